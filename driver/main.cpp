@@ -1,0 +1,2 @@
+#include "driver/main.h"
+int tavcc_main(int, char**) { return 0; }

@@ -1,0 +1,3 @@
+#pragma once
+// Command line and compilation driver.
+int tavcc_main(int argc, char** argv);

@@ -1,0 +1,2 @@
+// Placeholder until the instruction-set tables land.
+namespace {}
