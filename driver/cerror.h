@@ -1,0 +1,35 @@
+#pragma once
+// Numbered diagnostics, free-text reports and the error file.
+#include <cstdarg>
+#include <cstdio>
+
+// Thrown by a fatal message or the error limit; caught only at the driver's
+// abort point.  Code between the two must own nothing that needs freeing by hand.
+struct compile_abort_tag {};
+
+int error_init(const char* name);
+void error_uninit();
+
+unsigned get_error_count();
+unsigned get_warning_count();
+unsigned get_message_count();
+int get_error_level();
+void set_error_level(int level);
+
+void suppress_message(unsigned message_id);
+bool is_message_suppressed(unsigned msg_id);
+
+void post_error(unsigned resource_id, ...);
+void vpost_error(unsigned resource_id, va_list ap);
+void retrieve_message(unsigned resource_id, char* msg, unsigned size);
+
+void yyerror(const char* s, ...) __attribute__((format(printf, 1, 2)));
+void yywarning(const char* s, ...) __attribute__((format(printf, 1, 2)));
+void yymessage(const char* s, ...) __attribute__((format(printf, 1, 2)));
+
+// An internal failure of the code generator: reports and ends the process (status 1).
+[[noreturn]] void fatal(const char* name, const char* fmt, ...);
+
+void print_error(FILE* fptr, const char* text);
+void vprint_error(FILE* fptr, const char* fmt, va_list ap);
+void _err_output(FILE* fptr, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
