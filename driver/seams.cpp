@@ -1,8 +1,6 @@
 // Seam: stand-ins for subsystems that are being built and have not landed yet.
 #include "driver/seams.h"
 
-#include <strings.h>
-
 int yylineno = 0;
 
 // Until the pcode module lands, opcodes are shown by number.
@@ -23,12 +21,3 @@ void intSetProcessor(unsigned char) {}
 void intSetLocalsStaticFlag(int) {}
 void intSetDefaultRamRange(int) {}
 void intSetDefaultRomRange(int) {}
-
-// Only the default model is known until the processor table lands.
-int getInstSet(proc_type_t) { return 2; }
-const char* getDvsProcName(proc_type_t) { return "ZK121"; }
-bool convertDvsProcName(const char* name, proc_type_t* result) {
-    if (strcasecmp(name, "ZK121") != 0) return false;
-    *result = 119;
-    return true;
-}

@@ -22,9 +22,3 @@ void intSetProcessor(unsigned char processor);
 void intSetLocalsStaticFlag(int flag);
 void intSetDefaultRamRange(int range);
 void intSetDefaultRomRange(int range);
-
-// Seam: the processor table of the instruction-set library.
-typedef unsigned char proc_type_t;
-int getInstSet(proc_type_t p);
-const char* getDvsProcName(proc_type_t p);
-bool convertDvsProcName(const char* name, proc_type_t* result);
