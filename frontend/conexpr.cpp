@@ -252,20 +252,12 @@ constant_t const_shift_expr(constant_t op1, constant_t op2, int op) {
 constant_t const_relational_expr(constant_t op1, constant_t op2, int op) {
     if (op != '<' && op != '>' && op != LESS_EQUAL && op != GREATER_EQUAL) return _bad_operator(op1);
     basetype_t t = convert_constant_arithmetic_operands(&op1, &op2);
-    bool lt, gt;
-    if (_is_float_type(t)) {
-        float a = op1.value.float32, b = op2.value.float32;
-        lt = a < b;
-        gt = a > b;
-    } else {
-        int64_t a = _int_value(op1), b = _int_value(op2);
-        lt = a < b;
-        gt = a > b;
-    }
-    bool eq = !lt && !gt;
-    // An unordered floating comparison (NaN) is false for every operator.
-    if (_is_float_type(t) && !(op1.value.float32 == op2.value.float32)) eq = false;
-    bool r = op == '<' ? lt : op == '>' ? gt : op == LESS_EQUAL ? (lt || eq) : (gt || eq);
+    // A floating comparison with NaN is false for every operator.
+    auto compare = [op](auto a, auto b) {
+        return op == '<' ? a < b : op == '>' ? a > b : op == LESS_EQUAL ? a <= b : a >= b;
+    };
+    bool r = _is_float_type(t) ? compare(op1.value.float32, op2.value.float32)
+                               : compare(_int_value(op1), _int_value(op2));
     return _truth(CHAR_TYPE, r);
 }
 
