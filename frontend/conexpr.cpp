@@ -1,0 +1,350 @@
+// Constant folding on typed constants.
+#include "frontend/conexpr.h"
+
+#include <cmath>
+
+#include "driver/cerror.h"
+
+#if __has_include("frontend/cparse.tab.h")
+#include "frontend/cparse.tab.h"
+#else
+// Seam: the parser's token codes for the multi-character operators, until the
+// grammar generates frontend/cparse.tab.h; the generated ones are used as soon
+// as it exists.
+enum {
+    SHIFT_LEFT = 265,
+    SHIFT_RIGHT = 266,
+    LESS_EQUAL = 267,
+    GREATER_EQUAL = 268,
+    EQUAL = 269,
+    NOT_EQUAL = 270,
+    LOGICAL_AND = 271,
+    LOGICAL_OR = 272,
+    MUL_ASSIGN = 273,
+    DIV_ASSIGN = 274,
+    MOD_ASSIGN = 275,
+    ADD_ASSIGN = 276,
+    SUB_ASSIGN = 277,
+    SHL_ASSIGN = 278,
+    SHR_ASSIGN = 279,
+    AND_ASSIGN = 280,
+    XOR_ASSIGN = 281,
+    OR_ASSIGN = 282,
+};
+#endif
+
+namespace {
+
+bool _is_float_type(basetype_t t) {
+    return t == FLOAT_TYPE || t == DOUBLE_TYPE || t == LONG_DOUBLE_TYPE;
+}
+
+bool _is_integral_type(basetype_t t) { return t >= CHAR_TYPE && t <= UNSIGNED_LONG_TYPE; }
+
+bool _is_signed_type(basetype_t t) {
+    return t == CHAR_TYPE || t == INT_TYPE || t == SHORT_TYPE || t == LONG_TYPE;
+}
+
+// Seam: the same widths as nbits_in_type of the size module; this module needs
+// them before that one lands.  Types without a width of their own hold 32 bits.
+unsigned _nbits(basetype_t t) {
+    switch (t) {
+        case CHAR_TYPE:
+        case UNSIGNED_CHAR_TYPE:
+            return 8;
+        case INT_TYPE:
+        case SHORT_TYPE:
+        case UNSIGNED_TYPE:
+        case UNSIGNED_SHORT_TYPE:
+            return 16;
+        default:
+            return 32;
+    }
+}
+
+// The integer value of a non-floating constant, extended by its signedness.
+int64_t _int_value(const constant_t& c) {
+    switch (c.type) {
+        case CHAR_TYPE:
+            return c.value.int8;
+        case UNSIGNED_CHAR_TYPE:
+            return c.value.uint8;
+        case INT_TYPE:
+        case SHORT_TYPE:
+            return c.value.int16;
+        case UNSIGNED_TYPE:
+        case UNSIGNED_SHORT_TYPE:
+            return c.value.uint16;
+        case LONG_TYPE:
+            return c.value.int32;
+        default:
+            return c.value.uint32;
+    }
+}
+
+// Truncation toward zero; values beyond 64 bits saturate before the caller
+// keeps the low bits, and NaN has no integer value at all.
+int64_t _float_to_int(float f) {
+    if (std::isnan(f)) return 0;
+    if (f >= 9223372036854775807.0f) return INT64_MAX;
+    if (f <= -9223372036854775808.0f) return INT64_MIN;
+    return static_cast<int64_t>(f);
+}
+
+constant_t _make_int(basetype_t t, int64_t v) {
+    constant_t c{};
+    c.type = t;
+    uint64_t bits = static_cast<uint64_t>(v);
+    switch (_nbits(t)) {
+        case 8:
+            c.value.uint8 = static_cast<uint8_t>(bits);
+            break;
+        case 16:
+            c.value.uint16 = static_cast<uint16_t>(bits);
+            break;
+        default:
+            c.value.uint32 = static_cast<uint32_t>(bits);
+            break;
+    }
+    return c;
+}
+
+constant_t _make_float(basetype_t t, float f) {
+    constant_t c{};
+    c.type = t;
+    c.value.float32 = f;
+    return c;
+}
+
+constant_t _truth(basetype_t t, bool b) { return _make_int(t, b ? 1 : 0); }
+
+// Compound assignments fold like their operator.
+int _plain_operator(int op) {
+    switch (op) {
+        case MUL_ASSIGN: return '*';
+        case DIV_ASSIGN: return '/';
+        case MOD_ASSIGN: return '%';
+        case ADD_ASSIGN: return '+';
+        case SUB_ASSIGN: return '-';
+        case SHL_ASSIGN: return SHIFT_LEFT;
+        case SHR_ASSIGN: return SHIFT_RIGHT;
+        case AND_ASSIGN: return '&';
+        case XOR_ASSIGN: return '^';
+        case OR_ASSIGN: return '|';
+        default: return op;
+    }
+}
+
+// A caller passed an operator the function does not fold: a fault in the
+// compiler, not in the source.
+constant_t _bad_operator(constant_t op1) {
+    post_error(999, "invalid operator in constant expression");
+    return op1;
+}
+
+}  // namespace
+
+constant_t make_integral_constant(basetype_t basetype, int64_t value) {
+    return _make_int(basetype, value);
+}
+
+constant_t make_float_constant(basetype_t basetype, float value) {
+    return _make_float(basetype, value);
+}
+
+constant_t do_convert_constant_type(constant_t constant, basetype_t basetype) {
+    if (constant.type == basetype) return constant;
+    if (_is_float_type(constant.type)) {
+        float f = constant.value.float32;
+        if (_is_float_type(basetype)) return _make_float(basetype, f);
+        return _make_int(basetype, _float_to_int(f));
+    }
+    int64_t v = _int_value(constant);
+    if (_is_float_type(basetype)) return _make_float(basetype, static_cast<float>(v));
+    return _make_int(basetype, v);
+}
+
+constant_t convert_constant_operand(constant_t constant, basetype_t basetype) {
+    return do_convert_constant_type(constant, basetype);
+}
+
+basetype_t convert_constant_arithmetic_operands(constant_t* op1, constant_t* op2) {
+    if (op1->type < op2->type)
+        *op1 = do_convert_constant_type(*op1, op2->type);
+    else if (op2->type < op1->type)
+        *op2 = do_convert_constant_type(*op2, op1->type);
+    return op1->type;
+}
+
+constant_t const_multiplicative_expr(constant_t op1, constant_t op2, int op) {
+    op = _plain_operator(op);
+    if (op != '*' && op != '/' && op != '%') return _bad_operator(op1);
+    if (op == '%' && (_is_float_type(op1.type) || _is_float_type(op2.type))) {
+        post_error(1072, '%');
+        return op1;
+    }
+    basetype_t t = convert_constant_arithmetic_operands(&op1, &op2);
+    if (_is_float_type(t)) {
+        float a = op1.value.float32, b = op2.value.float32;
+        if (op == '*') return _make_float(t, a * b);
+        if (b == 0.0f) {
+            post_error(1016);
+            return op1;
+        }
+        return _make_float(t, a / b);
+    }
+    // Operands of at most 32 bits: the 64-bit product and quotient are exact,
+    // and keeping the low bits gives the target's wrap-around.
+    int64_t a = _int_value(op1), b = _int_value(op2);
+    if (op == '*') return _make_int(t, a * b);
+    if (b == 0) {
+        post_error(1016);
+        return op1;
+    }
+    if (op == '/') return _make_int(t, a / b);
+    int64_t r = a % b;  // carries the sign of the dividend
+    if (_is_signed_type(t) && b < 0) r = -r;
+    return _make_int(t, r);
+}
+
+constant_t const_additive_expr(constant_t op1, constant_t op2, int op) {
+    op = _plain_operator(op);
+    if (op != '+' && op != '-') return _bad_operator(op1);
+    basetype_t t = convert_constant_arithmetic_operands(&op1, &op2);
+    if (_is_float_type(t)) {
+        float a = op1.value.float32, b = op2.value.float32;
+        return _make_float(t, op == '+' ? a + b : a - b);
+    }
+    int64_t a = _int_value(op1), b = _int_value(op2);
+    return _make_int(t, op == '+' ? a + b : a - b);
+}
+
+constant_t const_shift_expr(constant_t op1, constant_t op2, int op) {
+    op = _plain_operator(op);
+    if (op != SHIFT_LEFT && op != SHIFT_RIGHT) return _bad_operator(op1);
+    if (_is_float_type(op1.type) || _is_float_type(op2.type)) {
+        post_error(1038);
+        return op1;
+    }
+    // The count is taken by its full value, so that 1 << 256 is recognised as
+    // too far rather than cut to a count of 0.
+    int64_t count = _int_value(op2);
+    if (count < 0) {
+        post_error(1086);
+        return op1;
+    }
+    if (count == 0) {
+        post_error(2001);
+        return op1;
+    }
+    basetype_t t = op1.type;
+    if (count > static_cast<int64_t>(_nbits(t))) {
+        post_error(2002);
+        return _make_int(t, 0);
+    }
+    // A count equal to the width shifts every bit out: 0, or -1 for a
+    // negative signed value shifted right.
+    int64_t a = _int_value(op1);
+    if (op == SHIFT_LEFT) return _make_int(t, static_cast<int64_t>(static_cast<uint64_t>(a) << count));
+    return _make_int(t, a >> count);  // arithmetic for signed, zero-extended for unsigned
+}
+
+constant_t const_relational_expr(constant_t op1, constant_t op2, int op) {
+    if (op != '<' && op != '>' && op != LESS_EQUAL && op != GREATER_EQUAL) return _bad_operator(op1);
+    basetype_t t = convert_constant_arithmetic_operands(&op1, &op2);
+    // A floating comparison with NaN is false for every operator.
+    auto compare = [op](auto a, auto b) {
+        return op == '<' ? a < b : op == '>' ? a > b : op == LESS_EQUAL ? a <= b : a >= b;
+    };
+    bool r = _is_float_type(t) ? compare(op1.value.float32, op2.value.float32)
+                               : compare(_int_value(op1), _int_value(op2));
+    return _truth(CHAR_TYPE, r);
+}
+
+constant_t const_equality_expr(constant_t op1, constant_t op2, int op) {
+    if (op != EQUAL && op != NOT_EQUAL) return _bad_operator(op1);
+    basetype_t t = convert_constant_arithmetic_operands(&op1, &op2);
+    bool eq = _is_float_type(t) ? op1.value.float32 == op2.value.float32
+                                : _int_value(op1) == _int_value(op2);
+    return _truth(UNSIGNED_CHAR_TYPE, op == EQUAL ? eq : !eq);
+}
+
+namespace {
+
+constant_t _bitwise(constant_t op1, constant_t op2, char op) {
+    if (_is_float_type(op1.type) || _is_float_type(op2.type)) {
+        post_error(1038);
+        return op1;
+    }
+    basetype_t t = convert_constant_arithmetic_operands(&op1, &op2);
+    int64_t a = _int_value(op1), b = _int_value(op2);
+    return _make_int(t, op == '&' ? (a & b) : op == '|' ? (a | b) : (a ^ b));
+}
+
+}  // namespace
+
+constant_t const_AND_expr(constant_t op1, constant_t op2, int op) {
+    if (_plain_operator(op) != '&') return _bad_operator(op1);
+    return _bitwise(op1, op2, '&');
+}
+
+constant_t const_inclusive_OR_expr(constant_t op1, constant_t op2, int op) {
+    if (_plain_operator(op) != '|') return _bad_operator(op1);
+    return _bitwise(op1, op2, '|');
+}
+
+constant_t const_exclusive_OR_expr(constant_t op1, constant_t op2, int op) {
+    if (_plain_operator(op) != '^') return _bad_operator(op1);
+    return _bitwise(op1, op2, '^');
+}
+
+constant_t const_logical_AND_expr(constant_t op1, constant_t op2, int op) {
+    if (op != LOGICAL_AND) return _bad_operator(op1);
+    return _truth(UNSIGNED_CHAR_TYPE, const_is_true(op1) && const_is_true(op2));
+}
+
+constant_t const_logical_OR_expr(constant_t op1, constant_t op2, int op) {
+    if (op != LOGICAL_OR) return _bad_operator(op1);
+    return _truth(UNSIGNED_CHAR_TYPE, const_is_true(op1) || const_is_true(op2));
+}
+
+constant_t const_unary_expr(constant_t op1, int op) {
+    switch (op) {
+        case '+':
+            return op1;
+        case '-':
+            if (_is_float_type(op1.type)) return _make_float(op1.type, -op1.value.float32);
+            return _make_int(op1.type, -_int_value(op1));
+        case '~':
+            if (_is_float_type(op1.type)) {
+                post_error(1038);
+                return op1;
+            }
+            return _make_int(op1.type, ~_int_value(op1));
+        case '!':
+            return _truth(UNSIGNED_CHAR_TYPE, !const_is_true(op1));
+        default:
+            return _bad_operator(op1);
+    }
+}
+
+bool const_is_true(constant_t constant) {
+    if (_is_float_type(constant.type)) return constant.value.float32 != 0.0f;
+    return _int_value(constant) != 0;
+}
+
+bool is_integral_constant(constant_t constant) { return _is_integral_type(constant.type); }
+
+bool is_float_constant(constant_t constant) { return _is_float_type(constant.type); }
+
+uint32_t get_integral_constant_value(constant_t constant) {
+    return do_convert_constant_type(constant, UNSIGNED_LONG_TYPE).value.uint32;
+}
+
+int32_t get_signed_constant_value(constant_t constant) {
+    return do_convert_constant_type(constant, LONG_TYPE).value.int32;
+}
+
+float get_float_constant_value(constant_t constant) {
+    return do_convert_constant_type(constant, FLOAT_TYPE).value.float32;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// Constant folding on typed constants: the arithmetic of constant expressions
+// in C code and of #if lines, done in the target's own types and widths.
+//
+// No operand is promoted: two char constants combine in 8 bits.  When two
+// operands differ in type, the one whose basetype_t value is smaller is
+// converted to the other's type (the later type wins).
+//
+// The combination functions take the operator as the character itself
+// ('+', '-', '*', '/', '%', '&', '|', '^', '<', '>', '~', '!') or as the
+// parser's token code (SHIFT_LEFT, SHIFT_RIGHT, LESS_EQUAL, GREATER_EQUAL,
+// EQUAL, NOT_EQUAL, LOGICAL_AND, LOGICAL_OR; the compound assignment tokens
+// are taken as their operator).  They return the folded constant and report
+// problems through the numbered diagnostics; none of them throws on its own.
+#include <cstdint>
+
+#include "frontend/types.h"
+
+// Type changes.
+// The value converted by the usual C rules: a signed source is sign-extended
+// and an unsigned one zero-extended, a narrower type keeps the low bits, an
+// integer becomes a floating value by its numeric value, and a floating value
+// becomes an integer by truncation toward zero (out-of-range values wrap as
+// if converted through a 64-bit integer; NaN gives 0).
+constant_t do_convert_constant_type(constant_t constant, basetype_t basetype);
+// One operand of an operation converted to the operation's type.
+constant_t convert_constant_operand(constant_t constant, basetype_t basetype);
+// The usual conversion of two operands, in place; returns the common type.
+basetype_t convert_constant_arithmetic_operands(constant_t* op1, constant_t* op2);
+
+// Binary operations, all of one shape so that a caller can pass them around.
+// An operator that does not belong to the function is an internal error.
+// The result has the common type of the two operands,
+// except: shifts keep the left operand's type, relational operators give a
+// CHAR_TYPE 0 or 1, equality and the logical operators an
+// UNSIGNED_CHAR_TYPE 0 or 1.
+constant_t const_multiplicative_expr(constant_t op1, constant_t op2, int op);  // * / %
+constant_t const_additive_expr(constant_t op1, constant_t op2, int op);        // + -
+constant_t const_shift_expr(constant_t op1, constant_t op2, int op);           // << >>
+constant_t const_relational_expr(constant_t op1, constant_t op2, int op);      // < > <= >=
+constant_t const_equality_expr(constant_t op1, constant_t op2, int op);        // == !=
+constant_t const_AND_expr(constant_t op1, constant_t op2, int op);            // &
+constant_t const_inclusive_OR_expr(constant_t op1, constant_t op2, int op);   // |
+constant_t const_exclusive_OR_expr(constant_t op1, constant_t op2, int op);   // ^
+constant_t const_logical_AND_expr(constant_t op1, constant_t op2, int op);    // &&
+constant_t const_logical_OR_expr(constant_t op1, constant_t op2, int op);     // ||
+
+// Prefix '+', '-', '~' and '!'.  '-' and '~' keep the operand's type; '!'
+// gives an UNSIGNED_CHAR_TYPE 0 or 1.
+constant_t const_unary_expr(constant_t op1, int op);
+
+// Accessors.
+bool const_is_true(constant_t constant);  // non-zero in its own type
+bool is_integral_constant(constant_t constant);
+bool is_float_constant(constant_t constant);
+// The value as a 32-bit integer: signed types sign-extended, unsigned ones
+// zero-extended, floating values truncated toward zero.
+uint32_t get_integral_constant_value(constant_t constant);
+int32_t get_signed_constant_value(constant_t constant);
+// The numeric value as a floating value.
+float get_float_constant_value(constant_t constant);
+
+// Constructors for callers and tests.
+constant_t make_integral_constant(basetype_t basetype, int64_t value);  // keeps the low bits
+constant_t make_float_constant(basetype_t basetype, float value);
