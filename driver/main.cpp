@@ -14,9 +14,12 @@
 #include "codegen/mathzk.h"
 #include "driver/cerror.h"
 #include "driver/seams.h"
+#include "frontend/cparse.h"
 #include "frontend/function.h"
 #include "object/objlayer.h"
 #include "optimiser/optasm.h"
+#include "preprocessor/include.h"
+#include "preprocessor/scan.h"
 #include "proctbl.h"
 
 const char* yyfilename = nullptr;

@@ -1,0 +1,361 @@
+// Directive routines behind the scanner: #define, #line, #error, #pragma,
+// and the token cursor they read their operands through.
+#include "preprocessor/cpp.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+
+#include "driver/cerror.h"
+#include "driver/main.h"
+#include "frontend/conexpr.h"
+#include "preprocessor/scan.h"
+#include "preprocessor/seams_pp.h"
+
+// ---------------------------------------------------------------- cursor
+
+int yylookahead = -1;
+static YYSTYPE cursor_value;
+
+static void _release_cursor() {
+    if (yylookahead != -1) yyfree_token_value(yylookahead, &cursor_value);
+}
+
+void advance() {
+    _release_cursor();
+    yylookahead = yylex();
+    cursor_value = yylval;
+}
+
+bool match(int t) {
+    if (yylookahead == -1) advance();
+    return yylookahead == t;
+}
+
+int get_current_token() {
+    if (yylookahead == -1) advance();
+    return yylookahead;
+}
+
+int getlookahead() { return yylookahead; }
+
+const YYSTYPE* get_current_value() { return &cursor_value; }
+
+void resetlookahead() {
+    _release_cursor();
+    yylookahead = -1;
+}
+
+static bool _at_end_of_line(int t) { return t == '\n' || t <= 0; }
+
+void skip_directive_line() {
+    int saved = no_macro_expand_flag;
+    no_macro_expand_flag = 1;
+    while (!_at_end_of_line(get_current_token())) {
+        advance();
+        no_macro_expand_flag = 1;  // "defined" switches it on by itself
+    }
+    no_macro_expand_flag = saved;
+}
+
+// ---------------------------------------------------------------- #define
+
+static void _free_param(void* item) { free(*static_cast<char**>(item)); }
+
+bool process_macro_parameters(list_t* list) {
+    for (;;) {
+        advance();
+        if (yylookahead != IDENTIFIER) return true;  // ends the list: "()" is empty
+        char** slot = static_cast<char**>(list_append(list));
+        if (!slot) post_error(100);
+        *slot = strdup(cursor_value.identifier.name);
+        if (!*slot) post_error(100);
+        advance();
+        if (yylookahead == ')') return true;
+        if (yylookahead == ',') continue;
+        post_error(1012);
+        return false;
+    }
+}
+
+void process_macro_definition(char* buffer) {
+    size_t n = 0;
+    buffer[0] = '\0';
+    // The token that ended a parameter list may already be the newline.
+    if (yylookahead != -1 && _at_end_of_line(yylookahead)) return;
+    for (;;) {
+        advance();
+        if (_at_end_of_line(yylookahead)) break;
+        // Each token adds a space and its text, as far as the text has room.
+        const char* piece[2] = {" ", yytext};
+        for (const char* s : piece)
+            for (; *s && n < MACRO_TEXT_MAX; ++s) buffer[n++] = *s;
+    }
+    buffer[n] = '\0';
+}
+
+void define_macro(macrotable_t* table) {
+    advance();
+    if (yylookahead != IDENTIFIER) {
+        post_error(1046);
+        skip_directive_line();
+        return;
+    }
+    char name[MACRO_NAME_MAX + 1];
+    strncpy(name, cursor_value.identifier.name, MACRO_NAME_MAX);
+    name[MACRO_NAME_MAX] = '\0';
+
+    list_t* params = nullptr;
+    int c = input();
+    if (c == '(') {
+        params = list_create(sizeof(char*));
+        if (!params) post_error(100);
+        if (!process_macro_parameters(params)) {
+            list_free(params, _free_param);
+            skip_directive_line();
+            return;
+        }
+        if (!_at_end_of_line(yylookahead)) resetlookahead();
+    } else {
+        unput(c);
+        resetlookahead();
+    }
+
+    char text[MACRO_TEXT_MAX + 1];
+    process_macro_definition(text);
+
+    if (macrodef_t* old = mtbLookup(table, name)) {
+        if (strcmp(old->sub_text, text) != 0) post_error(2005, name);
+        mtbDelete(table, name);
+    }
+    macrodef_t* m = mtbInsert(table, name);
+    if (!m) {
+        if (params) list_free(params, _free_param);
+        post_error(100);
+        return;
+    }
+    m->param_list = params;
+    strcpy(m->sub_text, text);
+}
+
+// ---------------------------------------------------------------- #line, #error
+
+// Names given by #line stay valid for the whole run: messages keep pointing at them.
+static std::deque<std::string> line_file_names;
+
+void line_directive() {
+    advance();
+    if (yylookahead != INTEGER_CONSTANT) {
+        post_error(1037);
+        skip_directive_line();
+        return;
+    }
+    long next_line = static_cast<long>(strtoul(yytext, nullptr, 0));
+    advance();
+    if (yylookahead == STRING_LITERAL) {
+        line_file_names.emplace_back(cursor_value.string);
+        yyfilename = line_file_names.back().c_str();
+        advance();
+    }
+    if (!_at_end_of_line(yylookahead)) {
+        post_error(1027, "#line");
+        skip_directive_line();
+    }
+    // The newline of the directive has been counted: the next line gets the number.
+    yylineno = static_cast<int>(next_line);
+}
+
+void error_directive() {
+    std::string text;
+    for (;;) {
+        advance();
+        if (_at_end_of_line(yylookahead)) break;
+        text += yytext;
+        text += ' ';
+    }
+    if (text.size() > MACRO_TEXT_MAX) text.resize(MACRO_TEXT_MAX);
+    post_error(1015, text.c_str());
+}
+
+// ---------------------------------------------------------------- #pragma
+
+static bool _is_word(int t) { return t == IDENTIFIER || t == TYPEDEF_NAME; }
+
+// The rest of the line must be empty; otherwise message 1075 and the line goes.
+static bool _pragma_end() {
+    if (_at_end_of_line(get_current_token())) return true;
+    post_error(1075);
+    skip_directive_line();
+    return false;
+}
+
+static bool _integer_operand(uint32_t* value) {
+    if (get_current_token() != INTEGER_CONSTANT) return false;
+    *value = get_integral_constant_value(cursor_value.constant);
+    advance();
+    return true;
+}
+
+static void _set_section_bank(section_type_t type, int bank, bank_t bank_type) {
+    if (type == SCN_UDATA) {
+        intSetCurrentUDataBank(bank);
+        if (bank >= 0) intSetCurrentUDataBankType(bank_type);
+    } else {
+        intSetCurrentIDataBank(bank);
+        if (bank >= 0) intSetCurrentIDataBankType(bank_type);
+    }
+}
+
+static void _select_section(const char* name, section_type_t type, int shared, int overlay, int isAbs,
+                            unsigned address) {
+    unsigned error = 0;
+    if (!objSection(name, type, shared, overlay, isAbs, address, &error) && error) post_error(error);
+}
+
+static void _section_pragma(section_type_t type) {
+    if (intGetCurrentFunction()) post_error(1107);
+    advance();
+    if (_at_end_of_line(yylookahead)) {
+        _set_section_bank(type, -1, UNKNOWN_BANK);
+        _select_section(nullptr, type, 0, 0, 0, 0);
+        return;
+    }
+    int shared = 0, overlay = 0;
+    for (;;) {
+        if (!_is_word(yylookahead)) break;
+        const char* w = cursor_value.identifier.name;
+        int* flag = strcmp(w, "overlay") == 0 ? &overlay : strcmp(w, "shared") == 0 ? &shared : nullptr;
+        if (!flag) break;
+        if (*flag) post_error(1076, w);
+        *flag = 1;
+        advance();
+    }
+    if (!_is_word(yylookahead)) {
+        post_error(1075);
+        skip_directive_line();
+        return;
+    }
+    std::string name = cursor_value.identifier.name;
+    advance();
+    if (yylookahead == '=') {
+        advance();
+        uint32_t address;
+        if (!_integer_operand(&address)) {
+            post_error(1075);
+            skip_directive_line();
+            return;
+        }
+        if (!_pragma_end()) return;
+        int bank = static_cast<int>((address >> 8) & 0xF);
+        bank_t bank_type = (address & 0xFF) <= 0x1F ? SFR_BANK : GPR_BANK;
+        _set_section_bank(type, bank, bank_type);
+        _select_section(name.c_str(), type, shared, overlay, 1, address);
+        return;
+    }
+    if (_is_word(yylookahead) && (strcmp(cursor_value.identifier.name, "sfr") == 0 ||
+                                  strcmp(cursor_value.identifier.name, "gpr") == 0)) {
+        bank_t bank_type = strcmp(cursor_value.identifier.name, "sfr") == 0 ? SFR_BANK : GPR_BANK;
+        if (type != SCN_IDATA && type != SCN_UDATA) {
+            post_error(1061);
+            skip_directive_line();
+            return;
+        }
+        advance();
+        uint32_t bank;
+        if (!_integer_operand(&bank)) {
+            post_error(1075);
+            skip_directive_line();
+            return;
+        }
+        if (!_pragma_end()) return;
+        _set_section_bank(type, static_cast<int>(bank), bank_type);
+        _select_section(name.c_str(), type, shared, overlay, 0, 0);
+        return;
+    }
+    if (!_pragma_end()) return;
+    _set_section_bank(type, -1, UNKNOWN_BANK);
+    _select_section(name.c_str(), type, shared, overlay, 0, 0);
+}
+
+static void _varlocate_pragma() {
+    advance();
+    bank_t bank_type;
+    if (_is_word(yylookahead) && strcmp(cursor_value.identifier.name, "sfr") == 0) {
+        bank_type = SFR_BANK;
+    } else if (_is_word(yylookahead) && strcmp(cursor_value.identifier.name, "gpr") == 0) {
+        bank_type = GPR_BANK;
+    } else {
+        skip_directive_line();  // any other word: the pragma is ignored
+        return;
+    }
+    advance();
+    uint32_t bank;
+    if (!_integer_operand(&bank)) {
+        post_error(1075);
+        skip_directive_line();
+        return;
+    }
+    for (;;) {
+        if (!_is_word(get_current_token())) {
+            post_error(1075);
+            skip_directive_line();
+            return;
+        }
+        struct tag_symbol* sym = strcmp(cursor_value.identifier.name, "_tmpvar") == 0
+                                     ? genGetTempSym()
+                                     : cursor_value.identifier.symbol;
+        if (sym) pp_set_symbol_bank(sym, bank, bank_type);
+        else yywarning("variables must be in scope for #pragma varlocate");
+        advance();
+        if (yylookahead == ',') {
+            advance();
+            continue;
+        }
+        _pragma_end();
+        return;
+    }
+}
+
+void pragma_directive() {
+    int line = yylineno;
+    advance();
+    std::string word = _at_end_of_line(yylookahead) ? std::string() : std::string(yytext);
+    std::string lower = word;
+    for (char& ch : lower) ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
+
+    if (lower == "list" || lower == "nolist") {
+        advance();
+        if (_pragma_end()) objListing(lower == "list" ? 1 : 0, line);
+    } else if (lower == "interrupt") {
+        advance();
+        if (!_is_word(yylookahead)) {
+            yyerror("function name expected");
+            skip_directive_line();
+            return;
+        }
+        std::string name = cursor_value.identifier.name;
+        advance();
+        if (_pragma_end()) setInterruptFunction(name.c_str());
+    } else if (lower == "nocontext") {
+        advance();
+        if (_pragma_end()) set_nocontext_flag(1);
+    } else if (lower == "nosaveregs") {
+        advance();
+        _pragma_end();
+    } else if (lower == "code") {
+        _section_pragma(SCN_CODE);
+    } else if (lower == "idata") {
+        _section_pragma(SCN_IDATA);
+    } else if (lower == "udata") {
+        _section_pragma(SCN_UDATA);
+    } else if (lower == "romdata") {
+        _section_pragma(SCN_ROMDATA);
+    } else if (lower == "varlocate") {
+        _varlocate_pragma();
+    } else {
+        post_error(2007, word.c_str());
+        skip_directive_line();
+    }
+}

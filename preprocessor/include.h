@@ -1,0 +1,17 @@
+#pragma once
+// Include files and the include search path.
+
+enum {
+    INCLUDE_PATH_MAX = 2048,   // characters of the /I search path
+    INCLUDE_NESTING_MAX = 200, // include files open at once
+};
+
+// Appends a /I directory (and ";" unless it ends in one) to the search path.
+void add_to_include_path(const char* path);
+// The /I search path so far.
+const char* get_include_path();
+void clear_include_path();
+
+// Opens fname and makes it the scanner's input until its end; type 1 for the
+// quoted form, 0 for the angle-bracket form.
+void include_file(const char* fname, int type);

@@ -1,0 +1,82 @@
+#pragma once
+// The scanner: characters of the source, include files and macro expansions
+// become the parser's tokens, with directives carried out on the way.
+#include <cstdio>
+
+#include "driver/list.h"
+#include "frontend/types.h"
+
+struct tag_symbol;
+
+// What the scanner hands the parser for an identifier or a type name.
+typedef struct identifier_tag {
+    struct tag_symbol* symbol;  // found by intLookupSymbol, or null
+    char* name;                 // owned copy of the text
+    unsigned lineno;            // line of the token
+} identifier_t;
+
+// The longest token, and the most characters read ahead or pushed back.
+enum { YYLMAX = 512 };
+
+// Start conditions.
+enum { YY_NORMAL = 0, YY_DIRECTIVE_LINE = 2, YY_DIRECTIVE_NAME = 4 };
+
+// A token code the scanner uses internally for "go on scanning"; never returned.
+enum { YY_NO_TOKEN = -1000 };
+
+extern FILE* yyin;
+extern char yytext[YYLMAX + 1];
+extern int yyleng;
+extern int yylineno;
+extern int yy_start;
+extern int yy_lastc;
+extern int conditional_compile_flag;
+extern int no_macro_expand_flag;
+extern int in_define;
+extern int in_asm;
+extern int macro_expand_level;
+extern int last_character_flag;
+extern int memory_model;
+
+int yylex();
+int yyinitlex(list_t* define_list);
+void yyuninitlex();
+
+// Character level.
+int input();
+void unput(int c);
+int yygetc();
+
+// Scanner state kept across an include file.
+struct yy_save_tag;
+typedef struct yy_save_tag yy_save_t;
+yy_save_t* yySaveScan(FILE* file);
+void yyRestoreScan(yy_save_t* record);
+void yy_reset();
+int yywrap();
+
+// Classification of the identifier in yytext; sets yylval.identifier unless a
+// keyword or assembly word is found.
+int check_type();
+int check_asm();
+
+// Constants from yytext into yylval.constant; each returns its token code.
+int integer_constant();
+int float_constant();
+int character_constant();
+void convert_escape_sequences(char* dest, const char* src);
+int esc(const char** p);
+int hex2bin(int c);
+int oct2bin(int c);
+
+// Include names: white space around the name and around every "." removed.
+char* cleanup_include_filename(char* name);
+char* strstrip(char* s);
+
+#include <string>
+// The characters read ahead or pushed back, in reading order; the buffer is
+// emptied.  Macro invocations keep them with the new input source.
+std::string yy_take_lookahead();
+// Frees what the value of token t owns (identifier names, string texts).
+union YYSTYPE;
+void yyfree_token_value(int t, union YYSTYPE* value);
