@@ -32,6 +32,10 @@ void intSetCurrentIDataBank(int bank);
 void intSetCurrentUDataBank(int bank);
 void intSetCurrentIDataBankType(bank_t type);
 void intSetCurrentUDataBankType(bank_t type);
+int intGetCurrentIDataBank();
+int intGetCurrentUDataBank();
+bank_t intGetCurrentIDataBankType();
+bank_t intGetCurrentUDataBankType();
 // Seam: the name of the processor set in the intermediate layer.
 const char* pp_processor_name();
 
