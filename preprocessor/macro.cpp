@@ -307,18 +307,18 @@ static int _argument_token(std::string* text) {
     return t;
 }
 
-// Collects the arguments after the macro name; returns 0 when they are
-// complete, else the token to hand on (the end of input or of a directive
-// line, or YY_NO_TOKEN after a message).
-static int _collect_arguments(const macrodef_t* m, macro_args_t* args) {
+// Collects the arguments after the macro name; returns true when they are
+// complete, else false with the token to hand on in *token (the end of input
+// or of a directive line, or YY_NO_TOKEN after a message).
+static bool _collect_arguments(const macrodef_t* m, macro_args_t* args, int* token) {
     int line = yylineno;
     std::string text;
     int t = _argument_token(&text);
     bool in_directive = yy_start == YY_DIRECTIVE_LINE;
     if (t != '(') {
         post_error(1069);
-        if (t <= 0 || (t == '\n' && in_directive)) return t;
-        return YY_NO_TOKEN;
+        *token = t <= 0 || (t == '\n' && in_directive) ? t : YY_NO_TOKEN;
+        return false;
     }
     std::vector<std::string> current;
     int depth = 0;
@@ -327,7 +327,8 @@ static int _collect_arguments(const macrodef_t* m, macro_args_t* args) {
         t = _argument_token(&text);
         if (t <= 0 || (t == '\n' && in_directive)) {
             post_error(1050, line);
-            return t == '\n' ? '\n' : -1;
+            *token = t == '\n' ? '\n' : -1;
+            return false;
         }
         if (depth == 0 && (t == ',' || t == ')')) {
             if (t == ')' && !separated && current.empty()) break;  // "()": no arguments
@@ -345,7 +346,7 @@ static int _collect_arguments(const macrodef_t* m, macro_args_t* args) {
         else if (t == ')') depth--;
         current.push_back(text);
     }
-    return 0;
+    return true;
 }
 
 int invoke_macro(const macrodef_t* found) {
@@ -354,8 +355,8 @@ int invoke_macro(const macrodef_t* found) {
     macro_args_t args;
     int result = YY_NO_TOKEN;
     if (m.param_list) {
-        int t = _collect_arguments(&m, &args);
-        if (t != 0) {
+        int t;
+        if (!_collect_arguments(&m, &args, &t)) {
             list_free(m.param_list, _free_param_name);
             return t;
         }
