@@ -1,6 +1,4 @@
 // Macros, include files, conditional groups, #if expressions and pragmas.
-#include <regex>
-
 #include "pp_support.h"
 #include "preprocessor/condcomp.h"
 #include "preprocessor/seams_pp.h"
@@ -8,6 +6,18 @@
 namespace {
 
 using Macros = PP;
+
+// Whether text has the shape: "A" an upper-case letter, "a" a lower-case one,
+// "9" a digit, anything else itself.
+bool shaped(const std::string& text, const std::string& shape) {
+    if (text.size() != shape.size()) return false;
+    for (size_t i = 0; i < text.size(); i++) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        bool ok = shape[i] == 'A' ? isupper(c) : shape[i] == 'a' ? islower(c) : shape[i] == '9' ? isdigit(c) : c == shape[i];
+        if (!ok) return false;
+    }
+    return true;
+}
 
 TEST_F(Macros, ExpansionTable) {
     struct {
@@ -102,8 +112,8 @@ TEST_F(Macros, CommandLineAndPredefinedMacros) {
     EXPECT_EQ(toks[2].text, "1");
     EXPECT_EQ(toks[3].text, "1");
     EXPECT_EQ(toks[4].value, "__SMALL__");
-    EXPECT_TRUE(std::regex_match(toks[5].value, std::regex("[A-Z][a-z][a-z] [0-9][0-9] [0-9]{4}"))) << toks[5].value;
-    EXPECT_TRUE(std::regex_match(toks[6].value, std::regex("[0-9]{2}:[0-9]{2}:[0-9]{2}"))) << toks[6].value;
+    EXPECT_TRUE(shaped(toks[5].value, "Aaa 99 9999")) << toks[5].value;
+    EXPECT_TRUE(shaped(toks[6].value, "99:99:99")) << toks[6].value;
     start("");
     const macrodef_t* v = mtbLookup(macrotable, "__VERSION__");
     ASSERT_NE(v, nullptr);
