@@ -10,6 +10,26 @@
 
 static constant_t _zero() { return make_integral_constant(UNSIGNED_CHAR_TYPE, 0); }
 
+// Parentheses and prefix operators nest by recursion; a deeper expression is
+// refused rather than run the compiler out of stack.
+static const int kNestingMax = 200;
+static int nesting = 0;
+static bool too_deep = false;
+
+struct _nesting_guard {
+    bool refused;
+    _nesting_guard() : refused(nesting >= kNestingMax) {
+        nesting++;
+        if (refused && !too_deep) {
+            too_deep = true;
+            yyerror("#if expression nested too deeply (more than %d levels)", kNestingMax);
+        }
+        // The rest of the line is dropped, so every open level ends at once.
+        if (refused) skip_directive_line();
+    }
+    ~_nesting_guard() { nesting--; }
+};
+
 // One left-associative binary level.
 static void _binary_level(constant_t* result, void (*next)(constant_t*), const int* ops,
                           constant_t (*combine)(constant_t, constant_t, int)) {
@@ -79,6 +99,11 @@ void const_multiplicative_expression(constant_t* result) {
 void const_cast_expression(constant_t* result) { const_unary_expression(result); }
 
 void const_unary_expression(constant_t* result) {
+    _nesting_guard guard;
+    if (guard.refused) {
+        *result = _zero();
+        return;
+    }
     int t = get_current_token();
     if (t == '+' || t == '-' || t == '~' || t == '!') {
         advance();
@@ -97,7 +122,7 @@ void const_primary_expression(constant_t* result) {
         advance();
         const_logical_OR_expression(result);
         if (get_current_token() != ')') {
-            post_error(1014);
+            if (!too_deep) post_error(1014);
             return;
         }
         advance();
@@ -143,6 +168,7 @@ void constant(constant_t* result) {
 }
 
 void cpp_constant_expression(constant_t* result) {
+    too_deep = false;
     const_logical_OR_expression(result);
     skip_directive_line();
     resetlookahead();

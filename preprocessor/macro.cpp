@@ -349,7 +349,19 @@ static bool _collect_arguments(const macrodef_t* m, macro_args_t* args, int* tok
     return true;
 }
 
+static int invocation_depth = 0;
+
+struct _invocation_guard {
+    _invocation_guard() { invocation_depth++; }
+    ~_invocation_guard() { invocation_depth--; }
+};
+
 int invoke_macro(const macrodef_t* found) {
+    if (invocation_depth >= MACRO_NESTING_MAX) {
+        yyerror("macro invocations nested too deeply (more than %d): '%s'", MACRO_NESTING_MAX, found->name);
+        return YY_NO_TOKEN;
+    }
+    _invocation_guard guard;
     macrodef_t m;
     _copy_macro(&m, found);
     macro_args_t args;

@@ -10,7 +10,13 @@
 #include "driver/main.h"  // cmd_define_t
 #include "preprocessor/scan.h"
 
-enum { MACRO_NAME_MAX = 64, MACRO_TEXT_MAX = 512 };
+enum {
+    MACRO_NAME_MAX = 64,
+    MACRO_TEXT_MAX = 512,
+    // Invocations started while the arguments of another are read; deeper
+    // nesting is refused rather than run the scanner out of stack.
+    MACRO_NESTING_MAX = 200,
+};
 
 // One macro.  The record is the hash-table element; its key is the name.
 typedef struct macrodef_tag {

@@ -399,3 +399,40 @@ TEST_F(Pragmas, DataSectionsSetTheBanks) {
 }
 
 }  // namespace
+
+namespace {
+
+using Nesting = PP;
+
+TEST_F(Nesting, DeepIfExpressionsAreRefusedNotOverflowed) {
+    std::string open(5000, '('), close(5000, ')');
+    EXPECT_EQ(texts("#if " + open + "1" + close + "\nyes\n#endif\nz"), "z");
+    EXPECT_TRUE(shown("#if expression nested too deeply")) << out.substr(0, 200);
+    std::string minus;
+    for (int i = 0; i < 5000; i++) minus += "- ";
+    EXPECT_EQ(texts("#if " + minus + "1\nyes\n#endif\nz"), "z");
+    EXPECT_EQ(errors(), 2u);
+    std::string ok = "#if " + std::string(150, '(') + "1" + std::string(150, ')') + "\nyes\n#endif";
+    EXPECT_EQ(texts(ok), "yes");
+}
+
+TEST_F(Nesting, DeepMacroInvocationsAreRefusedNotOverflowed) {
+    std::string args;
+    for (int i = 0; i < 5000; i++) args += "F(";
+    args += "1";
+    args += std::string(5000, ')');
+    // Every refused level is an error, so the error limit ends the run.
+    EXPECT_THROW(lex("#define F(x) x\n" + args + "\n"), compile_abort_tag);
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(shown("macro invocations nested too deeply (more than 200): 'F'")) << out.substr(0, 300);
+    std::string ok, want;
+    for (int i = 0; i < 100; i++) {
+        ok += "F(";
+        want += "[ ";
+    }
+    want += "1";
+    for (int i = 0; i < 100; i++) want += " ]";
+    EXPECT_EQ(texts("#define F(x) [x]\n" + ok + "1" + std::string(100, ')')), want);
+}
+
+}  // namespace
