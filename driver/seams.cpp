@@ -5,13 +5,6 @@
 
 int yylineno = 0;
 
-// Until the pcode module lands, opcodes are shown by number.
-const char* get_iopcode_name(int op) {
-    static char buf[16];
-    snprintf(buf, sizeof buf, "%d", op);
-    return buf;
-}
-
 FILE* yyin = nullptr;
 int memory_model = 0;
 void add_to_include_path(const char*) {}
@@ -19,8 +12,6 @@ void yyinitparse(list_t*) {}
 void yyuninitparse() {}
 int yyparse() { return 0; }
 
-void intSetProcessor(unsigned char) {}
-void intSetLocalsStaticFlag(int) {}
 void intSetDefaultRamRange(int) {}
 void intSetDefaultRomRange(int) {}
 

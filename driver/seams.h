@@ -7,8 +7,6 @@
 
 extern int yylineno;  // Seam: the scanner's current line.
 
-const char* get_iopcode_name(int op);  // Seam: the pcode module names opcodes.
-
 // Seam: scanner, preprocessor and parser start-up.
 extern FILE* yyin;
 extern int memory_model;
@@ -17,7 +15,8 @@ void yyinitparse(list_t* define_list);
 void yyuninitparse();
 int yyparse();
 
-// Seam: the intermediate layer's compilation-wide settings.
+// Seam: the intermediate layer's compilation-wide settings (the first two
+// are defined by the intermediate layer itself).
 void intSetProcessor(unsigned char processor);
 void intSetLocalsStaticFlag(int flag);
 void intSetDefaultRamRange(int range);
