@@ -105,8 +105,10 @@ int compare_function_types(const type_t* type1, const type_t* type2) {
     type_t r1, r2;
     get_function_type_return_type(&r1, type1);
     get_function_type_return_type(&r2, type2);
-    bool same = r1.basetype == r2.basetype && get_type_location(&r1) == get_type_location(&r2) &&
-                get_type_range(&r1) == get_type_range(&r2) && r1.SUE_def == r2.SUE_def;
+    // The records' own attributes: they say where a returned pointer points,
+    // which the declarator lists do not show.
+    bool same = r1.basetype == r2.basetype && r1.location == r2.location &&
+                r1.range == r2.range && r1.SUE_def == r2.SUE_def;
     free_type(&r1);
     free_type(&r2);
     if (!same) return 1;
