@@ -378,6 +378,8 @@ TEST(Addresses, ReferenceKindFollowsTheObject) {
                                        NEAR_RANGE),
          I_REF_RAM16, "PP"},
         {"int (*fp)()", make_type(INT_TYPE, {ptr(), fn()}), I_REF_RAM8, "PPF"},
+        {"char * rom * far pp", make_type(CHAR_TYPE, {ptr(ROM_LOCATION), ptr(RAM_LOCATION, FAR_RANGE)}),
+         I_REF_RAM16, "PPP"},
     };
     for (auto& c : cases) {
         symbol_t* s = fx::make_symbol("x", c.t);
@@ -389,6 +391,10 @@ TEST(Addresses, ReferenceKindFollowsTheObject) {
         EXPECT_EQ(r->lineno, 9u) << c.text;
         EXPECT_EQ(shape(r->declarator_list), c.shape) << c.text;
         EXPECT_TRUE(is_pcode_pointer(r)) << c.text;
+        // The address's type is a pointer of the kind the opcode names.
+        const pointer_type_t kinds[] = {RAM8_POINTER, RAM16_POINTER, ROM16_POINTER,
+                                        ROM24_POINTER};
+        EXPECT_EQ(get_pcode_pointer_type(r), kinds[r->opcode - I_REF_RAM8]) << c.text;
         // The address points back at an object with the variable's attributes.
         EXPECT_EQ(get_pcode_location(r), get_pcode_location(v)) << c.text;
         EXPECT_EQ(get_pcode_range(r), get_pcode_range(v)) << c.text;
