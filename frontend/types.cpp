@@ -466,8 +466,11 @@ int is_pcode_pointer_to_suedef(const pcode_t* p) {
     return _next_declarator(d) == nullptr && p->SUE_def != nullptr;
 }
 
+// A bit field read directly from a variable counts too: it has no address
+// either.
 int is_pcode_bitfield(const pcode_t* p) {
-    return p->opcode == I_GETBITF_RAM8 || p->opcode == I_GETBITF_RAM16;
+    return p->opcode == I_GETBITF || p->opcode == I_GETBITF_RAM8 ||
+           p->opcode == I_GETBITF_RAM16;
 }
 
 int is_pcode_constant(const pcode_t* p) {

@@ -335,6 +335,15 @@ TEST(Nodes, TypeCopiesAndPops) {
     free_type(&pf);
 }
 
+TEST(Nodes, BitFieldReads) {
+    for (int op = I_OPCODE_STARTVAL; op <= I_OPCODE_ENDVAL; ++op) {
+        pcode_t* p = new_pcode(static_cast<iopcode_t>(op), nullptr, nullptr, 1);
+        bool expect = op == I_GETBITF || op == I_GETBITF_RAM8 || op == I_GETBITF_RAM16;
+        EXPECT_EQ(is_pcode_bitfield(p), expect ? 1 : 0) << get_iopcode_name(op);
+        free_pcode_list(p);
+    }
+}
+
 TEST(Nodes, DumpTree) {
     pcode_t* p = new_pcode(I_MOV8, new_pcode(I_VARIABLE, nullptr, nullptr, 1),
                            new_pcode(I_ADD8U, new_pcode(I_VARIABLE, nullptr, nullptr, 1),
