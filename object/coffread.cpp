@@ -153,7 +153,7 @@ bool _read_string_table(reader_t* r) {
                      "(%llu bytes)",
                      length, _ull(at), _ull(r->size));
     if (at + length != r->size)
-        return _fail(r, "%llu bytes of unexpected data after the string table, at offset %llu",
+        return _fail(r, "unexpected data after the string table: %llu bytes at offset %llu",
                      _ull(r->size - at - length), _ull(at + length));
     if (length > 4 && r->data[at + length - 1] != '\0')
         return _fail(r, "string table: its last string, ending at offset %llu, has no NUL",
