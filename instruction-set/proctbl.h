@@ -1,0 +1,35 @@
+#pragma once
+// The processor table: every processor model the compiler knows, with its
+// instruction-set family, its name and the 16-bit code that identifies it in
+// object files (the linker must know these codes).
+#include "instset.h"
+
+// Processor models, values 1 to 133; only the eleven ZK16 models are
+// carried, every other value is an unknown model.
+enum proc_type_t : unsigned char {
+    ZK101 = 116,
+    ZK102 = 117,
+    ZK111 = 118,
+    ZK121 = 119,
+    ZK201 = 120,
+    ZK202 = 121,
+    ZK203 = 122,
+    ZK211 = 123,
+    ZK212 = 124,
+    ZK103 = 125,
+    ZK112 = 126,
+};
+
+// The model's family, name (e.g. "ZK121") and object-file processor code.
+// An unknown model is an internal error.
+inst_set_t getInstSet(proc_type_t p);
+const char *getDvsProcName(proc_type_t p);
+unsigned short getDvsProcType(proc_type_t p);
+
+// Finds the model whose name equals name ignoring case; stores it and
+// returns 1, or returns 0 when no model has that name.
+bool_t convertDvsProcName(const char *name, proc_type_t *result);
+
+// Whether c, ignoring case, is the first character of every model's name
+// (so that a processor name may follow an option letter directly).
+bool_t isDvsProcNameStart(int c);
