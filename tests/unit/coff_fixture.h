@@ -54,7 +54,7 @@ enum : unsigned { RICH_NSYMS = 28, RICH_NSCNS = 5 };
 inline coff_t* make_rich_image(const char* file) {
     coff_t* c = coff_create();
     coff_setFileName(c, file);
-    c->cOptHdr.proc_type = 0x4121;
+    c->cOptHdr.proc_type = 0xA121;
     c->cFileHdr.f_nscns = RICH_NSCNS;
     c->cSection = alloc_array<section_t>(RICH_NSCNS);
     // MOVLW 5; MOVWF arr; CALL ext_func; RETURN
