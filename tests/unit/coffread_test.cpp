@@ -93,9 +93,9 @@ TEST_F(CoffRead, RoundTripKeepsEveryRecordAndRewritesTheSameBytes) {
     EXPECT_EQ(coff_getSymbolName(back, &back->cSymbol[6]), "argument_long");
     EXPECT_EQ(coff_getSymbolName(back, &back->cSymbol[9]), "");
     EXPECT_STREQ(coff_getString(back, back->cSymbol[1].x_file.x_offset), "prog.c");
-    EXPECT_EQ(back->cSymbol[3].x_fcn.x_lnnoptr, scn(1).s_lnnoptr);
-    EXPECT_EQ(back->cSymbol[8].x_arr.x_dimen[1], 3);
-    EXPECT_EQ(back->cSection[3].cScnHdr.s_paddr, 0x1000u);
+    EXPECT_EQ(uint32_t(back->cSymbol[3].x_fcn.x_lnnoptr), uint32_t(scn(1).s_lnnoptr));
+    EXPECT_EQ(uint32_t(back->cSymbol[8].x_arr.x_dimen[1]), 3u);
+    EXPECT_EQ(uint32_t(back->cSection[3].cScnHdr.s_paddr), 0x1000u);
     EXPECT_TRUE(isScnShared(&back->cSection[2].cScnHdr));
 
     // Written again as it was read, without a new layout, it is the same file.
@@ -119,7 +119,7 @@ TEST_F(CoffRead, EmptyObjectWithoutSymbolsOrStringsReadsBack) {
     std::string error;
     coff_t* back = coff_read((dir / "empty.o").c_str(), &error);
     ASSERT_NE(back, nullptr) << error;
-    EXPECT_EQ(back->cFileHdr.f_nsyms, 0u);
+    EXPECT_EQ(uint32_t(back->cFileHdr.f_nsyms), 0u);
     EXPECT_EQ(back->cString, nullptr);
     coff_free(back);
 

@@ -101,11 +101,11 @@ TEST_F(CoffWriter, LayoutExamplePlacesEveryAreaAndWritesLittleEndianRecords) {
     coff_preWrite(c);
     time_t after = time(nullptr);
     const scnhdr* h = &c->cSection[0].cScnHdr;
-    EXPECT_EQ(h->s_scnptr, 76u);
-    EXPECT_EQ(h->s_relptr, 82u);
-    EXPECT_EQ(h->s_lnnoptr, 106u);
-    EXPECT_EQ(c->cFileHdr.f_symptr, 122u);
-    EXPECT_EQ(c->cSymbol[3].x_fcn.x_lnnoptr, 106u);
+    EXPECT_EQ(uint32_t(h->s_scnptr), 76u);
+    EXPECT_EQ(uint32_t(h->s_relptr), 82u);
+    EXPECT_EQ(uint32_t(h->s_lnnoptr), 106u);
+    EXPECT_EQ(uint32_t(c->cFileHdr.f_symptr), 122u);
+    EXPECT_EQ(uint32_t(c->cSymbol[3].x_fcn.x_lnnoptr), 106u);
     ASSERT_TRUE(coff_write(c));
     coff_free(c);
 
@@ -202,15 +202,15 @@ TEST_F(CoffWriter, UninitialisedDataReservesSizeButTakesNoRoomAndSectionsKeepThe
     coff_preWrite(c);
 
     const uint32_t raw = 36 + 4 * 40;
-    EXPECT_EQ(c->cSection[0].cScnHdr.s_scnptr, raw);
-    EXPECT_EQ(c->cSection[1].cScnHdr.s_scnptr, 0u);
-    EXPECT_EQ(c->cSection[1].cScnHdr.s_size, 10u);
-    EXPECT_EQ(c->cSection[2].cScnHdr.s_scnptr, raw + 4);
-    EXPECT_EQ(c->cSection[3].cScnHdr.s_scnptr, 0u);  // empty
-    EXPECT_EQ(c->cSection[0].cScnHdr.s_relptr, raw + 7);
-    EXPECT_EQ(c->cSection[1].cScnHdr.s_relptr, 0u);
-    EXPECT_EQ(c->cSection[2].cScnHdr.s_relptr, raw + 7 + 12);
-    EXPECT_EQ(c->cFileHdr.f_symptr, 0u);  // no symbols
+    EXPECT_EQ(uint32_t(c->cSection[0].cScnHdr.s_scnptr), raw);
+    EXPECT_EQ(uint32_t(c->cSection[1].cScnHdr.s_scnptr), 0u);
+    EXPECT_EQ(uint32_t(c->cSection[1].cScnHdr.s_size), 10u);
+    EXPECT_EQ(uint32_t(c->cSection[2].cScnHdr.s_scnptr), raw + 4);
+    EXPECT_EQ(uint32_t(c->cSection[3].cScnHdr.s_scnptr), 0u);  // empty
+    EXPECT_EQ(uint32_t(c->cSection[0].cScnHdr.s_relptr), raw + 7);
+    EXPECT_EQ(uint32_t(c->cSection[1].cScnHdr.s_relptr), 0u);
+    EXPECT_EQ(uint32_t(c->cSection[2].cScnHdr.s_relptr), raw + 7 + 12);
+    EXPECT_EQ(uint32_t(c->cFileHdr.f_symptr), 0u);  // no symbols
     ASSERT_TRUE(coff_write(c));
     coff_free(c);
 
@@ -269,7 +269,7 @@ TEST(CoffNames, EmptyNameIsNotAStringReferenceAndStringsAreNeverShared) {
     ASSERT_TRUE(coff_setSymbolName(c, &e, ""));
     EXPECT_EQ(e._n_name[0], 0);
     EXPECT_EQ(e._n_name[1], 1);
-    EXPECT_NE(e._n_n._n_zeroes, 0u);
+    EXPECT_NE(uint32_t(e._n_n._n_zeroes), 0u);
     EXPECT_EQ(coff_getSymbolName(c, &e), "");
 
     EXPECT_EQ(coff_addString(c, "longname"), 4u);
@@ -289,17 +289,17 @@ TEST(CoffFlags, SectionFlagsAreSetFromAClearWordAndReadBackInOrder) {
     scnhdr h{};
     h.s_flags = 0xFFFFFFFF;
     setScnFlags(&h, SCN_ROMDATA, true, false, true, false);
-    EXPECT_EQ(h.s_flags, 0x00005100u);
+    EXPECT_EQ(uint32_t(h.s_flags), 0x00005100u);
     EXPECT_EQ(getScnType(&h), SCN_ROMDATA);
     EXPECT_TRUE(isScnAbs(&h));
     EXPECT_FALSE(isScnShared(&h));
     EXPECT_TRUE(isScnOverlay(&h));
     setScnFlags(&h, SCN_UDATA, false, true, false, true);
-    EXPECT_EQ(h.s_flags, 0x0000A080u);
+    EXPECT_EQ(uint32_t(h.s_flags), 0x0000A080u);
     EXPECT_TRUE(isScnShared(&h));
     EXPECT_FALSE(isScnAbs(&h));
     setScnFlags(&h, SCN_UNKNOWN, false, false, false, false);
-    EXPECT_EQ(h.s_flags, 0u);
+    EXPECT_EQ(uint32_t(h.s_flags), 0u);
     EXPECT_EQ(getScnType(&h), SCN_UNKNOWN);
 
     // Several kind bits: code wins, then initialised, uninitialised, ROM data.
@@ -367,7 +367,7 @@ TEST(CoffFixup, FunctionsPointAtTheirFirstLineOrKeepTheirValue) {
     c->cSection[1].cScnHdr.s_lnnoptr = 2000;
     c->cSection[1].cScnHdr.s_nlnno = 4;
     c->cSection[1].cLine = alloc_array<coff_lineno>(4);
-    const uint32_t owners[4] = {2, 2, 6, 6};
+    const uint32_t owners[4] = {2, 2, 6, 10};  // line 3 belongs to the last entry
     for (int k = 0; k < 4; ++k) c->cSection[1].cLine[k].l_fcnndx = owners[k];
 
     c->cFileHdr.f_nsyms = 11;
@@ -385,15 +385,17 @@ TEST(CoffFixup, FunctionsPointAtTheirFirstLineOrKeepTheirValue) {
     fn(6, 2, 0);     // lines 2 and 3
     fn(8, 3, 0x77);  // no such section
     // The last entry claims an auxiliary entry that is not there.
-    fn(10, 2, 0);
+    coff_setSymbolNameInPlace(&c->cSymbol[10], "g");
+    c->cSymbol[10].n_type = T_INT | DT_FCN << 4;
+    c->cSymbol[10].n_scnum = 2;
     c->cSymbol[10].n_numaux = 1;
     // The layout pass recomputes the line pointers, so fix up directly.
     coff_fixupAuxFcns(c);
-    EXPECT_EQ(c->cSymbol[1].x_fcn.x_lnnoptr, 0x55u);
-    EXPECT_EQ(c->cSymbol[3].x_fcn.x_lnnoptr, 2000u);
-    EXPECT_EQ(c->cSymbol[5].x_fcn.x_lnnoptr, 0x66u);
-    EXPECT_EQ(c->cSymbol[7].x_fcn.x_lnnoptr, 2032u);
-    EXPECT_EQ(c->cSymbol[9].x_fcn.x_lnnoptr, 0x77u);
+    EXPECT_EQ(uint32_t(c->cSymbol[1].x_fcn.x_lnnoptr), 0x55u);
+    EXPECT_EQ(uint32_t(c->cSymbol[3].x_fcn.x_lnnoptr), 2000u);
+    EXPECT_EQ(uint32_t(c->cSymbol[5].x_fcn.x_lnnoptr), 0x66u);
+    EXPECT_EQ(uint32_t(c->cSymbol[7].x_fcn.x_lnnoptr), 2032u);
+    EXPECT_EQ(uint32_t(c->cSymbol[9].x_fcn.x_lnnoptr), 0x77u);
     coff_free(c);
 }
 
