@@ -1,2 +1,419 @@
 #include "driver/main.h"
-int tavcc_main(int, char**) { return 0; }
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "codegen/genlayer.h"
+#include "codegen/genzk.h"
+#include "codegen/mathzk.h"
+#include "driver/cerror.h"
+#include "driver/seams.h"
+#include "frontend/function.h"
+#include "object/objlayer.h"
+#include "optimiser/optasm.h"
+#include "proctbl.h"
+
+const char* yyfilename = nullptr;
+
+namespace {
+
+// Range values of the intermediate layer.
+const int kNearRange = 1;
+const int kFarRange = 2;
+
+const char* _source_file_name = nullptr;
+const char* _object_file_name = nullptr;
+const char* _error_file_name = nullptr;
+list_t* define_list = nullptr;
+bool quiet_flag = false;
+proc_type_t proc = ZK121;
+
+// File names kept for the whole run.
+std::string sfile, ofile, efilename, basefilename, shown_name;
+
+bool _is_option(const char* arg) { return arg[0] == '/' || arg[0] == '-'; }
+
+bool _equals_nocase(const char* a, const char* b) {
+    for (; *a && *b; a++, b++)
+        if (tolower(static_cast<unsigned char>(*a)) != tolower(static_cast<unsigned char>(*b))) return false;
+    return *a == *b;
+}
+
+// The decimal number at the start of `s` (0 when there is none); huge
+// numbers saturate instead of overflowing.
+long _leading_number(const char* s) {
+    long n = 0;
+    for (; isdigit(static_cast<unsigned char>(*s)); s++) {
+        if (n > 100000000L) return n;
+        n = n * 10 + (*s - '0');
+    }
+    return n;
+}
+
+void _unrecognized(const char* shown) { printf("Unrecognized option '%s' ignored\n", shown); }
+
+void _set_model(const char* text) {
+    static const struct {
+        const char* word;
+        int ram, rom, model;
+    } models[] = {
+        {"s", kNearRange, kNearRange, 0},
+        {"m", kNearRange, kFarRange, 1},
+        {"c", kFarRange, kNearRange, 2},
+        {"l", kFarRange, kFarRange, 3},
+    };
+    for (const auto& m : models)
+        if (_equals_nocase(text, m.word)) {
+            intSetDefaultRamRange(m.ram);
+            intSetDefaultRomRange(m.rom);
+            memory_model = m.model;
+            return;
+        }
+}
+
+// "/Ob-", "/Ob+" and "/Ob" style switches; true when `rest` was one of them.
+bool _toggle(const char* rest, char letter, void (*setter)(int)) {
+    if (tolower(static_cast<unsigned char>(rest[0])) != letter) return false;
+    if (rest[1] == '\0' || (rest[1] == '+' && rest[2] == '\0')) setter(1);
+    else if (rest[1] == '-' && rest[2] == '\0') setter(0);
+    else return false;
+    return true;
+}
+
+void _set_optimizer(const char* arg) {
+    const char* rest = arg + 2;
+    if (rest[0] == '\0') {
+        do_optimizer_flag = 0;
+        set_context_optimization_flag(1);
+        set_register_optimization_flag(1);
+        set_remove_unreachable_code_flag(1);
+        genSetRamPointerGPRonlyFlag(1);
+        intSetLocalsStaticFlag(1);
+        set_branch_optimizations_flag(0);
+        return;
+    }
+    if (strcmp(rest, "-") == 0) {
+        do_optimizer_flag = 0;
+        return;
+    }
+    if (_toggle(rest, 'b', set_branch_optimizations_flag) || _toggle(rest, 'c', set_context_optimization_flag) ||
+        _toggle(rest, 'r', set_register_optimization_flag) || _toggle(rest, 'u', set_remove_unreachable_code_flag) ||
+        _toggle(rest, 'l', intSetLocalsStaticFlag))
+        return;
+    if (_equals_nocase(rest, "p")) {
+        genSetRamPointerGPRonlyFlag(1);
+        return;
+    }
+    _unrecognized(arg + 1);
+}
+
+std::string _strip(const char* s) {
+    std::string t(s);
+    size_t b = t.find_first_not_of(" \t\r\n\f\v");
+    if (b == std::string::npos) return "";
+    size_t e = t.find_last_not_of(" \t\r\n\f\v");
+    return t.substr(b, e - b + 1);
+}
+
+// Returns false when an unknown processor ends option processing.
+bool _set_processor(const char* arg) {
+    const char* name;
+    if (arg[2] == '=') name = arg + 3;
+    else if (isDvsProcNameStart(static_cast<unsigned char>(arg[2]))) name = arg + 2;
+    else {
+        printf("Expecting '=' after '-P', option ignored\n");
+        return true;
+    }
+    std::string stripped = _strip(name);
+    proc_type_t p;
+    if (!convertDvsProcName(stripped.c_str(), &p)) {
+        printf("Unknown processor '%s'\n", stripped.c_str());
+        return false;
+    }
+    proc = p;
+    return true;
+}
+
+char* _copy(const char* s, size_t n) {
+    char* c = static_cast<char*>(malloc(n + 1));
+    if (!c) post_error(100);
+    memcpy(c, s, n);
+    c[n] = '\0';
+    return c;
+}
+
+void _add_define(const char* arg) {
+    const char* rest = arg + 2;
+    if (rest[0] == '\0' || rest[0] == '=') {  // a macro needs a name
+        _unrecognized(arg + 1);
+        return;
+    }
+    if (!define_list) {
+        define_list = list_create(sizeof(cmd_define_t));
+        if (!define_list) post_error(100);
+    }
+    cmd_define_t* d = static_cast<cmd_define_t*>(list_append(define_list));
+    if (!d) post_error(100);
+    const char* eq = strchr(rest, '=');
+    d->name = _copy(rest, eq ? static_cast<size_t>(eq - rest) : strlen(rest));
+    d->sub_text = eq ? _copy(eq + 1, strlen(eq + 1)) : nullptr;
+}
+
+void _free_define(void* item) {
+    cmd_define_t* d = static_cast<cmd_define_t*>(item);
+    free(d->name);
+    free(d->sub_text);
+}
+
+// Processes one option.  Returns false when option processing must stop.
+bool _process_option(const char* arg) {
+    const char letter = static_cast<char>(toupper(static_cast<unsigned char>(arg[1])));
+    switch (letter) {
+        case '?':
+            show_usage();
+            break;
+        case 'H':
+            show_usage();
+            exit(0);
+        case 'I':
+            add_to_include_path(arg + 2);
+            break;
+        case 'F': {
+            const char which = static_cast<char>(toupper(static_cast<unsigned char>(arg[2])));
+            if (which != 'O' && which != 'E') {
+                _unrecognized(arg + 1);
+            } else if (arg[3] != '=') {
+                printf("Expecting '=' after '-f%c', option ignored\n", which == 'O' ? 'o' : 'e');
+            } else if (which == 'O') {
+                _object_file_name = arg + 4;
+            } else {
+                _error_file_name = arg + 4;
+            }
+            break;
+        }
+        case 'O':
+            _set_optimizer(arg);
+            break;
+        case 'M':
+            _set_model(arg + 2);
+            break;
+        case 'P':
+            return _set_processor(arg);
+        case 'D':
+            _add_define(arg);
+            break;
+        case 'W': {
+            long n = _leading_number(arg + 2);
+            if (n >= 1 && n <= 3) set_error_level(static_cast<int>(n));
+            else printf("error level must be between 1 and 3. ignoring /w option\n");
+            break;
+        }
+        case 'N':
+            if (toupper(static_cast<unsigned char>(arg[2])) == 'W') {
+                long n = _leading_number(arg + 3);
+                if (n >= 1200) suppress_message(static_cast<unsigned>(n));
+                else printf("error messages cannot be suppressed\n");
+            } else {
+                _unrecognized(arg);
+            }
+            break;
+        case 'Q':
+            if (arg[2] != '\0') _unrecognized(arg);
+            break;
+        case 'S':
+            if (arg[2] == '\0' || strcmp(arg + 2, "1") == 0) emit_assembly_flag = 1;
+            else if (strcmp(arg + 2, "2") == 0) emit_optimized_assembly_flag = 1;
+            else _unrecognized(arg + 1);
+            break;
+        case 'T':
+            if (_leading_number(arg + 2) == 1) DumpStringTable = 1;
+            _set_model(arg + 2);
+            break;
+        case 'L':
+            debug_lburg_flag = 1;
+            break;
+        case '-':  // "--fortify" and any other "--" text: accepted, no effect
+            break;
+        default:
+            _unrecognized(arg + 1);
+            break;
+    }
+    return true;
+}
+
+struct path_parts_t {
+    std::string dir, base, ext;  // dir keeps its trailing separator
+};
+
+path_parts_t _split(const std::string& path) {
+    path_parts_t p;
+    size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (slash != std::string::npos) p.dir = path.substr(0, slash + 1);
+    size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || dot == 0) {
+        p.base = name;
+    } else {
+        p.base = name.substr(0, dot);
+        p.ext = name.substr(dot);
+    }
+    return p;
+}
+
+std::string _join(const std::string& dir, const std::string& name) {
+    if (dir.empty() || dir.back() == '/') return dir + name;
+    return dir + "/" + name;
+}
+
+void _initialize_compiler(const char* filename, const char* ename, const char* oname, proc_type_t processor,
+                          list_t* defines) {
+    intSetProcessor(processor);
+    if (getInstSet(processor) != _ZK16) {
+        printf("Error: unsupported processor %s", getDvsProcName(processor));
+        fflush(stdout);
+        exit(-1);
+    }
+
+    std::error_code ec;
+    std::string cwd = std::filesystem::current_path(ec).string();
+    path_parts_t parts = _split(filename);
+
+    std::string errname = ename ? std::string(ename) : _join(cwd, parts.base + ".err");
+    ofile = oname ? std::string(oname) : _join(cwd, parts.base + ".o");
+    std::string source = parts.ext.empty() ? parts.dir + parts.base + ".c" : std::string(filename);
+    shown_name = source;
+    yyfilename = shown_name.c_str();
+
+    sfile = source.empty() || source[0] == '/' ? source : _join(cwd, source);
+    sfile = std::filesystem::path(sfile).lexically_normal().string();
+
+    // The rest of the run works from the source file's directory.
+    std::string source_dir = std::filesystem::path(sfile).parent_path().string();
+    if (!source_dir.empty() && chdir(source_dir.c_str()) != 0) {
+        // An unreachable directory shows up when the source cannot be opened.
+    }
+
+    basefilename = parts.base;
+    efilename = errname;
+    if (error_init(efilename.c_str()) != 0) post_error(103, efilename.c_str());
+
+    yyin = fopen(sfile.c_str(), "r");
+    if (!yyin) post_error(103, yyfilename);
+
+    yyinitparse(defines);
+    init_codegen();
+    initialize_math_libraries();
+    remove(ofile.c_str());
+    if (!objInit(ofile.c_str(), getInstSet(processor), processor)) post_error(155);
+    objSourceFileBegin(sfile.c_str(), 0);
+}
+
+void _uninitialize_compiler(unsigned obj_fail_flag) {
+    uninit_codegen();
+    if (obj_fail_flag == 0) {
+        objSourceFileEnd();
+        objWrite();
+    }
+    objFree();
+    if (get_error_count() == 0 && get_warning_count() == 0 && get_message_count() == 0)
+        remove(efilename.c_str());
+    yyuninitparse();
+    error_uninit();
+}
+
+}  // namespace
+
+bool is_quiet_option(int argc, char** argv) {
+    for (int i = 1; i < argc; i++) {
+        const char* a = argv[i];
+        if (strlen(a) == 2 && _is_option(a) && (a[1] == 'q' || a[1] == 'Q')) return true;
+    }
+    return false;
+}
+
+void show_usage() {
+    static const char* const rows[][2] = {
+        {"/?,H", "this help screen"},
+        {"/I<path>", "add 'path' to include path"},
+        {"/FO=<name>", "object file name"},
+        {"/FE=<name>", "error file name"},
+        {"/O", "enable all optimizations"},
+        {"/Ob[-+]", "disable*/enable branch optimization"},
+        {"/Oc[-+]", "disable/enable* context optimization"},
+        {"/Ol[-+]", "disable/enable* default static locals"},
+        {"/Or[-+]", "disable/enable* register optimizer"},
+        {"/Ou[-+]", "disable*/enable unreachable code removal"},
+        {"/Op", "assume far ram pointers are to GPR"},
+        {"/M{s*|m|c|l}", "set compiler memory model(1)"},
+        {"/P=<processor>", "set processor (zk121 default)"},
+        {"/D<macro>[=[<text>]]", "define a macro"},
+        {"/W{1|2*|3}", "set warning level"},
+        {"/NW<n>", "suppress message n"},
+        {"/Q", "operate quietly"},
+    };
+    static const char* const footnotes[] = {
+        "       '*' default",
+        "       (1) s:  small model   (near ram, near rom)",
+        "           m:  medium model  (near ram, far rom)",
+        "           c:  compact model (far ram, near rom)",
+        "           l:  large model   (far ram, far rom)",
+    };
+    printf("Syntax is: tavcc [options] file [options]\n");
+    for (const auto& r : rows) printf("   %-24s%-40s\n", r[0], r[1]);
+    for (const char* f : footnotes) printf("%-67s\n", f);
+}
+
+void signoff() {
+    int level = get_error_level();
+    if (level >= 1) printf("Errors:    %u\n", get_error_count());
+    if (level >= 2) printf("Warnings:  %u\n", get_warning_count());
+    if (level >= 3) printf("Messages:  %u\n", get_message_count());
+}
+
+int tavcc_main(int argc, char** argv) {
+    quiet_flag = is_quiet_option(argc, argv);
+    if (argc < 2) {
+        show_usage();
+        return 0;
+    }
+
+    try {
+        for (int i = 1; i < argc; i++) {
+            const char* arg = argv[i];
+            if (_is_option(arg)) {
+                if (!_process_option(arg)) {
+                    _source_file_name = nullptr;  // an unknown processor compiles nothing
+                    break;
+                }
+            } else if (!_source_file_name) {
+                _source_file_name = arg;
+            } else {
+                printf("Error: '%s' ignored\n", arg);
+            }
+        }
+        if (_source_file_name) {
+            _initialize_compiler(_source_file_name, _error_file_name, _object_file_name, proc, define_list);
+            yyparse();
+            _uninitialize_compiler(get_error_count());
+        }
+    } catch (const compile_abort_tag&) {
+        // Abandoned: no object file, and the error file stays as written.
+    }
+
+    if (yyin) {
+        fclose(yyin);
+        yyin = nullptr;
+    }
+    list_free(define_list, _free_define);
+    define_list = nullptr;
+    fflush(stdout);
+
+    if (!quiet_flag) signoff();
+    return static_cast<int>(get_error_count());
+}

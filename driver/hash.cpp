@@ -1,0 +1,99 @@
+#include "driver/hash.h"
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+
+struct hash_node_tag {
+    hash_node_tag* next;
+    alignas(std::max_align_t) unsigned char data[1];
+};
+
+static const size_t kHeader = offsetof(hash_node_tag, data);
+
+unsigned hashpjw(const void* item, unsigned size) {
+    const unsigned char* p = static_cast<const unsigned char*>(item);
+    unsigned h = 0;
+    for (unsigned i = 0; i < size; i++) {
+        h = (h << 4) + p[i];
+        unsigned g = h & 0xF0000000u;
+        if (g) h = (h ^ (g >> 24)) & 0x0FFFFFFFu;
+    }
+    return h;
+}
+
+unsigned hash_string_pjw(const char* item) { return hashpjw(item, static_cast<unsigned>(strlen(item))); }
+
+static int _default_compare(const void* key, const void* element, unsigned keysize) {
+    return memcmp(key, element, keysize);
+}
+
+htable_t* hash_create(unsigned esize, unsigned keysize, unsigned bcount) {
+    if (bcount == 0) bcount = 1;  // a table must have somewhere to put things
+    htable_t* t = static_cast<htable_t*>(calloc(1, sizeof(htable_t)));
+    if (!t) return nullptr;
+    t->buckets_ = static_cast<hash_node_tag**>(calloc(bcount, sizeof(hash_node_tag*)));
+    if (!t->buckets_) {
+        free(t);
+        return nullptr;
+    }
+    t->esize = esize;
+    t->keysize_ = keysize;
+    t->bcount_ = bcount;
+    t->compare_ = _default_compare;
+    t->hash_ = hashpjw;
+    return t;
+}
+
+void hash_set_compare(htable_t* table, hash_compare_fn cmp) { table->compare_ = cmp; }
+
+void hash_set_hash(htable_t* table, hash_fn hash) { table->hash_ = hash; }
+
+static hash_node_tag** _bucket(const htable_t* t, const void* item) {
+    return &t->buckets_[t->hash_(item, t->keysize_) % t->bcount_];
+}
+
+void* hash_add(htable_t* t, const void* item) {
+    hash_node_tag* n = static_cast<hash_node_tag*>(calloc(1, kHeader + (t->esize ? t->esize : 1)));
+    if (!n) return nullptr;
+    memcpy(n->data, item, t->esize);
+    hash_node_tag** b = _bucket(t, item);
+    n->next = *b;
+    *b = n;
+    t->count++;
+    return n->data;
+}
+
+void* hash_find(const htable_t* t, const void* item) {
+    for (hash_node_tag* n = *_bucket(t, item); n; n = n->next)
+        if (t->compare_(item, n->data, t->keysize_) == 0) return n->data;
+    return nullptr;
+}
+
+int hash_delete(htable_t* t, const void* item, hash_free_fn free_item_callback) {
+    for (hash_node_tag** link = _bucket(t, item); *link; link = &(*link)->next) {
+        hash_node_tag* n = *link;
+        if (t->compare_(item, n->data, t->keysize_) != 0) continue;
+        if (free_item_callback) free_item_callback(n->data);
+        *link = n->next;
+        free(n);
+        t->count--;
+        return 0;
+    }
+    return -1;
+}
+
+void hash_free(htable_t* t, hash_free_fn free_item_callback) {
+    if (!t) return;
+    for (unsigned b = 0; b < t->bcount_; b++) {
+        hash_node_tag* n = t->buckets_[b];
+        while (n) {
+            hash_node_tag* next = n->next;
+            if (free_item_callback) free_item_callback(n->data);
+            free(n);
+            n = next;
+        }
+    }
+    free(t->buckets_);
+    free(t);
+}

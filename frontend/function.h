@@ -1,0 +1,12 @@
+#pragma once
+// Function definitions and the per-function hand-over to the code generator.
+
+// Option flags set from the command line.
+extern int do_optimizer_flag;             // run the assembly-level optimisers
+extern int context_optimization_flag;
+extern int register_optimization_flag;
+extern int emit_assembly_flag;            // list each function before optimisation
+extern int emit_optimized_assembly_flag;  // list each function after optimisation
+
+void set_context_optimization_flag(int flag);
+void set_register_optimization_flag(int flag);

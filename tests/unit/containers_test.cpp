@@ -1,0 +1,184 @@
+// Lists, hash tables and generated names.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "driver/hash.h"
+#include "driver/label.h"
+#include "driver/list.h"
+
+namespace {
+
+std::vector<int> contents(const list_t* L) {
+    std::vector<int> out;
+    for (void* p = list_first(L); p; p = list_next(p)) out.push_back(*static_cast<int*>(p));
+    std::vector<int> back;
+    for (void* p = list_last(L); p; p = list_prev(p)) back.insert(back.begin(), *static_cast<int*>(p));
+    EXPECT_EQ(out, back) << "forward and backward walks disagree";
+    EXPECT_EQ(out.size(), L->count);
+    return out;
+}
+
+int* push_back(list_t* L, int v) {
+    int* p = static_cast<int*>(list_append(L));
+    *p = v;
+    return p;
+}
+
+TEST(List, ElementsAreZeroedAndKeptInOrder) {
+    list_t* L = list_create(64);
+    unsigned char* e = static_cast<unsigned char*>(list_append(L));
+    for (int i = 0; i < 64; i++) ASSERT_EQ(e[i], 0);
+    list_free(L, nullptr);
+
+    L = list_create(sizeof(int));
+    push_back(L, 2);
+    push_back(L, 3);
+    *static_cast<int*>(list_insert(L)) = 1;
+    EXPECT_EQ(contents(L), (std::vector<int>{1, 2, 3}));
+    list_pop(L);
+    EXPECT_EQ(contents(L), (std::vector<int>{2, 3}));
+    list_free(L, nullptr);
+}
+
+TEST(List, InjectPlacesAfterItemOrRefusesStrangers) {
+    list_t* L = list_create(sizeof(int));
+    list_t* other = list_create(sizeof(int));
+    int* a = push_back(L, 1);
+    int* c = push_back(L, 3);
+    *static_cast<int*>(list_inject(L, a)) = 2;
+    *static_cast<int*>(list_inject(L, c)) = 4;        // after the last: appended
+    *static_cast<int*>(list_inject(L, nullptr)) = 0;  // null: at the front
+    EXPECT_EQ(contents(L), (std::vector<int>{0, 1, 2, 3, 4}));
+    int* stranger = push_back(other, 9);
+    EXPECT_EQ(list_inject(L, stranger), nullptr);
+    EXPECT_EQ(L->count, 5u);
+    list_free(L, nullptr);
+    list_free(other, nullptr);
+}
+
+TEST(List, DeleteAndRemoveKeepEnds) {
+    list_t* L = list_create(sizeof(int));
+    int* a = push_back(L, 1);
+    int* b = push_back(L, 2);
+    int* c = push_back(L, 3);
+    list_delete(L, c);
+    EXPECT_EQ(list_last(L), b);
+    EXPECT_EQ(contents(L), (std::vector<int>{1, 2}));
+    list_remove(L, a);
+    EXPECT_EQ(list_first(L), b);
+    list_remove(L, b);
+    EXPECT_EQ(list_first(L), nullptr);
+    EXPECT_EQ(list_last(L), nullptr);
+    EXPECT_EQ(L->count, 0u);
+    list_delete(L, nullptr);  // not in the list: nothing happens
+    list_pop(L);              // empty stays empty
+    EXPECT_EQ(L->count, 0u);
+    list_free(L, nullptr);
+}
+
+std::vector<int> freed;
+void record_free(void* p) { freed.push_back(*static_cast<int*>(p)); }
+int compare_int(const void* element, const void* key) {
+    return *static_cast<const int*>(element) - *static_cast<const int*>(key);
+}
+
+TEST(List, FindAndClearCallBackFromTheFront) {
+    list_t* L = list_create(sizeof(int));
+    for (int v : {5, 6, 7}) push_back(L, v);
+    int key = 6;
+    EXPECT_EQ(*static_cast<int*>(list_find(L, &key, compare_int)), 6);
+    key = 8;
+    EXPECT_EQ(list_find(L, &key, compare_int), nullptr);
+    freed.clear();
+    list_clear(L, record_free);
+    EXPECT_EQ(freed, (std::vector<int>{5, 6, 7}));
+    push_back(L, 1);  // still usable after clearing
+    EXPECT_EQ(contents(L), (std::vector<int>{1}));
+    list_free(L, record_free);
+}
+
+struct entry_t {
+    unsigned key;
+    int value;
+};
+
+TEST(Hash, SameKeyTwiceKeepsBothAndFindsNewest) {
+    htable_t* t = hash_create(sizeof(entry_t), sizeof(unsigned), 4);
+    entry_t e1{42, 1}, e2{42, 2}, e3{7, 3};
+    hash_add(t, &e1);
+    hash_add(t, &e2);
+    hash_add(t, &e3);
+    EXPECT_EQ(t->count, 3u);
+    EXPECT_EQ(static_cast<entry_t*>(hash_find(t, &e1))->value, 2);
+    EXPECT_EQ(hash_delete(t, &e1, nullptr), 0);
+    EXPECT_EQ(static_cast<entry_t*>(hash_find(t, &e1))->value, 1);
+    entry_t missing{99, 0};
+    EXPECT_EQ(hash_find(t, &missing), nullptr);
+    EXPECT_EQ(hash_delete(t, &missing, nullptr), -1);
+    freed.clear();
+    hash_free(t, record_free);
+    EXPECT_EQ(freed.size(), 2u);
+}
+
+int compare_names(const void* key, const void* element, unsigned keysize) {
+    return strncmp(static_cast<const char*>(key), static_cast<const char*>(element), keysize);
+}
+unsigned hash_name(const void* key, unsigned) { return hash_string_pjw(static_cast<const char*>(key)); }
+
+TEST(Hash, CustomCompareAndHash) {
+    struct named_t {
+        char name[16];
+        int v;
+    };
+    htable_t* t = hash_create(sizeof(named_t), 16, 128);
+    hash_set_compare(t, compare_names);
+    hash_set_hash(t, hash_name);
+    named_t a{"alpha", 1}, b{"beta", 2};
+    hash_add(t, &a);
+    hash_add(t, &b);
+    named_t probe{"beta", 0};
+    EXPECT_EQ(static_cast<named_t*>(hash_find(t, &probe))->v, 2);
+    hash_free(t, nullptr);
+}
+
+TEST(Hash, PjwValues) {
+    // Worked by hand: "ab" = (0x61 << 4) + 0x62; long inputs fold the top nibble back in.
+    EXPECT_EQ(hash_string_pjw(""), 0u);
+    EXPECT_EQ(hash_string_pjw("ab"), 0x672u);
+    EXPECT_EQ(hashpjw("ab", 2), 0x672u);
+    unsigned h = 0;
+    for (char c : std::string("a_rather_long_identifier_name")) {
+        h = (h << 4) + static_cast<unsigned char>(c);
+        unsigned g = h & 0xF0000000u;
+        if (g) h = (h ^ (g >> 24)) & 0x0FFFFFFFu;
+    }
+    EXPECT_EQ(hash_string_pjw("a_rather_long_identifier_name"), h);
+    EXPECT_EQ(h & 0xF0000000u, 0u);
+}
+
+TEST(Names, EachKindCountsFromZeroIndependently) {
+    struct {
+        char* (*make)();
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {newtempparamname, "##param_0", "##param_1"},
+        {newtempstructtag, "##tag_0", "##tag_1"},
+        {newtempenumtag, "##enum_0", "##enum_1"},
+        {newtempstringname, "##string_0", "##string_1"},
+    };
+    for (auto& c : cases) {
+        char* a = c.make();
+        char* b = c.make();
+        EXPECT_STREQ(a, c.first);
+        EXPECT_STREQ(b, c.second);
+        free(a);
+        free(b);
+    }
+}
+
+}  // namespace
