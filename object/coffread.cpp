@@ -16,6 +16,7 @@ struct reader_t {
     uint64_t size;
     coff_t* c;
     std::string* error;
+    std::vector<bool> isMain;  // which symbol-table entries are symbols, not auxiliary entries
 };
 
 bool _fail(reader_t* r, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
@@ -172,8 +173,12 @@ bool _check_string(reader_t* r, uint32_t offset, const char* where, const char* 
 bool _check_index(reader_t* r, uint32_t index, bool pastEndOk, const char* where,
                   const char* what) {
     uint32_t n = r->c->cFileHdr.f_nsyms;
-    if (index < n || (pastEndOk && index == n)) return true;
-    return _fail(r, "%s: %s %u is outside the symbol table (%u entries)", where, what, index, n);
+    if (pastEndOk && index == n) return true;
+    if (index >= n)
+        return _fail(r, "%s: %s %u is outside the symbol table (%u entries)", where, what, index, n);
+    if (!r->isMain[index])
+        return _fail(r, "%s: %s %u is an auxiliary entry, not a symbol", where, what, index);
+    return true;
 }
 
 // True when `ptr` is the file offset of some line-number entry.
@@ -209,6 +214,20 @@ bool _check_aux(reader_t* r, uint32_t i, const syment* s, const syment* a) {
     return true;
 }
 
+// Marks the symbols among the entries; their auxiliary entries must fit.
+bool _index_symbols(reader_t* r) {
+    const coff_t* c = r->c;
+    uint32_t n = c->cFileHdr.f_nsyms;
+    r->isMain.assign(n, false);
+    for (uint32_t i = 0; i < n; i += 1u + c->cSymbol[i].n_numaux) {
+        r->isMain[i] = true;
+        if (c->cSymbol[i].n_numaux > n - 1 - i)
+            return _fail(r, "symbol %u: %u auxiliary entries run past the end of the symbol "
+                         "table (%u entries)", i, c->cSymbol[i].n_numaux, n);
+    }
+    return true;
+}
+
 bool _check_symbols(reader_t* r) {
     coff_t* c = r->c;
     uint32_t n = c->cFileHdr.f_nsyms;
@@ -216,9 +235,6 @@ bool _check_symbols(reader_t* r) {
         const syment* s = &c->cSymbol[i];
         char where[32];
         std::snprintf(where, sizeof where, "symbol %u", i);
-        if (s->n_numaux > n - 1 - i)
-            return _fail(r, "%s: %u auxiliary entries run past the end of the symbol table "
-                         "(%u entries)", where, s->n_numaux, n);
         if (s->_n_n._n_zeroes == 0 && !_check_string(r, s->_n_n._n_offset, where, "name"))
             return false;
         if (s->n_scnum < N_DEBUG || s->n_scnum > c->cFileHdr.f_nscns)
@@ -260,7 +276,7 @@ bool _check_sections(reader_t* r) {
 }  // namespace
 
 coff_t* coff_readBuffer(const uint8_t* data, size_t size, const char* name, std::string* error) {
-    reader_t r{data, size, nullptr, error};
+    reader_t r{data, size, nullptr, error, {}};
     if (size > COFF_READ_MAX_SIZE) {
         _fail(&r, "the file has more than %llu bytes", _ull(COFF_READ_MAX_SIZE));
         return nullptr;
@@ -271,7 +287,7 @@ coff_t* coff_readBuffer(const uint8_t* data, size_t size, const char* name, std:
         return nullptr;
     }
     bool ok = coff_setFileName(r.c, name) && _read_headers(&r) && _read_sections(&r) &&
-              _read_string_table(&r) && _check_sections(&r) && _check_symbols(&r);
+              _read_string_table(&r) && _index_symbols(&r) && _check_sections(&r) && _check_symbols(&r);
     if (!ok) {
         if (r.c->cFileName == nullptr) _fail(&r, "out of memory");
         coff_free(r.c);

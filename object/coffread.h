@@ -11,7 +11,7 @@
 #include "object/coffutil.h"
 
 // Files larger than this are refused without being read further.
-enum : size_t { COFF_READ_MAX_SIZE = 256u * 1024u * 1024u };
+enum : size_t { COFF_READ_MAX_SIZE = 64u * 1024u * 1024u };
 
 // Reads the file at `path`.  On success returns the image (cFileName = path;
 // release it with coff_free); on failure returns null and stores the reason in

@@ -222,6 +222,12 @@ TEST_F(CoffRead, DamagedFilesAreRefusedWithWhatAndWhere) {
          "section 1, line-number entry 1: function index 100 is outside"},
         {"line file", [&](B& b) { put32(b, scn(1).s_lnnoptr, 28); },
          "section 1, line-number entry 0: file index 28"},
+        {"relocation against an auxiliary entry", [&](B& b) { put32(b, scn(1).s_relptr + 4, 8); },
+         "section 1, relocation 0: symbol index 8 is an auxiliary entry, not a symbol"},
+        {"line of an auxiliary entry", [&](B& b) { put32(b, scn(1).s_lnnoptr + 12, 3); },
+         "section 1, line-number entry 0: function index 3 is an auxiliary entry"},
+        {"block end inside an entry", [&](B& b) { put32(b, symAt(5) + 12, 11); },
+         "symbol 4, auxiliary entry 5: end index 11 is an auxiliary entry"},
         {"function line pointer", [&](B& b) { put32(b, symAt(3) + 8, scn(1).s_lnnoptr + 1); },
          "symbol 2, auxiliary entry 3: line-number pointer " +
              std::to_string(scn(1).s_lnnoptr + 1) + " is not the offset of a line-number entry"},
@@ -279,7 +285,7 @@ TEST_F(CoffRead, FilesThatCannotBeReadSayWhy) {
     // Too large to take in: refused before a byte of it is looked at.
     EXPECT_EQ(coff_readBuffer(good.data(), size_t{COFF_READ_MAX_SIZE} + 1, "big.o", &error),
               nullptr);
-    EXPECT_EQ(error, "the file has more than 268435456 bytes");
+    EXPECT_EQ(error, "the file has more than 67108864 bytes");
 }
 
 }  // namespace
