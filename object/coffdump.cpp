@@ -226,8 +226,38 @@ void _dump_section(FILE* out, const coff_t* c, unsigned number) {
         _dump_bytes(out, s);
 }
 
+// Bytes [first, last) that an auxiliary kind gives meaning to; up to two runs.
+struct aux_used_t {
+    unsigned first1, last1, first2, last2;
+};
+
+aux_used_t _aux_used(aux_kind_t kind) {
+    switch (kind) {
+        case FILE_AUX: case SCN_AUX: return {0, 8, 0, 0};
+        case TAG_AUX: return {6, 8, 12, 16};
+        case EOS_AUX: case VAR_AUX: return {0, 4, 6, 8};
+        case FCN_AUX: case ARR_AUX: return {0, 16, 0, 0};
+        case EOBF_AUX: return {4, 6, 0, 0};
+        case BOBF_AUX: return {4, 6, 12, 16};
+        case NO_AUX: break;
+    }
+    return {0, 0, 0, 0};
+}
+
+// Unused bytes should be zero; when they are not, the entry is also shown raw
+// so that no difference between two objects hides in them.
+bool _unused_are_zero(const syment* a, aux_kind_t kind) {
+    aux_used_t u = _aux_used(kind);
+    for (unsigned k = 0; k < SYMESZ; ++k) {
+        bool used = (k >= u.first1 && k < u.last1) || (k >= u.first2 && k < u.last2);
+        if (!used && a->x_raw[k] != 0) return false;
+    }
+    return true;
+}
+
 void _dump_aux(FILE* out, const coff_t* c, uint32_t index, aux_kind_t kind) {
     const syment* a = &c->cSymbol[index];
+    if (kind != NO_AUX && !_unused_are_zero(a, kind)) _dump_aux(out, c, index, NO_AUX);
     std::fprintf(out, "  [%u] aux ", index);
     switch (kind) {
         case FILE_AUX: {

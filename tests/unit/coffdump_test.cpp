@@ -185,6 +185,7 @@ TEST(CoffDump, ForeignContentIsShownWithoutBeingMisread) {
     // Two auxiliary entries: the second has no kind and is shown raw.
     syment* a = sym(c, 0, "q\x01\"", 0, 1, T_INT | DT_FCN << 4, C_EXT, 2);
     a->x_fcn.x_lnnoptr = 7;
+    a->x_fcn.x_unused[1] = 0xCD;
     c->cSymbol[2].x_raw[0] = 0xAB;
     std::string text = dump(c);
     const char* want[] = {
@@ -194,6 +195,7 @@ TEST(CoffDump, ForeignContentIsShownWithoutBeingMisread) {
         "    0x0001 0002 RETURN  ; r_type 99 <auxiliary entry>+0  ; r_type 7 <no such symbol>+0\n",
         "    odd byte 0x7f\n",
         "  [0] \"q\\x01\\\"\" n_value 0x0",
+        "  [1] aux raw 00 00 00 00 00 00 00 00 07 00 00 00 00 00 00 00 00 cd\n"
         "  [1] aux fcn x_tagndx 0 x_size 0 x_lnnoptr 7 x_endndx 0\n",
         "  [2] aux raw ab 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n",
         "string table\n  none\n",
