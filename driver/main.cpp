@@ -15,6 +15,7 @@
 #include "driver/cerror.h"
 #include "driver/seams.h"
 #include "frontend/function.h"
+#include "frontend/ilayer.h"
 #include "object/objlayer.h"
 #include "optimiser/optasm.h"
 
@@ -23,14 +24,13 @@ const char* yyfilename = nullptr;
 namespace {
 
 // Default processor: ZK121.
-const proc_type_t kDefaultProcessor = 119;
+const proc_type_t kDefaultProcessor = ZK121;
 
 // The family the compiler generates code for.
-const int kZK16 = 2;
+const inst_set_t kZK16 = _ZK16;
 
-// Range values of the intermediate layer.
-const int kNearRange = 1;
-const int kFarRange = 2;
+const srange_t kNearRange = NEAR_RANGE;
+const srange_t kFarRange = FAR_RANGE;
 
 const char* _source_file_name = nullptr;
 const char* _object_file_name = nullptr;
@@ -66,7 +66,8 @@ void _unrecognized(const char* shown) { printf("Unrecognized option '%s' ignored
 void _set_model(const char* text) {
     static const struct {
         const char* word;
-        int ram, rom, model;
+        srange_t ram, rom;
+        int model;
     } models[] = {
         {"s", kNearRange, kNearRange, 0},
         {"m", kNearRange, kFarRange, 1},

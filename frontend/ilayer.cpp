@@ -29,7 +29,7 @@ int current_block_var_size;
 int max_block_var_offset;
 int last_frame_size;  // frame size of the function ended last
 
-proc_type_t processor_type = INT_DEFAULT_PROCESSOR;
+proc_type_t processor_type = ZK121;
 srange_t default_ram_range = NEAR_RANGE;
 srange_t default_rom_range = NEAR_RANGE;
 int all_locals_static_flag = 1;

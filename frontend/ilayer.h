@@ -5,12 +5,7 @@
 #include "frontend/pcode.h"
 #include "frontend/symtbl.h"
 #include "frontend/types.h"
-
-// Seam: the processor model enumeration belongs to the instruction-set
-// library; until it lands the setting is held as its one-byte code.
-typedef unsigned char proc_type_t;
-// Seam: the default model's code (ZK121) in that enumeration.
-enum : unsigned char { INT_DEFAULT_PROCESSOR = 119 };
+#include "instruction-set/proctbl.h"
 
 // ---------------------------------------------------------------------------
 // Scopes.  The stack runs innermost first; the file scope is pushed by the
