@@ -16,9 +16,26 @@
 
 namespace {
 
+// Frees a forest the way its owner does once it is done with it.
+void free_forest(list_t* forest) {
+    pcode_t* prev = nullptr;
+    pcode_t* first = nullptr;
+    for (auto** p = static_cast<pcode_t**>(list_first(forest)); p; p = static_cast<pcode_t**>(list_next(p))) {
+        if (prev) prev->x.next = *p;
+        else first = *p;
+        prev = *p;
+    }
+    if (first) free_pcode_list(first);
+    list_free(forest, nullptr);
+}
+
 class Layer : public ::testing::Test {
 protected:
+    std::vector<list_t*> forests;  // handed over by intEndFunction
     void SetUp() override { yyfilename = "t.c"; }
+    void TearDown() override {
+        for (list_t* f : forests) free_forest(f);
+    }
 
     // Runs `f` and returns what it wrote on the console.
     template <typename F>
@@ -48,6 +65,13 @@ protected:
         type_t t = type_of(bt, sc);
         return intVariable(name, &t, 0, reference);
     }
+    // Declares `name` with type `t`, which is freed afterwards (the symbol
+    // keeps a copy of it).
+    static symbol_t* declare_type(const char* name, type_t t, int global = 0, int reference = 0) {
+        symbol_t* sym = intVariable(name, &t, global, reference);
+        free_type(&t);
+        return sym;
+    }
     static std::vector<pcode_t*> trees(const list_t* forest) {
         std::vector<pcode_t*> out;
         for (auto** p = static_cast<pcode_t**>(list_first(forest)); p;
@@ -64,6 +88,12 @@ protected:
     // A function `name` with parameters of the given names (int each), its
     // parameter scope entered and its body block open, as the parser does it.
     symbol_t* begin_function(const char* name, std::vector<const char*> params = {}) {
+        if (symbol_t* again = intLookupGlobal(name)) {  // a second definition of the same
+            intEnterFunctionScope();
+            intBeginFunction(again, 1);
+            intBeginBlock(1);
+            return again;
+        }
         type_t ft = type_of(INT_TYPE);
         declarator_t* fd = add_declarator(ft, FUNCTION_DECLARATOR);
         fd->arguments = list_create(sizeof(symbol_t));
@@ -73,7 +103,7 @@ protected:
             arg->basetype = INT_TYPE;
         }
         intEnterFunctionScope();
-        symbol_t* f = intVariable(name, &ft, 1, 0);
+        symbol_t* f = declare_type(name, ft, 1);
         intBeginFunction(f, 1);
         intBeginBlock(1);
         for (const char* p : params) {
@@ -87,6 +117,7 @@ protected:
         newtemp_label(nullptr);  // the exit label comes after the body closes
         list_t* forest = intEndFunction(9);
         intEndFunctionScope();
+        forests.push_back(forest);
         return forest;
     }
 };
@@ -193,6 +224,7 @@ TEST_F(Layer, ArrayCompletedByALaterFileScopeDeclaration) {
     out = console([&] { EXPECT_EQ(intVariable("a", &scalar, 0, 0), a); });
     EXPECT_EQ(out, "Error   t.c(   0): 1079: redeclaration of 'a' does not match first\n");
     EXPECT_EQ(get_error_count(), 1u);
+    for (type_t* t : {&ext, &def, &other}) free_type(t);
 }
 
 TEST_F(Layer, RedeclarationInABlockIsReportedUnlessEitherIsAReference) {
@@ -231,6 +263,8 @@ TEST_F(Layer, FunctionsAreExternReferences) {
     EXPECT_EQ(g->reference_flag, 1);
     // The caller's type record is left as it was.
     EXPECT_EQ(ft.storage_class, NO_CLASS);
+    free_type(&ft);
+    free_type(&st);
 }
 
 TEST_F(Layer, TagRedeclarations) {
@@ -361,7 +395,7 @@ TEST_F(Layer, ObjectsOfIncompleteStructureType) {
         type_t t = type_of(STRUCT_TYPE, sc);
         t.SUE_def = s;
         if (pointer) add_declarator(t, POINTER_DECLARATOR);
-        return console([&] { intVariable(name, &t, 0, 0); });
+        return console([&] { declare_type(name, t); });
     };
     EXPECT_EQ(decl("v", NO_CLASS, false), "Error   t.c(   0): 0: declaration of a symbol of incomplete type\n");
     EXPECT_EQ(decl("p", NO_CLASS, true), "");
@@ -431,6 +465,7 @@ TEST_F(Layer, TheForestOfAFunction) {
     intEmitTree(nullptr);
     intEmitTree(folded);
     intRemoveTree(folded);
+    free_pcode_list(folded);  // it belongs to whoever removed it
     ASSERT_EQ(get_function_begin_node(), trees(intGetCodeList()).front());
     list_t* forest = end_function();
     EXPECT_EQ(intGetCodeList(), nullptr);

@@ -10,6 +10,18 @@
 
 namespace {
 
+// Tables live for the whole compilation; so they do for the test program.
+symtable_t* new_table() {
+    static auto* tables = new std::vector<symtable_t*>;
+    tables->push_back(symCreateSymbolTable());
+    return tables->back();
+}
+
+// Frees a member or parameter list together with what its records own.
+void free_members(list_t* members) {
+    list_free(members, [](void* m) { free_declarator_list(static_cast<symbol_t*>(m)->declarator_list); });
+}
+
 symbol_t* add_member(list_t* members, const char* name, SUEdef_t* def = nullptr) {
     auto* m = static_cast<symbol_t*>(list_append(members));
     symCopyName(m->name, name);
@@ -19,7 +31,7 @@ symbol_t* add_member(list_t* members, const char* name, SUEdef_t* def = nullptr)
 }
 
 TEST(SymbolTable, NamesAreCutToTheirFirst71Characters) {
-    symtable_t* tbl = symCreateSymbolTable();
+    symtable_t* tbl = new_table();
     ASSERT_NE(tbl, nullptr);
     const std::string base(71, 'n');
     const std::string long80 = base + "123456789";  // 80 characters
@@ -44,7 +56,7 @@ TEST(SymbolTable, NamesAreCutToTheirFirst71Characters) {
 }
 
 TEST(SymbolTable, NamespacesAreSeparateAndInsertReturnsTheExistingRecord) {
-    symtable_t* tbl = symCreateSymbolTable();
+    symtable_t* tbl = new_table();
     symbol_t* sym = symInsertSymbol(tbl, "x");
     symbol_t* label = symInsertLabel(tbl, "x");
     SUEdef_t* def = symInsertSUEdef(tbl, "x");
@@ -68,7 +80,7 @@ TEST(SymbolTable, NamespacesAreSeparateAndInsertReturnsTheExistingRecord) {
 }
 
 TEST(SymbolTable, RecordsKeepTheirAddressesAsTheTableGrows) {
-    symtable_t* tbl = symCreateSymbolTable();
+    symtable_t* tbl = new_table();
     std::vector<symbol_t*> syms;
     for (int i = 0; i < 3000; i++) {
         symbol_t* s = symInsertSymbol(tbl, ("v" + std::to_string(i)).c_str());
@@ -84,7 +96,7 @@ TEST(SymbolTable, RecordsKeepTheirAddressesAsTheTableGrows) {
 }
 
 TEST(SymbolTable, RemoveDropsOnlyThatSymbol) {
-    symtable_t* tbl = symCreateSymbolTable();
+    symtable_t* tbl = new_table();
     symbol_t* a = symInsertSymbol(tbl, "a");
     a->declarator_list = list_create(sizeof(declarator_t));  // owned: freed on removal
     list_append(a->declarator_list);
@@ -133,6 +145,7 @@ TEST(MemberSearch, FindsMembersOfUnnamedInnerAggregates) {
     // A tag that is only declared has no members.
     SUEdef_t forward{};
     EXPECT_EQ(symLookupSUEdefSymbol(&forward, "a"), nullptr);
+    for (SUEdef_t* def : {&innermost, &inner, &named, &outer}) free_members(def->symbols);
 }
 
 TEST(MemberSearch, UnnamedPointerMembersAndSelfContainmentDoNotRecurseForever) {
@@ -146,6 +159,7 @@ TEST(MemberSearch, UnnamedPointerMembersAndSelfContainmentDoNotRecurseForever) {
     symbol_t* last = add_member(s.symbols, "last");
     EXPECT_EQ(symLookupSUEdefSymbol(&s, "last"), last);
     EXPECT_EQ(symLookupSUEdefSymbol(&s, "missing"), nullptr);
+    free_members(s.symbols);
 }
 
 TEST(ParameterWalk, VisitsEveryParameterInOrder) {
@@ -167,6 +181,8 @@ TEST(ParameterWalk, VisitsEveryParameterInOrder) {
     declarator_t no_params{};
     no_params.type = FUNCTION_DECLARATOR;
     EXPECT_EQ(symDeclaratorFirstArgument(&no_params), nullptr);
+    free_members(fd->arguments);
+    free_declarator_list(f.declarator_list);
 }
 
 }  // namespace
