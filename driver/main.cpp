@@ -23,12 +23,6 @@ const char* yyfilename = nullptr;
 
 namespace {
 
-// Default processor: ZK121.
-const proc_type_t kDefaultProcessor = ZK121;
-
-// The family the compiler generates code for.
-const inst_set_t kZK16 = _ZK16;
-
 const srange_t kNearRange = NEAR_RANGE;
 const srange_t kFarRange = FAR_RANGE;
 
@@ -37,7 +31,7 @@ const char* _object_file_name = nullptr;
 const char* _error_file_name = nullptr;
 list_t* define_list = nullptr;
 bool quiet_flag = false;
-proc_type_t proc = kDefaultProcessor;
+proc_type_t proc = ZK121;
 
 // File names kept for the whole run.
 std::string sfile, ofile, efilename, basefilename, shown_name;
@@ -119,10 +113,6 @@ void _set_optimizer(const char* arg) {
     _unrecognized(arg + 1);
 }
 
-// True when `c` begins the name of every processor model, so "/P" may be
-// followed by the name directly.
-bool _begins_every_processor_name(char c) { return toupper(static_cast<unsigned char>(c)) == 'Z'; }
-
 std::string _strip(const char* s) {
     std::string t(s);
     size_t b = t.find_first_not_of(" \t\r\n\f\v");
@@ -135,7 +125,7 @@ std::string _strip(const char* s) {
 bool _set_processor(const char* arg) {
     const char* name;
     if (arg[2] == '=') name = arg + 3;
-    else if (_begins_every_processor_name(arg[2])) name = arg + 2;
+    else if (isDvsProcNameStart(static_cast<unsigned char>(arg[2]))) name = arg + 2;
     else {
         printf("Expecting '=' after '-P', option ignored\n");
         return true;
@@ -284,7 +274,7 @@ std::string _join(const std::string& dir, const std::string& name) {
 void _initialize_compiler(const char* filename, const char* ename, const char* oname, proc_type_t processor,
                           list_t* defines) {
     intSetProcessor(processor);
-    if (getInstSet(processor) != kZK16) {
+    if (getInstSet(processor) != _ZK16) {
         printf("Error: unsupported processor %s", getDvsProcName(processor));
         fflush(stdout);
         exit(-1);
