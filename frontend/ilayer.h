@@ -35,7 +35,8 @@ void intEndBlock(unsigned lineno);
 symbol_t* intVariable(const char* name, const type_t* type, int global_flag, int reference_flag);
 symbol_t* intLabel(const char* name);
 // `symbols`: the members (elements are symbol_t records), or null for a
-// forward declaration.  The definition takes the list over.
+// forward declaration.  The definition takes the list over, except when the
+// tag is refused as a redeclaration (the earlier definition is returned).
 SUEdef_t* intSUEdef(const char* name, SUE_type_t type, list_t* symbols);
 
 symbol_t* intLookupSymbol(const char* name);
