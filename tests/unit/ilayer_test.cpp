@@ -295,16 +295,16 @@ TEST_F(Layer, TagRedeclarations) {
     EXPECT_EQ(get_error_count(), 2u);
 }
 
-struct member_spec_t {
+struct member_desc_t {
     const char* name;
     basetype_t type;
     unsigned bits;  // 0: not a bit field
 };
 
 TEST_F(Layer, MemberLayout) {
-    auto define = [](const char* tag, SUE_type_t kind, std::vector<member_spec_t> specs) {
+    auto define = [](const char* tag, SUE_type_t kind, std::vector<member_desc_t> descs) {
         list_t* members = list_create(sizeof(symbol_t));
-        for (const member_spec_t& m : specs) {
+        for (const member_desc_t& m : descs) {
             auto* sym = static_cast<symbol_t*>(list_append(members));
             symCopyName(sym->name, m.name);
             sym->basetype = m.type;
