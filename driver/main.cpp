@@ -15,17 +15,16 @@
 #include "driver/cerror.h"
 #include "driver/seams.h"
 #include "frontend/function.h"
+#include "frontend/ilayer.h"
 #include "object/objlayer.h"
 #include "optimiser/optasm.h"
-#include "proctbl.h"
 
 const char* yyfilename = nullptr;
 
 namespace {
 
-// Range values of the intermediate layer.
-const int kNearRange = 1;
-const int kFarRange = 2;
+const srange_t kNearRange = NEAR_RANGE;
+const srange_t kFarRange = FAR_RANGE;
 
 const char* _source_file_name = nullptr;
 const char* _object_file_name = nullptr;
@@ -61,7 +60,8 @@ void _unrecognized(const char* shown) { printf("Unrecognized option '%s' ignored
 void _set_model(const char* text) {
     static const struct {
         const char* word;
-        int ram, rom, model;
+        srange_t ram, rom;
+        int model;
     } models[] = {
         {"s", kNearRange, kNearRange, 0},
         {"m", kNearRange, kFarRange, 1},

@@ -7,8 +7,6 @@
 
 extern int yylineno;  // Seam: the scanner's current line.
 
-const char* get_iopcode_name(int op);  // Seam: the pcode module names opcodes.
-
 // Seam: scanner, preprocessor and parser start-up.
 extern FILE* yyin;
 extern int memory_model;
@@ -16,9 +14,3 @@ void add_to_include_path(const char* path);
 void yyinitparse(list_t* define_list);
 void yyuninitparse();
 int yyparse();
-
-// Seam: the intermediate layer's compilation-wide settings.
-void intSetProcessor(unsigned char processor);
-void intSetLocalsStaticFlag(int flag);
-void intSetDefaultRamRange(int range);
-void intSetDefaultRomRange(int range);
