@@ -23,8 +23,6 @@ const char* yyfilename = nullptr;
 
 namespace {
 
-const srange_t kNearRange = NEAR_RANGE;
-const srange_t kFarRange = FAR_RANGE;
 
 const char* _source_file_name = nullptr;
 const char* _object_file_name = nullptr;
@@ -63,10 +61,10 @@ void _set_model(const char* text) {
         srange_t ram, rom;
         int model;
     } models[] = {
-        {"s", kNearRange, kNearRange, 0},
-        {"m", kNearRange, kFarRange, 1},
-        {"c", kFarRange, kNearRange, 2},
-        {"l", kFarRange, kFarRange, 3},
+        {"s", NEAR_RANGE, NEAR_RANGE, 0},
+        {"m", NEAR_RANGE, FAR_RANGE, 1},
+        {"c", FAR_RANGE, NEAR_RANGE, 2},
+        {"l", FAR_RANGE, FAR_RANGE, 3},
     };
     for (const auto& m : models)
         if (_equals_nocase(text, m.word)) {
