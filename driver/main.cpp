@@ -15,6 +15,7 @@
 #include "driver/cerror.h"
 #include "driver/seams.h"
 #include "frontend/function.h"
+#include "frontend/ilayer.h"
 #include "object/objlayer.h"
 #include "optimiser/optasm.h"
 
@@ -22,22 +23,13 @@ const char* yyfilename = nullptr;
 
 namespace {
 
-// Default processor: ZK121.
-const proc_type_t kDefaultProcessor = 119;
-
-// The family the compiler generates code for.
-const int kZK16 = 2;
-
-// Range values of the intermediate layer.
-const int kNearRange = 1;
-const int kFarRange = 2;
 
 const char* _source_file_name = nullptr;
 const char* _object_file_name = nullptr;
 const char* _error_file_name = nullptr;
 list_t* define_list = nullptr;
 bool quiet_flag = false;
-proc_type_t proc = kDefaultProcessor;
+proc_type_t proc = ZK121;
 
 // File names kept for the whole run.
 std::string sfile, ofile, efilename, basefilename, shown_name;
@@ -66,12 +58,13 @@ void _unrecognized(const char* shown) { printf("Unrecognized option '%s' ignored
 void _set_model(const char* text) {
     static const struct {
         const char* word;
-        int ram, rom, model;
+        srange_t ram, rom;
+        int model;
     } models[] = {
-        {"s", kNearRange, kNearRange, 0},
-        {"m", kNearRange, kFarRange, 1},
-        {"c", kFarRange, kNearRange, 2},
-        {"l", kFarRange, kFarRange, 3},
+        {"s", NEAR_RANGE, NEAR_RANGE, 0},
+        {"m", NEAR_RANGE, FAR_RANGE, 1},
+        {"c", FAR_RANGE, NEAR_RANGE, 2},
+        {"l", FAR_RANGE, FAR_RANGE, 3},
     };
     for (const auto& m : models)
         if (_equals_nocase(text, m.word)) {
@@ -118,10 +111,6 @@ void _set_optimizer(const char* arg) {
     _unrecognized(arg + 1);
 }
 
-// True when `c` begins the name of every processor model, so "/P" may be
-// followed by the name directly.
-bool _begins_every_processor_name(char c) { return toupper(static_cast<unsigned char>(c)) == 'Z'; }
-
 std::string _strip(const char* s) {
     std::string t(s);
     size_t b = t.find_first_not_of(" \t\r\n\f\v");
@@ -134,7 +123,7 @@ std::string _strip(const char* s) {
 bool _set_processor(const char* arg) {
     const char* name;
     if (arg[2] == '=') name = arg + 3;
-    else if (_begins_every_processor_name(arg[2])) name = arg + 2;
+    else if (isDvsProcNameStart(static_cast<unsigned char>(arg[2]))) name = arg + 2;
     else {
         printf("Expecting '=' after '-P', option ignored\n");
         return true;
@@ -283,7 +272,7 @@ std::string _join(const std::string& dir, const std::string& name) {
 void _initialize_compiler(const char* filename, const char* ename, const char* oname, proc_type_t processor,
                           list_t* defines) {
     intSetProcessor(processor);
-    if (getInstSet(processor) != kZK16) {
+    if (getInstSet(processor) != _ZK16) {
         printf("Error: unsupported processor %s", getDvsProcName(processor));
         fflush(stdout);
         exit(-1);

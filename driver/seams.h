@@ -14,16 +14,3 @@ void add_to_include_path(const char* path);
 void yyinitparse(list_t* define_list);
 void yyuninitparse();
 int yyparse();
-
-// Seam: the intermediate layer's compilation-wide settings (the first two
-// are defined by the intermediate layer itself).
-void intSetProcessor(unsigned char processor);
-void intSetLocalsStaticFlag(int flag);
-void intSetDefaultRamRange(int range);
-void intSetDefaultRomRange(int range);
-
-// Seam: the processor table of the instruction-set library.
-typedef unsigned char proc_type_t;
-int getInstSet(proc_type_t p);
-const char* getDvsProcName(proc_type_t p);
-bool convertDvsProcName(const char* name, proc_type_t* result);

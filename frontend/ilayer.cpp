@@ -17,10 +17,18 @@ list_t* symtbl_list;   // of symtable_t*
 list_t* symlist_list;  // of list_t* (each of symbol_t*)
 symtable_t* function_symtbl;
 int function_symtbl_flag;
+// Every scope ever opened, so that popped scopes (whose records trees and the
+// object layer still use) stay owned for the whole compilation.
+list_t* all_symtbls;   // of symtable_t*
+list_t* all_symlists;  // of list_t*
 
 symbol_t* current_function;
 pcode_t* function_begin_node;
 list_t* pcode_list;  // of pcode_t*
+// Trees emitted outside any function (by file-scope initialisers): never
+// generated, and possibly sharing nodes with the initialiser's own tree, so
+// they are kept rather than freed.
+list_t* file_scope_trees;  // of pcode_t*
 list_t* label_list;  // of symbol_t*, newest first
 list_t* temp_list;   // of pcode_t*, newest first
 
@@ -29,7 +37,7 @@ int current_block_var_size;
 int max_block_var_offset;
 int last_frame_size;  // frame size of the function ended last
 
-proc_type_t processor_type = INT_DEFAULT_PROCESSOR;
+proc_type_t processor_type = ZK121;
 srange_t default_ram_range = NEAR_RANGE;
 srange_t default_rom_range = NEAR_RANGE;
 int all_locals_static_flag = 1;
@@ -160,7 +168,9 @@ symtable_t* push_symtbl() {
     if (!symtbl_list) {
         symtbl_list = _new_list(sizeof(symtable_t*));
         symlist_list = _new_list(sizeof(list_t*));
-        if (!symtbl_list || !symlist_list) return nullptr;
+        all_symtbls = _new_list(sizeof(symtable_t*));
+        all_symlists = _new_list(sizeof(list_t*));
+        if (!symtbl_list || !symlist_list || !all_symtbls || !all_symlists) return nullptr;
     }
     symtable_t* tbl = symCreateSymbolTable();
     if (!tbl) {
@@ -169,6 +179,8 @@ symtable_t* push_symtbl() {
     }
     list_t* symlist = _new_list(sizeof(symbol_t*));
     if (!symlist) return nullptr;
+    _push_back(all_symtbls, tbl);
+    _push_back(all_symlists, symlist);
     _push_front(symtbl_list, tbl);
     _push_front(symlist_list, symlist);
     if (symtbl_list->count == 2) function_symtbl = tbl;
@@ -424,9 +436,8 @@ int is_symbol_function_parameter(const symbol_t* fsym, const char* name) {
 // The function being compiled.
 
 void intBeginFunction(symbol_t* fsym, unsigned lineno) {
-    // Trees made outside any function (in file-scope initialisers) are never
-    // generated; neither they nor temporaries left from them carry over.
-    if (pcode_list) list_free(pcode_list, nullptr);
+    // Neither trees made outside any function nor temporaries left from them
+    // carry over into the function.
     pcode_list = _new_list(sizeof(pcode_t*));
     if (label_list) list_free(label_list, nullptr);
     label_list = _new_list(sizeof(symbol_t*));
@@ -445,7 +456,10 @@ void intBeginFunction(symbol_t* fsym, unsigned lineno) {
 
 void intEmitTree(pcode_t* p) {
     if (!p) return;
-    if (!pcode_list) pcode_list = _new_list(sizeof(pcode_t*));
+    if (!pcode_list) {
+        if (!file_scope_trees) file_scope_trees = _new_list(sizeof(pcode_t*));
+        pcode_list = file_scope_trees;
+    }
     if (pcode_list) _push_back(pcode_list, p);
 }
 

@@ -5,12 +5,7 @@
 #include "frontend/pcode.h"
 #include "frontend/symtbl.h"
 #include "frontend/types.h"
-
-// Seam: the processor model enumeration belongs to the instruction-set
-// library; until it lands the setting is held as its one-byte code.
-typedef unsigned char proc_type_t;
-// Seam: the default model's code (ZK121) in that enumeration.
-enum : unsigned char { INT_DEFAULT_PROCESSOR = 119 };
+#include "instruction-set/proctbl.h"
 
 // ---------------------------------------------------------------------------
 // Scopes.  The stack runs innermost first; the file scope is pushed by the
@@ -40,7 +35,8 @@ void intEndBlock(unsigned lineno);
 symbol_t* intVariable(const char* name, const type_t* type, int global_flag, int reference_flag);
 symbol_t* intLabel(const char* name);
 // `symbols`: the members (elements are symbol_t records), or null for a
-// forward declaration.  The definition takes the list over.
+// forward declaration.  The definition takes the list over, except when the
+// tag is refused as a redeclaration (the earlier definition is returned).
 SUEdef_t* intSUEdef(const char* name, SUE_type_t type, list_t* symbols);
 
 symbol_t* intLookupSymbol(const char* name);

@@ -7,7 +7,7 @@ int DumpStringTable = 0;
 // Seam: the object layer arrives with its own issue.  Until then these keep
 // the checks that start-up relies on and record nothing; no object file is
 // written.
-bool objInit(const char* objfilepath, int /*instSet*/, int /*procType*/) {
+bool objInit(const char* objfilepath, inst_set_t /*instSet*/, proc_type_t /*procType*/) {
     return objfilepath != nullptr && strlen(objfilepath) <= 256;
 }
 void objFree() {}
