@@ -10,6 +10,7 @@
 #include "frontend/ilayer.h"
 #include "frontend/inter.h"
 #include "frontend/pcode.h"
+#include "frontend/pointers.h"
 #include "frontend/symtbl.h"
 
 void frontend_assertion_failed(const char* cond, const char* file, int line) {
@@ -183,19 +184,41 @@ void get_function_return_type(type_t* type, const symbol_t* sym) {
     pop_type_declarator(type);
 }
 
+// *pa, with pa a pointer to an array, decays to pa itself seen as a pointer
+// to the first element: the array declarator behind pa's pointer goes.  A
+// word pointer to a row of bytes becomes a byte pointer to its first byte.
+static pcode_t* _decay_row_pointer(pcode_t* address, uint32_t ecount) {
+    declarator_t* own = get_first_declarator(address->declarator_list);
+    FE_ASSERT(own != nullptr && own->type == POINTER_DECLARATOR);
+    auto* row = static_cast<declarator_t*>(list_next(own));
+    FE_ASSERT(row != nullptr && row->type == ARRAY_DECLARATOR);
+    pointer_type_t before = get_pcode_pointer_type(address);
+    list_remove(address->declarator_list, row);
+    own->ecount = ecount;
+    if (before == ROM16_POINTER && get_pcode_pointer_type(address) == ROM24_POINTER) {
+        pcode_t* cvt = new_pcode(I_ROM16TOROM24, address, nullptr, address->lineno);
+        copy_pcode_type(cvt, address);
+        cvt->implicit_flag = 1;
+        return cvt;
+    }
+    return address;
+}
+
 pcode_t* convert_array_to_pointer(pcode_t* p) {
     declarator_t* first = get_first_declarator(p->declarator_list);
     FE_ASSERT(first != nullptr && first->type == ARRAY_DECLARATOR);
     uint32_t ecount = first->ecount;
+    if (is_rd_opcode(p->opcode)) {
+        // Taking the address of a read gives back, and frees, the read.
+        return _decay_row_pointer(reference_object(p), ecount);
+    }
     list_t* saved = copy_declarator_list(p->declarator_list);
-    // A read through a pointer is consumed by taking its address.
-    bool consumed = is_rd_opcode(p->opcode);
     pop_pcode_declarator(p);
     pcode_t* r = reference_object(p);
     declarator_t* ptr = get_first_declarator(r->declarator_list);
     if (ptr) ptr->ecount = ecount;
     r->implicit_flag = 1;
-    if (!consumed && r != p) {
+    if (r != p) {
         free_declarator_list(p->declarator_list);
         p->declarator_list = saved;
     } else {

@@ -483,4 +483,48 @@ TEST(Addresses, ArraysDecayToPointersToTheirFirstElement) {
     }
 }
 
+TEST(Addresses, RowReadThroughAPointerDecaysToThePointer) {
+    struct {
+        const char* text;
+        type_t pa;   // the pointer to an array
+        type_t row;  // what reading through it gives
+        bool converted;
+        pointer_type_t kind;
+    } cases[] = {
+        {"int (*pa)[3]", make_type(INT_TYPE, {ptr(), arr(3)}), make_type(INT_TYPE, {arr(3)}),
+         false, RAM8_POINTER},
+        {"rom int (*pa)[3]", make_type(INT_TYPE, {ptr(), arr(3)}, ROM_LOCATION, NEAR_RANGE),
+         make_type(INT_TYPE, {arr(3)}, ROM_LOCATION, NEAR_RANGE), false, ROM16_POINTER},
+        // A row of bytes is addressed by words; its first byte needs a byte
+        // pointer.
+        {"rom char (*pa)[4]", make_type(CHAR_TYPE, {ptr(), arr(4)}, ROM_LOCATION, NEAR_RANGE),
+         make_type(CHAR_TYPE, {arr(4)}, ROM_LOCATION, NEAR_RANGE), true, ROM24_POINTER},
+    };
+    for (auto& c : cases) {
+        symbol_t* s = fx::make_symbol("pa", c.pa);
+        pcode_t* pv = new_variable_pcode(s, 1);
+        pcode_t* rd = new_pcode(I_RD16_RAM8, pv, nullptr, 1);
+        set_pcode_type(&c.row, rd);
+        pcode_t* r = convert_array_to_pointer(rd);  // frees the read
+        EXPECT_EQ(shape(pv->declarator_list), "P") << c.text;
+        // The pointer remembers the row's element count.
+        EXPECT_EQ(get_first_declarator(pv->declarator_list)->ecount,
+                  get_first_declarator(c.row.declarator_list)->ecount)
+            << c.text;
+        if (c.converted) {
+            EXPECT_EQ(r->opcode, I_ROM16TOROM24) << c.text;
+            EXPECT_EQ(r->left, pv) << c.text;
+            EXPECT_EQ(r->implicit_flag, 1) << c.text;
+        } else {
+            EXPECT_EQ(r, pv) << c.text;
+        }
+        EXPECT_EQ(get_pcode_pointer_type(r), c.kind) << c.text;
+        EXPECT_EQ(SizeofArrayElement(r), SizeofArrayElementType(&c.row)) << c.text;
+        free_pcode_list(r);
+        fx::free_symbol(s);
+        free_type(&c.pa);
+        free_type(&c.row);
+    }
+}
+
 }  // namespace
