@@ -111,7 +111,7 @@ typedef struct pcode_tag {
         int maxval;
         int firstval;
     } sw;  // I_SWITCH8, I_CASE8
-    list_t* asm_list;  // I_ASM: inline-assembly records
+    list_t* asm_list;  // I_ASM: inline-assembly records; not freed with the node
     struct {
         uint32_t start_bit;
         uint32_t number_of_bits;
@@ -147,7 +147,7 @@ typedef struct pcode_tag {
         struct _state* state;  // labelling state, malloc'd; freed with the node
         int32_t usage_count;
         int inst;
-        list_t* instruction_list;  // freed with the node
+        list_t* instruction_list;  // the list is freed with the node, not what its records own
         struct tag_symbol* loc;
         int32_t offset;
         int32_t size;
