@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "driver/cerror.h"
+#include "frontend/ilayer.h"
+#include "frontend/symtbl.h"
 
 namespace {
 
@@ -26,12 +28,16 @@ char* _make_name(const char* fmt, int* counter) {
 
 }  // namespace
 
-// Seam: declaring the label needs the intermediate layer's symbols; until
-// they land the name is counted and no symbol is made.
 struct tag_symbol* newtemp_label(struct tag_symbol** location) {
-    label_counter++;
-    if (location) *location = nullptr;
-    return nullptr;
+    char name[SYMBOL_NAME_SIZE];
+    snprintf(name, sizeof name, "##label_%d", label_counter++);
+    symbol_t* label = intLabel(name);
+    if (label) {
+        label->internal_flag = 1;
+        label->basetype = LABEL_TYPE;
+    }
+    if (location) *location = label;
+    return label;
 }
 
 char* newtempparamname() { return _make_name("##param_%d", &param_counter); }

@@ -16,19 +16,16 @@
 #include "driver/seams.h"
 #include "frontend/cparse.h"
 #include "frontend/function.h"
+#include "frontend/ilayer.h"
 #include "object/objlayer.h"
 #include "optimiser/optasm.h"
 #include "preprocessor/include.h"
 #include "preprocessor/scan.h"
-#include "proctbl.h"
 
 const char* yyfilename = nullptr;
 
 namespace {
 
-// Range values of the intermediate layer.
-const int kNearRange = 1;
-const int kFarRange = 2;
 
 const char* _source_file_name = nullptr;
 const char* _object_file_name = nullptr;
@@ -64,12 +61,13 @@ void _unrecognized(const char* shown) { printf("Unrecognized option '%s' ignored
 void _set_model(const char* text) {
     static const struct {
         const char* word;
-        int ram, rom, model;
+        srange_t ram, rom;
+        int model;
     } models[] = {
-        {"s", kNearRange, kNearRange, 0},
-        {"m", kNearRange, kFarRange, 1},
-        {"c", kFarRange, kNearRange, 2},
-        {"l", kFarRange, kFarRange, 3},
+        {"s", NEAR_RANGE, NEAR_RANGE, 0},
+        {"m", NEAR_RANGE, FAR_RANGE, 1},
+        {"c", FAR_RANGE, NEAR_RANGE, 2},
+        {"l", FAR_RANGE, FAR_RANGE, 3},
     };
     for (const auto& m : models)
         if (_equals_nocase(text, m.word)) {

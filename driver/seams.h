@@ -5,10 +5,3 @@
 
 #include "driver/list.h"
 
-const char* get_iopcode_name(int op);  // Seam: the pcode module names opcodes.
-
-// Seam: the intermediate layer's compilation-wide settings.
-void intSetProcessor(unsigned char processor);
-void intSetLocalsStaticFlag(int flag);
-void intSetDefaultRamRange(int range);
-void intSetDefaultRomRange(int range);

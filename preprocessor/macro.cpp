@@ -8,7 +8,7 @@
 
 #include "driver/cerror.h"
 #include "frontend/cparse.tab.h"
-#include "preprocessor/seams_pp.h"
+#include "preprocessor/ppsymbols.h"
 
 macrotable_t* macrotable = nullptr;
 

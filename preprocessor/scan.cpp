@@ -14,6 +14,7 @@
 #include "preprocessor/cppexpr.h"
 #include "preprocessor/include.h"
 #include "preprocessor/macro.h"
+#include "preprocessor/ppsymbols.h"
 #include "preprocessor/seams_pp.h"
 
 FILE* yyin = nullptr;
@@ -331,7 +332,7 @@ static bool _is_upper_of(const char* text, const char* lower) {
 }
 
 static int _identifier_token(bool lookup) {
-    yylval.identifier.symbol = lookup ? intLookupSymbol(yytext) : nullptr;
+    yylval.identifier.symbol = lookup ? pp_lookup_symbol(yytext) : nullptr;
     yylval.identifier.name = strdup(yytext);
     if (!yylval.identifier.name) post_error(100);
     yylval.identifier.lineno = static_cast<unsigned>(yylineno);

@@ -189,6 +189,11 @@ TEST_F(Diagnostics, FatalInternalFailureEndsWithStatusOne) {
     EXPECT_EQ(file_text(), "Error[abort] prog.c Bad terminal 42\n");
 }
 
+TEST_F(Diagnostics, FatalNamesIntermediateOpcodes) {
+    EXPECT_EXIT(fatal("reduce", "Bad terminal %d", 101), testing::ExitedWithCode(1), "");
+    EXPECT_EQ(file_text(), "Error[abort] prog.c Bad terminal I_LABEL\n");
+}
+
 TEST_F(Diagnostics, FatalPlainText) {
     EXPECT_EXIT(fatal("emit", "no rule for %s", "x"), testing::ExitedWithCode(1), "");
     EXPECT_EQ(file_text(), "no rule for x\n");

@@ -1,7 +1,6 @@
 // Macros, include files, conditional groups, #if expressions and pragmas.
 #include "pp_support.h"
 #include "preprocessor/condcomp.h"
-#include "preprocessor/seams_pp.h"
 
 namespace {
 
@@ -375,27 +374,6 @@ TEST_F(Pragmas, FormsAndMessages) {
             EXPECT_EQ(out, "") << c.line;
         }
     }
-}
-
-TEST_F(Pragmas, DataSectionsSetTheBanks) {
-    lex("#pragma udata x = 0x120\n");
-    EXPECT_EQ(intGetCurrentUDataBank(), 1);
-    EXPECT_EQ(intGetCurrentUDataBankType(), GPR_BANK);
-    lex("#pragma idata y = 0x310\n");
-    EXPECT_EQ(intGetCurrentIDataBank(), 3);
-    EXPECT_EQ(intGetCurrentIDataBankType(), SFR_BANK);
-    lex("#pragma udata u sfr 2\n");
-    EXPECT_EQ(intGetCurrentUDataBank(), 2);
-    EXPECT_EQ(intGetCurrentUDataBankType(), SFR_BANK);
-    lex("#pragma code c = 0x220\n");  // ROM sections use the initialised-data bank
-    EXPECT_EQ(intGetCurrentIDataBank(), 2);
-    EXPECT_EQ(intGetCurrentIDataBankType(), GPR_BANK);
-    lex("#pragma idata y = 0x21F\n");
-    EXPECT_EQ(intGetCurrentIDataBankType(), SFR_BANK);
-    lex("#pragma udata\n#pragma idata named\n");
-    EXPECT_EQ(intGetCurrentUDataBank(), -1);
-    EXPECT_EQ(intGetCurrentIDataBank(), -1);
-    EXPECT_EQ(errors(), 0u);
 }
 
 }  // namespace

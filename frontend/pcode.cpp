@@ -1,0 +1,233 @@
+// Pcode nodes: makers, copies, freeing of forests, opcode names and families.
+#include "frontend/pcode.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_set>
+#include <vector>
+
+#include "driver/cerror.h"
+#include "frontend/symtbl.h"
+
+static const char* const _iopcode_names[] = {
+    "I_OPCODE_STARTVAL",
+#define X(name) #name,
+    IOPCODE_LIST(X)
+#undef X
+};
+static_assert(sizeof _iopcode_names / sizeof _iopcode_names[0] ==
+                  I_OPCODE_ENDVAL - I_OPCODE_STARTVAL + 1,
+              "one name per opcode");
+
+const char* get_iopcode_name(int op) {
+    if (op < I_OPCODE_STARTVAL || op > I_OPCODE_ENDVAL) return "I_UNKNOWN";
+    return _iopcode_names[op - I_OPCODE_STARTVAL];
+}
+
+// ---------------------------------------------------------------------------
+// Makers.
+
+static pcode_t* _alloc_pcode() {
+    auto* p = static_cast<pcode_t*>(calloc(1, sizeof(pcode_t)));
+    if (!p) post_error(100);
+    return p;
+}
+
+pcode_t* new_pcode(iopcode_t opcode, pcode_t* left, pcode_t* right, unsigned lineno) {
+    pcode_t* p = _alloc_pcode();
+    if (!p) return nullptr;
+    p->opcode = opcode;
+    p->left = left;
+    p->right = right;
+    p->lineno = lineno;
+    return p;
+}
+
+pcode_t* new_variable_pcode(symbol_t* sym, unsigned lineno) {
+    pcode_t* p = new_pcode(I_VARIABLE, nullptr, nullptr, lineno);
+    if (!p) return nullptr;
+    p->value.symbol = sym;
+    snprintf(p->value.name, sizeof p->value.name, "%s", sym->name);
+    p->basetype = sym->type == ENUM_SYM_TYPE ? INT_TYPE : sym->basetype;
+    p->declarator_list = copy_declarator_list(sym->declarator_list);
+    p->SUE_def = sym->SUE_def;
+    p->typedef_def = sym->typedef_def;
+    p->qualifier = sym->qualifier;
+    p->range = sym->range;
+    p->location = sym->location;
+    p->lvalue_flag = !is_symbol_array(sym) && !is_symbol_function(sym);
+    return p;
+}
+
+pcode_t* new_constant_pcode(constant_t constant, unsigned lineno) {
+    iopcode_t op;
+    switch (constant.type) {
+    case CHAR_TYPE:
+    case UNSIGNED_CHAR_TYPE:
+        op = I_CONSTANT8;
+        break;
+    case INT_TYPE:
+    case SHORT_TYPE:
+    case UNSIGNED_TYPE:
+    case UNSIGNED_SHORT_TYPE:
+        op = I_CONSTANT16;
+        break;
+    case LONG_TYPE:
+    case UNSIGNED_LONG_TYPE:
+        op = I_CONSTANT32;
+        break;
+    case FLOAT_TYPE:
+    case DOUBLE_TYPE:
+    case LONG_DOUBLE_TYPE:
+        op = I_CONSTANTF;
+        break;
+    default:
+        FE_ASSERT(!"constant of a non-arithmetic type");
+    }
+    pcode_t* p = new_pcode(op, nullptr, nullptr, lineno);
+    if (!p) return nullptr;
+    p->value.constant = constant;
+    p->basetype = constant.type;
+    p->qualifier = CONST_SQUAL;
+    return p;
+}
+
+// The smallest types are chosen with one value to spare at each end, so a
+// constant can be negated or stepped without leaving its type.
+constant_t new_signed_constant(int32_t v) {
+    constant_t c{};
+    if (v >= -127 && v <= 126) {
+        c.type = CHAR_TYPE;
+        c.value.int8 = static_cast<int8_t>(v);
+    } else if (v >= -32767 && v <= 32766) {
+        c.type = INT_TYPE;
+        c.value.int16 = static_cast<int16_t>(v);
+    } else {
+        c.type = LONG_TYPE;
+        c.value.int32 = v;
+    }
+    return c;
+}
+
+constant_t new_unsigned_constant(uint32_t v) {
+    constant_t c{};
+    if (v < 256) {
+        c.type = UNSIGNED_CHAR_TYPE;
+        c.value.uint8 = static_cast<uint8_t>(v);
+    } else if (v < 65536) {
+        c.type = UNSIGNED_TYPE;
+        c.value.uint16 = static_cast<uint16_t>(v);
+    } else {
+        c.type = UNSIGNED_LONG_TYPE;
+        c.value.uint32 = v;
+    }
+    return c;
+}
+
+// ---------------------------------------------------------------------------
+// Copies.
+
+static char* _dup_string(const char* s) {
+    if (!s) return nullptr;
+    char* d = strdup(s);
+    if (!d) post_error(100);
+    return d;
+}
+
+pcode_t* copy_pcode(const pcode_t* p, unsigned lineno) {
+    if (!p) return nullptr;
+    pcode_t* n = _alloc_pcode();
+    if (!n) return nullptr;
+    *n = *p;
+    n->declarator_list = nullptr;
+    n->dest_name = nullptr;
+    n->left = n->right = nullptr;
+    memset(&n->x, 0, sizeof n->x);
+    n->lineno = lineno;
+    n->declarator_list = copy_declarator_list(p->declarator_list);
+    n->dest_name = _dup_string(p->dest_name);
+    n->left = copy_pcode(p->left, lineno);
+    n->right = copy_pcode(p->right, lineno);
+    return n;
+}
+
+void copy_pcode_type(pcode_t* dst, const pcode_t* src) {
+    if (!src || dst == src) return;
+    list_t* old = dst->declarator_list;
+    dst->declarator_list = copy_declarator_list(src->declarator_list);
+    free_declarator_list(old);
+    dst->basetype = src->basetype;
+    dst->SUE_def = src->SUE_def;
+    dst->typedef_def = src->typedef_def;
+    dst->qualifier = src->qualifier;
+    dst->range = src->range;
+    dst->location = src->location;
+}
+
+void pop_pcode_declarator(pcode_t* p) {
+    p->structure_reference_flag = 0;
+    FE_ASSERT(p->declarator_list != nullptr && p->declarator_list->count > 0);
+    list_pop(p->declarator_list);
+    if (p->declarator_list->count == 0) {
+        list_free(p->declarator_list, nullptr);
+        p->declarator_list = nullptr;
+    }
+    if (is_pcode_function_pointer(p)) p->location = ROM_LOCATION;
+}
+
+// ---------------------------------------------------------------------------
+// Freeing.
+
+static void _free_node(pcode_t* p) {
+    free_declarator_list(p->declarator_list);
+    free(p->dest_name);
+    if (p->x.instruction_list) list_free(p->x.instruction_list, nullptr);
+    free(p->x.state);
+    free(p);
+}
+
+void free_pcode_list(pcode_t* p) {
+    // Trees may share subtrees, so every node is collected once before any
+    // is freed; the walk keeps its own stack, as trees can be deep.
+    std::unordered_set<pcode_t*> seen, roots;
+    std::vector<pcode_t*> order, stack;
+    for (pcode_t* tree = p; tree; tree = tree->x.next) {
+        if (!roots.insert(tree).second) break;  // a forest that loops back on itself
+        stack.push_back(tree);
+        while (!stack.empty()) {
+            pcode_t* n = stack.back();
+            stack.pop_back();
+            if (!seen.insert(n).second) continue;
+            order.push_back(n);
+            if (n->left) stack.push_back(n->left);
+            if (n->right) stack.push_back(n->right);
+        }
+    }
+    for (pcode_t* n : order) _free_node(n);
+}
+
+// ---------------------------------------------------------------------------
+// Debugging aid.
+
+void dump_tree(const pcode_t* p, int depth) {
+    if (!p) return;
+    printf("%*s%s\n", depth, "", get_iopcode_name(p->opcode));
+    dump_tree(p->left, depth + 1);
+    dump_tree(p->right, depth + 1);
+}
+
+// ---------------------------------------------------------------------------
+// Families.
+
+int is_cast_opcode(int op) {
+    return (op >= I_I8UTOF && op <= I_I32STOI32U) || (op >= I_I8UTORAM8 && op <= I_ROM24TOROM16);
+}
+
+int is_reference_opcode(int op) { return op >= I_REF_RAM8 && op <= I_REF_ROM24; }
+
+int is_rd_opcode(int op) { return op >= I_RD8_RAM8 && op <= I_RD32_ROM16; }
+
+int is_additive_opcode(int op) {
+    return (op >= I_ADD8U && op <= I_SUB24ROM) || (op >= I_ADD8S && op <= I_SUB32S);
+}

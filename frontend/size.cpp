@@ -1,0 +1,162 @@
+// Sizes in bytes of types, symbols, expressions and structure definitions.
+#include "frontend/size.h"
+
+#include "driver/cerror.h"
+#include "frontend/pcode.h"
+#include "frontend/pointers.h"
+#include "frontend/symtbl.h"
+
+unsigned nbits_in_type(basetype_t basetype) {
+    switch (basetype) {
+    case CHAR_TYPE:
+    case UNSIGNED_CHAR_TYPE:
+        return 8;
+    case INT_TYPE:
+    case SHORT_TYPE:
+    case UNSIGNED_TYPE:
+    case UNSIGNED_SHORT_TYPE:
+        return 16;
+    default:
+        return 32;
+    }
+}
+
+static unsigned _sizeof_arithmetic(basetype_t basetype) {
+    switch (basetype) {
+    case CHAR_TYPE:
+    case UNSIGNED_CHAR_TYPE:
+        return 1;
+    case INT_TYPE:
+    case SHORT_TYPE:
+    case UNSIGNED_TYPE:
+    case UNSIGNED_SHORT_TYPE:
+        return 2;
+    case LONG_TYPE:
+    case UNSIGNED_LONG_TYPE:
+    case FLOAT_TYPE:
+    case DOUBLE_TYPE:
+    case LONG_DOUBLE_TYPE:
+        return 4;
+    default:
+        post_error(999, "illegal type in SizeofType");
+        return 1;
+    }
+}
+
+unsigned SizeofType(const type_t* type) {
+    declarator_t* d = get_first_declarator(type->declarator_list);
+    if (d) {
+        switch (d->type) {
+        case POINTER_DECLARATOR:
+            switch (get_type_pointer_type(type)) {
+            case RAM8_POINTER:
+                return 1;
+            case ROM24_POINTER:
+                return 3;
+            default:
+                return 2;
+            }
+        case ARRAY_DECLARATOR:
+            return SizeofArrayElementType(type) * d->ecount;
+        case FUNCTION_DECLARATOR:
+            return 2;
+        }
+    }
+    if (type->SUE_def) return type->SUE_def->size;
+    if (is_type_arithmetic(type)) return _sizeof_arithmetic(type->basetype);
+    return 1;
+}
+
+unsigned SizeofSymbol(const symbol_t* sym) {
+    type_t t{};
+    t.basetype = sym->basetype;
+    t.qualifier = sym->qualifier;
+    t.location = sym->location;
+    t.range = sym->range;
+    t.declarator_list = sym->declarator_list;
+    t.SUE_def = sym->SUE_def;
+    return SizeofType(&t);
+}
+
+unsigned SizeofExpression(const pcode_t* p) {
+    type_t t;
+    get_pcode_type(&t, p);
+    unsigned size = SizeofType(&t);
+    free_type(&t);
+    return size;
+}
+
+unsigned SizeofArrayElementType(const type_t* type) {
+    type_t t;
+    copy_type(&t, type);
+    pop_type_declarator(&t);
+    unsigned size = SizeofType(&t);
+    free_type(&t);
+    return size;
+}
+
+unsigned SizeofArrayElement(const pcode_t* p) {
+    type_t t;
+    get_pcode_type(&t, p);
+    unsigned size = SizeofArrayElementType(&t);
+    free_type(&t);
+    return size;
+}
+
+// Packing of structure members: plain members follow each other with no
+// padding; bit fields share bytes until the next one would cross into
+// another byte.  A field wider than a byte takes as many whole bytes as it
+// needs, so no two members ever overlap.
+namespace {
+struct packer_t {
+    unsigned offset = 0;  // first byte not yet closed
+    unsigned bits = 0;    // bits used from `offset` on by the current group
+
+    void close() {
+        offset += (bits + 7) / 8;
+        bits = 0;
+    }
+    // Places a bit field; returns its start bit within the byte at `offset`.
+    unsigned bit_field(unsigned width) {
+        if (bits > 0 && bits + width > 8) close();
+        unsigned start = bits;
+        bits += width;
+        return start;
+    }
+    void member(unsigned size) {
+        if (bits) close();
+        offset += size;
+    }
+};
+}  // namespace
+
+static const symbol_t* _first_member(const SUEdef_t* def) {
+    return def->symbols ? static_cast<const symbol_t*>(list_first(def->symbols)) : nullptr;
+}
+
+static const symbol_t* _next_member(const symbol_t* m) {
+    return static_cast<const symbol_t*>(list_next(m));
+}
+
+unsigned SizeofSUEdef(const SUEdef_t* def) {
+    if (def->type == SUE_ENUM_TYPE) return 2;
+    if (def->type == SUE_UNION_TYPE) {
+        unsigned size = 0;
+        for (const symbol_t* m = _first_member(def); m; m = _next_member(m)) {
+            // A bit field takes the bytes its bits touch.
+            unsigned s = m->type == BITFIELD_SYM_TYPE ? (m->bit_field.number_of_bits + 7) / 8
+                                                      : SizeofSymbol(m);
+            if (s > size) size = s;
+        }
+        return size;
+    }
+    packer_t pk;
+    for (const symbol_t* m = _first_member(def); m; m = _next_member(m)) {
+        if (m->type == BITFIELD_SYM_TYPE)
+            pk.bit_field(m->bit_field.number_of_bits);
+        else
+            pk.member(SizeofSymbol(m));
+    }
+    pk.close();
+    return pk.offset;
+}

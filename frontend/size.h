@@ -1,0 +1,11 @@
+#pragma once
+// Sizes of types, symbols and expressions in bytes, and widths in bits.
+#include "frontend/types.h"
+
+unsigned SizeofType(const type_t* type);
+unsigned SizeofSymbol(const struct tag_symbol* sym);
+unsigned SizeofExpression(const struct pcode_tag* p);
+unsigned SizeofArrayElementType(const type_t* type);
+unsigned SizeofArrayElement(const struct pcode_tag* p);
+unsigned SizeofSUEdef(const SUEdef_t* def);
+unsigned nbits_in_type(basetype_t basetype);

@@ -1,0 +1,207 @@
+// The text form of objects: the whole dump of an image with every kind of
+// record, and the cases that only a damaged or foreign file shows.
+#include "object/coffdump.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "object/coffread.h"
+#include "tests/unit/coff_fixture.h"
+
+using namespace coff_fixture;
+
+namespace {
+
+std::string dump(const coff_t* c, bool showTime = false) {
+    char* buf = nullptr;
+    size_t size = 0;
+    FILE* f = open_memstream(&buf, &size);
+    coff_dump_options_t options{showTime};
+    coff_dump(f, c, &options);
+    std::fclose(f);
+    std::string out(buf, size);
+    std::free(buf);
+    return out;
+}
+
+const char* const kRichDump = R"(file header
+  f_magic    0x1234
+  f_nscns    5
+  f_timdat   hidden
+  f_symptr   331
+  f_nsyms    28
+  f_opthdr   16
+  f_flags    0x0000
+optional header
+  magic      0x0000
+  vstamp     0
+  proc_type  0xa121 ZK121
+  rom_width_bits 0
+  ram_width_bits 0
+section 1 ".code_prog.o" (string table offset 4)
+  s_paddr    0x00000000
+  s_vaddr    0x00000000
+  s_size     8
+  s_scnptr   236
+  s_relptr   251
+  s_lnnoptr  299
+  s_nreloc   2
+  s_nlnno    2
+  s_flags    0x00000020 code
+  relocations
+    r_vaddr 0x0002 r_symndx 7 "arr" r_offset 0 r_type 10
+    r_vaddr 0x0004 r_symndx 25 "ext_func" r_offset 0 r_type 1 (call)
+  line numbers
+    l_lnno 4 l_paddr 0x0000 l_srcndx 0 l_fcnndx 2 "main" l_flags 1
+    l_lnno 5 l_paddr 0x0002 l_srcndx 0 l_fcnndx 2 "main" l_flags 1
+  disassembly
+    0x0000 b005 MOVLW     0x5
+    0x0001 0100 MOVWF     0x0  ; r_type 10 "arr"+0
+    0x0002 e000 CALL      0x0  ; r_type 1 "ext_func"+0
+    0x0003 0002 RETURN
+section 2 "idata"
+  s_paddr    0x00000000
+  s_vaddr    0x00000000
+  s_size     3
+  s_scnptr   244
+  s_relptr   275
+  s_lnnoptr  0
+  s_nreloc   1
+  s_nlnno    0
+  s_flags    0x00000040 idata
+  relocations
+    r_vaddr 0x0002 r_symndx 17 "pt" r_offset 1 r_type 4 (low)
+  raw data
+    0000: 01 02 00
+section 3 ".udata_prog.o" (string table offset 17)
+  s_paddr    0x00000000
+  s_vaddr    0x00000000
+  s_size     10
+  s_scnptr   0
+  s_relptr   0
+  s_lnnoptr  0
+  s_nreloc   0
+  s_nlnno    0
+  s_flags    0x00002080 udata shared
+section 4 "rom"
+  s_paddr    0x00001000
+  s_vaddr    0x00000000
+  s_size     4
+  s_scnptr   247
+  s_relptr   287
+  s_lnnoptr  0
+  s_nreloc   1
+  s_nlnno    0
+  s_flags    0x00005100 romdata absolute overlay
+  relocations
+    r_vaddr 0x0000 r_symndx 2 "main" r_offset -1 r_type 3 (high)
+  raw data
+    0000: 68 69 00 00
+section 5 "odd"
+  s_paddr    0x00000000
+  s_vaddr    0x00000000
+  s_size     0
+  s_scnptr   0
+  s_relptr   0
+  s_lnnoptr  0
+  s_nreloc   0
+  s_nlnno    0
+  s_flags    0x00008000 access
+symbol table
+  [0] ".file" n_value 0x0 n_scnum -2 (debug) n_type 0x0000 (null) n_sclass 103 (file) n_numaux 1
+  [1] aux file x_offset 31 "prog.c" x_incline 0
+  [2] "main" n_value 0x0 n_scnum 1 n_type 0x0024 (int fcn) n_sclass 2 (ext) n_numaux 1
+  [3] aux fcn x_tagndx 0 x_size 0 x_lnnoptr 299 x_endndx 0
+  [4] ".bf" n_value 0x0 n_scnum 1 n_type 0x0000 (null) n_sclass 101 (fcn) n_numaux 1
+  [5] aux bobf x_lnno 3 x_endndx 12
+  [6] "argument_long" n_value 0x0 n_scnum -1 (abs) n_type 0x0004 (int) n_sclass 9 (arg) n_numaux 0
+  [7] "arr" n_value 0x0 n_scnum 2 n_type 0x0032 (char ary) n_sclass 3 (stat) n_numaux 1
+  [8] aux arr x_tagndx 0 x_lnno 0 x_size 6 x_dimen 2 3 0 0
+  [9] "" n_value 0x1 n_scnum 1 n_type 0x0000 (null) n_sclass 6 (label) n_numaux 0
+  [10] ".ef" n_value 0x4 n_scnum 1 n_type 0x0000 (null) n_sclass 101 (fcn) n_numaux 1
+  [11] aux eobf x_lnno 9
+  [12] "point" n_value 0x0 n_scnum -2 (debug) n_type 0x0008 (struct) n_sclass 10 (strtag) n_numaux 1
+  [13] aux tag x_size 4 x_endndx 17
+  [14] "x" n_value 0x0 n_scnum -1 (abs) n_type 0x0004 (int) n_sclass 8 (mos) n_numaux 0
+  [15] ".eos" n_value 0x4 n_scnum -2 (debug) n_type 0x0000 (null) n_sclass 102 (eos) n_numaux 1
+  [16] aux eos x_tagndx 12 x_size 4
+  [17] "pt" n_value 0x0 n_scnum 2 n_type 0x0008 (struct) n_sclass 2 (ext) n_numaux 1
+  [18] aux var x_tagndx 0 x_size 4
+  [19] ".text" n_value 0x0 n_scnum 1 n_type 0x0000 (null) n_sclass 109 (section) n_numaux 1
+  [20] aux scn x_scnlen 8 x_nreloc 2 x_nlinno 2
+  [21] ".bb" n_value 0x2 n_scnum 1 n_type 0x0000 (null) n_sclass 100 (block) n_numaux 1
+  [22] aux bobf x_lnno 5 x_endndx 25
+  [23] ".eb" n_value 0x3 n_scnum 1 n_type 0x0000 (null) n_sclass 100 (block) n_numaux 1
+  [24] aux eobf x_lnno 6
+  [25] "ext_func" n_value 0x0 n_scnum 0 (undef) n_type 0x0024 (int fcn) n_sclass 2 (ext) n_numaux 0
+  [26] ".eof" n_value 0x0 n_scnum -2 (debug) n_type 0x0000 (null) n_sclass 107 (eof) n_numaux 0
+  [27] ".list" n_value 0xa n_scnum -2 (debug) n_type 0x0000 (null) n_sclass 108 (list) n_numaux 0
+string table
+  length 61
+  4 ".code_prog.o"
+  17 ".udata_prog.o"
+  31 "prog.c"
+  38 "argument_long"
+  52 "ext_func"
+)";
+
+TEST(CoffDump, EveryRecordOfAWrittenAndReadObjectIsShown) {
+    char tmpl[] = "/tmp/coffdump-test-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string file = std::string(tmpl) + "/rich.o";
+    coff_t* c = make_rich_image(file.c_str());
+    coff_preWrite(c);
+    ASSERT_TRUE(coff_write(c));
+    std::string error;
+    coff_t* back = coff_read(file.c_str(), &error);
+    ASSERT_NE(back, nullptr) << error;
+    EXPECT_EQ(dump(back), kRichDump);
+    // The image as built and as read back look the same.
+    EXPECT_EQ(dump(c), dump(back));
+    std::string timed = dump(back, true);
+    EXPECT_NE(timed.find("  f_timdat   " + std::to_string(back->cFileHdr.f_timdat) + "\n"),
+              std::string::npos);
+    coff_free(back);
+    coff_free(c);
+    std::remove(file.c_str());
+    std::remove(tmpl);
+}
+
+TEST(CoffDump, ForeignContentIsShownWithoutBeingMisread) {
+    coff_t* c = coff_create();
+    c->cFileHdr.f_nscns = 1;
+    c->cFileHdr.f_flags = F_RELFLG | F_LNNO | 0x0100;
+    c->cSection = alloc_array<section_t>(1);
+    // An invalid word, a valid one, and an odd byte left over.
+    set_section(c, 1, "c", SCN_CODE, false, false, false, false, 5, {0x06, 0x00, 0x02, 0x00, 0x7F});
+    c->cSection[0].cScnHdr.s_flags |= 0x00010000;
+    set_relocs(c, 1, {{2, 1, 0, 99}, {2, 5, 0, 7}});
+    c->cFileHdr.f_nsyms = 3;
+    c->cSymbol = alloc_array<syment>(3);
+    // Two auxiliary entries: the second has no kind and is shown raw.
+    syment* a = sym(c, 0, "q\x01\"", 0, 1, T_INT | DT_FCN << 4, C_EXT, 2);
+    a->x_fcn.x_lnnoptr = 7;
+    a->x_fcn.x_unused[1] = 0xCD;
+    c->cSymbol[2].x_raw[0] = 0xAB;
+    std::string text = dump(c);
+    const char* want[] = {
+        "  f_flags    0x0105 relocs-stripped lines-stripped other=0x100\n",
+        "  s_flags    0x00010020 code other=0x10000\n",
+        "    0x0000 0006 (not an instruction)\n",
+        "    0x0001 0002 RETURN  ; r_type 99 <auxiliary entry>+0  ; r_type 7 <no such symbol>+0\n",
+        "    odd byte 0x7f\n",
+        "  [0] \"q\\x01\\\"\" n_value 0x0",
+        "  [1] aux raw 00 00 00 00 00 00 00 00 07 00 00 00 00 00 00 00 00 cd\n"
+        "  [1] aux fcn x_tagndx 0 x_size 0 x_lnnoptr 7 x_endndx 0\n",
+        "  [2] aux raw ab 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n",
+        "string table\n  none\n",
+    };
+    for (const char* w : want) EXPECT_NE(text.find(w), std::string::npos) << w << "\nin:\n" << text;
+    coff_free(c);
+}
+
+}  // namespace
