@@ -63,16 +63,11 @@ void skip_directive_line() {
 
 // ---------------------------------------------------------------- #define
 
-static void _free_param(void* item) { free(*static_cast<char**>(item)); }
-
-bool process_macro_parameters(list_t* list) {
+bool process_macro_parameters(std::vector<std::string>* list) {
     for (;;) {
         advance();
         if (yylookahead != IDENTIFIER) return true;  // ends the list: "()" is empty
-        char** slot = static_cast<char**>(list_append(list));
-        if (!slot) post_error(100);
-        *slot = strdup(cursor_value.identifier.name);
-        if (!*slot) post_error(100);
+        list->push_back(cursor_value.identifier.name);
         advance();
         if (yylookahead == ')') return true;
         if (yylookahead == ',') continue;
@@ -108,13 +103,12 @@ void define_macro(macrotable_t* table) {
     strncpy(name, cursor_value.identifier.name, MACRO_NAME_MAX);
     name[MACRO_NAME_MAX] = '\0';
 
-    list_t* params = nullptr;
+    bool function_like = false;
+    std::vector<std::string> params;
     int c = input();
     if (c == '(') {
-        params = list_create(sizeof(char*));
-        if (!params) post_error(100);
-        if (!process_macro_parameters(params)) {
-            list_free(params, _free_param);
+        function_like = true;
+        if (!process_macro_parameters(&params)) {
             skip_directive_line();
             return;
         }
@@ -133,12 +127,19 @@ void define_macro(macrotable_t* table) {
     }
     macrodef_t* m = mtbInsert(table, name);
     if (!m) {
-        if (params) list_free(params, _free_param);
         post_error(100);
         return;
     }
-    m->param_list = params;
     strcpy(m->sub_text, text);
+    if (!function_like) return;
+    m->param_list = list_create(sizeof(char*));
+    if (!m->param_list) post_error(100);
+    for (const std::string& p : params) {
+        char** slot = static_cast<char**>(list_append(m->param_list));
+        if (!slot) post_error(100);
+        *slot = strdup(p.c_str());
+        if (!*slot) post_error(100);
+    }
 }
 
 // ---------------------------------------------------------------- #line, #error

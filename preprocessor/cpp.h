@@ -21,7 +21,7 @@ void skip_directive_line();
 
 void define_macro(macrotable_t* table);
 // Reads parameter names after "("; false (message posted) when the list is bad.
-bool process_macro_parameters(list_t* list);
+bool process_macro_parameters(std::vector<std::string>* list);
 // Reads the rest of the line into buffer (at least MACRO_TEXT_MAX + 1 bytes).
 void process_macro_definition(char* buffer);
 void line_directive();

@@ -162,20 +162,38 @@ int include_nesting_depth() {
     return n;
 }
 
-void push_macro_input_source(const macrodef_t* m, const macro_args_t& args, const char* lookahead,
-                             int len) {
+// A macro as an invocation sees it: copied, so that a directive met while the
+// arguments are read (an #undef, say) cannot pull the definition away.
+struct macro_copy_t {
+    std::string name;
+    bool has_params;
+    std::vector<std::string> params;
+    std::string text;
+};
+
+static macro_copy_t _copy_macro(const macrodef_t* m) {
+    macro_copy_t c{m->name, m->param_list != nullptr, {}, m->sub_text};
+    if (m->param_list)
+        for (void* p = list_first(m->param_list); p; p = list_next(p)) c.params.push_back(*static_cast<char**>(p));
+    return c;
+}
+
+static void _push_macro_text(const macro_copy_t& m, const macro_args_t& args, const char* lookahead, int len) {
     isource_t* s = _new_source(MACRO_TEXT_SOURCE);
     if (!s) return;
-    s->macro_name = m->name;
-    s->has_params = m->param_list != nullptr;
-    if (m->param_list)
-        for (void* p = list_first(m->param_list); p; p = list_next(p))
-            s->params.push_back(*static_cast<char**>(p));
+    s->macro_name = m.name;
+    s->has_params = m.has_params;
+    s->params = m.params;
     s->args = args;
-    s->text = m->sub_text;
+    s->text = m.text;
     s->lookahead.assign(lookahead ? lookahead : "", lookahead ? len : 0);
     isource_stack.push_back(s);
     macro_expand_level++;
+}
+
+void push_macro_input_source(const macrodef_t* m, const macro_args_t& args, const char* lookahead,
+                             int len) {
+    _push_macro_text(_copy_macro(m), args, lookahead, len);
 }
 
 void push_macro_argument_input_source(const std::vector<std::string>& arg, const char* lookahead,
@@ -269,9 +287,13 @@ bool is_macro_being_expanded(const char* name) {
     return false;
 }
 
+static void _expand(const macro_copy_t& m, const macro_args_t& args, const char* lookahead, int len) {
+    macro_stack.push_back(m.name);
+    _push_macro_text(m, args, lookahead, len);
+}
+
 void expand_macro(const macrodef_t* m, const macro_args_t& args, const char* lookahead, int len) {
-    macro_stack.push_back(m->name);
-    push_macro_input_source(m, args, lookahead, len);
+    _expand(_copy_macro(m), args, lookahead, len);
 }
 
 void expand_macro_parameter(const std::vector<std::string>& arg, const char* lookahead, int len) {
@@ -279,25 +301,6 @@ void expand_macro_parameter(const std::vector<std::string>& arg, const char* loo
 }
 
 // ---------------------------------------------------------------- invocation
-
-static void _free_param_name(void* item) { free(*static_cast<char**>(item)); }
-
-// A private copy of a macro, so that a directive met while the arguments are
-// read (an #undef, say) cannot pull the definition away underneath.
-static void _copy_macro(macrodef_t* copy, const macrodef_t* m) {
-    memcpy(copy->name, m->name, sizeof copy->name);
-    memcpy(copy->sub_text, m->sub_text, sizeof copy->sub_text);
-    copy->param_list = nullptr;
-    if (!m->param_list) return;
-    copy->param_list = list_create(sizeof(char*));
-    if (!copy->param_list) post_error(100);
-    for (void* p = list_first(m->param_list); p; p = list_next(p)) {
-        char** slot = static_cast<char**>(list_append(copy->param_list));
-        if (!slot) post_error(100);
-        *slot = strdup(*static_cast<char**>(p));
-        if (!*slot) post_error(100);
-    }
-}
 
 // Reads one token for an argument; its text goes to *text.
 static int _argument_token(std::string* text) {
@@ -310,7 +313,7 @@ static int _argument_token(std::string* text) {
 // Collects the arguments after the macro name; returns true when they are
 // complete, else false with the token to hand on in *token (the end of input
 // or of a directive line, or YY_NO_TOKEN after a message).
-static bool _collect_arguments(const macrodef_t* m, macro_args_t* args, int* token) {
+static bool _collect_arguments(const macro_copy_t& m, macro_args_t* args, int* token) {
     int line = yylineno;
     std::string text;
     int t = _argument_token(&text);
@@ -333,7 +336,7 @@ static bool _collect_arguments(const macrodef_t* m, macro_args_t* args, int* tok
         if (depth == 0 && (t == ',' || t == ')')) {
             if (t == ')' && !separated && current.empty()) break;  // "()": no arguments
             if (current.empty()) {
-                post_error(1047, static_cast<int>(args->size()) + 1, m->name);
+                post_error(1047, static_cast<int>(args->size()) + 1, m.name.c_str());
                 current.push_back(" ");
             }
             args->push_back(current);
@@ -362,24 +365,17 @@ int invoke_macro(const macrodef_t* found) {
         return YY_NO_TOKEN;
     }
     _invocation_guard guard;
-    macrodef_t m;
-    _copy_macro(&m, found);
+    macro_copy_t m = _copy_macro(found);
     macro_args_t args;
-    int result = YY_NO_TOKEN;
-    if (m.param_list) {
+    if (m.has_params) {
         int t;
-        if (!_collect_arguments(&m, &args, &t)) {
-            list_free(m.param_list, _free_param_name);
-            return t;
-        }
-        if (args.size() != m.param_list->count) {
-            post_error(1045, m.name);
-            list_free(m.param_list, _free_param_name);
+        if (!_collect_arguments(m, &args, &t)) return t;
+        if (args.size() != m.params.size()) {
+            post_error(1045, m.name.c_str());
             return YY_NO_TOKEN;
         }
     }
     std::string lookahead = yy_take_lookahead();
-    expand_macro(&m, args, lookahead.data(), static_cast<int>(lookahead.size()));
-    if (m.param_list) list_free(m.param_list, _free_param_name);
-    return result;
+    _expand(m, args, lookahead.data(), static_cast<int>(lookahead.size()));
+    return YY_NO_TOKEN;
 }
