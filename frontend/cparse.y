@@ -146,9 +146,9 @@ int yylex();
 
 %%
 
-/* Seam: the real grammar arrives with the parser's issue.  Until then every
-   token is consumed up to the end of the input, so that a parse drives the
-   scanner and preprocessor over the whole file. */
+// Seam: the real grammar arrives with the parser's issue.  Until then every
+// token is consumed up to the end of the input, so that a parse drives the
+// scanner and preprocessor over the whole file.
 program
     : %empty
     | program any_token

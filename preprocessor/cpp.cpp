@@ -20,8 +20,11 @@
 int yylookahead = -1;
 static YYSTYPE cursor_value;
 
+// A directive met while the cursor reads (one that ends an assembly block,
+// say) empties the cursor again: the value must be freed only once.
 static void _release_cursor() {
     if (yylookahead != -1) yyfree_token_value(yylookahead, &cursor_value);
+    yylookahead = -1;
 }
 
 void advance() {

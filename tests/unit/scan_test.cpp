@@ -289,7 +289,7 @@ TEST_F(Scanner, AssemblyWordsOnlyInsideABlock) {
 
 TEST_F(Scanner, AssemblyOpenersAndClosers) {
     // A block is read whole and handed on as one token; its closer ends it.
-    auto toks = lex("a _asm movlw 1 _endasm b\n#asm\nnop\n#endasm\nc");
+    auto toks = lex("a _asm movlw 1 _endasm b\n#asm\nmovlw x\n#endasm\nc");
     std::vector<int> got;
     for (const Tok& t : toks) got.push_back(t.code);
     EXPECT_EQ(got, (std::vector<int>{IDENTIFIER, ASM_BLOCK, IDENTIFIER, ASM_BLOCK, IDENTIFIER}));
