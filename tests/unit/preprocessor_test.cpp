@@ -226,6 +226,9 @@ TEST_F(Conditionals, EveryPath) {
         {"#if 0\n#elif 1\n#if 0\n#else\nx\n#endif\n#endif", "x"},
         {"#if 0\n#include <missing.h>\n#error no\n#pragma bad\n#line x\n#undef 1\n#endif\nok", "ok"},
         {"#if 0\n'unterminated \"too\n#endif\nok", "ok"},
+        {"#define N 2\n#if 0\n#elif N == 2\nyes\n#endif", "yes"},  // #elif expands its macros
+        {"#if 0\n#if 1\n#elif 1\nx\n#else\ny\n#endif\n#endif\nz", "z"},
+        {"#if 1\n#else\n#if 1\nx\n#endif\n#endif\nz", "z"},
     };
     for (const auto& c : cases) EXPECT_EQ(texts(c.src), c.texts) << c.src;
     EXPECT_EQ(errors(), 0u);

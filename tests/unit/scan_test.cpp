@@ -252,6 +252,9 @@ TEST_F(Scanner, DirectivesOnlyAtTheStartOfALine) {
     EXPECT_EQ(texts("#define X 5\nX"), "5");
     EXPECT_EQ(texts("abc"), "abc");
     EXPECT_EQ(errors(), 0u);
+    // A directive on a last line without a newline is still carried out.
+    EXPECT_EQ(texts("a\n#error last"), "a");
+    EXPECT_TRUE(shown("1015: last")) << out;
 }
 
 TEST_F(Scanner, LineAndFileRules) {
