@@ -4,34 +4,7 @@
 #include <cmath>
 
 #include "driver/cerror.h"
-
-#if __has_include("frontend/cparse.tab.h")
-#include "frontend/cparse.tab.h"
-#else
-// Seam: the parser's token codes for the multi-character operators, until the
-// grammar generates frontend/cparse.tab.h; the generated ones are used as soon
-// as it exists.
-enum {
-    SHIFT_LEFT = 265,
-    SHIFT_RIGHT = 266,
-    LESS_EQUAL = 267,
-    GREATER_EQUAL = 268,
-    EQUAL = 269,
-    NOT_EQUAL = 270,
-    LOGICAL_AND = 271,
-    LOGICAL_OR = 272,
-    MUL_ASSIGN = 273,
-    DIV_ASSIGN = 274,
-    MOD_ASSIGN = 275,
-    ADD_ASSIGN = 276,
-    SUB_ASSIGN = 277,
-    SHL_ASSIGN = 278,
-    SHR_ASSIGN = 279,
-    AND_ASSIGN = 280,
-    XOR_ASSIGN = 281,
-    OR_ASSIGN = 282,
-};
-#endif
+#include "frontend/cparse.tab.h"  // the parser's operator token codes
 
 namespace {
 

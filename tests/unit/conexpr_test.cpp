@@ -9,26 +9,7 @@
 
 #include "driver/cerror.h"
 #include "frontend/conexpr.h"
-
-#if __has_include("frontend/cparse.tab.h")
-#include "frontend/cparse.tab.h"
-#else
-// Seam: the parser's token codes, until the grammar generates them.
-enum {
-    SHIFT_LEFT = 265,
-    SHIFT_RIGHT = 266,
-    LESS_EQUAL = 267,
-    GREATER_EQUAL = 268,
-    EQUAL = 269,
-    NOT_EQUAL = 270,
-    LOGICAL_AND = 271,
-    LOGICAL_OR = 272,
-    MUL_ASSIGN = 273,
-    MOD_ASSIGN = 275,
-    SUB_ASSIGN = 277,
-    SHL_ASSIGN = 278,
-};
-#endif
+#include "frontend/cparse.tab.h"  // the parser's operator token codes
 
 namespace {
 
