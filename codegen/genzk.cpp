@@ -6,3 +6,4 @@ int debug_lburg_flag = 0;
 // area once it lands; until then start-up and shut-down have nothing to do.
 void init_codegen() {}
 void uninit_codegen() {}
+struct tag_symbol* genGetTempSym() { return nullptr; }

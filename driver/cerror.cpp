@@ -6,7 +6,7 @@
 
 #include "driver/hash.h"
 #include "driver/main.h"
-#include "driver/seams.h"
+#include "preprocessor/scan.h"
 #include "frontend/pcode.h"
 #include "preprocessor/scan.h"
 

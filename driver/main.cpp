@@ -13,7 +13,6 @@
 #include "codegen/genzk.h"
 #include "codegen/mathzk.h"
 #include "driver/cerror.h"
-#include "driver/seams.h"
 #include "frontend/cparse.h"
 #include "frontend/function.h"
 #include "frontend/ilayer.h"

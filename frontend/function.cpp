@@ -1,12 +1,63 @@
 #include "frontend/function.h"
 
+#include <cstring>
+
+#include "driver/cerror.h"
+#include "driver/hash.h"
+
 // Seam: function definitions arrive with the front end's function module;
-// until then only its option flags live here.
+// until then it holds its option flags and what the pragmas record.
 int do_optimizer_flag = 1;
 int context_optimization_flag = 1;
 int register_optimization_flag = 1;
 int emit_assembly_flag = 0;
 int emit_optimized_assembly_flag = 0;
 
+namespace {
+
+int no_function_context_flag = 0;
+
+// Names are kept as fixed records so the table owns its copies.
+const unsigned kNameSize = 72;
+struct ifunc_name_t {
+    char name[kNameSize];
+};
+htable_t* ifuncTable = nullptr;
+
+int _compare_names(const void* key, const void* element, unsigned keysize) {
+    return strncmp(static_cast<const char*>(key), static_cast<const char*>(element), keysize);
+}
+
+unsigned _hash_name(const void* key, unsigned) { return hash_string_pjw(static_cast<const char*>(key)); }
+
+ifunc_name_t _record_of(const char* name) {
+    ifunc_name_t r{};
+    strncpy(r.name, name, kNameSize - 1);
+    return r;
+}
+
+}  // namespace
+
 void set_context_optimization_flag(int flag) { context_optimization_flag = flag; }
+int get_context_optimization_flag() { return context_optimization_flag; }
 void set_register_optimization_flag(int flag) { register_optimization_flag = flag; }
+int get_register_optimization_flag() { return register_optimization_flag; }
+
+void set_nocontext_flag(int flag) { no_function_context_flag = flag; }
+
+void setInterruptFunction(const char* name) {
+    if (!ifuncTable) {
+        ifuncTable = hash_create(sizeof(ifunc_name_t), kNameSize, 32);
+        if (!ifuncTable) post_error(100);
+        hash_set_compare(ifuncTable, _compare_names);
+        hash_set_hash(ifuncTable, _hash_name);
+    }
+    ifunc_name_t r = _record_of(name);
+    if (!hash_find(ifuncTable, &r) && !hash_add(ifuncTable, &r)) post_error(100);
+}
+
+bool isInterruptFunction(const char* name) {
+    if (!ifuncTable) return false;
+    ifunc_name_t r = _record_of(name);
+    return hash_find(ifuncTable, &r) != nullptr;
+}

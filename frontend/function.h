@@ -9,4 +9,13 @@ extern int emit_assembly_flag;            // list each function before optimisat
 extern int emit_optimized_assembly_flag;  // list each function after optimisation
 
 void set_context_optimization_flag(int flag);
+int get_context_optimization_flag();
 void set_register_optimization_flag(int flag);
+int get_register_optimization_flag();
+
+// Set by the nocontext pragma, cleared after every function.
+void set_nocontext_flag(int flag);
+
+// Interrupt functions named by the interrupt pragma.
+void setInterruptFunction(const char* name);
+bool isInterruptFunction(const char* name);

@@ -15,15 +15,9 @@
 // mnemonic lists tell (mnemonic2type, hasWord2); any other request to them is
 // an internal error.
 
-typedef int bool_t;      // 0 or 1
-typedef int aux_type_t;  // relocation kind; -1 = not relocatable
+#include "proctbl.h"  // bool_t and inst_set_t
 
-enum inst_set_t : unsigned char {
-    _ZK14 = 1,   // 14-bit program words
-    _ZK16 = 2,   // 16-bit program words: the compiler's target
-    _ZK12 = 3,   // 12-bit program words
-    _ZK16E = 4,  // enhanced 16-bit words, some instructions take two
-};
+typedef int aux_type_t;  // relocation kind; -1 = not relocatable
 
 // One value per mnemonic across all families, in alphabetical order from 1.
 // 0 is no type.  WORD2 is the second word of a two-word instruction; BANKSEL

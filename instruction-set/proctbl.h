@@ -2,7 +2,20 @@
 // The processor table: every processor model the compiler knows, with its
 // instruction-set family, its name and the 16-bit code that identifies it in
 // object files (the linker must know these codes).
-#include "instset.h"
+//
+// Kept apart from the instruction types on purpose: those carry mnemonic names
+// (GOTO, RETURN, ...) that collide with the parser's token names, and most of
+// the compiler needs only the processor and its family.
+
+typedef int bool_t;  // 0 or 1
+
+// Instruction-set families.
+enum inst_set_t : unsigned char {
+    _ZK14 = 1,   // 14-bit program words
+    _ZK16 = 2,   // 16-bit program words: the compiler's target
+    _ZK12 = 3,   // 12-bit program words
+    _ZK16E = 4,  // enhanced 16-bit words, some instructions take two
+};
 
 // Processor models, values 1 to 133; only the eleven ZK16 models are
 // carried, every other value is an unknown model.

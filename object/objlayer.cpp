@@ -14,3 +14,8 @@ void objFree() {}
 bool objSourceFileBegin(const char* filename, int /*includedAtLine*/) { return strlen(filename) <= 255; }
 bool objSourceFileEnd() { return true; }
 bool objWrite() { return true; }
+bool objSection(const char*, section_type_t, int, int, int, unsigned, unsigned* errorCode) {
+    if (errorCode) *errorCode = 0;
+    return true;
+}
+void objListing(int, int) {}

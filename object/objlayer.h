@@ -1,6 +1,6 @@
 #pragma once
 // Object layer: functions, data, sections and symbols into the object image.
-#include "instset.h"
+#include "object/coffutil.h"  // section_type_t
 #include "proctbl.h"
 
 extern int DumpStringTable;  // trace each string-table addition on standard output
@@ -10,3 +10,6 @@ void objFree();
 bool objSourceFileBegin(const char* filename, int includedAtLine);
 bool objSourceFileEnd();
 bool objWrite();
+bool objSection(const char* scnName, section_type_t t, int isShared, int isOverlay, int isAbs, unsigned absAddr,
+                unsigned* errorCode);
+void objListing(int enabled, int line);

@@ -12,8 +12,11 @@
 #include "driver/main.h"
 #include "frontend/conexpr.h"
 #include "preprocessor/scan.h"
-#include "preprocessor/ppsymbols.h"
-#include "preprocessor/seams_pp.h"
+#include "frontend/ilayer.h"
+#include "frontend/symtbl.h"
+#include "codegen/genzk.h"
+#include "frontend/function.h"
+#include "object/objlayer.h"
 
 // ---------------------------------------------------------------- cursor
 
@@ -203,11 +206,16 @@ static bool _integer_operand(uint32_t* value) {
     return true;
 }
 
-// Bank kinds, as the symbol tables number them.
-enum { PP_UNKNOWN_BANK = 0, PP_SFR_BANK = 1, PP_GPR_BANK = 2 };
-
-static void _set_section_bank(section_type_t type, int bank, int bank_type) {
-    pp_set_data_bank(type == SCN_UDATA, bank, bank_type);
+// The bank of the current uninitialised or initialised data section; -1 for
+// none, when the bank type is left as it was.
+static void _set_section_bank(section_type_t type, int bank, bank_t bank_type) {
+    if (type == SCN_UDATA) {
+        intSetCurrentUDataBank(bank);
+        if (bank >= 0) intSetCurrentUDataBankType(bank_type);
+    } else {
+        intSetCurrentIDataBank(bank);
+        if (bank >= 0) intSetCurrentIDataBankType(bank_type);
+    }
 }
 
 static void _select_section(const char* name, section_type_t type, int shared, int overlay, int isAbs,
@@ -217,10 +225,10 @@ static void _select_section(const char* name, section_type_t type, int shared, i
 }
 
 static void _section_pragma(section_type_t type) {
-    if (pp_inside_function()) post_error(1107);
+    if (intGetCurrentFunction() != nullptr) post_error(1107);
     advance();
     if (_at_end_of_line(yylookahead)) {
-        _set_section_bank(type, -1, PP_UNKNOWN_BANK);
+        _set_section_bank(type, -1, UNKNOWN_BANK);
         _select_section(nullptr, type, 0, 0, 0, 0);
         return;
     }
@@ -251,14 +259,14 @@ static void _section_pragma(section_type_t type) {
         }
         if (!_pragma_end()) return;
         int bank = static_cast<int>((address >> 8) & 0xF);
-        int bank_type = (address & 0xFF) <= 0x1F ? PP_SFR_BANK : PP_GPR_BANK;
+        bank_t bank_type = (address & 0xFF) <= 0x1F ? SFR_BANK : GPR_BANK;
         _set_section_bank(type, bank, bank_type);
         _select_section(name.c_str(), type, shared, overlay, 1, address);
         return;
     }
     if (_is_word(yylookahead) && (strcmp(cursor_value.identifier.name, "sfr") == 0 ||
                                   strcmp(cursor_value.identifier.name, "gpr") == 0)) {
-        int bank_type = strcmp(cursor_value.identifier.name, "sfr") == 0 ? PP_SFR_BANK : PP_GPR_BANK;
+        bank_t bank_type = strcmp(cursor_value.identifier.name, "sfr") == 0 ? SFR_BANK : GPR_BANK;
         if (type != SCN_IDATA && type != SCN_UDATA) {
             post_error(1061);
             skip_directive_line();
@@ -277,17 +285,17 @@ static void _section_pragma(section_type_t type) {
         return;
     }
     if (!_pragma_end()) return;
-    _set_section_bank(type, -1, PP_UNKNOWN_BANK);
+    _set_section_bank(type, -1, UNKNOWN_BANK);
     _select_section(name.c_str(), type, shared, overlay, 0, 0);
 }
 
 static void _varlocate_pragma() {
     advance();
-    int bank_type;
+    bank_t bank_type;
     if (_is_word(yylookahead) && strcmp(cursor_value.identifier.name, "sfr") == 0) {
-        bank_type = PP_SFR_BANK;
+        bank_type = SFR_BANK;
     } else if (_is_word(yylookahead) && strcmp(cursor_value.identifier.name, "gpr") == 0) {
-        bank_type = PP_GPR_BANK;
+        bank_type = GPR_BANK;
     } else {
         skip_directive_line();  // any other word: the pragma is ignored
         return;
@@ -308,7 +316,11 @@ static void _varlocate_pragma() {
         struct tag_symbol* sym = strcmp(cursor_value.identifier.name, "_tmpvar") == 0
                                      ? genGetTempSym()
                                      : cursor_value.identifier.symbol;
-        if (sym) pp_set_symbol_bank(sym, bank, bank_type);
+        if (sym) {
+            sym->knowBank = 1;
+            sym->bankNum = bank;
+            sym->bank_type = bank_type;
+        }
         else yywarning("variables must be in scope for #pragma varlocate");
         advance();
         if (yylookahead == ',') {

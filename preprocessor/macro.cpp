@@ -8,7 +8,7 @@
 
 #include "driver/cerror.h"
 #include "frontend/cparse.tab.h"
-#include "preprocessor/ppsymbols.h"
+#include "frontend/ilayer.h"
 
 macrotable_t* macrotable = nullptr;
 
@@ -117,7 +117,7 @@ static void _predefine(const char* name, const char* text) {
 
 void define_predefined_macros() {
     _predefine("__VERSION__", "v2.30.04(2.40 Beta 1)");
-    std::string proc = std::string("__") + pp_processor_name();
+    std::string proc = std::string("__") + getDvsProcName(intGetProcessor());
     _predefine(proc.c_str(), "1");
 
     time_t now = time(nullptr);

@@ -14,8 +14,9 @@
 #include "preprocessor/cppexpr.h"
 #include "preprocessor/include.h"
 #include "preprocessor/macro.h"
-#include "preprocessor/ppsymbols.h"
-#include "preprocessor/seams_pp.h"
+#include "frontend/ilayer.h"
+#include "frontend/symtbl.h"
+#include "codegen/asmzk.h"
 
 FILE* yyin = nullptr;
 char yytext[YYLMAX + 1];
@@ -332,11 +333,11 @@ static bool _is_upper_of(const char* text, const char* lower) {
 }
 
 static int _identifier_token(bool lookup) {
-    yylval.identifier.symbol = lookup ? pp_lookup_symbol(yytext) : nullptr;
+    yylval.identifier.symbol = lookup ? intLookupSymbol(yytext) : nullptr;
     yylval.identifier.name = strdup(yytext);
     if (!yylval.identifier.name) post_error(100);
     yylval.identifier.lineno = static_cast<unsigned>(yylineno);
-    if (yylval.identifier.symbol && pp_symbol_is_typedef(yylval.identifier.symbol))
+    if (yylval.identifier.symbol && yylval.identifier.symbol->storage_class == TYPEDEF_CLASS)
         return TYPEDEF_NAME;
     return IDENTIFIER;
 }

@@ -11,7 +11,7 @@
 
 #include "driver/cerror.h"
 #include "driver/main.h"
-#include "driver/seams.h"
+#include "preprocessor/scan.h"
 #include "preprocessor/scan.h"
 
 namespace {

@@ -1,18 +1,11 @@
-// What the preprocessor asks of the symbol tables and the intermediate layer:
-// type names, the banks of data-section pragmas and #pragma varlocate.
+// What the preprocessor asks of the symbol tables, the intermediate layer and
+// the function module: type names, the banks of data-section pragmas,
+// #pragma varlocate and #pragma interrupt.
+#include "frontend/function.h"
+#include "frontend/ilayer.h"
 #include "frontend/symtbl.h"
 #include "frontend/types.h"
 #include "pp_support.h"
-
-// The intermediate layer's header also brings the instruction types, whose
-// names meet the token codes; the few functions used here are declared alone.
-symtable_t* push_symtbl();
-void pop_symtbl();
-symbol_t* intVariable(const char* name, const type_t* type, int global_flag, int reference_flag);
-int intGetCurrentIDataBank();
-int intGetCurrentUDataBank();
-bank_t intGetCurrentIDataBankType();
-bank_t intGetCurrentUDataBankType();
 
 namespace {
 
@@ -76,6 +69,15 @@ TEST_F(FrontEnd, DataSectionPragmasSetTheBanks) {
     lex("#pragma udata\n#pragma idata named\n");
     EXPECT_EQ(intGetCurrentUDataBank(), -1);
     EXPECT_EQ(intGetCurrentIDataBank(), -1);
+    EXPECT_EQ(errors(), 0u);
+}
+
+TEST_F(FrontEnd, InterruptPragmaNamesInterruptFunctions) {
+    EXPECT_FALSE(isInterruptFunction("isr"));
+    EXPECT_EQ(texts("#pragma interrupt isr\n#pragma interrupt timer_isr\nz"), "z");
+    EXPECT_TRUE(isInterruptFunction("isr"));
+    EXPECT_TRUE(isInterruptFunction("timer_isr"));
+    EXPECT_FALSE(isInterruptFunction("is"));
     EXPECT_EQ(errors(), 0u);
 }
 

@@ -1,3 +1,0 @@
-// Seam: stand-ins for subsystems that are being built and have not landed yet.
-#include "driver/seams.h"
-
