@@ -165,6 +165,7 @@ std::vector<std::string> lines_of(const std::string& s) {
 class E2E : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(E2E, Case) {
+    ASSERT_TRUE(fs::is_regular_file(GetParam())) << "no case file " << GetParam();
     Case c = parse_case(GetParam());
     std::string exe = tool_path(c.tool);
     if (exe.empty()) GTEST_SKIP() << "tool not built: " << c.tool;
@@ -227,7 +228,9 @@ TEST_P(E2E, Case) {
     }
 }
 
+// TAVCC_E2E_CASE names one case file to run alone; otherwise every case runs.
 std::vector<std::string> all_cases() {
+    if (const char* one = getenv("TAVCC_E2E_CASE")) return {one};
     std::vector<std::string> out;
     for (const auto& e : fs::recursive_directory_iterator(TAVCC_E2E_CASES))
         if (e.path().extension() == ".case") out.push_back(e.path().string());
