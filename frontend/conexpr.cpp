@@ -108,6 +108,15 @@ int _plain_operator(int op) {
     }
 }
 
+// Operands that are never evaluated (the right side of a decided "&&" or
+// "||") are folded for their value alone: what they would report is not.
+int unevaluated_depth = 0;
+
+template <typename... A>
+void _report(unsigned id, A... args) {
+    if (unevaluated_depth == 0) post_error(id, args...);
+}
+
 // A caller passed an operator the function does not fold: a fault in the
 // compiler, not in the source.
 constant_t _bad_operator(constant_t op1) {
@@ -116,6 +125,11 @@ constant_t _bad_operator(constant_t op1) {
 }
 
 }  // namespace
+
+void const_begin_unevaluated() { unevaluated_depth++; }
+void const_end_unevaluated() {
+    if (unevaluated_depth > 0) unevaluated_depth--;
+}
 
 constant_t make_integral_constant(basetype_t basetype, int64_t value) {
     return _make_int(basetype, value);
@@ -153,7 +167,7 @@ constant_t const_multiplicative_expr(constant_t op1, constant_t op2, int op) {
     op = _plain_operator(op);
     if (op != '*' && op != '/' && op != '%') return _bad_operator(op1);
     if (op == '%' && (_is_float_type(op1.type) || _is_float_type(op2.type))) {
-        post_error(1072, '%');
+        _report(1072, '%');
         return op1;
     }
     basetype_t t = convert_constant_arithmetic_operands(&op1, &op2);
@@ -161,7 +175,7 @@ constant_t const_multiplicative_expr(constant_t op1, constant_t op2, int op) {
         float a = op1.value.float32, b = op2.value.float32;
         if (op == '*') return _make_float(t, a * b);
         if (b == 0.0f) {
-            post_error(1016);
+            _report(1016);
             return op1;
         }
         return _make_float(t, a / b);
@@ -171,7 +185,7 @@ constant_t const_multiplicative_expr(constant_t op1, constant_t op2, int op) {
     int64_t a = _int_value(op1), b = _int_value(op2);
     if (op == '*') return _make_int(t, a * b);
     if (b == 0) {
-        post_error(1016);
+        _report(1016);
         return op1;
     }
     if (op == '/') return _make_int(t, a / b);
@@ -196,23 +210,23 @@ constant_t const_shift_expr(constant_t op1, constant_t op2, int op) {
     op = _plain_operator(op);
     if (op != SHIFT_LEFT && op != SHIFT_RIGHT) return _bad_operator(op1);
     if (_is_float_type(op1.type) || _is_float_type(op2.type)) {
-        post_error(1038);
+        _report(1038);
         return op1;
     }
     // The count is taken by its full value, so that 1 << 256 is recognised as
     // too far rather than cut to a count of 0.
     int64_t count = _int_value(op2);
     if (count < 0) {
-        post_error(1086);
+        _report(1086);
         return op1;
     }
     if (count == 0) {
-        post_error(2001);
+        _report(2001);
         return op1;
     }
     basetype_t t = op1.type;
     if (count > static_cast<int64_t>(_nbits(t))) {
-        post_error(2002);
+        _report(2002);
         return _make_int(t, 0);
     }
     // A count equal to the width shifts every bit out: 0, or -1 for a
@@ -246,7 +260,7 @@ namespace {
 
 constant_t _bitwise(constant_t op1, constant_t op2, char op) {
     if (_is_float_type(op1.type) || _is_float_type(op2.type)) {
-        post_error(1038);
+        _report(1038);
         return op1;
     }
     basetype_t t = convert_constant_arithmetic_operands(&op1, &op2);
@@ -290,7 +304,7 @@ constant_t const_unary_expr(constant_t op1, int op) {
             return _make_int(op1.type, -_int_value(op1));
         case '~':
             if (_is_float_type(op1.type)) {
-                post_error(1038);
+                _report(1038);
                 return op1;
             }
             return _make_int(op1.type, ~_int_value(op1));

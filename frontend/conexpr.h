@@ -49,6 +49,11 @@ constant_t const_logical_OR_expr(constant_t op1, constant_t op2, int op);     //
 // gives an UNSIGNED_CHAR_TYPE 0 or 1.
 constant_t const_unary_expr(constant_t op1, int op);
 
+// Between these two, folding reports nothing: for operands that are never
+// evaluated, such as the right side of a false "&&".  They nest.
+void const_begin_unevaluated();
+void const_end_unevaluated();
+
 // Accessors.
 bool const_is_true(constant_t constant);  // non-zero in its own type
 bool is_integral_constant(constant_t constant);

@@ -40,8 +40,13 @@ static void _binary_level(constant_t* result, void (*next)(constant_t*), const i
         for (const int* op = ops; *op; ++op) found = found || *op == t;
         if (!found) return;
         advance();
+        // The right side of a decided "&&" or "||" is never evaluated, so its
+        // arithmetic (a division by an undefined macro's 0) reports nothing.
+        bool decided = (t == LOGICAL_AND && !const_is_true(*result)) || (t == LOGICAL_OR && const_is_true(*result));
+        if (decided) const_begin_unevaluated();
         constant_t right;
         next(&right);
+        if (decided) const_end_unevaluated();
         *result = combine(*result, right, t);
     }
 }
