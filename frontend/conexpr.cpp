@@ -5,6 +5,7 @@
 
 #include "driver/cerror.h"
 #include "frontend/cparse.tab.h"  // the parser's operator token codes
+#include "frontend/size.h"
 
 namespace {
 
@@ -16,23 +17,6 @@ bool _is_integral_type(basetype_t t) { return t >= CHAR_TYPE && t <= UNSIGNED_LO
 
 bool _is_signed_type(basetype_t t) {
     return t == CHAR_TYPE || t == INT_TYPE || t == SHORT_TYPE || t == LONG_TYPE;
-}
-
-// Seam: the same widths as nbits_in_type of the size module; this module needs
-// them before that one lands.  Types without a width of their own hold 32 bits.
-unsigned _nbits(basetype_t t) {
-    switch (t) {
-        case CHAR_TYPE:
-        case UNSIGNED_CHAR_TYPE:
-            return 8;
-        case INT_TYPE:
-        case SHORT_TYPE:
-        case UNSIGNED_TYPE:
-        case UNSIGNED_SHORT_TYPE:
-            return 16;
-        default:
-            return 32;
-    }
 }
 
 // The integer value of a non-floating constant, extended by its signedness.
@@ -68,7 +52,7 @@ constant_t _make_int(basetype_t t, int64_t v) {
     constant_t c{};
     c.type = t;
     uint64_t bits = static_cast<uint64_t>(v);
-    switch (_nbits(t)) {
+    switch (nbits_in_type(t)) {
         case 8:
             c.value.uint8 = static_cast<uint8_t>(bits);
             break;
@@ -225,7 +209,7 @@ constant_t const_shift_expr(constant_t op1, constant_t op2, int op) {
         return op1;
     }
     basetype_t t = op1.type;
-    if (count > static_cast<int64_t>(_nbits(t))) {
+    if (count > static_cast<int64_t>(nbits_in_type(t))) {
         _report(2002);
         return _make_int(t, 0);
     }
