@@ -57,6 +57,12 @@ void resetlookahead() {
 
 static bool _at_end_of_line(int t) { return t == '\n' || t <= 0; }
 
+// Reports a malformed directive and drops the rest of its line.
+static void _refuse_directive(unsigned id) {
+    post_error(id);
+    skip_directive_line();
+}
+
 void skip_directive_line() {
     int saved = no_macro_expand_flag;
     no_macro_expand_flag = 1;
@@ -101,8 +107,7 @@ void process_macro_definition(char* buffer) {
 void define_macro(macrotable_t* table) {
     advance();
     if (yylookahead != IDENTIFIER) {
-        post_error(1046);
-        skip_directive_line();
+        _refuse_directive(1046);
         return;
     }
     char name[MACRO_NAME_MAX + 1];
@@ -156,8 +161,7 @@ static std::deque<std::string> line_file_names;
 void line_directive() {
     advance();
     if (yylookahead != INTEGER_CONSTANT) {
-        post_error(1037);
-        skip_directive_line();
+        _refuse_directive(1037);
         return;
     }
     long next_line = static_cast<long>(strtoul(yytext, nullptr, 0));
@@ -194,8 +198,7 @@ static bool _is_word(int t) { return t == IDENTIFIER || t == TYPEDEF_NAME; }
 // The rest of the line must be empty; otherwise message 1075 and the line goes.
 static bool _pragma_end() {
     if (_at_end_of_line(get_current_token())) return true;
-    post_error(1075);
-    skip_directive_line();
+    _refuse_directive(1075);
     return false;
 }
 
@@ -243,8 +246,7 @@ static void _section_pragma(section_type_t type) {
         advance();
     }
     if (!_is_word(yylookahead)) {
-        post_error(1075);
-        skip_directive_line();
+        _refuse_directive(1075);
         return;
     }
     std::string name = cursor_value.identifier.name;
@@ -253,8 +255,7 @@ static void _section_pragma(section_type_t type) {
         advance();
         uint32_t address;
         if (!_integer_operand(&address)) {
-            post_error(1075);
-            skip_directive_line();
+            _refuse_directive(1075);
             return;
         }
         if (!_pragma_end()) return;
@@ -268,15 +269,13 @@ static void _section_pragma(section_type_t type) {
                                   strcmp(cursor_value.identifier.name, "gpr") == 0)) {
         bank_t bank_type = strcmp(cursor_value.identifier.name, "sfr") == 0 ? SFR_BANK : GPR_BANK;
         if (type != SCN_IDATA && type != SCN_UDATA) {
-            post_error(1061);
-            skip_directive_line();
+            _refuse_directive(1061);
             return;
         }
         advance();
         uint32_t bank;
         if (!_integer_operand(&bank)) {
-            post_error(1075);
-            skip_directive_line();
+            _refuse_directive(1075);
             return;
         }
         if (!_pragma_end()) return;
@@ -303,14 +302,12 @@ static void _varlocate_pragma() {
     advance();
     uint32_t bank;
     if (!_integer_operand(&bank)) {
-        post_error(1075);
-        skip_directive_line();
+        _refuse_directive(1075);
         return;
     }
     for (;;) {
         if (!_is_word(get_current_token())) {
-            post_error(1075);
-            skip_directive_line();
+            _refuse_directive(1075);
             return;
         }
         struct tag_symbol* sym = strcmp(cursor_value.identifier.name, "_tmpvar") == 0
