@@ -303,7 +303,10 @@ void _initialize_compiler(const char* filename, const char* ename, const char* o
     efilename = errname;
     if (error_init(efilename.c_str()) != 0) post_error(103, efilename.c_str());
 
-    yyin = fopen(sfile.c_str(), "r");
+    // A directory opens for reading here but yields no text: it would compile
+    // as an empty file and pass for a success.
+    std::error_code dir_ec;
+    if (!std::filesystem::is_directory(sfile, dir_ec)) yyin = fopen(sfile.c_str(), "r");
     if (!yyin) post_error(103, yyfilename);
 
     yyinitparse(defines);
