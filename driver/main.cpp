@@ -271,6 +271,12 @@ std::string _join(const std::string& dir, const std::string& name) {
     return dir + "/" + name;
 }
 
+// Whether both names lead to one existing file.
+bool _same_file(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
 void _initialize_compiler(const char* filename, const char* ename, const char* oname, proc_type_t processor,
                           list_t* defines) {
     intSetProcessor(processor);
@@ -301,7 +307,10 @@ void _initialize_compiler(const char* filename, const char* ename, const char* o
 
     basefilename = parts.base;
     efilename = errname;
-    if (error_init(efilename.c_str()) != 0) post_error(103, efilename.c_str());
+    // Creating the error file truncates it, and the object file is deleted
+    // below: either would destroy a source that happens to carry its name.
+    if (_same_file(efilename, sfile) || error_init(efilename.c_str()) != 0) post_error(103, efilename.c_str());
+    if (_same_file(ofile, sfile)) post_error(103, ofile.c_str());
 
     // A directory opens for reading here but yields no text: it would compile
     // as an empty file and pass for a success.
