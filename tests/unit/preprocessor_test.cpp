@@ -364,6 +364,8 @@ TEST_F(Pragmas, FormsAndMessages) {
         {"udata u ;", "1075: error in pragma directive"},
         {"varlocate sfr 1 a, b", "variables must be in scope for #pragma varlocate"},
         {"varlocate other 1 a", ""},
+        {"varlocate", "1075: error in pragma directive"},
+        {"varlocate 1 a", "1075: error in pragma directive"},
         {"varlocate sfr x", "1075: error in pragma directive"},
         {"varlocate gpr 1 a,", "1075: error in pragma directive"},
         {"", "2007: unknown pragma '' encountered"},
