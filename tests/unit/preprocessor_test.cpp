@@ -2,6 +2,18 @@
 #include "pp_support.h"
 #include "preprocessor/condcomp.h"
 
+// Set by a test to make the allocation of an input source fail.
+static bool fail_source_allocation = false;
+
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    if (fail_source_allocation && n == sizeof(isource_t)) return nullptr;
+    try {
+        return ::operator new(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
 namespace {
 
 using Macros = PP;
@@ -142,6 +154,19 @@ TEST_F(Macros, TableOperations) {
     EXPECT_TRUE(is_macro(t, "alpha"));
     mtbFree(t);
     EXPECT_EQ(hash_string_pjw("ab"), 97u * 16 + 98);
+}
+
+// The message is fatal and counts no error, yet the run must not end as a success.
+TEST_F(Macros, NoRoomForAnInputSourceEndsTheRunWithStatusOne) {
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);  // the console output, where the matcher sees it
+            start("#define A 1\nA\n");
+            fail_source_allocation = true;
+            yylex();
+        },
+        testing::ExitedWithCode(1), "Fatal .*: 999: -internal- Unable to allocate input source");
 }
 
 using Includes = PP;
