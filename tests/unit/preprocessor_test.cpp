@@ -1,5 +1,6 @@
 // Macros, include files, conditional groups, #if expressions and pragmas.
 #include "pp_support.h"
+#include "frontend/ilayer.h"
 #include "preprocessor/condcomp.h"
 
 // Set by a test to make the allocation of an input source fail.
@@ -403,6 +404,39 @@ TEST_F(Pragmas, FormsAndMessages) {
         } else {
             EXPECT_EQ(out, "") << c.line;
         }
+    }
+}
+
+// The bank a section pragma leaves for the data that follows: -1 for none;
+// an absolute address gives its bank and, by its low byte, the bank type.
+TEST_F(Pragmas, SectionBanks) {
+    const int kUntouched = -9;
+    struct {
+        const char* line;
+        int udata_bank, idata_bank;
+        bank_t udata_type, idata_type;
+    } cases[] = {
+        {"udata x = 0x120", 1, kUntouched, GPR_BANK, UNKNOWN_BANK},
+        {"udata x = 0x31F", 3, kUntouched, SFR_BANK, UNKNOWN_BANK},
+        {"idata x = 0x220", kUntouched, 2, UNKNOWN_BANK, GPR_BANK},
+        {"code x = 0x500", kUntouched, 5, UNKNOWN_BANK, SFR_BANK},
+        {"udata shared x sfr 7", 7, kUntouched, SFR_BANK, UNKNOWN_BANK},
+        {"idata x gpr 6", kUntouched, 6, UNKNOWN_BANK, GPR_BANK},
+        {"udata x", -1, kUntouched, UNKNOWN_BANK, UNKNOWN_BANK},
+        {"udata", -1, kUntouched, UNKNOWN_BANK, UNKNOWN_BANK},
+        {"romdata", kUntouched, -1, UNKNOWN_BANK, UNKNOWN_BANK},
+    };
+    for (const auto& c : cases) {
+        intSetCurrentUDataBank(kUntouched);
+        intSetCurrentIDataBank(kUntouched);
+        intSetCurrentUDataBankType(UNKNOWN_BANK);
+        intSetCurrentIDataBankType(UNKNOWN_BANK);
+        EXPECT_EQ(texts(std::string("#pragma ") + c.line + "\nz"), "z") << c.line;
+        EXPECT_EQ(out, "") << c.line;
+        EXPECT_EQ(intGetCurrentUDataBank(), c.udata_bank) << c.line;
+        EXPECT_EQ(intGetCurrentIDataBank(), c.idata_bank) << c.line;
+        EXPECT_EQ(intGetCurrentUDataBankType(), c.udata_type) << c.line;
+        EXPECT_EQ(intGetCurrentIDataBankType(), c.idata_type) << c.line;
     }
 }
 
