@@ -440,6 +440,31 @@ TEST_F(Pragmas, SectionBanks) {
     }
 }
 
+// varlocate fixes the bank of a symbol in scope; a section pragma inside a
+// function is reported and still carried out.
+TEST_F(Pragmas, VarlocateAndSectionsInsideAFunction) {
+    type_t t{};
+    t.basetype = CHAR_TYPE;
+    t.location = RAM_LOCATION;
+    t.range = NEAR_RANGE;
+    symbol_t* a = intVariable("pp_var", &t, 0, 0);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(texts("#pragma varlocate gpr 3 pp_var\nz"), "z");
+    EXPECT_EQ(out, "");
+    EXPECT_TRUE(a->knowBank);
+    EXPECT_EQ(a->bankNum, 3u);
+    EXPECT_EQ(a->bank_type, GPR_BANK);
+    EXPECT_EQ(texts("#pragma varlocate sfr 0 pp_var\nz"), "z");
+    EXPECT_EQ(a->bankNum, 0u);
+    EXPECT_EQ(a->bank_type, SFR_BANK);
+
+    intBeginFunction(a, 1);  // any symbol will do as the current function
+    intSetCurrentUDataBank(5);
+    EXPECT_EQ(texts("#pragma udata\nz"), "z");
+    EXPECT_TRUE(shown("1107: section #pragmas not allowed inside functions")) << out;
+    EXPECT_EQ(intGetCurrentUDataBank(), -1);
+}
+
 }  // namespace
 
 namespace {
