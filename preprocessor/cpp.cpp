@@ -295,8 +295,11 @@ static void _varlocate_pragma() {
         bank_type = SFR_BANK;
     } else if (_is_word(yylookahead) && strcmp(cursor_value.identifier.name, "gpr") == 0) {
         bank_type = GPR_BANK;
-    } else {
+    } else if (_is_word(yylookahead)) {
         skip_directive_line();  // any other word: the pragma is ignored
+        return;
+    } else {
+        _refuse_directive(1075);  // no bank type at all
         return;
     }
     advance();

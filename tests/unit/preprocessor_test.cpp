@@ -1,6 +1,19 @@
 // Macros, include files, conditional groups, #if expressions and pragmas.
 #include "pp_support.h"
+#include "frontend/ilayer.h"
 #include "preprocessor/condcomp.h"
+
+// Set by a test to make the allocation of an input source fail.
+static bool fail_source_allocation = false;
+
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    if (fail_source_allocation && n == sizeof(isource_t)) return nullptr;
+    try {
+        return ::operator new(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
 
 namespace {
 
@@ -142,6 +155,19 @@ TEST_F(Macros, TableOperations) {
     EXPECT_TRUE(is_macro(t, "alpha"));
     mtbFree(t);
     EXPECT_EQ(hash_string_pjw("ab"), 97u * 16 + 98);
+}
+
+// The message is fatal and counts no error, yet the run must not end as a success.
+TEST_F(Macros, NoRoomForAnInputSourceEndsTheRunWithStatusOne) {
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);  // the console output, where the matcher sees it
+            start("#define A 1\nA\n");
+            fail_source_allocation = true;
+            yylex();
+        },
+        testing::ExitedWithCode(1), "Fatal .*: 999: -internal- Unable to allocate input source");
 }
 
 using Includes = PP;
@@ -364,6 +390,8 @@ TEST_F(Pragmas, FormsAndMessages) {
         {"udata u ;", "1075: error in pragma directive"},
         {"varlocate sfr 1 a, b", "variables must be in scope for #pragma varlocate"},
         {"varlocate other 1 a", ""},
+        {"varlocate", "1075: error in pragma directive"},
+        {"varlocate 1 a", "1075: error in pragma directive"},
         {"varlocate sfr x", "1075: error in pragma directive"},
         {"varlocate gpr 1 a,", "1075: error in pragma directive"},
         {"", "2007: unknown pragma '' encountered"},
@@ -377,6 +405,64 @@ TEST_F(Pragmas, FormsAndMessages) {
             EXPECT_EQ(out, "") << c.line;
         }
     }
+}
+
+// The bank a section pragma leaves for the data that follows: -1 for none;
+// an absolute address gives its bank and, by its low byte, the bank type.
+TEST_F(Pragmas, SectionBanks) {
+    const int kUntouched = -9;
+    struct {
+        const char* line;
+        int udata_bank, idata_bank;
+        bank_t udata_type, idata_type;
+    } cases[] = {
+        {"udata x = 0x120", 1, kUntouched, GPR_BANK, UNKNOWN_BANK},
+        {"udata x = 0x31F", 3, kUntouched, SFR_BANK, UNKNOWN_BANK},
+        {"idata x = 0x220", kUntouched, 2, UNKNOWN_BANK, GPR_BANK},
+        {"code x = 0x500", kUntouched, 5, UNKNOWN_BANK, SFR_BANK},
+        {"udata shared x sfr 7", 7, kUntouched, SFR_BANK, UNKNOWN_BANK},
+        {"idata x gpr 6", kUntouched, 6, UNKNOWN_BANK, GPR_BANK},
+        {"udata x", -1, kUntouched, UNKNOWN_BANK, UNKNOWN_BANK},
+        {"udata", -1, kUntouched, UNKNOWN_BANK, UNKNOWN_BANK},
+        {"romdata", kUntouched, -1, UNKNOWN_BANK, UNKNOWN_BANK},
+    };
+    for (const auto& c : cases) {
+        intSetCurrentUDataBank(kUntouched);
+        intSetCurrentIDataBank(kUntouched);
+        intSetCurrentUDataBankType(UNKNOWN_BANK);
+        intSetCurrentIDataBankType(UNKNOWN_BANK);
+        EXPECT_EQ(texts(std::string("#pragma ") + c.line + "\nz"), "z") << c.line;
+        EXPECT_EQ(out, "") << c.line;
+        EXPECT_EQ(intGetCurrentUDataBank(), c.udata_bank) << c.line;
+        EXPECT_EQ(intGetCurrentIDataBank(), c.idata_bank) << c.line;
+        EXPECT_EQ(intGetCurrentUDataBankType(), c.udata_type) << c.line;
+        EXPECT_EQ(intGetCurrentIDataBankType(), c.idata_type) << c.line;
+    }
+}
+
+// varlocate fixes the bank of a symbol in scope; a section pragma inside a
+// function is reported and still carried out.
+TEST_F(Pragmas, VarlocateAndSectionsInsideAFunction) {
+    type_t t{};
+    t.basetype = CHAR_TYPE;
+    t.location = RAM_LOCATION;
+    t.range = NEAR_RANGE;
+    symbol_t* a = intVariable("pp_var", &t, 0, 0);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(texts("#pragma varlocate gpr 3 pp_var\nz"), "z");
+    EXPECT_EQ(out, "");
+    EXPECT_TRUE(a->knowBank);
+    EXPECT_EQ(a->bankNum, 3u);
+    EXPECT_EQ(a->bank_type, GPR_BANK);
+    EXPECT_EQ(texts("#pragma varlocate sfr 0 pp_var\nz"), "z");
+    EXPECT_EQ(a->bankNum, 0u);
+    EXPECT_EQ(a->bank_type, SFR_BANK);
+
+    intBeginFunction(a, 1);  // any symbol will do as the current function
+    intSetCurrentUDataBank(5);
+    EXPECT_EQ(texts("#pragma udata\nz"), "z");
+    EXPECT_TRUE(shown("1107: section #pragmas not allowed inside functions")) << out;
+    EXPECT_EQ(intGetCurrentUDataBank(), -1);
 }
 
 }  // namespace
