@@ -19,6 +19,7 @@
 #include "object/objlayer.h"
 #include "optimiser/optasm.h"
 #include "preprocessor/include.h"
+#include "preprocessor/macro.h"
 #include "preprocessor/scan.h"
 
 const char* yyfilename = nullptr;
@@ -36,7 +37,15 @@ proc_type_t proc = ZK121;
 // File names kept for the whole run.
 std::string sfile, ofile, efilename, basefilename, shown_name;
 
-bool _is_option(const char* arg) { return arg[0] == '/' || arg[0] == '-'; }
+// "/" and "-" both start options.  Here "/" also starts every absolute path,
+// so an argument naming an existing file is taken as that file: otherwise
+// "tavcc /home/me/main.c" would compile nothing and report success.
+bool _is_option(const char* arg) {
+    if (arg[0] == '-') return true;
+    if (arg[0] != '/') return false;
+    std::error_code ec;
+    return !std::filesystem::is_regular_file(arg, ec);
+}
 
 bool _equals_nocase(const char* a, const char* b) {
     for (; *a && *b; a++, b++)
@@ -344,7 +353,7 @@ void _uninitialize_compiler(unsigned obj_fail_flag) {
 bool is_quiet_option(int argc, char** argv) {
     for (int i = 1; i < argc; i++) {
         const char* a = argv[i];
-        if (strlen(a) == 2 && _is_option(a) && (a[1] == 'q' || a[1] == 'Q')) return true;
+        if (strlen(a) == 2 && (a[0] == '/' || a[0] == '-') && (a[1] == 'q' || a[1] == 'Q')) return true;
     }
     return false;
 }
@@ -416,6 +425,8 @@ int tavcc_main(int argc, char** argv) {
         }
     } catch (const compile_abort_tag&) {
         // Abandoned: no object file, and the error file stays as written.
+        // Macro and include sources still open are let go quietly.
+        free_input_sources();
     }
 
     if (yyin) {
