@@ -648,6 +648,13 @@ static bool _quoted(int quote) {
     }
 }
 
+// A character constant is converted only when it is kept: a skipped group must
+// not report the escapes in it.
+static int _char_token() {
+    if (conditional_compile_flag && yy_start != YY_DIRECTIVE_LINE) return _skip();
+    return _token(character_constant());
+}
+
 static int _string_rule() {
     if (!_quoted('"')) return _skip();
     std::string inner(yytext + 1, static_cast<size_t>(yyleng - 2));
@@ -860,7 +867,7 @@ static int _identifier_rule() {
         int d = input();
         if (d == '\'') {
             _add(d);
-            if (_quoted('\'')) return _token(character_constant());
+            if (_quoted('\'')) return _char_token();
             _back_to(1);
         } else {
             _pushback(d);
@@ -1120,7 +1127,7 @@ static int _scan_one() {
             }
             return _skip();
         case '\'':
-            if (_quoted('\'')) return _token(character_constant());
+            if (_quoted('\'')) return _char_token();
             return _skip();
         case '"':
             return _string_rule();

@@ -169,6 +169,11 @@ TEST_F(Scanner, CharacterConstantsUseTheCaseSensitiveEscapes) {
     EXPECT_EQ(texts("'abc\nx"), "abc x");
     EXPECT_EQ(texts("L\"s\""), "L \"s\"");
     EXPECT_EQ(texts("L'"), "L");
+    // A skipped group drops its constants unconverted, so nothing is reported.
+    unsigned before = errors();
+    EXPECT_EQ(texts("#if 0\n'\\q' L'\\e'\n#endif\nz"), "z");
+    EXPECT_EQ(errors(), before);
+    EXPECT_FALSE(shown("1040")) << out;
 }
 
 TEST_F(Scanner, StringEscapesAreCaseInsensitive) {
