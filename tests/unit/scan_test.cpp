@@ -357,6 +357,20 @@ TEST_F(ScannerDeathTest, PushBackBeyondTheBufferEndsTheProcess) {
     stop();
 }
 
+TEST_F(ScannerDeathTest, MacroLevelWithoutASourceEndsTheProcess) {
+    // The message goes to the console; stdout is sent to stderr to see it.
+    start("x");
+    EXPECT_EXIT(
+        {
+            fflush(stdout);
+            dup2(2, 1);
+            macro_expand_level = 1;
+            yygetc();
+        },
+        testing::ExitedWithCode(1), "999: -internal- Input source stack underflow");
+    stop();
+}
+
 TEST_F(Scanner, StrayQuoteOnALongLineIsNotFatal) {
     // Backing up after a failed quoted match is not a push-back by the program.
     auto toks = lex("' " + std::string(300, 'a') + " " + std::string(300, 'b') + "\nz");
