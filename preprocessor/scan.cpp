@@ -48,6 +48,19 @@ static int raw_count = 0;
     exit(1);
 }
 
+// The input-source stack cannot be trusted any more: the message is shown and
+// the process ends with status 1 at once.  The abort point would instead end
+// the run with the error count, which a fatal message does not raise.
+[[noreturn]] static void _input_source_failure(const char* what) {
+    try {
+        post_error(999, what);
+    } catch (const compile_abort_tag&) {
+        // Expected: a fatal message abandons the compilation.
+    }
+    fflush(stdout);
+    exit(1);
+}
+
 // ---------------------------------------------------------------- characters
 
 static int _rawgetc() {
@@ -131,10 +144,7 @@ static int _file_getc() {
 int yygetc() {
     while (macro_expand_level > 0) {
         isource_t* s = top_input_source();
-        if (!s) {
-            post_error(999, "Input source stack underflow");
-            return -1;
-        }
+        if (!s) _input_source_failure("Input source stack underflow");
         if (s->tag != MACRO_TEXT_SOURCE && s->tag != MACRO_ARG_SOURCE) {
             post_error(102);
             return -1;
@@ -204,10 +214,7 @@ void yy_reset() {
 
 yy_save_t* yySaveScan(FILE* file) {
     yy_save_t* r = new (std::nothrow) yy_save_t();
-    if (!r) {
-        post_error(999, "Unable to allocate input source");
-        return nullptr;
-    }
+    if (!r) _input_source_failure("Unable to allocate input source");
     r->file = yyin;
     r->lineno = yylineno;
     r->lookahead.swap(yy_lookahead);
@@ -648,6 +655,13 @@ static bool _quoted(int quote) {
     }
 }
 
+// A character constant is converted only when it is kept: a skipped group must
+// not report the escapes in it.
+static int _char_token() {
+    if (conditional_compile_flag && yy_start != YY_DIRECTIVE_LINE) return _skip();
+    return _token(character_constant());
+}
+
 static int _string_rule() {
     if (!_quoted('"')) return _skip();
     std::string inner(yytext + 1, static_cast<size_t>(yyleng - 2));
@@ -860,7 +874,7 @@ static int _identifier_rule() {
         int d = input();
         if (d == '\'') {
             _add(d);
-            if (_quoted('\'')) return _token(character_constant());
+            if (_quoted('\'')) return _char_token();
             _back_to(1);
         } else {
             _pushback(d);
@@ -1120,7 +1134,7 @@ static int _scan_one() {
             }
             return _skip();
         case '\'':
-            if (_quoted('\'')) return _token(character_constant());
+            if (_quoted('\'')) return _char_token();
             return _skip();
         case '"':
             return _string_rule();

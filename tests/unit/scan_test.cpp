@@ -169,6 +169,11 @@ TEST_F(Scanner, CharacterConstantsUseTheCaseSensitiveEscapes) {
     EXPECT_EQ(texts("'abc\nx"), "abc x");
     EXPECT_EQ(texts("L\"s\""), "L \"s\"");
     EXPECT_EQ(texts("L'"), "L");
+    // A skipped group drops its constants unconverted, so nothing is reported.
+    unsigned before = errors();
+    EXPECT_EQ(texts("#if 0\n'\\q' L'\\e'\n#endif\nz"), "z");
+    EXPECT_EQ(errors(), before);
+    EXPECT_FALSE(shown("1040")) << out;
 }
 
 TEST_F(Scanner, StringEscapesAreCaseInsensitive) {
@@ -349,6 +354,20 @@ TEST_F(ScannerDeathTest, PushBackBeyondTheBufferEndsTheProcess) {
     start("x");
     for (int i = 0; i < 512; i++) unput('a');
     EXPECT_EXIT(unput('a'), testing::ExitedWithCode(1), "yylex: Push-back buffer overflow");
+    stop();
+}
+
+TEST_F(ScannerDeathTest, MacroLevelWithoutASourceEndsTheProcess) {
+    // The message goes to the console; stdout is sent to stderr to see it.
+    start("x");
+    EXPECT_EXIT(
+        {
+            fflush(stdout);
+            dup2(2, 1);
+            macro_expand_level = 1;
+            yygetc();
+        },
+        testing::ExitedWithCode(1), "999: -internal- Input source stack underflow");
     stop();
 }
 
