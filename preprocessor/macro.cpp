@@ -1,5 +1,6 @@
 // Macro table, macro stack, input sources and macro invocation.
 #include "preprocessor/macro.h"
+#include "preprocessor/scan.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -142,21 +143,9 @@ void define_predefined_macros() {
 static std::vector<isource_t*> isource_stack;  // back() is the top
 static std::vector<std::string> macro_stack;    // back() is the most recent
 
-// Without a new input source the scan cannot go on.  The message is fatal,
-// which counts no error, so the run is ended here with status 1: it must not
-// look like a success.
-[[noreturn]] static void _input_source_failure() {
-    try {
-        post_error(999, "Unable to allocate input source");
-    } catch (const compile_abort_tag&) {
-    }
-    fflush(stdout);
-    exit(1);
-}
-
 static isource_t* _new_source(isource_kind_t tag) {
     isource_t* s = new (std::nothrow) isource_t();
-    if (!s) _input_source_failure();
+    if (!s) input_source_failure("Unable to allocate input source");
     s->tag = tag;
     return s;
 }

@@ -51,7 +51,7 @@ static int raw_count = 0;
 // The input-source stack cannot be trusted any more: the message is shown and
 // the process ends with status 1 at once.  The abort point would instead end
 // the run with the error count, which a fatal message does not raise.
-[[noreturn]] static void _input_source_failure(const char* what) {
+[[noreturn]] void input_source_failure(const char* what) {
     try {
         post_error(999, what);
     } catch (const compile_abort_tag&) {
@@ -144,7 +144,7 @@ static int _file_getc() {
 int yygetc() {
     while (macro_expand_level > 0) {
         isource_t* s = top_input_source();
-        if (!s) _input_source_failure("Input source stack underflow");
+        if (!s) input_source_failure("Input source stack underflow");
         if (s->tag != MACRO_TEXT_SOURCE && s->tag != MACRO_ARG_SOURCE) {
             post_error(102);
             return -1;
@@ -214,7 +214,7 @@ void yy_reset() {
 
 yy_save_t* yySaveScan(FILE* file) {
     yy_save_t* r = new (std::nothrow) yy_save_t();
-    if (!r) _input_source_failure("Unable to allocate input source");
+    if (!r) input_source_failure("Unable to allocate input source");
     r->file = yyin;
     r->lineno = yylineno;
     r->lookahead.swap(yy_lookahead);

@@ -80,3 +80,7 @@ std::string yy_take_lookahead();
 // Frees what the value of token t owns (identifier names, string texts).
 union YYSTYPE;
 void yyfree_token_value(int t, union YYSTYPE* value);
+
+// The input-source stack failed (no room for a source, or a macro level
+// without one): message 999 with `what`, then the process ends with status 1.
+[[noreturn]] void input_source_failure(const char* what);
