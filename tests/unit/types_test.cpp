@@ -546,6 +546,21 @@ TEST(Sizes, OfTypes) {
     free_type(&sp);
 }
 
+// An arithmetic type measures by its base type even when it carries an
+// enumeration's definition: an enumerator declared while its enumeration is
+// still being defined sees a definition whose size is not yet recorded.
+TEST(Sizes, ArithmeticTypesGoByTheirBaseTypeBeforeAnyDefinition) {
+    SUEdef_t open_enum{};
+    open_enum.type = SUE_ENUM_TYPE;  // no members yet: size still 0
+    type_t t = make_type(INT_TYPE, {}, RAM_LOCATION, NEAR_RANGE, CONST_SQUAL, &open_enum);
+    EXPECT_EQ(SizeofType(&t), 2u);
+    symbol_t* s = fx::make_symbol("RED", t, ENUM_SYM_TYPE);
+    EXPECT_EQ(SizeofSymbol(s), 2u);
+    fx::free_symbol(s);
+    type_t l = make_type(LONG_TYPE, {}, RAM_LOCATION, NEAR_RANGE, NO_SQUAL, &open_enum);
+    EXPECT_EQ(SizeofType(&l), 4u);
+}
+
 // ---------------------------------------------------------------------------
 // Structure layout.
 
