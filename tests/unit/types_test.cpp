@@ -69,6 +69,11 @@ TEST(ResolveBasetype, DeclarationsTurnIntoBaseTypes) {
          {conflict, conflict}},
         {"void void", {VOID_TYPE_NAME, VOID_TYPE_NAME}, VOID_TYPE,
          {"1054: cannot use 'void' twice in same declaration"}},
+        // A repeated token is still checked against what came before it.
+        {"int char int", {INT_TYPE_NAME, CHAR_TYPE_NAME, INT_TYPE_NAME}, NO_TYPE,
+         {"1054: cannot use 'int' twice in same declaration", conflict}},
+        {"signed unsigned unsigned", {SIGNED_TYPE_NAME, UNSIGNED_TYPE_NAME, UNSIGNED_TYPE_NAME},
+         NO_TYPE, {conflict, "1054: cannot use 'unsigned' twice in same declaration", conflict}},
     };
     for (const auto& c : cases) {
         list_t* l = fx::tokens(c.toks);
