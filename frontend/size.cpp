@@ -62,8 +62,9 @@ unsigned SizeofType(const type_t* type) {
             return 2;
         }
     }
-    if (type->SUE_def) return type->SUE_def->size;
+    // An enumeration's definition may ride on an int; the base type decides.
     if (is_type_arithmetic(type)) return _sizeof_arithmetic(type->basetype);
+    if (type->SUE_def) return type->SUE_def->size;
     return 1;
 }
 

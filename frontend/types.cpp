@@ -266,10 +266,12 @@ basetype_t resolve_basetype(const list_t* type_list) {
          t && !failed; t = static_cast<const basic_type_name_t*>(list_next(t))) {
         unsigned tok = *t;
         FE_ASSERT(tok <= VOID_TYPE_NAME);
+        // A repeated token is also checked for conflicts: both are reported.
         if (seen & (1u << tok)) {
             post_error(1054, _basic_type_spelling[tok]);
             if (tok != VOID_TYPE_NAME) failed = true;
-        } else if (seen & conflicts[tok]) {
+        }
+        if (seen & conflicts[tok]) {
             post_error(1094);
             if (tok != UNSIGNED_TYPE_NAME) failed = true;
         }

@@ -69,6 +69,11 @@ TEST(ResolveBasetype, DeclarationsTurnIntoBaseTypes) {
          {conflict, conflict}},
         {"void void", {VOID_TYPE_NAME, VOID_TYPE_NAME}, VOID_TYPE,
          {"1054: cannot use 'void' twice in same declaration"}},
+        // A repeated token is still checked against what came before it.
+        {"int char int", {INT_TYPE_NAME, CHAR_TYPE_NAME, INT_TYPE_NAME}, NO_TYPE,
+         {"1054: cannot use 'int' twice in same declaration", conflict}},
+        {"signed unsigned unsigned", {SIGNED_TYPE_NAME, UNSIGNED_TYPE_NAME, UNSIGNED_TYPE_NAME},
+         NO_TYPE, {conflict, "1054: cannot use 'unsigned' twice in same declaration", conflict}},
     };
     for (const auto& c : cases) {
         list_t* l = fx::tokens(c.toks);
@@ -544,6 +549,21 @@ TEST(Sizes, OfTypes) {
     EXPECT_EQ(SizeofExpression(p), 7u);
     free_pcode_list(p);
     free_type(&sp);
+}
+
+// An arithmetic type measures by its base type even when it carries an
+// enumeration's definition: an enumerator declared while its enumeration is
+// still being defined sees a definition whose size is not yet recorded.
+TEST(Sizes, ArithmeticTypesGoByTheirBaseTypeBeforeAnyDefinition) {
+    SUEdef_t open_enum{};
+    open_enum.type = SUE_ENUM_TYPE;  // no members yet: size still 0
+    type_t t = make_type(INT_TYPE, {}, RAM_LOCATION, NEAR_RANGE, CONST_SQUAL, &open_enum);
+    EXPECT_EQ(SizeofType(&t), 2u);
+    symbol_t* s = fx::make_symbol("RED", t, ENUM_SYM_TYPE);
+    EXPECT_EQ(SizeofSymbol(s), 2u);
+    fx::free_symbol(s);
+    type_t l = make_type(LONG_TYPE, {}, RAM_LOCATION, NEAR_RANGE, NO_SQUAL, &open_enum);
+    EXPECT_EQ(SizeofType(&l), 4u);
 }
 
 // ---------------------------------------------------------------------------
