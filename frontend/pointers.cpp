@@ -29,12 +29,6 @@ pointer_type_t get_type_pointer_type(const type_t* type) {
 }
 
 pointer_type_t get_pcode_pointer_type(const pcode_t* p) {
-    type_t view{};
-    view.qualifier = p->qualifier;
-    view.location = p->location;
-    view.range = p->range;
-    view.basetype = p->basetype;
-    view.declarator_list = p->declarator_list;
-    view.SUE_def = p->SUE_def;
+    type_t view = pcode_type_view(p);
     return get_type_pointer_type(&view);
 }

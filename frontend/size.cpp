@@ -69,13 +69,7 @@ unsigned SizeofType(const type_t* type) {
 }
 
 unsigned SizeofSymbol(const symbol_t* sym) {
-    type_t t{};
-    t.basetype = sym->basetype;
-    t.qualifier = sym->qualifier;
-    t.location = sym->location;
-    t.range = sym->range;
-    t.declarator_list = sym->declarator_list;
-    t.SUE_def = sym->SUE_def;
+    type_t t = symbol_type_view(sym);
     return SizeofType(&t);
 }
 

@@ -111,7 +111,7 @@ void copy_type(type_t* dst, const type_t* src) {
 // Moving types between records.
 
 // A non-owning view of the type fields of a symbol or node.
-static type_t _symbol_view(const symbol_t* sym) {
+type_t symbol_type_view(const symbol_t* sym) {
     type_t t{};
     t.storage_class = sym->storage_class;
     t.qualifier = sym->qualifier;
@@ -124,7 +124,7 @@ static type_t _symbol_view(const symbol_t* sym) {
     return t;
 }
 
-static type_t _pcode_view(const pcode_t* p) {
+type_t pcode_type_view(const pcode_t* p) {
     type_t t{};
     t.storage_class = NO_CLASS;
     t.qualifier = p->qualifier;
@@ -138,7 +138,7 @@ static type_t _pcode_view(const pcode_t* p) {
 }
 
 void get_symbol_type(type_t* type, const symbol_t* sym) {
-    type_t view = _symbol_view(sym);
+    type_t view = symbol_type_view(sym);
     copy_type(type, &view);
 }
 
@@ -156,7 +156,7 @@ void set_symbol_type(const type_t* type, symbol_t* sym) {
 }
 
 void get_pcode_type(type_t* type, const pcode_t* p) {
-    type_t view = _pcode_view(p);
+    type_t view = pcode_type_view(p);
     copy_type(type, &view);
     // A structure reference is the address of a structure standing for it.
     if (p->structure_reference_flag && type->declarator_list) pop_type_declarator(type);
@@ -433,7 +433,7 @@ int is_type_const_qualified(const type_t* type) {
 
 #define SYMBOL_PREDICATE(name)                     \
     int is_symbol_##name(const symbol_t* sym) {    \
-        type_t view = _symbol_view(sym);           \
+        type_t view = symbol_type_view(sym);           \
         return is_type_##name(&view);              \
     }
 SYMBOL_PREDICATE(pointer)
@@ -453,7 +453,7 @@ SYMBOL_PREDICATE(const_qualified)
 #undef SYMBOL_PREDICATE
 
 int is_symbol_enum(const symbol_t* sym) {
-    type_t view = _symbol_view(sym);
+    type_t view = symbol_type_view(sym);
     return is_type_suedef(&view) && sym->SUE_def->type == SUE_ENUM_TYPE;
 }
 
@@ -462,7 +462,7 @@ int is_symbol_enum(const symbol_t* sym) {
 
 #define PCODE_PREDICATE(name)                      \
     int is_pcode_##name(const pcode_t* p) {        \
-        type_t view = _pcode_view(p);              \
+        type_t view = pcode_type_view(p);              \
         return is_type_##name(&view);              \
     }
 PCODE_PREDICATE(array)
@@ -481,7 +481,7 @@ PCODE_PREDICATE(const_qualified)
 #undef PCODE_PREDICATE
 
 int is_pcode_pointer(const pcode_t* p) {
-    type_t view = _pcode_view(p);
+    type_t view = pcode_type_view(p);
     return is_type_pointer(&view) && !p->structure_reference_flag;
 }
 
@@ -550,32 +550,32 @@ squalifier_t get_type_qualifier(const type_t* type) {
 }
 
 srange_t get_pcode_range(const pcode_t* p) {
-    type_t view = _pcode_view(p);
+    type_t view = pcode_type_view(p);
     return get_type_range(&view);
 }
 
 slocation_t get_pcode_location(const pcode_t* p) {
-    type_t view = _pcode_view(p);
+    type_t view = pcode_type_view(p);
     return get_type_location(&view);
 }
 
 squalifier_t get_pcode_qualifier(const pcode_t* p) {
-    type_t view = _pcode_view(p);
+    type_t view = pcode_type_view(p);
     return get_type_qualifier(&view);
 }
 
 srange_t get_symbol_range(const symbol_t* sym) {
-    type_t view = _symbol_view(sym);
+    type_t view = symbol_type_view(sym);
     return get_type_range(&view);
 }
 
 slocation_t get_symbol_location(const symbol_t* sym) {
-    type_t view = _symbol_view(sym);
+    type_t view = symbol_type_view(sym);
     return get_type_location(&view);
 }
 
 squalifier_t get_symbol_qualifier(const symbol_t* sym) {
-    type_t view = _symbol_view(sym);
+    type_t view = symbol_type_view(sym);
     return get_type_qualifier(&view);
 }
 

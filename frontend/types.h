@@ -189,6 +189,10 @@ void get_function_return_type(type_t* type, const struct tag_symbol* sym);
 // Moving types in and out of symbols and nodes.  The setters free the list
 // the symbol or node held before and store a deep copy of the type's list.
 void get_symbol_type(type_t* type, const struct tag_symbol* sym);
+// A type record that shares the symbol's or node's declarator list instead of
+// copying it: for looking only, never to be freed or kept.
+type_t symbol_type_view(const struct tag_symbol* sym);
+type_t pcode_type_view(const struct pcode_tag* p);
 void set_symbol_type(const type_t* type, struct tag_symbol* sym);
 void get_pcode_type(type_t* type, const struct pcode_tag* p);
 void set_pcode_type(const type_t* type, struct pcode_tag* p);
