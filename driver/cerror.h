@@ -3,8 +3,10 @@
 #include <cstdarg>
 #include <cstdio>
 
-// Thrown by a fatal message or the error limit; caught only at the driver's
-// abort point.  Code between the two must own nothing that needs freeing by hand.
+// Thrown by a fatal message or the error limit; caught at the driver's abort
+// point, and by the few failures that end the process at once with status 1
+// right after their message.  Code in between must own nothing that needs
+// freeing by hand.
 struct compile_abort_tag {};
 
 int error_init(const char* name);
