@@ -290,6 +290,18 @@ void vpost_error(unsigned resource_id, va_list ap) {
     if (level == 0 || error_count >= maxerror) _abort_compilation();
 }
 
+namespace {
+
+// One free-text warning or message: `kind` is "Warning" or "Message", both
+// seven letters, so one space pads it to the console's 8 columns.
+void _report_free_text(const char* kind, const char* s, va_list ap) {
+    std::string text = _vformat(s, ap);
+    _report(_format("%s %s(%4d): ", kind, _filename(), yylineno), _format("%s[yy] %s %d : ", kind, _filename(), yylineno),
+            text);
+}
+
+}  // namespace
+
 void yyerror(const char* s, ...) {
     if (strcmp(s, "Syntax error") == 0) {
         post_error(1092);
@@ -310,9 +322,8 @@ void yywarning(const char* s, ...) {
     warning_count++;
     va_list ap;
     va_start(ap, s);
-    std::string text = _vformat(s, ap);
+    _report_free_text("Warning", s, ap);
     va_end(ap);
-    _report(_format("Warning %s(%4d): ", _filename(), yylineno), _format("Warning[yy] %s %d : ", _filename(), yylineno), text);
 }
 
 void yymessage(const char* s, ...) {
@@ -320,9 +331,8 @@ void yymessage(const char* s, ...) {
     message_count++;
     va_list ap;
     va_start(ap, s);
-    std::string text = _vformat(s, ap);
+    _report_free_text("Message", s, ap);
     va_end(ap);
-    _report(_format("Message %s(%4d): ", _filename(), yylineno), _format("Message[yy] %s %d : ", _filename(), yylineno), text);
 }
 
 void fatal(const char* /*name*/, const char* fmt, ...) {
