@@ -1141,7 +1141,10 @@ initializer_t* _value_initializer(pcode_t* p) {
     auto* init = static_cast<initializer_t*>(_zalloc(sizeof(initializer_t)));
     init->type = INITIALIZER_VALUE;
     init->value = p;
-    if (p && p->opcode == I_VARIABLE && p->value.symbol && p->value.symbol->string_literal_flag)
+    // A string literal, as it is or as the address its array decays to.
+    const pcode_t* object = p && is_reference_opcode(p->opcode) ? p->left : p;
+    if (object && object->opcode == I_VARIABLE && object->value.symbol &&
+        object->value.symbol->string_literal_flag)
         init->is_string_flag = 1;
     return init;
 }
