@@ -325,17 +325,39 @@ type_t* _spec_from_typedef(identifier_t id) {
 // Declarators.  A declarator under construction is a loose symbol record
 // (in no table) holding the name, the line and the declarator list.
 
+// A pointer binds closer than any suffix already seen, so each "*" goes
+// just after the last array or function declarator.  The pointers that
+// follow the last suffix are kept apart, newest first, until the next suffix
+// or the end of the declarator: building a declarator stays linear in its
+// length however its pointers and suffixes alternate.
+struct loose_t {
+    symbol_t sym;
+    list_t* pending;  // of declarator_t: pointers after the last suffix, outermost first
+};
+
+loose_t* _loose(symbol_t* s) { return reinterpret_cast<loose_t*>(s); }
+
+symbol_t* _new_abstract() {
+    auto* l = static_cast<loose_t*>(_zalloc(sizeof(loose_t)));
+    l->sym.lineno = _line();
+    return &l->sym;
+}
+
 symbol_t* _new_declarator(identifier_t id) {
-    auto* s = static_cast<symbol_t*>(_zalloc(sizeof(symbol_t)));
+    symbol_t* s = _new_abstract();
     symCopyName(s->name, id.name);
     s->lineno = id.lineno;
     free(id.name);
     return s;
 }
 
-symbol_t* _new_abstract() {
-    auto* s = static_cast<symbol_t*>(_zalloc(sizeof(symbol_t)));
-    s->lineno = _line();
+// Puts the pending pointers in their place at the end of the list.
+symbol_t* _settle(symbol_t* s) {
+    loose_t* l = _loose(s);
+    if (l->pending) {
+        s->declarator_list = merge_declarator_lists(s->declarator_list, l->pending);
+        l->pending = nullptr;
+    }
     return s;
 }
 
@@ -359,6 +381,7 @@ void _free_declarators(list_t* list) {
 
 void _free_loose(symbol_t* s) {
     if (!s) return;
+    _settle(s);
     _free_declarators(s->declarator_list);
     free(s);
 }
@@ -371,15 +394,14 @@ void _disown_parameters(symbol_t* s) {
         d->arguments = nullptr;
 }
 
-list_t* _ensure_declarators(symbol_t* s) {
-    if (!s->declarator_list) s->declarator_list = _new_list(sizeof(declarator_t));
-    return s->declarator_list;
-}
-
-// "*" with its qualifiers, binding closer than any suffix already seen.
+// "*" with its qualifiers.
 symbol_t* _add_pointer(symbol_t* s, list_t* codes) {
-    declarator_t* d = add_unary_declarator_to_declarator_list(_ensure_declarators(s));
+    loose_t* l = _loose(s);
+    if (!l->pending) l->pending = _new_list(sizeof(declarator_t));
+    auto* d = static_cast<declarator_t*>(list_insert(l->pending));
+    if (!d) post_error(100);
     if (d) {
+        d->type = POINTER_DECLARATOR;
         if (codes) {
             _resolve_quals(codes, &d->qualifier, &d->location, &d->range, nullptr, nullptr);
         } else {
@@ -393,6 +415,7 @@ symbol_t* _add_pointer(symbol_t* s, list_t* codes) {
 // Suffixes (array and function declarators) go after everything already there.
 symbol_t* _add_suffixes(symbol_t* s, list_t* suffixes) {
     if (!suffixes) return s;
+    _settle(s);
     s->declarator_list = merge_declarator_lists(s->declarator_list, suffixes);
     return s;
 }
@@ -481,6 +504,7 @@ void yyset_function_observer(yy_function_observer_t observer) { function_observe
 namespace {
 
 symbol_t* _complete_declarator(symbol_t* s) {
+    _settle(s);
     declarator_t* first = get_first_declarator(s->declarator_list);
     if (first && first->type == ARRAY_DECLARATOR) set_array_declarator_qualifiers(first);
     return s;
@@ -509,7 +533,8 @@ void _default_attributes(type_t* t) {
 }
 
 // The specifier's type merged with a copy of the declarator's levels.
-void _object_type(const type_t* spec, const symbol_t* decl, type_t* out) {
+void _object_type(const type_t* spec, symbol_t* decl, type_t* out) {
+    _settle(decl);
     copy_type(out, spec);
     out->declarator_list =
         merge_declarator_lists(copy_declarator_list(decl->declarator_list), out->declarator_list);
@@ -1397,6 +1422,7 @@ translation_unit
 external_definition
     : function_definition { in_sizeof_expression_flag = 0; }
     | declaration { in_sizeof_expression_flag = 0; }
+    | ASM_BLOCK { if ($1) abandoned.push_back($1); }  /* the assembly reader reports it */
     | error ';' { _recover_external(); }
     | error '}' { _recover_external(); }
     ;
