@@ -434,7 +434,12 @@ void _emit_store_truth(pcode_t* reg, int value, unsigned lineno) {
 pcode_t* _logical_leftside(const logical_rule& rule, pcode_t* p, logical_t* data, unsigned lineno) {
     *data = logical_t{};
     p = _decay(p);
-    if (!is_pcode_scalar(p)) post_error(1080);
+    if (!is_pcode_scalar(p)) {
+        // Go on as if the operand left the result open.
+        post_error(1080);
+        _free_tree(p);
+        p = _constant(new_unsigned_constant(rule.decided_value ? 0 : 1), lineno);
+    }
     if (_is_arith_constant(p) || _is_int_constant(p)) {
         data->is_constant_flag = 1;
         const bool value = const_is_true(p->value.constant);
@@ -456,7 +461,11 @@ pcode_t* _logical_leftside(const logical_rule& rule, pcode_t* p, logical_t* data
 
 pcode_t* _logical_rightside(const logical_rule& rule, pcode_t* p, logical_t* data, unsigned lineno) {
     p = _decay(p);
-    if (!is_pcode_scalar(p)) post_error(1080);
+    if (!is_pcode_scalar(p)) {
+        post_error(1080);
+        _free_tree(p);
+        p = _constant(new_unsigned_constant(0), lineno);
+    }
     if (data->is_constant_flag) {
         if (data->resultnode) {
             pcode_t* mark = dead_marks.back();
@@ -465,8 +474,9 @@ pcode_t* _logical_rightside(const logical_rule& rule, pcode_t* p, logical_t* dat
             return data->resultnode;
         }
         // 1 && x and 0 || x are x as a truth value.
-        data->resultnode = do_equality_expression(
-            p, _constant(new_unsigned_constant(0), lineno), NOT_EQUAL, lineno);
+        pcode_t* zero = is_pcode_arithmetic(p) ? _zero_of(p->basetype, lineno)
+                                               : _constant(new_unsigned_constant(0), lineno);
+        data->resultnode = do_equality_expression(p, zero, NOT_EQUAL, lineno);
         return data->resultnode;
     }
 
@@ -531,13 +541,15 @@ void end_dead_operand(pcode_t* mark, pcode_t* value) {
     std::vector<pcode_t*> dropped;
     std::unordered_set<pcode_t*> kept;
     if (l) {
-        // Walk back to the mark.  Allocations of temporaries stay: the
-        // statement's end frees every temporary it allocated.
+        // Walk back to the mark.  Allocations of temporaries stay, as the
+        // statement's end frees every temporary it allocated; so do labels,
+        // which the function's labels still name (nothing jumps to them).
         for (auto** slot = static_cast<pcode_t**>(list_last(l)); slot && *slot != mark;) {
             auto** prev = static_cast<pcode_t**>(list_prev(slot));
             pcode_t* tree = *slot;
             if (tree->opcode >= I_ALLOCREG8 && tree->opcode <= I_ALLOCREG32) {
                 kept.insert(tree->left);
+            } else if (tree->opcode == I_LABEL) {
             } else {
                 dropped.push_back(tree);
                 list_remove(l, slot);
@@ -954,13 +966,15 @@ int function_has_return_value(const symbol_t* fsym) {
     return has;
 }
 
-list_t* get_params_from_args(list_t* param_list, list_t* arg_list) {
-    if (!param_list) param_list = list_create(sizeof(symbol_t));
-    if (!param_list) post_error(100);
-    for (auto** slot = static_cast<pcode_t**>(list_first(arg_list)); arg_list && slot;
+void get_params_from_args(list_t* param_list, list_t* arg_list) {
+    if (!param_list || !arg_list) return;
+    for (auto** slot = static_cast<pcode_t**>(list_first(arg_list)); slot;
          slot = static_cast<pcode_t**>(list_next(slot))) {
         auto* sym = static_cast<symbol_t*>(list_append(param_list));
-        if (!sym) post_error(100);
+        if (!sym) {
+            post_error(100);
+            return;
+        }
         char* name = newtempparamname();
         symCopyName(sym->name, name);
         free(name);
@@ -971,5 +985,4 @@ list_t* get_params_from_args(list_t* param_list, list_t* arg_list) {
         set_symbol_type(&t, sym);
         free_type(&t);
     }
-    return param_list;
 }

@@ -3,6 +3,8 @@
 // Each takes the operand trees it is given (and owns them from then on) and
 // returns the tree of the result, typed in the target's own widths.
 #include "driver/list.h"
+#include "frontend/assign.h"  // assignment_expression and its helpers
+#include "frontend/cast.h"    // explicit_cast_expression
 #include "frontend/pcode.h"
 #include "frontend/symtbl.h"
 
@@ -49,10 +51,10 @@ constant_t constant_expression(pcode_t* p);
 
 // False only for a function returning plain void.
 int function_has_return_value(const symbol_t* fsym);
-// For a function called before any declaration: appends to param_list (made
-// when null) one parameter symbol per argument (arg_list holds pcode_t*),
-// typed as the argument; returns the list.
-list_t* get_params_from_args(list_t* param_list, list_t* arg_list);
+// For a function called before any declaration: appends to param_list (of
+// symbol_t records) one parameter symbol per argument (arg_list holds
+// pcode_t*), typed as the argument.
+void get_params_from_args(list_t* param_list, list_t* arg_list);
 
 // Dead operands.  An operand that is never evaluated may still have emitted
 // trees while it was parsed (argument stores of a call, the trees of an
@@ -60,6 +62,7 @@ list_t* get_params_from_args(list_t* param_list, list_t* arg_list);
 //   pcode_t* mark = begin_dead_operand();  ...parse...  end_dead_operand(mark, value);
 // While any dead operand is open, the ignore-expression flag is set and the
 // folder reports nothing.  The operand's own value tree is freed as well.
-// Temporaries it allocated stay allocated until the end of the statement.
+// Temporaries it allocated stay allocated until the end of the statement,
+// and labels it placed stay in place, with nothing jumping to them.
 pcode_t* begin_dead_operand();
 void end_dead_operand(pcode_t* mark, pcode_t* value);

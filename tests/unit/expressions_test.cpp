@@ -805,8 +805,7 @@ TEST_F(Expr, DecidedLogicalOperatorsDropTheDeadOperand) {
         return do_logical_or_rightside(dead, &outer, 4);
     });
     EXPECT_EQ(o.tree, "1:UC");
-    ASSERT_EQ(trees().size(), before + 1);
-    EXPECT_EQ(trees().back()->opcode, I_ALLOCREG8);
+    EXPECT_EQ(body(), (std::vector<std::string>{"ALLOCREG8:UC(REG8:UC)", "L0:", "L1:", "L2:"}));
 
     // A constant that does not decide: the result is the right operand's truth.
     o = run([&] {
@@ -815,10 +814,33 @@ TEST_F(Expr, DecidedLogicalOperatorsDropTheDeadOperand) {
     });
     EXPECT_EQ(o.tree, "NE16S:UC(i, 0:I)");
     o = run([&] {
+        do_logical_and_leftside(k(CHAR_TYPE, 1), &outer, 4);
+        return do_logical_and_rightside(v(c), &outer, 4);
+    });
+    EXPECT_EQ(o.tree, "NE8S:UC(c, 0:C)");
+    o = run([&] {
         do_logical_or_leftside(k(CHAR_TYPE, 0), &outer, 4);
         return do_logical_or_rightside(v(p), &outer, 4);
     });
     EXPECT_EQ(o.tree, "NE8U:UC(p, 0:I*)");
+    end_function();
+}
+
+TEST_F(Expr, LogicalOperandsMustBeScalar) {
+    begin_function();
+    logical_t data;
+    Outcome o = run([&] {
+        do_logical_and_leftside(v(st4), &data, 4);
+        return do_logical_and_rightside(v(c), &data, 4);
+    });
+    EXPECT_EQ(o.tree, "NE8S:UC(c, 0:C)");
+    EXPECT_EQ(o.msgs, (std::vector<std::string>{"1080: scalar operand required"}));
+    o = run([&] {
+        do_logical_or_leftside(v(c), &data, 4);
+        return do_logical_or_rightside(v(st5), &data, 4);
+    });
+    EXPECT_EQ(o.tree, "LOR:UC(c, 0:UC)");
+    EXPECT_EQ(o.msgs, (std::vector<std::string>{"1080: scalar operand required"}));
     end_function();
 }
 
@@ -903,7 +925,8 @@ TEST_F(Expr, ParametersFromCallArguments) {
     *static_cast<pcode_t**>(list_append(args)) = v(c);
     *static_cast<pcode_t**>(list_append(args)) = v(fp);
     intSetLocalsStaticFlag(1);
-    list_t* params = get_params_from_args(nullptr, args);
+    list_t* params = list_create(sizeof(symbol_t));
+    get_params_from_args(params, args);
     ASSERT_EQ(params->count, 2u);
     auto* p0 = static_cast<symbol_t*>(list_first(params));
     auto* p1 = static_cast<symbol_t*>(list_next(p0));
