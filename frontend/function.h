@@ -19,3 +19,7 @@ void set_nocontext_flag(int flag);
 // Interrupt functions named by the interrupt pragma.
 void setInterruptFunction(const char* name);
 bool isInterruptFunction(const char* name);
+
+// Prints an instruction list (instruction_t records) on standard output, one
+// line per instruction, label and block mark.
+void s_dump_assembly(struct list_tag* instruction_list);
