@@ -206,6 +206,7 @@ void set_variable_operand(instruction_t* ins, int i, symbol_t* variable, int32_t
 
 void genCreateInstructionList() {
     genFreeInstructionList();
+    nextoffset = 0;
     ilist = list_create(sizeof(instruction_t));
     if (!ilist) post_error(100);
     GEN_ASSERT(ilist != nullptr, "ilist != NULL");

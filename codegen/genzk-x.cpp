@@ -170,6 +170,8 @@ int genCurrentFunctionNeedsStackCleanup() {
 }
 
 void genPrologue(symbol_t* fsym, int varoffset) {
+    declarator_t* decl = symSymbolFirstDeclarator(fsym);
+    GEN_ASSERT(decl && decl->type == FUNCTION_DECLARATOR, "decl->type == FUNCTION_DECLARATOR");
     add_functionbegin(fsym);
     current_function_varoffset = varoffset;
     free_type(&current_function_return_type);
@@ -185,8 +187,6 @@ void genPrologue(symbol_t* fsym, int varoffset) {
     current_function_is_interrupt = isInterruptFunction(fsym->name);
     if (current_function_is_interrupt) _save_interrupt_context(fsym);
 
-    declarator_t* decl = symSymbolFirstDeclarator(fsym);
-    GEN_ASSERT(decl && decl->type == FUNCTION_DECLARATOR, "decl->type == FUNCTION_DECLARATOR");
     // The first argument, when it has one or two bytes, arrives in PRODL
     // (low) and PRODH (high).
     symbol_t* param = symDeclaratorFirstArgument(decl);
