@@ -44,10 +44,11 @@ enum : int32_t {
     RELOCT_LOW = 4,      // low byte of an address
     RELOCT_P = 5,        // the 5-bit p field of MOVFP/MOVPF
     RELOCT_BANKSEL = 6,  // a placeholder word the linker turns into a bank selection
-    // A placeholder word the linker turns into the page selection of the
-    // symbol's address (PCLATH).  Only inline assembly's PAGESEL asks for it;
-    // the code generator never emits it, since every far call and computed
-    // jump loads PCLATH itself.
+    // A placeholder word for the page selection of the symbol's address,
+    // filled by the linker (nothing to select while the symbol lies in the
+    // placeholder's own 8K-word page).  Only inline assembly's PAGESEL asks
+    // for it; generated code never does: GOTO and CALL reach the whole page,
+    // and far calls and computed jumps load PCLATH themselves.
     RELOCT_PAGESEL = 7,
     RELOCT_F = 10,       // the 8-bit file-register field of an ordinary operand
     RELOCT_MOVLR = 12,   // bank literal of MOVLR naming a symbol (inline assembly)

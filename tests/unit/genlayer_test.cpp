@@ -55,8 +55,8 @@ protected:
     void SetUp() override {
         yyfilename = "t.c";
         intSetProcessor(ZK121);
-        intEnterFunctionScope();  // generated labels live in a function's scope
         initialize_globalsyms();
+        intEnterFunctionScope();  // labels live in a function's scope
         stack = intLookupGlobal("_stack");
         if (!stack) stack = new_extern_var("_stack", UNSIGNED_CHAR_TYPE, NO_SQUAL, FAR_RANGE, RAM_LOCATION);
         genCreateInstructionList();
