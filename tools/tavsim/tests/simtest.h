@@ -51,40 +51,43 @@ inline std::unique_ptr<sim_machine_t> run(const Program &words, const char *mode
     return m;
 }
 
+// One Intel HEX record with a correct checksum (data in lower case, as
+// another tool might write it).
+inline std::string hexRecord(unsigned type, unsigned offset, const std::vector<unsigned> &data)
+{
+    char buf[16];
+    unsigned sum = (unsigned)data.size() + (offset >> 8) + (offset & 0xFF) + type;
+    std::snprintf(buf, sizeof buf, ":%02X%04X%02X", (unsigned)data.size(), offset, type);
+    std::string out = buf;
+    for (unsigned b : data) {
+        std::snprintf(buf, sizeof buf, "%02x", b & 0xFF);
+        out += buf;
+        sum += b;
+    }
+    std::snprintf(buf, sizeof buf, "%02X", (0x100 - (sum & 0xFF)) & 0xFF);
+    return out + buf;
+}
+
 // An Intel HEX image of words at origin, in records of up to 8 words, with
 // extended linear address records where the byte address passes 0xFFFF.
 inline std::string hexImage(const Program &words, unsigned origin = 0)
 {
     std::string out;
-    auto record = [&out](unsigned type, unsigned offset, const std::vector<unsigned> &data) {
-        char buf[8];
-        unsigned sum = (unsigned)data.size() + (offset >> 8) + (offset & 0xFF) + type;
-        std::snprintf(buf, sizeof buf, ":%02X%04X%02X", (unsigned)data.size(), offset, type);
-        out += buf;
-        for (unsigned b : data) {
-            std::snprintf(buf, sizeof buf, "%02X", b);
-            out += buf;
-            sum += b;
-        }
-        std::snprintf(buf, sizeof buf, "%02X\n", (0x100 - (sum & 0xFF)) & 0xFF);
-        out += buf;
-    };
     unsigned upper = 0;
     for (size_t i = 0; i < words.size(); i += 8) {
         unsigned byteAddress = 2 * (origin + (unsigned)i);
         if (byteAddress >> 16 != upper) {
             upper = byteAddress >> 16;
-            record(4, 0, {upper >> 8, upper & 0xFF});
+            out += hexRecord(4, 0, {upper >> 8, upper & 0xFF}) + "\n";
         }
         std::vector<unsigned> data;
         for (size_t j = i; j < words.size() && j < i + 8; j++) {
             data.push_back(words[j] & 0xFF);
             data.push_back(words[j] >> 8);
         }
-        record(0, byteAddress & 0xFFFF, data);
+        out += hexRecord(0, byteAddress & 0xFFFF, data) + "\n";
     }
-    record(1, 0, {});
-    return out;
+    return out + hexRecord(1, 0, {}) + "\n";
 }
 
 }  // namespace simtest
