@@ -60,11 +60,6 @@ std::vector<std::string> _lines(const std::string &text)
     return lines;
 }
 
-bool _blank(const std::string &line)
-{
-    return line.find_first_not_of(" \t") == std::string::npos;
-}
-
 // A number of the map: hexadecimal with 0x, or decimal; the whole field.
 bool _number(const std::string &field, unsigned long *value)
 {
@@ -101,15 +96,14 @@ bool simLoadHex(sim_machine_t *m, const std::string &text, const std::string &na
     bool ended = false;
     unsigned lineNo = 0;
 
-    for (const std::string &line : _lines(text)) {
+    for (std::string line : _lines(text)) {
         lineNo++;
-        if (ended) {
-            if (!_blank(line))
-                return _fail(error, name, lineNo, "data after the end record");
-            continue;
-        }
+        // Blanks after a record, and blank lines, are layout.
+        line.erase(line.find_last_not_of(" \t") + 1);
         if (line.empty())
             continue;
+        if (ended)
+            return _fail(error, name, lineNo, "data after the end record");
         if (line[0] != ':')
             return _fail(error, name, lineNo, "malformed record: it does not start with ':'");
         size_t digits = line.size() - 1;

@@ -33,8 +33,8 @@ TEST(Hex, SplitWordsSegmentsAndLineEnds)
                        hexRecord(0, 0x2000, {0xAA, 0x0B, 0xCC}) + "\r\n" +  // 0x12000-0x12002
                        hexRecord(2, 0, {0x10, 0x00}) + "\r\n" +            // base 0x10000 again
                        hexRecord(0, 0x2003, {0xDD}) + "\r\n" +             // completes word 0x9001
-                       hexRecord(0, 0x0000, {0x01, 0x00}) + "\n" +         // word 0x8000... of this base
-                       hexRecord(1, 0, {}) + "\n";
+                       hexRecord(0, 0x0000, {0x01, 0x00}) + " \t\n\n" +      // word 0x8000
+                       hexRecord(1, 0, {}) + "\n  \n";
     std::string error;
     ASSERT_TRUE(simLoadHex(m.get(), text, "p.hex", &error)) << error;
     EXPECT_EQ(m->prog[0x9000], 0x0BAA);
