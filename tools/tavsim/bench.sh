@@ -4,7 +4,7 @@
 # Builds tavsim in build/ when no path is given.  The loop is shaped like
 # compiled code: banked and unbanked operands, a 16-bit add, an indirect
 # increment, a call with a skip inside, and three nested counted loops
-# (about 196 million instructions).
+# (about 183 million instructions).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 sim=${1:-}

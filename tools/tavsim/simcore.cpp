@@ -841,6 +841,7 @@ void simReset(sim_machine_t *m)
     m->status = 0;
     m->message.clear();
     m->endPc = 0;
+    m->logText.clear();
 }
 
 void simSetWord(sim_machine_t *m, unsigned address, unsigned short word)

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "proctbl.h"
+#include "simmath.h"
 
 // A processor model as the simulator sees it.
 struct sim_model_t {
@@ -131,7 +132,7 @@ struct sim_machine_t {
     unsigned long long cycleLimit = 0;  // 0: none
 
     // The math stand-ins' registers: data indexes, -1 when the map lacks one.
-    int mathReg[32];
+    int mathReg[SIM_MATH_REGS];
     unsigned long long divisionsByZero = 0;
     unsigned short firstDivisionByZero = 0;  // address of the first one
 
