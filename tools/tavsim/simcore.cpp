@@ -402,12 +402,12 @@ void _run(sim_machine_t *m)
         for (;;) {
             prev = c.cur;
             c.cur = c.pc;
+            startCycles = c.cycles;
             if (c.cycles >= limit)
                 _fault(SIM_CYCLE_LIMIT, "cycle limit of %llu reached at 0x%04x", limit, c.cur);
             sim_decoded_t e = decoded[c.cur];
             if (TRACE)
                 _traceLine(c, e);
-            startCycles = c.cycles;
             c.pc = (c.cur + 1) & 0xFFFF;
             c.cycles++;
         again:

@@ -541,7 +541,7 @@ struct FaultRow {
     sim_end_t end;
     int status;
     const char *message;
-    unsigned long long instructions;  // completed before the fault
+    unsigned long long instructions, cycles;  // completed before the fault
 };
 
 class FaultTest : public ::testing::TestWithParam<FaultRow> {};
@@ -556,32 +556,33 @@ TEST_P(FaultTest, EndsWithMessage)
     EXPECT_EQ(m->status, r.status) << r.what;
     EXPECT_NE(m->message.find(r.message), std::string::npos) << r.what << ": " << m->message;
     EXPECT_EQ(m->instructions, r.instructions) << r.what;
+    EXPECT_EQ(m->cycles, r.cycles) << r.what;
 }
 
 const FaultRow kFaultRows[] = {
     {"invalid word", {I(NOP), 0x0006}, "ZK121", 0, SIM_INVALID_WORD, SIM_STATUS_INVALID,
-     "invalid instruction word 0x0006 at 0x0001", 1},
+     "invalid instruction word 0x0006 at 0x0001", 1, 1},
     {"unprogrammed word", {I(NOP), I(NOP)}, "ZK121", 0, SIM_INVALID_WORD, SIM_STATUS_INVALID,
-     "unprogrammed word at 0x0002 (reached from 0x0001)", 2},
+     "unprogrammed word at 0x0002 (reached from 0x0001)", 2, 2},
     {"no multiplier", {I(MULLW, 3)}, "ZK101", 0, SIM_INVALID_WORD, SIM_STATUS_INVALID,
-     "invalid instruction word 0xbc03 at 0x0000: ZK101 has no multiplier", 0},
+     "invalid instruction word 0xbc03 at 0x0000: ZK101 has no multiplier", 0, 0},
     {"outside program memory", {I(MOVLW, 0x08), I(MOVWF, SIM_PCLATH), I(CLRF, SIM_PCL, 0)}, "ZK101", 0,
-     SIM_MEMORY_FAULT, SIM_STATUS_MEMORY, "outside ZK101's program memory at 0x0800 (reached from 0x0002)", 3},
+     SIM_MEMORY_FAULT, SIM_STATUS_MEMORY, "outside ZK101's program memory at 0x0800 (reached from 0x0002)", 3, 4},
     {"table read outside", {I(MOVLW, 0x40), I(MOVWF, SIM_TBLPTRH), I(TABLRD, 0, 0, SIM_WREG)}, "ZK121", 0,
-     SIM_MEMORY_FAULT, SIM_STATUS_MEMORY, "at 0x0002: TABLRD at TBLPTR 0x4000", 2},
+     SIM_MEMORY_FAULT, SIM_STATUS_MEMORY, "at 0x0002: TABLRD at TBLPTR 0x4000", 2, 2},
     {"table write outside", {I(MOVLW, 0x40), I(MOVWF, SIM_TBLPTRH), I(TABLWT, 0, 0, SIM_WREG)}, "ZK121", 0,
-     SIM_MEMORY_FAULT, SIM_STATUS_MEMORY, "at 0x0002: TABLWT at TBLPTR 0x4000", 2},
+     SIM_MEMORY_FAULT, SIM_STATUS_MEMORY, "at 0x0002: TABLWT at TBLPTR 0x4000", 2, 2},
     {"data bank", {I(MOVLR, 1), I(CLRF, 0x20, 1)}, "ZK102", 0, SIM_MEMORY_FAULT, SIM_STATUS_MEMORY,
-     "outside ZK102's memory at 0x0001: GPR bank 1 (address 0x120)", 1},
+     "outside ZK102's memory at 0x0001: GPR bank 1 (address 0x120)", 1, 1},
     {"indirect bank", {I(MOVLR, 1), I(MOVLW, 0x20), I(MOVWF, SIM_FSR0), I(CLRF, SIM_INDF0, 1)}, "ZK102", 0,
-     SIM_MEMORY_FAULT, SIM_STATUS_MEMORY, "at 0x0003: GPR bank 1", 3},
+     SIM_MEMORY_FAULT, SIM_STATUS_MEMORY, "at 0x0003: GPR bank 1", 3, 3},
     {"stack overflow", {I(CALL, 0)}, "ZK121", 0, SIM_STACK_FAULT, SIM_STATUS_STACK,
-     "return-stack overflow at 0x0000", 16},
+     "return-stack overflow at 0x0000", 16, 32},
     {"stack underflow", {I(RETURN)}, "ZK121", 0, SIM_STACK_FAULT, SIM_STATUS_STACK,
-     "return-stack underflow at 0x0000", 0},
+     "return-stack underflow at 0x0000", 0, 0},
     {"cycle limit", {I(NOP), I(GOTO, 0)}, "ZK121", 31, SIM_CYCLE_LIMIT, SIM_STATUS_CYCLES,
-     "cycle limit of 31 reached at 0x0001", 21},
-    {"sleep", {I(SLEEP)}, "ZK121", 0, SIM_ASLEEP, SIM_STATUS_SLEEP, "SLEEP at 0x0000", 0},
+     "cycle limit of 31 reached at 0x0001", 21, 31},
+    {"sleep", {I(SLEEP)}, "ZK121", 0, SIM_ASLEEP, SIM_STATUS_SLEEP, "SLEEP at 0x0000", 0, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultTest, ::testing::ValuesIn(kFaultRows));
