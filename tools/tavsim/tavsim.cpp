@@ -177,6 +177,10 @@ int main(int argc, char **argv)
         return SIM_STATUS_LOAD;
     }
 
+    unsigned imageWords = 0;
+    for (bool given : m->programmed)
+        imageWords += given;
+
     std::string mapPath = o.map.empty() ? _defaultMap(o.image) : o.map;
     std::error_code ec;
     bool haveMap = !o.map.empty() || std::filesystem::exists(mapPath, ec);
@@ -225,7 +229,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "tavsim: warning: %llu division%s by zero, the first by the stand-in at 0x%04x\n",
                      m->divisionsByZero, m->divisionsByZero == 1 ? "" : "s", m->firstDivisionByZero);
     if (!o.quiet)
-        std::fprintf(stderr, "tavsim: %llu instructions, %llu cycles\n", m->instructions, m->cycles);
+        std::fprintf(stderr, "tavsim: %llu instructions, %llu cycles (image: %u words)\n", m->instructions,
+                     m->cycles, imageWords);
     for (const std::string &name : o.symbols)
         _printSymbol(m.get(), map.symbols[map.byName[name]]);
     return m->status;

@@ -74,7 +74,7 @@ TEST_F(Cli, RunsAndReportsWithTheMapBesideTheImage)
     EXPECT_EQ(r.status, 7) << r.err;
     EXPECT_EQ(r.out, "ok");
     EXPECT_TRUE(has(r.err, "tavsim: STOP at 0x000c: status 7\n")) << r.err;
-    EXPECT_TRUE(has(r.err, "tavsim: 13 instructions, 14 cycles\n")) << r.err;
+    EXPECT_TRUE(has(r.err, "tavsim: 13 instructions, 14 cycles (image: 13 words)\n")) << r.err;
     EXPECT_TRUE(has(r.err, "tavsim: counter = 0x1234 (4660)\n")) << r.err;
     EXPECT_TRUE(has(r.err, "tavsim: neg = 0xff (255, -1)\n")) << r.err;
     char words[64];
@@ -196,7 +196,7 @@ TEST_F(Cli, TraceShowsEveryInstruction)
     EXPECT_EQ(traced, 12) << r.err;
     EXPECT_EQ(decfsz, 5) << r.err;
     EXPECT_TRUE(has(r.err, "         0 0000 b005  MOVLW     0x5 ")) << r.err;
-    EXPECT_TRUE(has(r.err, "tavsim: 12 instructions, 17 cycles")) << r.err;
+    EXPECT_TRUE(has(r.err, "tavsim: 12 instructions, 17 cycles (image: 5 words)")) << r.err;
 }
 
 }  // namespace
