@@ -153,6 +153,10 @@ void _printSymbol(const sim_machine_t *m, const sim_symbol_t &s)
         std::fprintf(stderr, ")\n");
         return;
     }
+    if (s.size == 0) {
+        std::fprintf(stderr, "tavsim: %s = data 0x%04x (size 0)\n", s.name.c_str(), s.address);
+        return;
+    }
     std::fprintf(stderr, "tavsim: %s =", s.name.c_str());
     for (unsigned i = 0; i < s.size && i < 64; i++)
         std::fprintf(stderr, " %02x", m->data[simDataIndex(s.address + i)]);

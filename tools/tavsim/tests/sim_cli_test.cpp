@@ -69,14 +69,17 @@ TEST_F(Cli, RunsAndReportsWithTheMapBesideTheImage)
     write("prog.hex", hexImage({I(MOVLW, 'o'), I(LOG), I(MOVLW, 'k'), I(LOG),
                                 I(MOVLR, 1), I(MOVLW, 0x34), I(MOVWF, 0x20), I(MOVLW, 0x12), I(MOVWF, 0x21),
                                 I(SETF, 0x22, 1), I(MOVLW, 7), I(GOTO, 12), I(STOP)}));
-    write("prog.map", "symbol counter data 0x0120 2\nsymbol neg data 0x0122 1\nsymbol main program 0 2\n");
-    Result r = run("-s counter -s neg -smain prog.hex");
+    write("prog.map", "symbol counter data 0x0120 2\nsymbol neg data 0x0122 1\nsymbol main program 0 2\n"
+                      "symbol buf data 0x011F 10\nsymbol end data 0x0130 0\n");
+    Result r = run("-s counter -s neg -smain -s buf -s end prog.hex");
     EXPECT_EQ(r.status, 7) << r.err;
     EXPECT_EQ(r.out, "ok");
     EXPECT_TRUE(has(r.err, "tavsim: STOP at 0x000c: status 7\n")) << r.err;
     EXPECT_TRUE(has(r.err, "tavsim: 13 instructions, 14 cycles (image: 13 words)\n")) << r.err;
     EXPECT_TRUE(has(r.err, "tavsim: counter = 0x1234 (4660)\n")) << r.err;
     EXPECT_TRUE(has(r.err, "tavsim: neg = 0xff (255, -1)\n")) << r.err;
+    EXPECT_TRUE(has(r.err, "tavsim: buf = 00 34 12 ff 00 00 00 00 00 00\n")) << r.err;
+    EXPECT_TRUE(has(r.err, "tavsim: end = data 0x0130 (size 0)\n")) << r.err;
     char words[64];
     std::snprintf(words, sizeof words, "tavsim: main = program 0x0000: 0x%04x 0x%04x\n", I(MOVLW, 'o'), I(LOG));
     EXPECT_TRUE(has(r.err, words)) << r.err;
