@@ -98,8 +98,9 @@ TEST_F(Cli, StandinsComeFromTheMap)
     std::string map = "symbol AARGB0 data 0x40 1\nsymbol BARGB0 data 0x41 1\nsymbol AARGB1 data 0x43 1\n"
                       "standin FXM0808U 0x10\n";
     write("m.map", map);
-    Result r = run("m.hex");
+    Result r = run("-t m.hex");
     EXPECT_EQ(r.status, 600 & 0xFF) << r.err;
+    EXPECT_TRUE(has(r.err, " 0010 0002  (stand-in FXM0808U)")) << r.err;
     // Under another name the map is not found, and the RETURN alone runs.
     write("other.map", map);
     fs::rename(dir / "m.map", dir / "x.map");

@@ -491,6 +491,7 @@ TEST(Tables, ReadsThroughTheLatch)
     EXPECT_EQ(m->data[0x33], 0xCD);
     EXPECT_EQ(m->data[0x34], 0xCD) << "TABLRD gives the latch before reading";
     EXPECT_EQ(m->data[SIM_TBLPTRL] | m->data[SIM_TBLPTRH] << 8, 0x0101) << "the increment carries";
+    EXPECT_EQ(m->latch, 0xFFFF) << "an unprogrammed word reads as erased";
 }
 
 TEST(Tables, WrittenCodeRuns)
