@@ -3,6 +3,7 @@
 #include "preprocessor/cpp.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -164,7 +165,14 @@ void line_directive() {
         _refuse_directive(1037);
         return;
     }
-    long next_line = static_cast<long>(strtoul(yytext, nullptr, 0));
+    // The counter holds any line that fits in it; a larger number is refused
+    // rather than wrapped into a negative line.
+    unsigned long next_line = strtoul(yytext, nullptr, 0);
+    if (next_line > static_cast<unsigned long>(INT_MAX)) {
+        yyerror("line number %s out of range", yytext);
+        skip_directive_line();
+        return;
+    }
     advance();
     if (yylookahead == STRING_LITERAL) {
         line_file_names.emplace_back(cursor_value.string);

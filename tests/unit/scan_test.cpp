@@ -346,28 +346,30 @@ TEST_F(ScannerDeathTest, TokenLongerThanTheBufferEndsTheProcess) {
     std::string ok(512, 'a');
     EXPECT_EQ(lex(ok).at(0).value, ok);
     std::string longer(513, 'a');
-    EXPECT_EXIT(lex(longer), testing::ExitedWithCode(1), "yylex: Token buffer overflow");
-    EXPECT_EXIT(lex("\"" + std::string(600, 'x') + "\""), testing::ExitedWithCode(1), "yylex: Token buffer overflow");
+    EXPECT_EXIT(ends_with_status_one([&] { lex(longer); }), testing::ExitedWithCode(kEndsWithOne),
+                "yylex: Token buffer overflow");
+    EXPECT_EXIT(ends_with_status_one([&] { lex("\"" + std::string(600, 'x') + "\""); }),
+                testing::ExitedWithCode(kEndsWithOne), "yylex: Token buffer overflow");
 }
 
 TEST_F(ScannerDeathTest, PushBackBeyondTheBufferEndsTheProcess) {
     start("x");
     for (int i = 0; i < 512; i++) unput('a');
-    EXPECT_EXIT(unput('a'), testing::ExitedWithCode(1), "yylex: Push-back buffer overflow");
+    EXPECT_EXIT(ends_with_status_one([] { unput('a'); }), testing::ExitedWithCode(kEndsWithOne),
+                "yylex: Push-back buffer overflow");
     stop();
 }
 
 TEST_F(ScannerDeathTest, MacroLevelWithoutASourceEndsTheProcess) {
     // The message goes to the console; stdout is sent to stderr to see it.
     start("x");
-    EXPECT_EXIT(
-        {
-            fflush(stdout);
-            dup2(2, 1);
-            macro_expand_level = 1;
-            yygetc();
-        },
-        testing::ExitedWithCode(1), "999: -internal- Input source stack underflow");
+    EXPECT_EXIT(ends_with_status_one([] {
+                    fflush(stdout);
+                    dup2(2, 1);
+                    macro_expand_level = 1;
+                    yygetc();
+                }),
+                testing::ExitedWithCode(kEndsWithOne), "999: -internal- Input source stack underflow");
     stop();
 }
 
