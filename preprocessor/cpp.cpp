@@ -174,15 +174,18 @@ void line_directive() {
         return;
     }
     advance();
+    const char* name = nullptr;
     if (yylookahead == STRING_LITERAL) {
         line_file_names.emplace_back(cursor_value.string);
-        yyfilename = line_file_names.back().c_str();
+        name = line_file_names.back().c_str();
         advance();
     }
+    // Reported before the new name applies: the message is the directive's own.
     if (!_at_end_of_line(yylookahead)) {
         post_error(1027, "#line");
         skip_directive_line();
     }
+    if (name) yyfilename = name;
     // The newline of the directive has been counted: the next line gets the number.
     yylineno = static_cast<int>(next_line);
 }

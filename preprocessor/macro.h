@@ -21,7 +21,7 @@ enum {
 // Characters that macro expansions may give the scanner between two
 // characters of the file: macros that multiply their arguments can grow
 // without bound, and ordinary code stays far below this.
-const unsigned long MACRO_EXPANSION_MAX = 4UL << 20;
+const unsigned long MACRO_EXPANSION_MAX = 1UL << 20;
 
 // One macro.  The record is the hash-table element; its key is the name.
 typedef struct macrodef_tag {

@@ -262,6 +262,26 @@ TEST_F(Scanner, DirectivesOnlyAtTheStartOfALine) {
     EXPECT_TRUE(shown("1015: last")) << out;
 }
 
+TEST_F(Scanner, ANulByteIsAStrayCharacterNeverNothing) {
+    const std::string nul(1, '\0');
+    struct {
+        std::string src, tokens;
+    } cases[] = {
+        {"a" + nul + "b", "a b"},
+        {"12" + nul + "34", "12 34"},
+        {"x" + nul, "x"},
+        {"/*" + nul + "*/y", "y"},
+        // A directive name ends at the NUL: "#def" is no directive, and the
+        // rest of its line goes with it.
+        {"#def" + nul + "ine X 1\nX", "X"},
+        // The value of a string ends at its first zero character.
+        {"\"a" + nul + "b\" z", "\"a\" z"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(texts(c.src), c.tokens) << c.tokens;
+    lex("#def" + nul + "ine X 1\n");
+    EXPECT_TRUE(shown("1104: unknown preprocessor directive 'def'")) << out;
+}
+
 TEST_F(Scanner, LineAndFileRules) {
     auto toks = lex("\n\n__LINE__ __FILE__\n#line 100\n__LINE__\n#line 0x20 \"other.c\"\n__LINE__ __FILE__");
     ASSERT_EQ(toks.size(), 5u);
