@@ -1113,6 +1113,7 @@ static int _do_directive() {
             conditional_compile_flag = 0;
             condition = cpp_if_condition();
         } else {
+            conditional_compile_flag = 1;  // the line is read as a skipped one
             skip_directive_line();
         }
         conditional_compile_flag = elseif_conditional(condition);
