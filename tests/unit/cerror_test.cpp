@@ -12,7 +12,6 @@
 #include "driver/cerror.h"
 #include "driver/main.h"
 #include "preprocessor/scan.h"
-#include "preprocessor/scan.h"
 
 namespace {
 
