@@ -848,6 +848,27 @@ TEST_F(Expr, DecidedLogicalOperatorsDropTheDeadOperand) {
     end_function();
 }
 
+// The same mechanism serves any operand that is never evaluated (the
+// unselected side of a decided ?:), nesting with && and ||.
+TEST_F(Expr, DeadOperandsNestAcrossKinds) {
+    begin_function();
+    const size_t before = trees().size();
+    logical_t inner;
+    std::vector<std::string> msgs = fx::reports([&] {
+        pcode_t* mark = begin_dead_operand();
+        intEmitTree(assignment_expression(v(i), v(i), ADD_ASSIGN));
+        do_logical_and_leftside(k(CHAR_TYPE, 0), &inner, 4);
+        free_tree(do_logical_and_rightside(v(c), &inner, 4));
+        EXPECT_EQ(intGetIgnoreExpressionFlag(), 1);  // the outer operand is still dead
+        pcode_t* value = do_multiplicative_expression(v(c), k(CHAR_TYPE, 0), '/', 4);
+        end_dead_operand(mark, value);
+    });
+    EXPECT_TRUE(msgs.empty());
+    EXPECT_EQ(trees().size(), before);
+    EXPECT_EQ(intGetIgnoreExpressionFlag(), 0);
+    end_function();
+}
+
 TEST_F(Expr, LogicalOperandsMustBeScalar) {
     begin_function();
     logical_t data;
