@@ -108,8 +108,12 @@ int in_sizeof_expression_flag = 0;
 std::vector<symtable_t*> parameter_scopes;
 
 // Trees and values the parser gave up during error recovery.  They may share
-// nodes with emitted trees, so they are kept rather than freed.
-std::vector<void*> abandoned;
+// nodes with emitted trees, so they are kept rather than freed: in a
+// container that is never destroyed, so that they stay reachable to the end.
+struct keeper_t {
+    std::vector<void*>* kept = new std::vector<void*>;
+    void push_back(void* p) { kept->push_back(p); }
+} abandoned;
 
 // The symbol list of the function body being parsed.
 list_t* function_symlist = nullptr;
@@ -582,7 +586,9 @@ symbol_t* _declare(const type_t* spec, symbol_t* decl) {
         }
     }
     free_type(&t);
-    _disown_parameters(decl);
+    // A new symbol shares the parameter lists; a redeclaration leaves them
+    // with the declarator, which frees them.
+    if (!old) _disown_parameters(decl);
     return sym;
 }
 
@@ -894,7 +900,10 @@ symbol_t* _function_head(const type_t* spec, symbol_t* decl) {
         type_t old = symbol_type_view(sym);
         if (compare_function_types(&old, &t) != 0) post_error(1077, sym->name);
         update_prototype_parameter_aliases(sym, get_first_declarator(t.declarator_list));
-        // The definition's own parameters are the ones the body sees.
+        // The definition's own parameters are the ones the body sees; the
+        // prototype's stay alive for whatever was linked to them.
+        if (declarator_t* od2 = get_first_declarator(sym->declarator_list))
+            if (od2->arguments) abandoned.push_back(od2->arguments);
         const sclass_t sclass = sym->storage_class;
         set_symbol_type(&t, sym);
         if (t.storage_class == NO_CLASS) sym->storage_class = sclass;
@@ -1228,7 +1237,7 @@ void _yy_grow(S** ss, N ss_bytes, V** vs, N, N* stacksize) {
         want = set && inc > 0 ? st->size + inc : st->size * 2;
     }
     if (want <= used) want = used + 1;
-    if (want > (1L << 26)) {
+    if (want > (1L << 22)) {
         yyerror("Not enough space for parser stacks");
         return;
     }
@@ -2178,7 +2187,7 @@ int yyparse() {
     const int saved_nerrs = yynerrs;
     stacks_t* outer = current_stacks;
     // Abandoned by the abort exception, the stacks stay reachable here.
-    static std::vector<stacks_t*> kept;
+    static auto& kept = *new std::vector<stacks_t*>;
     auto* mine = static_cast<stacks_t*>(_zalloc(sizeof(stacks_t)));
     kept.push_back(mine);
     current_stacks = mine;
