@@ -435,7 +435,8 @@ list_t* _array_declarator(list_t* list, pcode_t* size) {
         return list;
     }
     constant_t c = constant_expression(size);
-    if (!is_integral_constant(c))
+    // A negative size would wrap to an absurd count.
+    if (!is_integral_constant(c) || get_signed_constant_value(c) < 0)
         post_error(1004);
     else
         d->ecount = get_integral_constant_value(c);

@@ -427,6 +427,14 @@ TEST_F(Parser, AdjacentStringLiteralsJoin) {
     EXPECT_EQ(text, std::string("xyz", 4));
 }
 
+TEST_F(Parser, JoinedStringLiteralsAreCutAt511Characters) {
+    const std::string a(300, 'a'), b(300, 'b');
+    EXPECT_EQ(parse("char *lc_p = \"" + a + "\" \"" + b + "\";"),
+              V{"0: string literal longer than 511 characters"});
+    symbol_t* str = global("lc_p")->initializer.value->left->value.symbol;
+    EXPECT_EQ(SizeofSymbol(str), 512u);
+}
+
 TEST_F(Parser, SectionPragmasGiveTheDataBank) {
     EXPECT_EQ(parse("#pragma udata u = 0x120\n#pragma idata i = 0x310\n"
                     "char sp_u;\nchar sp_i = 1;\nextern char sp_e;\nrom char sp_r;\n"),
@@ -463,6 +471,7 @@ TEST_F(Parser, ErrorMessages) {
         {"int em_v3; int *em_v3;", {"1079: redeclaration of 'em_v3' does not match first"}},
         {"static int em_v4; int em_v4;", {"1079: redeclaration of 'em_v4' does not match first"}},
         {"int em_a[2.5];", {"1004: array must have integral constant size"}},
+        {"int em_b[-(long)1];", {"1004: array must have integral constant size"}},
         {"struct em_s1 { int a; };\nunion em_s1 em_u;",
          {"1089: structure, Union or Enum type mismatch 'em_s1'"}},
         {"struct em_s2 { int a; };\nstruct em_s2 { char b; };",
