@@ -460,6 +460,13 @@ void _close_parameter_scope() {
     if (get_current_symtbl() == mine) pop_symtbl();
 }
 
+// After a syntax error inside a statement: parameter lists never span
+// statements, so any still open were cut short by the error.
+void _recover_statement() {
+    while (!parameter_scopes.empty()) _close_parameter_scope();
+    in_sizeof_expression_flag = 0;
+}
+
 list_t* _function_declarator(list_t* params) {
     list_t* list = _new_list(sizeof(declarator_t));
     auto* d = _append<declarator_t>(list);
@@ -1887,7 +1894,7 @@ statement
     | iteration_statement { intFreeTempStorage(); }
     | jump_statement { intFreeTempStorage(); }
     | asm_statement
-    | error ';' { in_sizeof_expression_flag = 0; intFreeTempStorage(); }
+    | error ';' { _recover_statement(); intFreeTempStorage(); }
     ;
 
 labeled_statement
@@ -1909,10 +1916,10 @@ block_rest
     | statement_list '}' { intEndBlock(_line()); }
     | declaration_list '}' { post_error(2004); intEndBlock(_line()); }
     | '}' { intEndBlock(_line()); }
-    | error '}' { in_sizeof_expression_flag = 0; intEndBlock(_line()); }
-    | declaration_list error '}' { in_sizeof_expression_flag = 0; intEndBlock(_line()); }
-    | statement_list error '}' { in_sizeof_expression_flag = 0; intEndBlock(_line()); }
-    | declaration_list statement_list error '}' { in_sizeof_expression_flag = 0; intEndBlock(_line()); }
+    | error '}' { _recover_statement(); intEndBlock(_line()); }
+    | declaration_list error '}' { _recover_statement(); intEndBlock(_line()); }
+    | statement_list error '}' { _recover_statement(); intEndBlock(_line()); }
+    | declaration_list statement_list error '}' { _recover_statement(); intEndBlock(_line()); }
     ;
 
 declaration_list

@@ -21,11 +21,12 @@ struct seen_function {
     symbol_t* fsym;
     std::vector<pcode_t*> trees;
     std::vector<symbol_t*> locals;
+    bool at_file_scope;  // the body's scopes were all closed
 };
 std::vector<seen_function> functions;
 
 void observe(symbol_t* fsym, list_t* forest, list_t* symlist) {
-    seen_function f{fsym, {}, {}};
+    seen_function f{fsym, {}, {}, get_current_symtbl() == get_global_symtbl()};
     for (auto** t = forest ? static_cast<pcode_t**>(list_first(forest)) : nullptr; t;
          t = static_cast<pcode_t**>(list_next(t)))
         f.trees.push_back(*t);
@@ -514,6 +515,15 @@ TEST_F(Parser, SeveralSyntaxErrorsEachReportedOnceAndRecovered) {
     // The line of each report.
     for (int line : {3, 5, 7})
         EXPECT_NE(out.find("t.c(   " + std::to_string(line) + "): 1092"), std::string::npos) << out;
+}
+
+TEST_F(Parser, AnErrorInsideAParameterListLeavesTheScopesBalanced) {
+    EXPECT_EQ(parse("void ps_f(void) {\n  int ps_h(int x x);\n}\nint ps_after;\n"),
+              (V{"2000: no prototype for 'ps_f'", "1092: syntax error"}));
+    EXPECT_TRUE(global("ps_after"));
+    seen_function* f = function("ps_f");
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->at_file_scope);
 }
 
 TEST_F(Parser, TheTwentyFifthErrorEndsTheParse) {
