@@ -118,6 +118,10 @@ struct keeper_t {
 // The symbol list of the function body being parsed.
 list_t* function_symlist = nullptr;
 
+// A function whose head was taken but whose body has not begun: without a
+// body it is not defined after all.
+symbol_t* pending_head = nullptr;
+
 // Observers for tests and tools.
 yy_function_observer_t function_observer = nullptr;
 
@@ -922,6 +926,7 @@ symbol_t* _function_head(const type_t* spec, symbol_t* decl) {
     sym->lineno = decl->lineno;
     sym->reference_flag = 0;
     if (declarator_t* d = get_first_declarator(sym->declarator_list)) d->defined_flag = 1;
+    pending_head = sym;
     create_function_label_list();
     intBeginFunction(sym, decl->lineno);
     type_t rt;
@@ -951,6 +956,11 @@ void _function_end(symbol_t* fsym, list_t* symlist, unsigned end_lineno) {
 // After a syntax error at the outermost level: back to the file scope with
 // no function open.
 void _recover_external() {
+    if (pending_head) {
+        if (declarator_t* d = get_first_declarator(pending_head->declarator_list)) d->defined_flag = 0;
+        pending_head->reference_flag = 1;
+        pending_head = nullptr;
+    }
     parameter_scopes.clear();
     intEndFunctionScope();
     while (get_current_symtbl() && get_current_symtbl() != get_global_symtbl()) pop_symtbl();
@@ -1469,7 +1479,12 @@ function_definition
 /* The parameters are declared in the body's own block. */
 function_body
     : block_open
-        <symbol>{ $$ = $<symbol>0; function_symlist = get_current_symlist(); process_function_parameters($$); }
+        <symbol>{
+            $$ = $<symbol>0;
+            pending_head = nullptr;
+            function_symlist = get_current_symlist();
+            process_function_parameters($$);
+        }
       block_rest { _function_end($2, function_symlist, _line()); function_symlist = nullptr; }
     ;
 

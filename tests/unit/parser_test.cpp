@@ -359,6 +359,12 @@ TEST_F(Parser, RefusedFunctionDefinitionsRecover) {
     EXPECT_EQ(result, 0);
 }
 
+TEST_F(Parser, AHeadWithoutABodyDefinesNothing) {
+    EXPECT_EQ(parse("hb_f();\nint hb_f(void) { }\n"),
+              (V{"2000: no prototype for 'hb_f'", "1092: syntax error"}));
+    EXPECT_TRUE(function("hb_f"));
+}
+
 TEST_F(Parser, CommaOperatorEmitsItsLeftOperandFirst) {
     EXPECT_EQ(parse("void co_f(void) {\n  char a, b;\n  a, b;\n  sizeof(a, b);\n}\n"),
               V{"2000: no prototype for 'co_f'"});
