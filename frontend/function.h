@@ -34,8 +34,9 @@ void update_prototype_parameter_aliases(struct tag_symbol* psym, struct tag_decl
 void process_function_definition(struct tag_symbol* fsym, list_t* plist, list_t* symlist,
                                  int varoffset, unsigned start_lineno, unsigned end_lineno,
                                  struct tag_symbol* epilogue_label);
-// For a function called before any declaration: one parameter symbol per
-// argument appended to `param_list` (elements are symbol_t records).
-void get_params_from_args(list_t* param_list, list_t* arg_list);
 void create_function_label_list();
 void set_current_function_return_type(const struct type_tag* type);
+
+// Prints an instruction list (instruction_t records) on standard output, one
+// line per instruction, label and block mark.
+void s_dump_assembly(struct list_tag* instruction_list);

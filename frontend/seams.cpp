@@ -34,28 +34,6 @@ pcode_t* _unbuilt(pcode_t* left, pcode_t* right, const pcode_t* like, unsigned l
     return n;
 }
 
-pcode_t* _typed(pcode_t* left, pcode_t* right, basetype_t bt, unsigned lineno) {
-    pcode_t* n = new_pcode(I_NOP, left, right, lineno);
-    if (!n) return left;
-    n->basetype = bt;
-    n->location = RAM_LOCATION;
-    n->range = intGetDefaultRamRange();
-    return n;
-}
-
-bool _both_constant(const pcode_t* a, const pcode_t* b) {
-    return a && b && is_pcode_constant(a) && is_pcode_constant(b);
-}
-
-// Folds two constant operands with `fold`; frees them.
-pcode_t* _fold(pcode_t* a, pcode_t* b, int op, constant_t (*fold)(constant_t, constant_t, int),
-               unsigned lineno) {
-    constant_t c = fold(a->value.constant, b->value.constant, op);
-    free_pcode_list(a);
-    free_pcode_list(b);
-    return new_constant_pcode(c, lineno);
-}
-
 void _free_tree(pcode_t* p) {
     if (p) free_pcode_list(p);
 }
@@ -73,124 +51,6 @@ void _free_args(list_t* args) {
 std::vector<list_t*>& kept_forests = *new std::vector<list_t*>;
 
 }  // namespace
-
-// ---------------------------------------------------------------------------
-// Seam: expressions (issue 27) replace everything in this section.
-
-pcode_t* do_multiplicative_expression(pcode_t* op1, pcode_t* op2, int op, unsigned lineno) {
-    if (_both_constant(op1, op2)) return _fold(op1, op2, op, const_multiplicative_expr, lineno);
-    return _unbuilt(op1, op2, op1, lineno);
-}
-
-pcode_t* do_additive_expression(pcode_t* op1, pcode_t* op2, int op, int, unsigned lineno) {
-    if (_both_constant(op1, op2)) return _fold(op1, op2, op, const_additive_expr, lineno);
-    return _unbuilt(op1, op2, op1, lineno);
-}
-
-pcode_t* do_shift_expression(pcode_t* op1, pcode_t* op2, int op, unsigned lineno) {
-    if (_both_constant(op1, op2)) return _fold(op1, op2, op, const_shift_expr, lineno);
-    return _unbuilt(op1, op2, op1, lineno);
-}
-
-pcode_t* do_relational_expression(pcode_t* op1, pcode_t* op2, int op, unsigned lineno) {
-    if (_both_constant(op1, op2)) return _fold(op1, op2, op, const_relational_expr, lineno);
-    return _typed(op1, op2, CHAR_TYPE, lineno);
-}
-
-pcode_t* do_equality_expression(pcode_t* op1, pcode_t* op2, int op, unsigned lineno) {
-    if (_both_constant(op1, op2)) return _fold(op1, op2, op, const_equality_expr, lineno);
-    return _typed(op1, op2, UNSIGNED_CHAR_TYPE, lineno);
-}
-
-pcode_t* do_binary_bitwise_expression(pcode_t* op1, pcode_t* op2, int op) {
-    unsigned lineno = op1 ? op1->lineno : 0;
-    if (_both_constant(op1, op2)) {
-        switch (op) {
-        case '&':
-            return _fold(op1, op2, op, const_AND_expr, lineno);
-        case '|':
-            return _fold(op1, op2, op, const_inclusive_OR_expr, lineno);
-        default:
-            return _fold(op1, op2, op, const_exclusive_OR_expr, lineno);
-        }
-    }
-    return _unbuilt(op1, op2, op1, lineno);
-}
-
-pcode_t* do_unary_expression(pcode_t* p, int op) {
-    if (op == '&') return reference_object(p);
-    if (op != '*' && is_pcode_constant(p)) {
-        constant_t c = const_unary_expr(p->value.constant, op);
-        unsigned lineno = p->lineno;
-        free_pcode_list(p);
-        return new_constant_pcode(c, lineno);
-    }
-    pcode_t* n = _unbuilt(p, nullptr, p, p->lineno);
-    if (op == '*' && n != p && n->declarator_list) pop_pcode_declarator(n);
-    if (op == '!') {
-        free_declarator_list(n->declarator_list);
-        n->declarator_list = nullptr;
-        n->basetype = UNSIGNED_CHAR_TYPE;
-    }
-    return n;
-}
-
-pcode_t* do_preincrement_operator(pcode_t* p) { return _unbuilt(p, nullptr, p, p->lineno); }
-pcode_t* do_postincrement_operator(pcode_t* p) { return _unbuilt(p, nullptr, p, p->lineno); }
-pcode_t* do_predecrement_operator(pcode_t* p) { return _unbuilt(p, nullptr, p, p->lineno); }
-pcode_t* do_postdecrement_operator(pcode_t* p) { return _unbuilt(p, nullptr, p, p->lineno); }
-
-pcode_t* do_logical_and_leftside(pcode_t* p, logical_t* data, unsigned) {
-    data->leftcondition = p;
-    return p;
-}
-
-pcode_t* do_logical_or_leftside(pcode_t* p, logical_t* data, unsigned) {
-    data->leftcondition = p;
-    return p;
-}
-
-pcode_t* do_logical_and_rightside(pcode_t* p, logical_t* data, unsigned lineno) {
-    pcode_t* left = data->leftcondition;
-    data->resultnode = _both_constant(left, p)
-                           ? _fold(left, p, LOGICAL_AND, const_logical_AND_expr, lineno)
-                           : _typed(left, p, UNSIGNED_CHAR_TYPE, lineno);
-    return data->resultnode;
-}
-
-pcode_t* do_logical_or_rightside(pcode_t* p, logical_t* data, unsigned lineno) {
-    pcode_t* left = data->leftcondition;
-    data->resultnode = _both_constant(left, p)
-                           ? _fold(left, p, LOGICAL_OR, const_logical_OR_expr, lineno)
-                           : _typed(left, p, UNSIGNED_CHAR_TYPE, lineno);
-    return data->resultnode;
-}
-
-pcode_t* assignment_expression(pcode_t* dst, pcode_t* src, int) {
-    return _unbuilt(dst, src, dst, dst->lineno);
-}
-
-pcode_t* explicit_cast_expression(type_t* type, pcode_t* p) {
-    if (is_pcode_constant(p) && is_type_arithmetic(type)) {
-        constant_t c = do_convert_constant_type(p->value.constant, type->basetype);
-        unsigned lineno = p->lineno;
-        free_pcode_list(p);
-        return new_constant_pcode(c, lineno);
-    }
-    pcode_t* n = _unbuilt(p, nullptr, nullptr, p->lineno);
-    if (n != p) set_pcode_type(type, n);
-    return n;
-}
-
-constant_t constant_expression(pcode_t* p) {
-    constant_t c = make_integral_constant(INT_TYPE, 0);
-    if (p && is_pcode_constant(p))
-        c = p->value.constant;
-    else
-        post_error(1013);
-    _free_tree(p);
-    return c;
-}
 
 // ---------------------------------------------------------------------------
 // Seam: pointers, arrays and structure access (issue 12) replace these two.
@@ -322,27 +182,6 @@ void update_prototype_parameter_aliases(symbol_t*, declarator_t*) {}
 void process_function_definition(symbol_t*, list_t* plist, list_t*, int, unsigned, unsigned,
                                  symbol_t*) {
     if (plist) kept_forests.push_back(plist);
-}
-
-void get_params_from_args(list_t* param_list, list_t* arg_list) {
-    if (!param_list || !arg_list) return;
-    for (auto** a = static_cast<pcode_t**>(list_first(arg_list)); a;
-         a = static_cast<pcode_t**>(list_next(a))) {
-        auto* s = static_cast<symbol_t*>(list_append(param_list));
-        if (!s) {
-            post_error(100);
-            return;
-        }
-        char* name = newtempparamname();
-        symCopyName(s->name, name);
-        free(name);
-        type_t t;
-        get_pcode_type(&t, *a);
-        set_symbol_type(&t, s);
-        free_type(&t);
-        s->type = BASIC_SYM_TYPE;
-        s->storage_class = intAreLocalsStatic() ? STATIC_CLASS : AUTO_CLASS;
-    }
 }
 
 void create_function_label_list() {}
