@@ -24,6 +24,7 @@
 #include "frontend/ilayer.h"
 #include "frontend/size.h"
 #include "frontend/types.h"
+#include "preprocessor/scan.h"
 
 #define GEN_ASSERT(cond)                                                              \
     ((cond) ? (void)0                                                                 \
@@ -148,12 +149,13 @@ void _get_tmp_storage(pcode_t* p, int n) {
             break;
         }
     }
+    // Reported at the node's own line.
+    const int saved_line = yylineno;
     if (start < 0) {
         p->x.usage_count = 0;
-        const unsigned saved = genlineno;
-        genlineno = p->lineno;
+        yylineno = static_cast<int>(p->lineno);
         yyerror("out of temporary storage evaluating expression");
-        genlineno = saved;
+        yylineno = saved_line;
         return;
     }
     memset(area.map + start, 1, static_cast<size_t>(n));
@@ -166,7 +168,11 @@ void _get_tmp_storage(pcode_t* p, int n) {
         if (end > max_allocation) max_allocation = end;
         if (end > func_allocation) func_allocation = end;
     }
-    if (end > TMP_WARN_END) yywarning("use of large amount of temporary storage detected");
+    if (end > TMP_WARN_END) {
+        yylineno = static_cast<int>(p->lineno);
+        yywarning("use of large amount of temporary storage detected");
+        yylineno = saved_line;
+    }
 }
 
 tmp_area_t* _area_of(const pcode_t* p) {
@@ -350,20 +356,26 @@ std::string _module_base_name() {
     return name;
 }
 
-// A module-wide unsigned char array, its length fixed when the module ends.
-symbol_t* _make_area_symbol(const std::string& name) {
+// An unsigned char array in RAM of unknown length.
+symbol_t* _make_array_symbol(const std::string& name, sclass_t sclass, srange_t range, int reference) {
     type_t type{};
-    type.storage_class = STATIC_CLASS;
+    type.storage_class = sclass;
     type.location = RAM_LOCATION;
-    type.range = intGetDefaultRamRange();
+    type.range = range;
     type.basetype = UNSIGNED_CHAR_TYPE;
     type.declarator_list = list_create(sizeof(declarator_t));
     if (!type.declarator_list) post_error(100);
     declarator_t* d = add_unary_declarator_to_declarator_list(type.declarator_list);
     d->type = ARRAY_DECLARATOR;
     d->ecount = 0;
-    symbol_t* sym = intVariable(name.c_str(), &type, 1, 0);
+    symbol_t* sym = intVariable(name.c_str(), &type, 1, reference);
     free_type(&type);
+    return sym;
+}
+
+// A module-wide temporary area, its length fixed when the module ends.
+symbol_t* _make_area_symbol(const std::string& name) {
+    symbol_t* sym = _make_array_symbol(name, STATIC_CLASS, intGetDefaultRamRange(), 0);
     if (sym) sym->internal_flag = 1;
     return sym;
 }
@@ -379,13 +391,9 @@ void _set_area_length(symbol_t* sym, int length) {
 // --- interface --------------------------------------------------------------
 
 void init_codegen() {
-    for (const char* name : {"_stack", "_stksiz"}) {
-        symbol_t* sym = new_extern_var(name, UNSIGNED_CHAR_TYPE, NO_SQUAL, FAR_RANGE, RAM_LOCATION);
-        if (sym && !get_first_declarator(sym->declarator_list)) {
-            if (!sym->declarator_list) sym->declarator_list = list_create(sizeof(declarator_t));
-            if (sym->declarator_list) add_unary_declarator_to_declarator_list(sym->declarator_list)->type = ARRAY_DECLARATOR;
-        }
-    }
+    // The software stack (its first byte is the stack pointer) and its size.
+    for (const char* name : {"_stack", "_stksiz"})
+        _make_array_symbol(name, EXTERN_CLASS, FAR_RANGE, 1);
     if (intGetProcessor() == ZK101) intSetDefaultRamRange(NEAR_RANGE);
     const std::string base = _module_base_name();
     module_tmpsym = _make_area_symbol(base + "_tmpvar");
@@ -434,8 +442,7 @@ void genBeginFunctionTemporaries(list_t* forest) {
     }
 }
 
-void generate_code(pcode_t* tree, symbol_t* label) {
-    return_label = label;
+void genCoverTree(pcode_t* tree) {
     _label(tree);
     // First pass: find the slots that live across a call.
     dry_run = true;
@@ -445,6 +452,11 @@ void generate_code(pcode_t* tree, symbol_t* label) {
     _tmpalloc(tree, _stmt_NT);
     dry_run = false;
     _tmpalloc(tree, _stmt_NT);
+}
+
+void generate_code(pcode_t* tree, symbol_t* label) {
+    return_label = label;
+    genCoverTree(tree);
     reduce_depth = 0;
     _reduce(tree, _stmt_NT);
     return_label = nullptr;
@@ -533,7 +545,11 @@ slocation_t _location(const pcode_t* v) {
 }
 bool _in_ram(const pcode_t* v) { return _location(v) != ROM_LOCATION; }
 bool _is_far(const pcode_t* v) { return v->value.symbol && get_symbol_range(v->value.symbol) == FAR_RANGE; }
-int _size(const pcode_t* v) { return static_cast<int>(SizeofExpression(v)); }
+// A void value (a call without result) has no size.
+int _size(const pcode_t* v) {
+    if (v->basetype == VOID_TYPE && !get_first_declarator(v->declarator_list)) return 0;
+    return static_cast<int>(SizeofExpression(v));
+}
 bool _static_ram(const pcode_t* v) { return v && !_is_auto(v) && _in_ram(v); }
 
 bool _same_variable(const pcode_t* a, const pcode_t* b) {

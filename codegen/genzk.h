@@ -40,6 +40,8 @@ void uninit_codegen();
 
 // Labels, assigns storage to and reduces one tree with goal stmt.
 void generate_code(pcode_t* tree, symbol_t* return_label);
+// The first two steps alone: the cover and the locations, no code.
+void genCoverTree(pcode_t* tree);
 
 // Called once per function before its first tree: clears the temporary map
 // and finds the register variables whose lifetime spans a call.

@@ -501,7 +501,7 @@ void write_output(const std::string& path, const std::vector<Rule>& rules) {
                 for (auto& n : nodes) o << "            m.pat[m.npat++] = " << n << ";\n";
                 o << "            const int own = " << r->cost_fn << "(&m, " << r->cost_a << ", " << r->cost_b
                   << ");\n";
-                o << "            c = own >= GEN_NOFIT ? 32767 : c + own;\n";
+                o << "            c = own >= GEN_NOFIT ? COST_UNREACHED : c + own;\n";
             }
             o << "            _record(s, " << nt_enum(r->lhs) << ", c, " << r->number << ");\n";
             o << "        }\n";
