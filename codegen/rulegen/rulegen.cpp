@@ -153,7 +153,14 @@ struct Lexer {
             while (i < s.size() && is_ident(s[i])) ++i;
         return s.substr(b, i - b);
     }
-    // One blank-separated item; brackets and quoted text may hold blanks.
+    // The text up to the next blank.
+    std::string word() {
+        skip();
+        size_t b = i;
+        while (i < s.size() && s[i] != ' ' && s[i] != '\t') ++i;
+        return s.substr(b, i - b);
+    }
+    // One blank-separated action; brackets and quoted text may hold blanks.
     std::string item() {
         skip();
         size_t b = i;
@@ -241,7 +248,7 @@ Rule parse_rule(const std::string& text, int line) {
     Rule r;
     r.line = line;
     Lexer lx(text, line);
-    std::string num = lx.item();
+    std::string num = lx.word();
     if (!parse_int(num, r.number) || r.number < 1) fail_at(line, "malformed rule: bad rule number '" + num + "'");
     lx.skip();
     r.lhs = lx.ident();
@@ -249,7 +256,7 @@ Rule parse_rule(const std::string& text, int line) {
         fail_at(line, "malformed rule: expected 'nonterminal:' after the number");
     ++lx.i;
     if (!nt_index.count(r.lhs)) fail_at(line, "unknown nonterminal '" + r.lhs + "'");
-    r.pattern_text = lx.item();
+    r.pattern_text = lx.word();
     if (r.pattern_text.empty()) fail_at(line, "malformed rule: no pattern");
     size_t pi = 0;
     r.pattern = parse_pattern(r.pattern_text, pi, line);
@@ -263,7 +270,7 @@ Rule parse_rule(const std::string& text, int line) {
             fail_at(line, "pattern too large: at most 8 opcodes and 4 nonterminal leaves");
     }
 
-    std::string cost = lx.item();
+    std::string cost = lx.word();
     if (cost.empty()) fail_at(line, "malformed rule: no cost");
     if (parse_int(cost, r.cost)) {
         if (r.cost < 0 || r.cost >= 10000) fail_at(line, "cost out of range: " + cost);
@@ -285,7 +292,7 @@ Rule parse_rule(const std::string& text, int line) {
         if (r.pattern.is_nt) fail_at(line, "a chain rule needs a constant cost");
     }
 
-    std::string dir = lx.item();
+    std::string dir = lx.word();
     if (dir.empty()) fail_at(line, "malformed rule: no storage directive");
     if (dir == "-") {
         r.param = 0;
@@ -584,7 +591,7 @@ int main(int argc, char** argv) {
             Lexer lx(text, line);
             lx.i = s + 13;
             while (!lx.at_end()) {
-                std::string name = lx.item();
+                std::string name = lx.word();
                 for (char c : name)
                     if (!is_ident(c)) fail_at(line, "malformed nonterminal name '" + name + "'");
                 if (name.rfind("I_", 0) == 0 || opcodes.count(name))
