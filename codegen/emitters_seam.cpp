@@ -95,6 +95,7 @@ void genRam16Load(const genargs_t* a) { genEmitterSeam(a, "genRam16Load"); }
 void genRam16LoadWREG(const genargs_t* a) { genEmitterSeam(a, "genRam16LoadWREG"); }
 void genRam16Ref(const genargs_t* a) { genEmitterSeam(a, "genRam16Ref"); }
 void genRam16Store16bit(const genargs_t* a) { genEmitterSeam(a, "genRam16Store16bit"); }
+void genRam16Store24bit(const genargs_t* a) { genEmitterSeam(a, "genRam16Store24bit"); }
 void genRam16Store32bit(const genargs_t* a) { genEmitterSeam(a, "genRam16Store32bit"); }
 void genRam16Store8bit(const genargs_t* a) { genEmitterSeam(a, "genRam16Store8bit"); }
 void genRam16StoreConstant(const genargs_t* a) { genEmitterSeam(a, "genRam16StoreConstant"); }
@@ -102,6 +103,7 @@ void genRam8Load(const genargs_t* a) { genEmitterSeam(a, "genRam8Load"); }
 void genRam8Load32bit(const genargs_t* a) { genEmitterSeam(a, "genRam8Load32bit"); }
 void genRam8Ref(const genargs_t* a) { genEmitterSeam(a, "genRam8Ref"); }
 void genRam8Store16bit(const genargs_t* a) { genEmitterSeam(a, "genRam8Store16bit"); }
+void genRam8Store24bit(const genargs_t* a) { genEmitterSeam(a, "genRam8Store24bit"); }
 void genRam8Store32bit(const genargs_t* a) { genEmitterSeam(a, "genRam8Store32bit"); }
 void genRam8Store8bit(const genargs_t* a) { genEmitterSeam(a, "genRam8Store8bit"); }
 void genRam8StoreConstant(const genargs_t* a) { genEmitterSeam(a, "genRam8StoreConstant"); }
@@ -193,6 +195,7 @@ void genCmpFloatConstant(const genargs_t* a) { genEmitterSeam(a, "genCmpFloatCon
 void genCmpFloatWREG16(const genargs_t* a) { genEmitterSeam(a, "genCmpFloatWREG16"); }
 void genCvt16to32(const genargs_t* a) { genEmitterSeam(a, "genCvt16to32"); }
 void genCvt16toROM24(const genargs_t* a) { genEmitterSeam(a, "genCvt16toROM24"); }
+void genCvt24to32(const genargs_t* a) { genEmitterSeam(a, "genCvt24to32"); }
 void genCvt8to16(const genargs_t* a) { genEmitterSeam(a, "genCvt8to16"); }
 void genCvt8to32(const genargs_t* a) { genEmitterSeam(a, "genCvt8to32"); }
 void genCvt8toROM24(const genargs_t* a) { genEmitterSeam(a, "genCvt8toROM24"); }

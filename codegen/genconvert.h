@@ -13,6 +13,7 @@ void genCmpFloatConstant(const genargs_t* a);
 void genCmpFloatWREG16(const genargs_t* a);
 void genCvt16to32(const genargs_t* a);
 void genCvt16toROM24(const genargs_t* a);
+void genCvt24to32(const genargs_t* a);
 void genCvt8to16(const genargs_t* a);
 void genCvt8to32(const genargs_t* a);
 void genCvt8toROM24(const genargs_t* a);

@@ -302,6 +302,12 @@ void _tmpalloc(pcode_t* p, int goal) {
         if (dry_run) {
             auto o = origin.find(p->left);
             if (o != origin.end()) origin[p] = o->second;
+        } else if (p->left->opcode == I_VARIABLE) {
+            // An assignment's value is the variable itself.
+            symbol_t* sym;
+            int32_t off;
+            _leaf_variable(p->left, &sym, &off);
+            _set_location(p, sym, off);
         } else {
             _set_location(p, p->left->x.loc, p->left->x.offset);
             p->x.size = p->left->x.size;
@@ -669,6 +675,11 @@ int pow2_in_byte(const genmatch_t* m, int cost, int byte) {
 // Known only once storage is assigned, after labelling: the rule is never
 // taken, and the other forms of the node cover it.
 int same_location(const genmatch_t*, int, int) { return GEN_NOFIT; }
+
+// A 16-bit kid computing straight into the 8-bit location of its parent
+// would write the byte after it: the kid is given a location of its own by
+// the other forms of the node.
+int wider_kid_refused(const genmatch_t*, int, int) { return GEN_NOFIT; }
 
 // x = op(x, ...) on one static variable in RAM.
 int same_static_var(const genmatch_t* m, int cost, int) {

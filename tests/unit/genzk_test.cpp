@@ -14,6 +14,7 @@
 #include "frontend/conexpr.h"
 #include "frontend/ilayer.h"
 #include "frontend/pcode.h"
+#include "frontend/size.h"
 #include "tests/unit/frontend_fixtures.h"
 
 namespace {
@@ -172,6 +173,70 @@ TEST_F(Selector, NearAndFarCallsAndTheResultSize) {
     EXPECT_EQ(rule(c, "wreg"), 675);
     EXPECT_EQ(rule(c, "wreg16"), 0);  // a one-byte result is no 16-bit value
     EXPECT_EQ(rule(d, "wreg16"), 679);
+}
+
+TEST_F(Selector, TreesOfValidProgramsThatNeededRulesOfTheirOwn) {
+    symbol_t* p8 = sym("p8", UNSIGNED_CHAR_TYPE);     // a near RAM pointer's byte
+    symbol_t* p16 = sym("p16", UNSIGNED_TYPE);        // a far RAM or ROM16 pointer
+    symbol_t* i = sym("i", INT_TYPE);
+    symbol_t* l = sym("l", UNSIGNED_LONG_TYPE);
+    symbol_t* str = sym("str", CHAR_TYPE, STATIC_CLASS, ROM_LOCATION);
+    type_t rt = fx::make_type(CHAR_TYPE, {fx::ptr(RAM_LOCATION, NEAR_RANGE)}, ROM_LOCATION, FAR_RANGE);
+    symbol_t* r24 = fx::make_symbol("r24", rt);  // a ROM24 pointer
+    free_type(&rt);
+    r24->storage_class = STATIC_CLASS;
+    syms.push_back(r24);
+    ASSERT_EQ(SizeofSymbol(r24), 3u);
+    struct Case {
+        const char* what;
+        std::function<pcode_t*()> tree;
+        const char* nt;
+        int want;
+    } cases[] = {
+        // rom char *tbl[4]; tbl[i] = "x";  (through a near and a far pointer)
+        {"*p8 = \"x\"", [&] { return op(I_LD24_RAM8, var(p8), op(I_REF_ROM24, var(str))); }, "stmt", 1051},
+        {"*p16 = \"x\"", [&] { return op(I_LD24_RAM16, var(p16), op(I_REF_ROM24, var(str))); }, "stmt", 1053},
+        {"(rom24) rom16 pointer", [&] { return op(I_ROM16TOROM24, var(p16)); }, "loc24", 1061},
+        {"(rom24) int", [&] { return op(I_I16STOROM24, var(i)); }, "loc24", 1068},
+        {"(near) far pointer", [&] { return op(I_RAM16TORAM8, var(p16)); }, "loc8", 1062},
+        {"(pointer) long", [&] { return op(I_I32UTORAM16, var(l)); }, "loc16", 1073},
+        {"(long) far pointer", [&] { return op(I_RAM16TOI32U, var(p16)); }, "loc32", 1079},
+        {"(int) rom24 pointer", [&] { return op(I_ROM24TOI16S, var(r24)); }, "loc16", 1088},
+        {"(long) rom24 pointer", [&] { return op(I_ROM24TOI32U, var(r24)); }, "loc32", 1091},
+    };
+    for (const Case& cs : cases) {
+        pcode_t* t = cs.tree();
+        genCoverTree(t);
+        EXPECT_EQ(rule(t, cs.nt), cs.want) << cs.what;
+    }
+}
+
+TEST_F(Selector, RegisterVariablesOfROM24PointersAndFloats) {
+    // rom char *m = ok ? "OK" : "NO";  f = c ? 1.5 : x;
+    symbol_t* str = sym("str", CHAR_TYPE, STATIC_CLASS, ROM_LOCATION);
+    pcode_t* r24 = op(I_REG24, nullptr, nullptr, VOID_TYPE);
+    pcode_t* alloc = op(I_ALLOCREG24, r24);
+    genCoverTree(alloc);
+    EXPECT_EQ(rule(alloc, "stmt"), 1055);
+    EXPECT_EQ(r24->x.size, 3);
+    pcode_t* set = op(I_MOV24, r24, op(I_REF_ROM24, var(str)));
+    genCoverTree(set);
+    EXPECT_EQ(rule(set, "loc24"), 1058);  // the address is built straight into the register
+    EXPECT_EQ(set->right->x.loc, r24->x.loc);
+
+    pcode_t* r32 = op(I_REG32, nullptr, nullptr, UNSIGNED_LONG_TYPE);
+    genCoverTree(op(I_ALLOCREG32, r32));
+    pcode_t* f = op(I_CONSTANTF, nullptr, nullptr, FLOAT_TYPE);
+    f->value.constant = make_float_constant(FLOAT_TYPE, 1.5f);
+    pcode_t* setf = op(I_MOV32, r32, f);
+    genCoverTree(setf);
+    EXPECT_EQ(rule(setf, "loc32"), 1093);
+    EXPECT_EQ(setf->x.loc, r32->x.loc);
+    EXPECT_EQ(rule(r32, "locF"), 1094);
+
+    pcode_t* release = op(I_FREEREG24, r24);
+    genCoverTree(release);
+    EXPECT_EQ(rule(release, "stmt"), 1056);
 }
 
 // --- temporaries ----------------------------------------------------------------
@@ -369,10 +434,10 @@ TEST_F(SelectorDeath, UncoverableTreeAndUnknownOpcodeStop) {
 
 TEST(Grammar, EveryRuleNumberHasItsRule) {
     int count = 0;
-    for (int n = 1; n <= 1049; ++n)
+    for (int n = 1; n <= 1094; ++n)
         if (genRuleText(n)) ++count;
-    EXPECT_EQ(count, 1049);
-    EXPECT_EQ(genRuleText(1050), nullptr);
+    EXPECT_EQ(count, 1094);
+    EXPECT_EQ(genRuleText(1095), nullptr);
     EXPECT_STREQ(genRuleText(69), "wreg: I_ADD8U(loc8,I_CONSTANT8)");
 }
 
