@@ -615,8 +615,23 @@ int main(int argc, char** argv) {
         rules.push_back(std::move(r));
     }
     if (nts.size() == 1) fail_at(line, "no %nonterminals declaration");
+    // A nonterminal is produced by a rule whose leaves are all produced
+    // themselves: a rule that needs its own nonterminal starts nothing.
     std::set<std::string> produced;
-    for (const Rule& r : rules) produced.insert(r.lhs);
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const Rule& r : rules) {
+            if (produced.count(r.lhs)) continue;
+            std::vector<std::pair<std::string, std::string>> leaves;
+            collect_leaves(r.pattern, "p", leaves);
+            bool ok = true;
+            for (auto& l : leaves) ok = ok && produced.count(l.second);
+            if (ok) {
+                produced.insert(r.lhs);
+                grew = true;
+            }
+        }
+    }
     for (size_t i = 1; i < nts.size(); ++i)
         if (!produced.count(nts[i])) fail_at(nt_line[nts[i]], "no rule produces nonterminal '" + nts[i] + "'");
     write_output(argv[3], rules);

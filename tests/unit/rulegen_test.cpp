@@ -104,6 +104,13 @@ TEST_F(Rulegen, RefusesANonterminalThatNoRuleProduces) {
     EXPECT_EQ(run(std::string(header) + "%nonterminals orphan\n" + good_rules, &err), 1);
     EXPECT_EQ(err, (dir / "g.rules:3: no rule produces nonterminal 'orphan'").string() + "\n");
     EXPECT_FALSE(fs::exists(dir / "out.inc"));
+
+    // Rules that only ever need the nonterminal itself do not produce it.
+    EXPECT_EQ(run(std::string(header) + "%nonterminals loop\n" + good_rules +
+                      "5 loop: I_MOV8(I_VARIABLE,loop) 0 -\n6 stmt: loop 0 -\n",
+                  &err),
+              1);
+    EXPECT_EQ(err, (dir / "g.rules:3: no rule produces nonterminal 'loop'").string() + "\n");
 }
 
 }  // namespace
