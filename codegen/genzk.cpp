@@ -494,6 +494,9 @@ int log_base_two(uint32_t v) {
 
 int genCurrentRule() { return current_rule; }
 int genChosenRule(const pcode_t* p, int nt) { return _rule_of(p, nt); }
+int genChosenCost(const pcode_t* p, int nt) {
+    return p && p->x.state && nt >= 1 && nt <= _NT_COUNT ? p->x.state->cost[nt] : 32767;
+}
 const char* genRuleText(int rule) { return rule >= 1 && rule <= _MAX_RULE ? _string[rule] : nullptr; }
 
 int genNonterminal(const char* name) {

@@ -74,6 +74,8 @@ int genCurrentRule();  // the rule being reduced, 0 outside a reduction
 
 // The rule chosen for (node, nonterminal) by the last labelling; 0 when none.
 int genChosenRule(const pcode_t* p, int nt);
+// Its cost, 32767 when the node cannot be reduced to it.
+int genChosenCost(const pcode_t* p, int nt);
 int genNonterminal(const char* name);  // its number, 0 when unknown
 const char* genRuleText(int rule);
 

@@ -152,6 +152,21 @@ TEST_F(Selector, ConditionalCostsRefuseOperandsTheEmitterCannotTake) {
     }
 }
 
+TEST_F(Selector, AddingOneIsCheaperThanAddingTwo) {
+    symbol_t* x = sym("x", UNSIGNED_CHAR_TYPE);
+    pcode_t* one = op(I_ADD8U, var(x), k(I_CONSTANT8, 1));
+    pcode_t* two = op(I_ADD8U, var(x), k(I_CONSTANT8, 2));
+    genCoverTree(one);
+    genCoverTree(two);
+    const int wreg = genNonterminal("wreg");
+    EXPECT_EQ(genChosenRule(one, wreg), 69);
+    EXPECT_EQ(genChosenRule(two, wreg), 69);
+    EXPECT_EQ(genChosenCost(one, wreg), 1);
+    EXPECT_EQ(genChosenCost(two, wreg), 2);
+    // The closure carries the cost on: a byte location costs the store more.
+    EXPECT_EQ(genChosenCost(one, genNonterminal("loc8")), 3);
+}
+
 TEST_F(Selector, EqualCostsGoToTheLowerRuleNumber) {
     // 410 and 411 are the same rule at the same cost.
     symbol_t* p = sym("p", UNSIGNED_TYPE);
