@@ -17,7 +17,7 @@
 #include "codegen/genarith.h"
 #include "codegen/genbranch.h"
 #include "codegen/genconvert.h"
-#include "codegen/genlayer_seam.h"
+#include "codegen/genlayer.h"
 #include "driver/cerror.h"
 #include "driver/main.h"
 #include "frontend/conexpr.h"
@@ -32,7 +32,6 @@
                     "codegen/genzk.cpp", __LINE__))
 
 int debug_lburg_flag = 0;
-unsigned genlineno = 0;
 
 namespace {
 
