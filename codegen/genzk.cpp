@@ -26,7 +26,7 @@
 #include "frontend/types.h"
 #include "preprocessor/scan.h"
 
-#define GEN_ASSERT(cond)                                                              \
+#define SEL_ASSERT(cond)                                                              \
     ((cond) ? (void)0                                                                 \
             : fatal(__func__, "Assertion failed: %s, file %s, line %d", #cond,       \
                     "codegen/genzk.cpp", __LINE__))
@@ -184,8 +184,8 @@ tmp_area_t* _area_of(const pcode_t* p) {
 void _clear_slot(const pcode_t* p, tmp_area_t* area) {
     for (int i = 0; i < p->x.size; ++i) {
         const int k = p->x.offset - area->base + i;
-        GEN_ASSERT(k >= 0 && k < TMP_AREA_SIZE);
-        GEN_ASSERT(area->map[k]);
+        SEL_ASSERT(k >= 0 && k < TMP_AREA_SIZE);
+        SEL_ASSERT(area->map[k]);
         area->map[k] = 0;
     }
 }
@@ -318,7 +318,7 @@ void _tmpalloc(pcode_t* p, int goal) {
 
 void _reduce(pcode_t* p, int goal) {
     const int rule = _rule_of(p, goal);
-    GEN_ASSERT(rule != 0);  // "erulenum != 0"
+    SEL_ASSERT(rule != 0);  // "erulenum != 0"
     if (debug_lburg_flag) printf("%4u:%*s%s\n", p->lineno, 4 * reduce_depth, "", _string[rule]);
     ++reduce_depth;
     genargs_t a{};
