@@ -87,7 +87,6 @@ void _report_live(unsigned id) {
     if (!intGetIgnoreExpressionFlag()) post_error(id);
 }
 
-const char* const kKindNames[] = {nullptr, "RAM8", "RAM16", "ROM16", "ROM24"};
 
 // The type a pointer node points at: its own pointer level (the last of the
 // leading run of pointer declarators, which carries the pointer's own
@@ -185,44 +184,6 @@ pcode_t* _revert_condition(pcode_t* test, pcode_t* original) {
     test->left = nullptr;
     _free_tree(test);
     return original;
-}
-
-// ---------------------------------------------------------------------------
-// Dereference.
-// Seam: the pointers module's right_dereference_pointer takes over unary '*'
-// when array and structure access land; this is its rule for plain values.
-pcode_t* _dereference(pcode_t* p, unsigned lineno) {
-    if (is_reference_opcode(p->opcode) && p->left) {
-        // The object behind its own address is the object.
-        pcode_t* object = p->left;
-        p->left = nullptr;
-        _free_tree(p);
-        object->lvalue_flag = !is_pcode_array(object) && !is_pcode_function(object);
-        return object;
-    }
-    if (is_pcode_function_pointer(p)) return p;
-    if (is_pcode_pointer_to_suedef(p)) {
-        p->structure_reference_flag = 1;
-        return p;
-    }
-    type_t t = _pointee_type(p);
-    if (is_type_array(&t)) {
-        // A pointer to an array read as a value is a pointer to its first element.
-        get_first_declarator(t.declarator_list)->type = POINTER_DECLARATOR;
-        set_pcode_type(&t, p);
-        free_type(&t);
-        return p;
-    }
-    const pointer_type_t kind = get_pcode_pointer_type(p);
-    const unsigned size = SizeofType(&t);
-    FE_ASSERT(size >= 1 && size <= 4);
-    FE_ASSERT(!(kind == ROM16_POINTER && size == 1) && !(kind == ROM24_POINTER && size != 1));
-    pcode_t* r = new_pcode(find_iopcode("I_RD" + std::to_string(size * 8) + "_" + kKindNames[kind]),
-                           p, nullptr, lineno);
-    set_pcode_type(&t, r);
-    free_type(&t);
-    r->lvalue_flag = 1;
-    return r;
 }
 
 // ---------------------------------------------------------------------------
@@ -341,6 +302,7 @@ pcode_t* _pointer_difference(pcode_t* p1, pcode_t* p2, unsigned lineno) {
 // Dead operands.
 
 std::vector<pcode_t*> dead_marks;  // open dead operands of decided && and ||
+int dead_depth = 0;                // open dead operands of every kind (&&, ||, ?:)
 
 pcode_t* _last_tree() {
     list_t* l = intGetCodeList();
@@ -528,6 +490,7 @@ pcode_t* _logical_rightside(const logical_rule& rule, pcode_t* p, logical_t* dat
 
 pcode_t* begin_dead_operand() {
     pcode_t* mark = _last_tree();
+    ++dead_depth;
     intSetIgnoreExpressionFlag(1);
     const_begin_unevaluated();
     return mark;
@@ -536,7 +499,8 @@ pcode_t* begin_dead_operand() {
 void end_dead_operand(pcode_t* mark, pcode_t* value) {
     const_end_unevaluated();
     // Outer dead operands keep the flag up.
-    intSetIgnoreExpressionFlag(!dead_marks.empty());
+    if (dead_depth > 0) --dead_depth;
+    intSetIgnoreExpressionFlag(dead_depth > 0);
     list_t* l = intGetCodeList();
     std::vector<pcode_t*> dropped;
     std::unordered_set<pcode_t*> kept;
@@ -826,7 +790,7 @@ pcode_t* do_unary_expression(pcode_t* p, int op) {
         return p;
     case '*':
         p = _decay(p);
-        if (is_pcode_pointer(p)) return _dereference(p, lineno);
+        if (is_pcode_pointer(p)) return right_dereference_pointer(p, lineno);
         post_error(1058);
         return p;
     case '+':
