@@ -42,6 +42,20 @@ pcode_t* _fold_into_variable(pcode_t* address, pcode_t* index) {
     return var;
 }
 
+// What a refused subscript gives: an int object, so that the rest of the
+// expression reports nothing more.
+pcode_t* _refused(pcode_t* a, pcode_t* b) {
+    const unsigned lineno = a->lineno;
+    _free_tree(a);
+    _free_tree(b);
+    pcode_t* n = new_pcode(I_NOP, nullptr, nullptr, lineno);
+    n->basetype = INT_TYPE;
+    n->location = RAM_LOCATION;
+    n->range = NEAR_RANGE;
+    n->lvalue_flag = 1;
+    return n;
+}
+
 bool _is_signed(basetype_t t) {
     return t == CHAR_TYPE || t == INT_TYPE || t == SHORT_TYPE || t == LONG_TYPE;
 }
@@ -55,15 +69,11 @@ pcode_t* do_array_access(pcode_t* a, pcode_t* b, unsigned lineno) {
     if (!is_pcode_pointer(a) && is_pcode_pointer(b)) std::swap(a, b);
     if (!is_pcode_pointer(a)) {
         post_error(1005);
-        _free_tree(b);
-        a->lvalue_flag = 0;
-        return a;
+        return _refused(a, b);
     }
     if (!is_pcode_integral(b)) {
         post_error(1038);
-        _free_tree(b);
-        a->lvalue_flag = 0;
-        return a;
+        return _refused(a, b);
     }
     if (is_reference_opcode(a->opcode) && a->left && a->left->opcode == I_VARIABLE &&
         is_pcode_array(a->left) && _is_int_constant(b))
@@ -83,6 +93,24 @@ pcode_t* do_array_access(pcode_t* a, pcode_t* b, unsigned lineno) {
             constant_t n = do_convert_constant_type(new_unsigned_constant(ecount), b->basetype);
             b = do_multiplicative_expression(b, new_constant_pcode(n, lineno), '*', lineno);
             return do_additive_expression(first, b, '+', 0, lineno);
+        }
+    }
+    if (get_pcode_pointer_type(a) == ROM16_POINTER) {
+        type_t element = get_pcode_pointee_type(a);
+        const unsigned size = SizeofType(&element);
+        free_type(&element);
+        if (size % 2) {
+            // A word address cannot hold the odd byte address of every other
+            // element; refused rather than read from the wrong place.
+            yyerror("elements of odd size in program memory cannot be indexed by a variable");
+            // Element 0 stands in, for what follows.
+            _free_tree(b);
+            b = new_constant_pcode(new_signed_constant(0), lineno);
+            if (is_reference_opcode(a->opcode) && a->left && a->left->opcode == I_VARIABLE &&
+                is_pcode_array(a->left))
+                return _fold_into_variable(a, b);
+            _free_tree(b);
+            return right_dereference_pointer(a, lineno);
         }
     }
     // A row of a multi-dimensional array decays to its first element's

@@ -556,7 +556,8 @@ pcode_t* _cast_to_type_of(pcode_t* p, const pcode_t* like) {
 
 // Brings the two options to one type, converting either in place.  Returns
 // the option whose type is the common one, or null after a report.
-const pcode_t* _reconcile(pcode_t** a, pcode_t** b) {
+const pcode_t* _reconcile(pcode_t** a, pcode_t** b, bool* ok) {
+    *ok = true;
     *a = (*a && is_pcode_array(*a)) ? convert_array_to_pointer(*a) : *a;
     *b = is_pcode_array(*b) ? convert_array_to_pointer(*b) : *b;
     pcode_t*& x = *a;
@@ -589,7 +590,9 @@ const pcode_t* _reconcile(pcode_t** a, pcode_t** b) {
         return y;
     }
     post_error(1097);
-    return nullptr;
+    // Go on with the first option's type, so that its user reports nothing more.
+    *ok = false;
+    return x;
 }
 
 }  // namespace
@@ -626,11 +629,19 @@ pcode_t* do_conditional_option_one(pcode_t* ifnode, pcode_t* p, pcode_t* reg, pc
                                    constant_t* constant_value, unsigned lineno) {
     *op1mov = nullptr;
     if (!reg) {
-        // Constant condition: keep the first value; a dead one loses the
-        // trees it emitted but stays as a typed value for the common type.
-        *op1mov = p;
-        if (const_is_true(*constant_value)) return begin_dead_operand();
-        end_dead_operand(ifnode, nullptr);
+        // Constant condition: keep the first value.  A dead one is dropped
+        // with the trees it emitted; a node of its type stands in for it
+        // when the common type is worked out.
+        if (const_is_true(*constant_value)) {
+            *op1mov = p;
+            return begin_dead_operand();
+        }
+        pcode_t* stand_in = new_pcode(I_NOP, nullptr, nullptr, lineno);
+        copy_pcode_type(stand_in, p);
+        stand_in->value.constant = p->value.constant;
+        if (is_pcode_constant(p)) stand_in->opcode = p->opcode;  // a null pointer stays one
+        *op1mov = stand_in;
+        end_dead_operand(ifnode, p);
         return nullptr;
     }
     if (is_pcode_array(p)) p = convert_array_to_pointer(p);
@@ -662,7 +673,8 @@ pcode_t* do_conditional_option_two(pcode_t* gotodone, pcode_t* b, pcode_t* first
     if (!reg) {
         // Constant condition: `first` is the first option's value.
         pcode_t* a = first;
-        const pcode_t* common = a ? _reconcile(&a, &b) : nullptr;
+        bool ok = false;
+        const pcode_t* common = a ? _reconcile(&a, &b, &ok) : nullptr;
         pcode_t* result;
         pcode_t* other;
         if (constant_selection) result = a, other = b;
@@ -680,7 +692,8 @@ pcode_t* do_conditional_option_two(pcode_t* gotodone, pcode_t* b, pcode_t* first
     // The first option's value lives in the store (or is the void tree).
     const bool first_is_store = first && first->opcode >= I_MOV8 && first->opcode <= I_MOV32;
     pcode_t* a = first_is_store ? first->right : first;
-    const pcode_t* common = a ? _reconcile(&a, &b) : nullptr;
+    bool ok = false;
+    const pcode_t* common = a ? _reconcile(&a, &b, &ok) : nullptr;
     if (first_is_store) first->right = a;  // the converted operand is what is stored
 
     pcode_t* result;
@@ -698,8 +711,10 @@ pcode_t* do_conditional_option_two(pcode_t* gotodone, pcode_t* b, pcode_t* first
             // The temporary was made before the options' type was known.
             type_t t;
             get_pcode_type(&t, common);
-            first->opcode = kMoves[size - 1];
-            set_pcode_type(&t, first);
+            if (first_is_store) {
+                first->opcode = kMoves[size - 1];
+                set_pcode_type(&t, first);
+            }
             reg->opcode = kRegs[size - 1];
             set_pcode_type(&t, reg);
             reg->lvalue_flag = 0;
@@ -707,11 +722,15 @@ pcode_t* do_conditional_option_two(pcode_t* gotodone, pcode_t* b, pcode_t* first
                 allocreg->opcode = kAllocs[size - 1];
                 set_pcode_type(&t, allocreg);
             }
-            b = explicit_cast_expression(&t, b);
+            if (ok) {
+                b = explicit_cast_expression(&t, b);
+                pcode_t* mov = new_pcode(kMoves[size - 1], reg, b, lineno);
+                copy_pcode_type(mov, reg);
+                intEmitTree(mov);
+            } else {
+                _free_tree(b);
+            }
             free_type(&t);
-            pcode_t* mov = new_pcode(kMoves[size - 1], reg, b, lineno);
-            copy_pcode_type(mov, reg);
-            intEmitTree(mov);
             result = reg;
         }
     }

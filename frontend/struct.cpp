@@ -13,6 +13,20 @@
 
 namespace {
 
+// What a refused access gives: an int object, so that the rest of the
+// expression reports nothing more.
+pcode_t* _refused(pcode_t* p) {
+    const unsigned lineno = p->lineno;
+    p->x.next = nullptr;
+    free_pcode_list(p);
+    pcode_t* n = new_pcode(I_NOP, nullptr, nullptr, lineno);
+    n->basetype = INT_TYPE;
+    n->location = RAM_LOCATION;
+    n->range = NEAR_RANGE;
+    n->lvalue_flag = 1;
+    return n;
+}
+
 // The member called `name`, looking into unnamed inner structures and unions
 // too; *offset gets its offset from the start of `def`.
 symbol_t* _find_member(const SUEdef_t* def, const char* name, int* offset, int depth = 0) {
@@ -93,11 +107,13 @@ pcode_t* _pointer_access(pcode_t* address, const symbol_t* m, int offset, unsign
     const srange_t range = get_type_range(&pointee);
     free_type(&pointee);
 
-    if (m->type == BITFIELD_SYM_TYPE && kind != RAM8_POINTER && kind != RAM16_POINTER) {
+    // A refused member is still read as a whole value of its type, so that
+    // what follows sees a typed operand and reports nothing more.
+    bool bitfield = m->type == BITFIELD_SYM_TYPE;
+    if (bitfield && kind != RAM8_POINTER && kind != RAM16_POINTER) {
         // No read of part of a byte reaches program memory.
         yyerror("bit-field '%s' in program memory cannot be reached through a pointer", m->name);
-        address->lvalue_flag = 0;
-        return address;
+        bitfield = false;
     }
 
     // The address of the member, or of its first element for an array.
@@ -116,13 +132,9 @@ pcode_t* _pointer_access(pcode_t* address, const symbol_t* m, int offset, unsign
         base->implicit_flag = 1;
     } else if (kind == ROM16_POINTER) {
         // A word address moves in words.
-        if (offset % 2) {
+        if (offset % 2)
             yyerror("member '%s' at an odd offset cannot be reached through a word pointer into "
                     "program memory", m->name);
-            free_type(&t);
-            address->lvalue_flag = 0;
-            return address;
-        }
         step = offset / 2;
     }
     set_pcode_type(&t, base);
@@ -138,7 +150,7 @@ pcode_t* _pointer_access(pcode_t* address, const symbol_t* m, int offset, unsign
         at->structure_reference_flag = 1;
         return at;
     }
-    if (m->type == BITFIELD_SYM_TYPE) {
+    if (bitfield) {
         type_t mt = _member_type(m, location, range);
         pcode_t* n = new_pcode(kind == RAM8_POINTER ? I_GETBITF_RAM8 : I_GETBITF_RAM16, at, nullptr,
                                lineno);
@@ -160,16 +172,16 @@ pcode_t* structure_access(pcode_t* p, const char* name, int op, unsigned lineno)
         if (is_pcode_array(p)) p = convert_array_to_pointer(p);
         if (!is_pcode_pointer(p) || !is_pcode_pointer_to_suedef(p)) {
             post_error(1006);
-            p->lvalue_flag = 0;
-            return p;
+            return _refused(p);
         }
         return do_pointer_structure_access(p, name, lineno);
     }
+    // A structure reference stands for the structure it points at.
+    if (p->structure_reference_flag) return do_direct_structure_access(p, name, lineno);
     if (!is_pcode_suedef(p) || is_pcode_pointer(p) || is_pcode_array(p) ||
         (!is_pcode_structure(p) && !is_pcode_union(p))) {
         post_error(1018);
-        p->lvalue_flag = 0;
-        return p;
+        return _refused(p);
     }
     return do_direct_structure_access(p, name, lineno);
 }
@@ -192,10 +204,7 @@ symbol_t* _member(const SUEdef_t* def, const char* name, int* offset) {
 pcode_t* do_direct_structure_access(pcode_t* p, const char* name, unsigned lineno) {
     int offset = 0;
     symbol_t* m = _member(p->SUE_def, name, &offset);
-    if (!m) {
-        p->lvalue_flag = 0;
-        return p;
-    }
+    if (!m) return _refused(p);
     if (p->opcode == I_VARIABLE && !p->structure_reference_flag)
         return _direct_access(p, m, offset, lineno);
     if (p->structure_reference_flag) {
@@ -208,17 +217,13 @@ pcode_t* do_direct_structure_access(pcode_t* p, const char* name, unsigned linen
         p = address;
     }
     post_error(999, "bad type in structure access");
-    p->lvalue_flag = 0;
-    return p;
+    return _refused(p);
 }
 
 pcode_t* do_pointer_structure_access(pcode_t* p, const char* name, unsigned lineno) {
     int offset = 0;
     symbol_t* m = _member(p->SUE_def, name, &offset);
-    if (!m) {
-        p->lvalue_flag = 0;
-        return p;
-    }
+    if (!m) return _refused(p);
     p->structure_reference_flag = 0;
     return _pointer_access(p, m, offset, lineno);
 }
