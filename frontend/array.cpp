@@ -102,7 +102,7 @@ pcode_t* do_array_access(pcode_t* a, pcode_t* b, unsigned lineno) {
         if (size % 2) {
             // A word address cannot hold the odd byte address of every other
             // element; refused rather than read from the wrong place.
-            yyerror("elements of odd size in program memory cannot be indexed by a variable");
+            yyerror("elements of odd size in program memory cannot be reached through a word pointer");
             // Element 0 stands in, for what follows.
             _free_tree(b);
             b = new_constant_pcode(new_signed_constant(0), lineno);

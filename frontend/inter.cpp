@@ -197,6 +197,12 @@ pcode_t* _pointer_offset(pcode_t* ptr, pcode_t* index, int op, int no_size_promo
     // Program memory behind a 16-bit pointer is counted in words.
     const unsigned scale = no_size_promotion_flag ? 1 : kind == ROM16_POINTER ? size / 2 : size;
     const int sign = op == '-' ? -1 : 1;
+    // A word address cannot hold the odd byte address of every other element
+    // of odd size; only a constant offset from a named object stays exact.
+    if (kind == ROM16_POINTER && !no_size_promotion_flag && size % 2 &&
+        !(_is_int_constant(index) && is_reference_opcode(ptr->opcode) && ptr->left &&
+          ptr->left->opcode == I_VARIABLE))
+        yyerror("elements of odd size in program memory cannot be reached through a word pointer");
 
     if (_is_int_constant(index)) {
         const int64_t value = get_signed_constant_value(
@@ -351,7 +357,12 @@ pcode_t* _step(pcode_t* p, const char* family) {
         static const char* const kSteps[] = {nullptr, "8RAM", "16RAM", "16ROM", "24ROM"};
         n = new_pcode(find_iopcode(std::string("I_") + family + kSteps[get_pcode_pointer_type(p)]), p,
                       nullptr, p->lineno);
-        n->increment_size = _element_size(p);
+        // A word pointer into program memory steps in words, as in p + 1.
+        const unsigned size = _element_size(p);
+        const bool words = get_pcode_pointer_type(p) == ROM16_POINTER;
+        if (words && size % 2)
+            yyerror("elements of odd size in program memory cannot be reached through a word pointer");
+        n->increment_size = words ? size / 2 : size;
     } else {
         // The floating forms end in F (I_PREINCF), unlike the arithmetic ones (I_FADD).
         const std::string suffix = arithmetic_opcode_suffix(p->basetype);

@@ -61,6 +61,10 @@ public:
             s += "<" + std::to_string(p->bit_field.start_bit) + "," +
                  std::to_string(p->bit_field.number_of_bits) + ">";
         if (p->structure_reference_flag) s += "&";
+        // Pointer steps show their size.
+        if (s.find("INC") != std::string::npos || s.find("DEC") != std::string::npos)
+            if (s.find("RAM") != std::string::npos || s.find("ROM") != std::string::npos)
+                s += "[" + std::to_string(p->increment_size) + "]";
         if (p->left || p->right)
             s += "(" + node(p->left) + (p->right ? ", " + node(p->right) : "") + ")";
         return s;
@@ -179,7 +183,8 @@ const char* const kGlobals =
     "rom char rs[4]; rom int rt[4]; rom char rm[3][3]; rom int rim[2][3];\n"
     "struct s2 { int a; char b; struct { char c; int d; }; unsigned f : 3; unsigned h : 2; } sv, *sp;\n"
     "struct s3 { int a; int b; char c; }; rom struct s3 rst[4]; rom struct s3 *rsp;\n"
-    "struct s4 { struct s3 in; int arr[2]; } s4v, *s4p;\n";
+    "struct s4 { struct s3 in; int arr[2]; } s4v, *s4p;\n"
+    "rom int *rip; rom long *rlp; long **lpp; struct node { struct node *next; } *np;\n";
 
 
 const char* const kHead = "void @(int x, int y, char c)";
@@ -203,6 +208,9 @@ TEST_F(Statements, IfWhileDoAndFor) {
         // The logical not of a value is chosen by its size.
         {"if (gl) y = 1;", {"IF LNOT32(gl) -> L1", "MOV16(y, 1w)", "L1:"}},
         {"if (sp->b) y = 1;", {"IF LNOT8(RD8_RAM8(ADD8U(sp, 2))) -> L1", "MOV16(y, 1w)", "L1:"}},
+        {"if (*lpp) y = 1;", {"IF LNOT8(RD8_RAM8(lpp)) -> L1", "MOV16(y, 1w)", "L1:"}},
+        {"while (np->next) np = np->next;",
+         {"L1:", "IF LNOT8(RD8_RAM8(np)) -> L2", "MOV8(np, RD8_RAM8(np))", "GOTO L1", "L2:"}},
         {"while (x) y++;", {"L1:", "IF LNOT16(x) -> L2", "PSTINC16S(y)", "GOTO L1", "L2:"}},
         // An empty body: the test jumps back while true, and no exit label.
         {"while (x) ;", {"L1:", "IF x -> L1"}},
@@ -301,6 +309,10 @@ TEST_F(Statements, AccessExpressions) {
         {"g = *&g;", {"MOV16(g, g)"}},
         {"g = *gp;", {"MOV16(g, RD16_RAM8(gp))"}},
         {"*gp = 4;", {"LD16_RAM8(gp, 4w)"}},
+        // A word pointer into program memory steps by words.
+        {"g = *rip++; gl = *--rlp;",
+         {"MOV16(g, RD16_ROM16(PSTINC16ROM[1](rip)))", "MOV32(gl, RD32_ROM16(PREDEC16ROM[2](rlp)))"}},
+        {"gp++;", {"PSTINC8RAM[2](gp)"}},
         // Members: of a named structure, offsets (unnamed inner aggregates
         // add their own); bit fields by start bit and width.
         {"g = sv.a; c = sv.b; c = sv.c; g = sv.d; sv.h = 1; g = sv.h;",
