@@ -21,13 +21,8 @@ namespace {
 // ---------------------------------------------------------------------------
 // Stacks.
 
-struct case_entry {
-    constant_t value;
-    symbol_t* label;
-};
-
 struct switch_entry {
-    std::vector<case_entry> cases;
+    std::vector<switch_case_t> cases;
     symbol_t* default_label = nullptr;
 };
 
@@ -141,8 +136,8 @@ void push_switch_statement() { switch_stack.emplace_back(); }
 void pop_switch_statement() {
     if (!switch_stack.empty()) switch_stack.pop_back();
 }
-int get_switch_case_count() {
-    return switch_stack.empty() ? -1 : static_cast<int>(switch_stack.back().cases.size());
+const std::vector<switch_case_t>* get_switch_label_list() {
+    return switch_stack.empty() ? nullptr : &switch_stack.back().cases;
 }
 void set_switch_default(symbol_t* label) {
     if (!switch_stack.empty()) switch_stack.back().default_label = label;
@@ -356,7 +351,7 @@ void do_case_label(constant_t value, unsigned lineno) {
     }
     switch_entry& sw = switch_stack.back();
     const int64_t v = _case_value(value);
-    for (const case_entry& c : sw.cases)
+    for (const switch_case_t& c : sw.cases)
         if (_case_value(c.value) == v) {
             post_error(1019, static_cast<int>(v));
             return;
@@ -470,7 +465,7 @@ void do_switch_statement(pcode_t* header, pcode_t* donenode, pcode_t* expression
     s->sw.firstval = sw.cases.empty() ? 0 : static_cast<int>(_case_value(sw.cases.front().value));
     intEmitTree(s);
     intEmitTree(table);
-    for (const case_entry& c : sw.cases) {
+    for (const switch_case_t& c : sw.cases) {
         pcode_t* n = new_pcode(I_CASE8, new_constant_pcode(c.value, lineno), nullptr, lineno);
         n->destination = c.label;
         n->sw.is_contiguous_flag = flag;

@@ -1,6 +1,8 @@
 #pragma once
 // Statements and control flow: the trees and labels of if, loops, switch,
 // jumps, returns and the conditional operator.
+#include <vector>
+
 #include "frontend/pcode.h"
 
 struct whilestmt_tag;  // whilestmt_t, frontend/cparse.tab.h
@@ -68,8 +70,13 @@ void pop_continue_destination();
 pcode_t* get_continue_destination();
 void push_switch_statement();
 void pop_switch_statement();
-// The number of cases of the innermost switch, -1 outside any switch.
-int get_switch_case_count();
+// One case of a switch: its value and the label of its code.
+struct switch_case_t {
+    constant_t value;
+    struct tag_symbol* label;
+};
+// The cases of the innermost switch in source order; null outside any switch.
+const std::vector<switch_case_t>* get_switch_label_list();
 void set_switch_default(struct tag_symbol* label);
 struct tag_symbol* get_switch_default();
 // Empties every stack (after a parse that stopped inside a statement).

@@ -401,6 +401,7 @@ TEST_F(Statements, ReportsKeepTheRestOfTheBody) {
     EXPECT_EQ(get_break_destination(), nullptr);
     EXPECT_EQ(get_continue_destination(), nullptr);
     EXPECT_EQ(get_switch_default(), nullptr);
+    EXPECT_EQ(get_switch_label_list(), nullptr);
 }
 
 }  // namespace
