@@ -1969,8 +1969,8 @@ iteration_statement
         <while_stmt>{ $$ = $2; do_while_condition(&$$, $$.loopnode, $4, _line()); }
       statement { do_while_statement(&$6, _line()); }
     | DO <dowhile_stmt>{ $$ = whilestmt_t{}; $$.loopnode = do_dowhile_header(&$$.donenode, &$$.testnode, _line()); }
-      statement WHILE '(' comma_expression ')' ';'
-        { do_dowhile_statement($2.loopnode, $2.donenode, $2.testnode, $6, _line()); }
+      statement WHILE '(' { do_dowhile_continue_label($2.testnode, _line()); } comma_expression ')' ';'
+        { do_dowhile_statement($2.loopnode, $2.donenode, $2.testnode, $7, _line()); }
     | FOR '(' comma_expression_opt ';'
         <while_stmt>{ $$ = whilestmt_t{}; $$.loopnode = do_for_header($3, _line()); }
       comma_expression_opt ';'
@@ -2147,7 +2147,7 @@ conditional_expression
         }
       conditional_expression
         {
-            $$ = do_conditional_option_two($6.gotodone, $7, $6.constant_value, $3.reg, $3.allocreg,
+            $$ = do_conditional_option_two($6.gotodone, $7, $6.op1mov, $3.reg, $3.allocreg,
                                            get_signed_constant_value($3.constant_value), _line());
         }
     ;

@@ -87,7 +87,6 @@ void _report_live(unsigned id) {
     if (!intGetIgnoreExpressionFlag()) post_error(id);
 }
 
-const char* const kKindNames[] = {nullptr, "RAM8", "RAM16", "ROM16", "ROM24"};
 
 // The type a pointer node points at: its own pointer level (the last of the
 // leading run of pointer declarators, which carries the pointer's own
@@ -188,48 +187,6 @@ pcode_t* _revert_condition(pcode_t* test, pcode_t* original) {
 }
 
 // ---------------------------------------------------------------------------
-// Dereference.
-// Seam: the pointers module's right_dereference_pointer takes over unary '*'
-// when array and structure access land; this is its rule for plain values.
-pcode_t* _dereference(pcode_t* p, unsigned lineno) {
-    if (is_reference_opcode(p->opcode) && p->left) {
-        // The object behind its own address is the object, typed as what the
-        // address points at (an array's address is its first element's).
-        pcode_t* object = p->left;
-        type_t t = _pointee_type(p);
-        set_pcode_type(&t, object);
-        free_type(&t);
-        p->left = nullptr;
-        _free_tree(p);
-        object->lvalue_flag = !is_pcode_array(object) && !is_pcode_function(object);
-        return object;
-    }
-    if (is_pcode_function_pointer(p)) return p;
-    if (is_pcode_pointer_to_suedef(p)) {
-        p->structure_reference_flag = 1;
-        return p;
-    }
-    type_t t = _pointee_type(p);
-    if (is_type_array(&t)) {
-        // A pointer to an array read as a value is a pointer to its first element.
-        get_first_declarator(t.declarator_list)->type = POINTER_DECLARATOR;
-        set_pcode_type(&t, p);
-        free_type(&t);
-        return p;
-    }
-    const pointer_type_t kind = get_pcode_pointer_type(p);
-    const unsigned size = SizeofType(&t);
-    FE_ASSERT(size >= 1 && size <= 4);
-    FE_ASSERT(!(kind == ROM16_POINTER && size == 1) && !(kind == ROM24_POINTER && size != 1));
-    pcode_t* r = new_pcode(find_iopcode("I_RD" + std::to_string(size * 8) + "_" + kKindNames[kind]),
-                           p, nullptr, lineno);
-    set_pcode_type(&t, r);
-    free_type(&t);
-    r->lvalue_flag = 1;
-    return r;
-}
-
-// ---------------------------------------------------------------------------
 // Pointer arithmetic.
 
 // pointer op index, for '+' and '-'.
@@ -240,6 +197,12 @@ pcode_t* _pointer_offset(pcode_t* ptr, pcode_t* index, int op, int no_size_promo
     // Program memory behind a 16-bit pointer is counted in words.
     const unsigned scale = no_size_promotion_flag ? 1 : kind == ROM16_POINTER ? size / 2 : size;
     const int sign = op == '-' ? -1 : 1;
+    // A word address cannot hold the odd byte address of every other element
+    // of odd size; only a constant offset from a named object stays exact.
+    if (kind == ROM16_POINTER && !no_size_promotion_flag && size % 2 &&
+        !(_is_int_constant(index) && is_reference_opcode(ptr->opcode) && ptr->left &&
+          ptr->left->opcode == I_VARIABLE))
+        yyerror("elements of odd size in program memory cannot be reached through a word pointer");
 
     if (_is_int_constant(index)) {
         const int64_t value = get_signed_constant_value(
@@ -347,7 +310,7 @@ pcode_t* _pointer_difference(pcode_t* p1, pcode_t* p2, unsigned lineno) {
 // Dead operands.
 
 std::vector<pcode_t*> dead_marks;  // open dead operands of decided && and ||
-int dead_depth = 0;                // open dead operands of every kind
+int dead_depth = 0;                // open dead operands of every kind (&&, ||, ?:)
 
 pcode_t* _last_tree() {
     list_t* l = intGetCodeList();
@@ -396,7 +359,12 @@ pcode_t* _step(pcode_t* p, const char* family) {
         static const char* const kSteps[] = {nullptr, "8RAM", "16RAM", "16ROM", "24ROM"};
         n = new_pcode(find_iopcode(std::string("I_") + family + kSteps[get_pcode_pointer_type(p)]), p,
                       nullptr, p->lineno);
-        n->increment_size = _element_size(p);
+        // A word pointer into program memory steps in words, as in p + 1.
+        const unsigned size = _element_size(p);
+        const bool words = get_pcode_pointer_type(p) == ROM16_POINTER;
+        if (words && size % 2)
+            yyerror("elements of odd size in program memory cannot be reached through a word pointer");
+        n->increment_size = words ? size / 2 : size;
     } else {
         // The floating forms end in F (I_PREINCF), unlike the arithmetic ones (I_FADD).
         const std::string suffix = arithmetic_opcode_suffix(p->basetype);
@@ -535,7 +503,7 @@ pcode_t* _logical_rightside(const logical_rule& rule, pcode_t* p, logical_t* dat
 
 pcode_t* begin_dead_operand() {
     pcode_t* mark = _last_tree();
-    dead_depth++;
+    ++dead_depth;
     intSetIgnoreExpressionFlag(1);
     const_begin_unevaluated();
     return mark;
@@ -544,7 +512,7 @@ pcode_t* begin_dead_operand() {
 void end_dead_operand(pcode_t* mark, pcode_t* value) {
     const_end_unevaluated();
     // Outer dead operands keep the flag up.
-    if (dead_depth > 0) dead_depth--;
+    if (dead_depth > 0) --dead_depth;
     intSetIgnoreExpressionFlag(dead_depth > 0);
     list_t* l = intGetCodeList();
     std::vector<pcode_t*> dropped;
@@ -835,7 +803,7 @@ pcode_t* do_unary_expression(pcode_t* p, int op) {
         return p;
     case '*':
         p = _decay(p);
-        if (is_pcode_pointer(p)) return _dereference(p, lineno);
+        if (is_pcode_pointer(p)) return right_dereference_pointer(p, lineno);
         post_error(1058);
         return p;
     case '+':

@@ -187,7 +187,7 @@ void get_function_return_type(type_t* type, const symbol_t* sym) {
 // *pa, with pa a pointer to an array, decays to pa itself seen as a pointer
 // to the first element: the array declarator behind pa's pointer goes.  A
 // word pointer to a row of bytes becomes a byte pointer to its first byte.
-static pcode_t* _decay_row_pointer(pcode_t* address, uint32_t ecount) {
+pcode_t* decay_row_pointer(pcode_t* address, uint32_t ecount) {
     declarator_t* own = get_first_declarator(address->declarator_list);
     FE_ASSERT(own != nullptr && own->type == POINTER_DECLARATOR);
     auto* row = static_cast<declarator_t*>(list_next(own));
@@ -210,7 +210,7 @@ pcode_t* convert_array_to_pointer(pcode_t* p) {
     uint32_t ecount = first->ecount;
     if (is_rd_opcode(p->opcode)) {
         // Taking the address of a read gives back, and frees, the read.
-        return _decay_row_pointer(reference_object(p), ecount);
+        return decay_row_pointer(reference_object(p), ecount);
     }
     list_t* saved = copy_declarator_list(p->declarator_list);
     pop_pcode_declarator(p);

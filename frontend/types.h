@@ -182,6 +182,10 @@ declarator_t* add_unary_declarator_to_declarator_list(list_t* list);
 declarator_t* get_first_declarator(const list_t* list);  // null for null/empty
 
 struct pcode_tag* convert_array_to_pointer(struct pcode_tag* p);
+// A pointer to a row (an array) made a pointer to the row's first element,
+// with `ecount` the row's element count; a word pointer into program memory
+// to a row of bytes is converted to a byte pointer.
+struct pcode_tag* decay_row_pointer(struct pcode_tag* address, uint32_t ecount);
 
 void get_function_type_return_type(type_t* rtype, const type_t* type);
 void get_function_return_type(type_t* type, const struct tag_symbol* sym);

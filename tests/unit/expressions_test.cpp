@@ -501,7 +501,8 @@ TEST_F(Expr, IncrementsByTypeAndPointerKind) {
         {"f++", do_postincrement_operator, f, "PSTINCF:F(f)", 1},
         {"++p", do_preincrement_operator, p, "PREINC8RAM:I*(p)", 2},
         {"fp--", do_postdecrement_operator, fp, "PSTDEC16RAM:I*(fp)", 2},
-        {"rp++", do_postincrement_operator, rp, "PSTINC16ROM:I*(rp)", 2},
+        // A word pointer into program memory steps by words: one per int.
+        {"rp++", do_postincrement_operator, rp, "PSTINC16ROM:I*(rp)", 1},
         {"--rcp", do_predecrement_operator, rcp, "PREDEC24ROM:C*(rcp)", 1},
     };
     for (const auto& r : table) {

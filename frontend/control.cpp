@@ -1,0 +1,735 @@
+// Statements and control flow: structured statements lowered to a flat list
+// of labels, jumps and conditional jumps in the function's tree list, the
+// break, continue and switch stacks, returns, and the conditional operator.
+#include "frontend/control.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "driver/cerror.h"
+#include "driver/label.h"
+#include "frontend/compare.h"
+#include "frontend/conexpr.h"
+#include "frontend/convert.h"
+#include "frontend/cparse.tab.h"  // whilestmt_t
+#include "frontend/ilayer.h"
+#include "frontend/inter.h"
+#include "frontend/size.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Stacks.
+
+struct switch_entry {
+    std::vector<switch_case_t> cases;
+    symbol_t* default_label = nullptr;
+};
+
+std::vector<pcode_t*> break_stack;     // I_LABEL nodes, innermost last
+std::vector<pcode_t*> continue_stack;  // I_LABEL nodes, innermost last
+std::vector<switch_entry> switch_stack;
+
+// ---------------------------------------------------------------------------
+// Helpers.
+
+void _free_tree(pcode_t* p) {
+    if (!p) return;
+    p->x.next = nullptr;
+    free_pcode_list(p);
+}
+
+// A new generated label and its node, linked both ways; not yet emitted.
+pcode_t* _new_label(unsigned lineno) {
+    symbol_t* sym = newtemp_label(nullptr);
+    pcode_t* n = new_pcode(I_LABEL, nullptr, nullptr, lineno);
+    n->label = sym;
+    if (sym) sym->destination = n;
+    return n;
+}
+
+pcode_t* _emit_new_label(unsigned lineno) {
+    pcode_t* n = _new_label(lineno);
+    intEmitTree(n);
+    return n;
+}
+
+// A label node that was made but will never be emitted.
+void _drop_label(pcode_t* label) {
+    if (!label) return;
+    if (label->label && label->label->destination == label) label->label->destination = nullptr;
+    _free_tree(label);
+}
+
+symbol_t* _symbol_of(const pcode_t* label) { return label ? label->label : nullptr; }
+
+pcode_t* _jump(iopcode_t op, pcode_t* test, symbol_t* destination, goto_origin_t origin,
+               unsigned lineno) {
+    pcode_t* n = new_pcode(op, test, nullptr, lineno);
+    n->destination = destination;
+    n->origin = origin;
+    intEmitTree(n);
+    return n;
+}
+
+pcode_t* _last_tree() {
+    list_t* l = intGetCodeList();
+    if (!l) return nullptr;
+    auto** slot = static_cast<pcode_t**>(list_last(l));
+    return slot ? *slot : nullptr;
+}
+
+bool _is_constant_condition(const pcode_t* p) { return is_pcode_constant(p) && is_pcode_arithmetic(p); }
+
+// A condition fit for a test: arrays decay, and an operand that is not
+// scalar is reported and taken as true so that the parse goes on.
+pcode_t* _condition(pcode_t* p, unsigned lineno) {
+    if (is_pcode_array(p)) p = convert_array_to_pointer(p);
+    if (!is_pcode_scalar(p)) {
+        post_error(1080);
+        _free_tree(p);
+        return new_constant_pcode(new_unsigned_constant(1), lineno);
+    }
+    return p;
+}
+
+// The test of a while or for loop: a constant decides at compile time.
+pcode_t* _loop_test(pcode_t* condition, pcode_t* exit, unsigned lineno) {
+    if (!condition) return nullptr;  // for (;;)
+    condition = _condition(condition, lineno);
+    if (_is_constant_condition(condition)) {
+        const bool run = const_is_true(condition->value.constant);
+        _free_tree(condition);
+        if (!run) _jump(I_GOTO, nullptr, _symbol_of(exit), ORIGIN_GOTO, lineno);
+        return nullptr;
+    }
+    return _jump(I_IF, do_if_opcode_inversion(condition), _symbol_of(exit), ORIGIN_GOTO, lineno);
+}
+
+// Case values are compared in 64 bits, each read in its own type.
+int64_t _case_value(constant_t c) {
+    const basetype_t t = c.type;
+    if (t == UNSIGNED_CHAR_TYPE || t == UNSIGNED_TYPE || t == UNSIGNED_SHORT_TYPE ||
+        t == UNSIGNED_LONG_TYPE)
+        return static_cast<int64_t>(get_integral_constant_value(c));
+    return get_signed_constant_value(c);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Stacks.
+
+void push_break_destination(pcode_t* label) { break_stack.push_back(label); }
+void pop_break_destination() {
+    if (!break_stack.empty()) break_stack.pop_back();
+}
+pcode_t* get_break_destination() { return break_stack.empty() ? nullptr : break_stack.back(); }
+void push_continue_destination(pcode_t* label) { continue_stack.push_back(label); }
+void pop_continue_destination() {
+    if (!continue_stack.empty()) continue_stack.pop_back();
+}
+pcode_t* get_continue_destination() {
+    return continue_stack.empty() ? nullptr : continue_stack.back();
+}
+void push_switch_statement() { switch_stack.emplace_back(); }
+void pop_switch_statement() {
+    if (!switch_stack.empty()) switch_stack.pop_back();
+}
+const std::vector<switch_case_t>* get_switch_label_list() {
+    return switch_stack.empty() ? nullptr : &switch_stack.back().cases;
+}
+void set_switch_default(symbol_t* label) {
+    if (!switch_stack.empty()) switch_stack.back().default_label = label;
+}
+symbol_t* get_switch_default() {
+    return switch_stack.empty() ? nullptr : switch_stack.back().default_label;
+}
+void reset_control_stacks() {
+    break_stack.clear();
+    continue_stack.clear();
+    switch_stack.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Conditions.
+
+pcode_t* do_if_opcode_inversion(pcode_t* p) {
+    if (p->opcode >= I_LNOT8 && p->opcode <= I_LNOTF) {
+        pcode_t* operand = p->left;
+        p->left = nullptr;
+        _free_tree(p);
+        return operand;
+    }
+    if (p->opcode == I_LT24 || p->opcode == I_GT24 || p->opcode == I_LTE24 || p->opcode == I_GTE24) {
+        // The code generator tests the 24-bit orderings one way only.
+        pcode_t* n = new_pcode(I_LNOT8, p, nullptr, p->lineno);
+        n->basetype = UNSIGNED_CHAR_TYPE;
+        return n;
+    }
+    // Comparisons turn into their opposites, constants fold, and anything
+    // else gets the logical not of its own width.
+    return do_unary_expression(p, '!');
+}
+
+// ---------------------------------------------------------------------------
+// If and else.
+
+pcode_t* do_if_statement_header(pcode_t* condition, unsigned lineno) {
+    condition = _condition(condition, lineno);
+    return _jump(I_IF, do_if_opcode_inversion(condition), nullptr, ORIGIN_GOTO, lineno);
+}
+
+pcode_t* do_else_clause_header(pcode_t* ifnode, unsigned lineno) {
+    pcode_t* done = _jump(I_GOTO, nullptr, nullptr, ORIGIN_GOTO, lineno);
+    pcode_t* label = _emit_new_label(lineno);
+    if (ifnode) ifnode->destination = label->label;
+    return done;
+}
+
+void do_if_statement(pcode_t* ifnode, unsigned lineno) {
+    pcode_t* label = _emit_new_label(lineno);
+    if (ifnode) ifnode->destination = label->label;
+}
+
+void do_else_clause(pcode_t* donenode, unsigned lineno) { do_if_statement(donenode, lineno); }
+
+// ---------------------------------------------------------------------------
+// Loops.
+
+pcode_t* do_while_header(unsigned lineno) { return _emit_new_label(lineno); }
+
+void do_while_condition(whilestmt_t* data, pcode_t* top, pcode_t* condition, unsigned lineno) {
+    push_continue_destination(top);
+    data->donenode = _new_label(lineno);
+    data->testnode = _loop_test(condition, data->donenode, lineno);
+    push_break_destination(data->donenode);
+}
+
+void do_while_statement(whilestmt_t* data, unsigned lineno) {
+    pop_break_destination();
+    pop_continue_destination();
+    if (data->testnode && _last_tree() == data->testnode) {
+        // An empty body: the loop is its test, jumping back while true.
+        data->testnode->left = do_if_opcode_inversion(data->testnode->left);
+        data->testnode->destination = _symbol_of(data->loopnode);
+        _drop_label(data->donenode);
+        return;
+    }
+    _jump(I_GOTO, nullptr, _symbol_of(data->loopnode), ORIGIN_GOTO, lineno);
+    intEmitTree(data->donenode);
+}
+
+pcode_t* do_dowhile_header(pcode_t** pdonenode, pcode_t** ptestnode, unsigned lineno) {
+    pcode_t* top = _emit_new_label(lineno);
+    *pdonenode = _new_label(lineno);
+    *ptestnode = _new_label(lineno);
+    push_break_destination(*pdonenode);
+    push_continue_destination(*ptestnode);
+    return top;
+}
+
+void do_dowhile_continue_label(pcode_t* testnode, unsigned) {
+    // Before the condition is parsed: whatever trees the condition emits
+    // (argument stores, && and ?: code) run on every continue too.
+    if (testnode) intEmitTree(testnode);
+}
+
+void do_dowhile_statement(pcode_t* loopnode, pcode_t* donenode, pcode_t*, pcode_t* condition,
+                          unsigned lineno) {
+    condition = _condition(condition, lineno);
+    if (_is_constant_condition(condition)) {
+        const bool again = const_is_true(condition->value.constant);
+        _free_tree(condition);
+        if (again) _jump(I_GOTO, nullptr, _symbol_of(loopnode), ORIGIN_GOTO, lineno);
+    } else {
+        _jump(I_IF, condition, _symbol_of(loopnode), ORIGIN_GOTO, lineno);
+    }
+    intEmitTree(donenode);
+    pop_break_destination();
+    pop_continue_destination();
+}
+
+pcode_t* do_for_header(pcode_t* init, unsigned lineno) {
+    if (init) intEmitTree(init);
+    return _emit_new_label(lineno);
+}
+
+pcode_t* do_for_condition(pcode_t* condition, pcode_t** pdonenode, pcode_t** pbody,
+                          unsigned lineno) {
+    *pdonenode = _new_label(lineno);
+    *pbody = _new_label(lineno);
+    push_break_destination(*pdonenode);
+    _loop_test(condition, *pdonenode, lineno);
+    _jump(I_GOTO, nullptr, _symbol_of(*pbody), ORIGIN_GOTO, lineno);
+    pcode_t* next = _emit_new_label(lineno);
+    push_continue_destination(next);
+    return next;
+}
+
+void do_for_trailer(pcode_t* trailer, pcode_t* loopnode, pcode_t* bodynode, unsigned lineno) {
+    if (trailer) intEmitTree(trailer);
+    _jump(I_GOTO, nullptr, _symbol_of(loopnode), ORIGIN_GOTO, lineno);
+    intEmitTree(bodynode);
+}
+
+void do_for_statement(pcode_t* donenode, pcode_t* postnode, unsigned lineno) {
+    _jump(I_GOTO, nullptr, _symbol_of(postnode), ORIGIN_GOTO, lineno);
+    intEmitTree(donenode);
+    pop_break_destination();
+    pop_continue_destination();
+}
+
+// ---------------------------------------------------------------------------
+// Jumps and labels.
+
+void do_break_statement(unsigned lineno) {
+    pcode_t* target = get_break_destination();
+    if (!target) {
+        post_error(1048);
+        return;
+    }
+    _jump(I_GOTO, nullptr, _symbol_of(target), ORIGIN_BREAK, lineno);
+}
+
+void do_continue_statement(unsigned lineno) {
+    pcode_t* target = get_continue_destination();
+    if (!target) {
+        post_error(1049);
+        return;
+    }
+    _jump(I_GOTO, nullptr, _symbol_of(target), ORIGIN_CONTINUE, lineno);
+}
+
+namespace {
+
+symbol_t* _user_label(const char* name) {
+    symbol_t* label = intLookupLabel(name);
+    // Seam: the function's label list (for the unresolved-label check at
+    // the end of the function) takes the new label when functions land.
+    return label ? label : intLabel(name);
+}
+
+}  // namespace
+
+void do_goto_statement(const char* name, unsigned lineno) {
+    symbol_t* label = _user_label(name);
+    if (!label) return;
+    _jump(I_GOTO, nullptr, label, ORIGIN_GOTO, lineno);
+}
+
+void do_add_label(const char* name, unsigned lineno) {
+    symbol_t* label = _user_label(name);
+    if (!label) return;
+    if (label->destination) {
+        // The jumps already made keep going to the first definition.
+        post_error(1021, name);
+        return;
+    }
+    pcode_t* n = new_pcode(I_LABEL, nullptr, nullptr, lineno);
+    n->label = label;
+    label->destination = n;
+    label->lineno = lineno;
+    intEmitTree(n);
+}
+
+// ---------------------------------------------------------------------------
+// Switch.
+
+pcode_t* do_switch_header(pcode_t** pdonenode, unsigned lineno) {
+    push_switch_statement();
+    pcode_t* header = _jump(I_GOTO, nullptr, nullptr, ORIGIN_GOTO, lineno);
+    *pdonenode = _new_label(lineno);
+    push_break_destination(*pdonenode);
+    return header;
+}
+
+void do_case_label(constant_t value, unsigned lineno) {
+    if (switch_stack.empty()) {
+        yyerror("case label detected outside of switch statement");
+        return;
+    }
+    switch_entry& sw = switch_stack.back();
+    const int64_t v = _case_value(value);
+    for (const switch_case_t& c : sw.cases)
+        if (_case_value(c.value) == v) {
+            post_error(1019, static_cast<int>(v));
+            return;
+        }
+    pcode_t* label = _emit_new_label(lineno);
+    sw.cases.push_back({value, label->label});
+}
+
+void do_default_label(unsigned lineno) {
+    if (switch_stack.empty()) {
+        yyerror("default label detected outside of switch statement");
+        return;
+    }
+    if (get_switch_default()) {
+        post_error(1026);
+        return;
+    }
+    set_switch_default(_emit_new_label(lineno)->label);
+}
+
+void do_switch_statement(pcode_t* header, pcode_t* donenode, pcode_t* expression,
+                         unsigned lineno) {
+    if (switch_stack.empty()) {
+        _free_tree(expression);
+        return;
+    }
+    const switch_entry sw = switch_stack.back();
+    pop_switch_statement();
+    pop_break_destination();
+    symbol_t* done = _symbol_of(donenode);
+
+    // The last case falls out of the switch; the dispatch follows the body.
+    _jump(I_GOTO, nullptr, done, ORIGIN_GOTO, lineno);
+    pcode_t* dispatch = _emit_new_label(lineno);
+    if (header) header->destination = dispatch->label;
+
+    if (expression && is_pcode_array(expression)) expression = convert_array_to_pointer(expression);
+    if (expression && !is_pcode_integral(expression)) {
+        post_error(1038);
+        _free_tree(expression);
+        expression = nullptr;
+    }
+    int64_t lowest = 0, highest = 0;
+    bool contiguous = !sw.cases.empty();
+    for (size_t k = 0; k < sw.cases.size(); ++k) {
+        const int64_t v = _case_value(sw.cases[k].value);
+        if (k == 0 || v < lowest) lowest = v;
+        if (k == 0 || v > highest) highest = v;
+        if (v < 0 || (k > 0 && v != _case_value(sw.cases[k - 1].value) + 1)) contiguous = false;
+    }
+    const bool unsigned_range = lowest >= 0 && highest <= 255;
+    const bool signed_range = lowest >= -128 && highest <= 127;
+    if (!expression || (!unsigned_range && !signed_range)) {
+        if (expression) post_error(1090);
+        _free_tree(expression);
+        intEmitTree(donenode);
+        return;
+    }
+
+    // The dispatch compares one byte.  A wider value whose other bytes do not
+    // belong to a byte-sized case value goes to the default (or out of the
+    // switch): v + bias, read unsigned, must not exceed 255.
+    const unsigned size = SizeofExpression(expression);
+    pcode_t* selector = expression;
+    if (size > 1 && !sw.cases.empty()) {
+        pcode_t* value = expression;
+        pcode_t* again;
+        if (expression->opcode == I_VARIABLE && is_pcode_free_of_side_effects(expression) &&
+            get_pcode_qualifier(expression) != VOLATILE_SQUAL) {
+            again = copy_pcode(expression, lineno);
+        } else {
+            pcode_t* reg = intAllocTemp(size)->left;
+            copy_pcode_type(reg, expression);
+            reg->lvalue_flag = 0;
+            pcode_t* store = new_pcode(find_iopcode("I_MOV" + std::to_string(size * 8)), reg,
+                                       expression, lineno);
+            copy_pcode_type(store, expression);
+            intEmitTree(store);
+            value = reg;
+            again = reg;
+        }
+        const basetype_t t = expression->basetype;
+        const basetype_t ut = nbits_in_type(t) == 16 ? UNSIGNED_TYPE : UNSIGNED_LONG_TYPE;
+        pcode_t* wide = do_cast_arithmetic_expression(again, ut);
+        // Modular arithmetic makes the bias right for unsigned values too: a
+        // case -1 of an unsigned switch is the all-ones value.
+        const bool bias = !unsigned_range;
+        if (bias)
+            wide = do_additive_expression(
+                wide, new_constant_pcode(do_convert_constant_type(new_unsigned_constant(128), ut), lineno),
+                '+', 0, lineno);
+        pcode_t* limit = new_constant_pcode(do_convert_constant_type(new_unsigned_constant(255), ut), lineno);
+        pcode_t* outside = do_relational_expression(wide, limit, '>', lineno);
+        _jump(I_IF, outside, sw.default_label ? sw.default_label : done, ORIGIN_GOTO, lineno);
+        selector = value;
+    }
+    type_t byte{};
+    byte.basetype = UNSIGNED_CHAR_TYPE;
+    byte.location = RAM_LOCATION;
+    byte.range = NEAR_RANGE;
+    selector = explicit_cast_expression(&byte, selector);
+
+    const int flag = contiguous && sw.cases.size() > 6 ? 1 : 0;
+    pcode_t* table = _new_label(lineno);
+    pcode_t* s = new_pcode(I_SWITCH8, selector, nullptr, lineno);
+    s->sw.is_contiguous_flag = flag;
+    s->sw.defaultlabel = sw.default_label;
+    s->sw.donelabel = done;
+    s->sw.casetable = table->label;
+    s->sw.maxval = static_cast<int>(highest);
+    s->sw.firstval = sw.cases.empty() ? 0 : static_cast<int>(_case_value(sw.cases.front().value));
+    intEmitTree(s);
+    intEmitTree(table);
+    for (const switch_case_t& c : sw.cases) {
+        pcode_t* n = new_pcode(I_CASE8, new_constant_pcode(c.value, lineno), nullptr, lineno);
+        n->destination = c.label;
+        n->sw.is_contiguous_flag = flag;
+        intEmitTree(n);
+    }
+    if (sw.default_label) _jump(I_GOTO, nullptr, sw.default_label, ORIGIN_GOTO, lineno);
+    donenode->lineno = lineno;
+    intEmitTree(donenode);
+}
+
+// ---------------------------------------------------------------------------
+// Return.
+
+void do_return_statement(pcode_t* p, unsigned lineno) {
+    symbol_t* fsym = intGetCurrentFunction();
+    if (!fsym) {
+        // Only after a refused function head: its body is parsed for errors.
+        _free_tree(p);
+        return;
+    }
+    type_t rtype;
+    get_function_return_type(&rtype, fsym);
+    const bool is_void = is_type_void(&rtype);
+    pcode_t* value = nullptr;
+    iopcode_t op = I_RET;
+    if (is_void && p) {
+        yywarning("return of value in 'void' function");
+        _free_tree(p);
+    } else if (!is_void && !p) {
+        yywarning("value expected for 'return'");
+    } else if (p) {
+        if (is_pcode_array(p)) p = convert_array_to_pointer(p);
+        const unsigned size = SizeofType(&rtype);
+        if (!can_assign_pcode_to_type(&rtype, p, 0)) {
+            post_error(1097);
+            _free_tree(p);
+        } else if (size < 1 || size > 4) {
+            post_error(1062);
+            _free_tree(p);
+        } else {
+            value = do_operand_conversion_for_assignment(&rtype, p);
+            static const iopcode_t kReturns[] = {I_RET8, I_RET16, I_RET24, I_RET32};
+            op = kReturns[size - 1];
+        }
+    }
+    free_type(&rtype);
+    if (!value) {
+        value = new_pcode(I_NOP, nullptr, nullptr, lineno);
+        value->basetype = VOID_TYPE;
+        op = I_RET;
+    }
+    pcode_t* r = new_pcode(op, value, nullptr, lineno);
+    if (op != I_RET) copy_pcode_type(r, value);
+    intEmitTree(r);
+}
+
+// ---------------------------------------------------------------------------
+// The conditional operator.
+//
+//   IF !c -> F; t = a; GOTO E; F: t = b; E:      and the value is t.
+// A constant condition emits nothing and the value is the chosen operand; the
+// other operand is dead, and whatever trees it emitted are dropped.
+
+namespace {
+
+const iopcode_t kMoves[] = {I_MOV8, I_MOV16, I_MOV24, I_MOV32};
+const iopcode_t kRegs[] = {I_REG8, I_REG16, I_REG24, I_REG32};
+const iopcode_t kAllocs[] = {I_ALLOCREG8, I_ALLOCREG16, I_ALLOCREG24, I_ALLOCREG32};
+
+pcode_t* _void_value(unsigned lineno) {
+    pcode_t* n = new_pcode(I_NOP, nullptr, nullptr, lineno);
+    n->basetype = VOID_TYPE;
+    return n;
+}
+
+pcode_t* _cast_to_type_of(pcode_t* p, const pcode_t* like) {
+    type_t t;
+    get_pcode_type(&t, like);
+    p = explicit_cast_expression(&t, p);
+    free_type(&t);
+    return p;
+}
+
+// Brings the two options to one type, converting either in place.  Returns
+// the option whose type is the common one, or null after a report.
+const pcode_t* _reconcile(pcode_t** a, pcode_t** b, bool* ok) {
+    *ok = true;
+    *a = (*a && is_pcode_array(*a)) ? convert_array_to_pointer(*a) : *a;
+    *b = is_pcode_array(*b) ? convert_array_to_pointer(*b) : *b;
+    pcode_t*& x = *a;
+    pcode_t*& y = *b;
+    if (is_pcode_arithmetic(x) && is_pcode_arithmetic(y)) {
+        do_usual_arithmetic_conversions(a, b);
+        return x;
+    }
+    if (is_pcode_void(x) && is_pcode_void(y)) return x;
+    if (is_pcode_suedef(x) && !is_pcode_pointer(x) && is_pcode_suedef(y) && !is_pcode_pointer(y) &&
+        (is_pcode_structure(x) || is_pcode_union(x)) && x->SUE_def == y->SUE_def)
+        return x;
+    if (is_pcode_pointer(x) && is_pcode_pointer(y)) {
+        if (are_pointers_compatible(x, y)) return x;
+        if (is_pcode_void_pointer(x)) {
+            y = _cast_to_type_of(y, x);
+            return x;
+        }
+        if (is_pcode_void_pointer(y)) {
+            x = _cast_to_type_of(x, y);
+            return y;
+        }
+    }
+    if (is_pcode_pointer(x) && is_pcode_null_constant(y)) {
+        y = _cast_to_type_of(y, x);
+        return x;
+    }
+    if (is_pcode_pointer(y) && is_pcode_null_constant(x)) {
+        x = _cast_to_type_of(x, y);
+        return y;
+    }
+    post_error(1097);
+    // Go on with the first option's type, so that its user reports nothing more.
+    *ok = false;
+    return x;
+}
+
+}  // namespace
+
+pcode_t* do_conditional_header(pcode_t* p, int* constant_selection, pcode_t** pareg,
+                               pcode_t** preg, unsigned lineno) {
+    *pareg = nullptr;
+    *preg = nullptr;
+    *constant_selection = 0;
+    if (is_pcode_array(p)) p = convert_array_to_pointer(p);
+    const bool scalar = is_pcode_scalar(p);
+    if (!scalar) {
+        post_error(1080);
+        _free_tree(p);
+        p = new_constant_pcode(new_unsigned_constant(1), lineno);
+    }
+    if (_is_constant_condition(p)) {
+        const bool chosen = const_is_true(p->value.constant);
+        _free_tree(p);
+        if (scalar) yymessage("condition is always %s in ?:", chosen ? "true" : "false");
+        *constant_selection = chosen ? 1 : 0;
+        // The first option is dead: the mark of where its trees begin.
+        return chosen ? nullptr : begin_dead_operand();
+    }
+    pcode_t* alloc = intAllocTemp(1);
+    *pareg = alloc;
+    *preg = alloc->left;
+    pcode_t* f = _new_label(lineno);
+    pcode_t* test = _jump(I_IF, do_if_opcode_inversion(p), f->label, ORIGIN_GOTO, lineno);
+    return test;
+}
+
+pcode_t* do_conditional_option_one(pcode_t* ifnode, pcode_t* p, pcode_t* reg, pcode_t** op1mov,
+                                   constant_t* constant_value, unsigned lineno) {
+    *op1mov = nullptr;
+    if (!reg) {
+        // Constant condition: keep the first value.  A dead one is dropped
+        // with the trees it emitted; a node of its type stands in for it
+        // when the common type is worked out.
+        if (const_is_true(*constant_value)) {
+            *op1mov = p;
+            return begin_dead_operand();
+        }
+        pcode_t* stand_in = new_pcode(I_NOP, nullptr, nullptr, lineno);
+        copy_pcode_type(stand_in, p);
+        stand_in->value.constant = p->value.constant;
+        if (is_pcode_constant(p)) stand_in->opcode = p->opcode;  // a null pointer stays one
+        *op1mov = stand_in;
+        end_dead_operand(ifnode, p);
+        return nullptr;
+    }
+    if (is_pcode_array(p)) p = convert_array_to_pointer(p);
+    if (is_pcode_void(p)) {
+        intEmitTree(p);
+        *op1mov = p;
+    } else {
+        const unsigned size = SizeofExpression(p);
+        if (size < 1 || size > 4) {
+            post_error(1062);
+            _free_tree(p);
+        } else {
+            pcode_t* mov = new_pcode(kMoves[size - 1], reg, p, lineno);
+            copy_pcode_type(mov, p);
+            mov->lvalue_flag = 0;
+            intEmitTree(mov);
+            *op1mov = mov;
+        }
+    }
+    pcode_t* gotodone = _jump(I_GOTO, nullptr, nullptr, ORIGIN_GOTO, lineno);
+    // The false side starts here.
+    if (ifnode && ifnode->destination && ifnode->destination->destination)
+        intEmitTree(ifnode->destination->destination);
+    return gotodone;
+}
+
+pcode_t* do_conditional_option_two(pcode_t* gotodone, pcode_t* b, pcode_t* first, pcode_t* reg,
+                                   pcode_t* allocreg, int constant_selection, unsigned lineno) {
+    if (!reg) {
+        // Constant condition: `first` is the first option's value.
+        pcode_t* a = first;
+        bool ok = false;
+        const pcode_t* common = a ? _reconcile(&a, &b, &ok) : nullptr;
+        pcode_t* result;
+        pcode_t* other;
+        if (constant_selection) result = a, other = b;
+        else result = b, other = a;
+        if (!common || is_pcode_void(common)) {
+            _free_tree(result);
+            result = _void_value(lineno);
+        }
+        if (constant_selection) end_dead_operand(gotodone, other);
+        else _free_tree(other);
+        result->lvalue_flag = 0;
+        return result;
+    }
+
+    // The first option's value lives in the store (or is the void tree).
+    const bool first_is_store = first && first->opcode >= I_MOV8 && first->opcode <= I_MOV32;
+    pcode_t* a = first_is_store ? first->right : first;
+    bool ok = false;
+    const pcode_t* common = a ? _reconcile(&a, &b, &ok) : nullptr;
+    if (first_is_store) first->right = a;  // the converted operand is what is stored
+
+    pcode_t* result;
+    if (!common || is_pcode_void(common)) {
+        if (common) intEmitTree(b);
+        else _free_tree(b);
+        result = _void_value(lineno);
+    } else {
+        const unsigned size = SizeofExpression(common);
+        if (size < 1 || size > 4) {
+            post_error(1062);
+            _free_tree(b);
+            result = _void_value(lineno);
+        } else {
+            // The temporary was made before the options' type was known.
+            type_t t;
+            get_pcode_type(&t, common);
+            if (first_is_store) {
+                first->opcode = kMoves[size - 1];
+                set_pcode_type(&t, first);
+            }
+            reg->opcode = kRegs[size - 1];
+            set_pcode_type(&t, reg);
+            reg->lvalue_flag = 0;
+            if (allocreg) {
+                allocreg->opcode = kAllocs[size - 1];
+                set_pcode_type(&t, allocreg);
+            }
+            if (ok) {
+                b = explicit_cast_expression(&t, b);
+                pcode_t* mov = new_pcode(kMoves[size - 1], reg, b, lineno);
+                copy_pcode_type(mov, reg);
+                intEmitTree(mov);
+            } else {
+                _free_tree(b);
+            }
+            free_type(&t);
+            result = reg;
+        }
+    }
+    pcode_t* e = _emit_new_label(lineno);
+    if (gotodone) gotodone->destination = e->label;
+    return result;
+}
