@@ -1,9 +1,10 @@
 // Stand-ins for front-end operations that the parser calls but whose own
 // modules are still being written.  Each is deleted as its real definition
-// lands.  Until then they keep the parse going soundly: constants fold with
-// the constant evaluator, every other operation gives an I_NOP node that
-// holds its operands and carries a plausible type, so that later checks see
-// typed trees but no code generator can take such a node for real code.
+// lands.  Until then they keep the parse going soundly: an operation gives
+// an I_NOP node that holds its operands and carries a plausible type, so
+// that later checks see typed trees but no code generator can take such a
+// node for real code.  Trees handed over are kept, never freed: they may
+// share nodes (temporaries among them) with trees already emitted.
 #include <cstdlib>
 #include <vector>
 
@@ -34,21 +35,21 @@ pcode_t* _unbuilt(pcode_t* left, pcode_t* right, const pcode_t* like, unsigned l
     return n;
 }
 
+// What the stand-ins were handed and nothing consumes yet, in a container
+// that is never destroyed.
+std::vector<void*>& kept = *new std::vector<void*>;
+
 void _free_tree(pcode_t* p) {
-    if (p) free_pcode_list(p);
+    if (p) kept.push_back(p);
 }
 
 void _free_args(list_t* args) {
-    if (!args) return;
-    for (auto** a = static_cast<pcode_t**>(list_first(args)); a;
-         a = static_cast<pcode_t**>(list_next(a)))
-        _free_tree(*a);
-    list_free(args, nullptr);
+    if (args) kept.push_back(args);
 }
 
-// Forests of finished functions, kept because nothing consumes them yet, in
-// a container that is never destroyed.
-std::vector<list_t*>& kept_forests = *new std::vector<list_t*>;
+// Only a node that names a place in memory can be assigned to or have its
+// address taken.
+void _set_lvalue(pcode_t* n) { n->lvalue_flag = get_pcode_location(n) != NO_LOCATION; }
 
 }  // namespace
 
@@ -58,7 +59,7 @@ std::vector<list_t*>& kept_forests = *new std::vector<list_t*>;
 pcode_t* do_array_access(pcode_t* a, pcode_t* b, unsigned lineno) {
     pcode_t* n = _unbuilt(a, b, a, lineno);
     if (n != a && n->declarator_list) pop_pcode_declarator(n);
-    n->lvalue_flag = 1;
+    _set_lvalue(n);
     return n;
 }
 
@@ -68,10 +69,11 @@ pcode_t* structure_access(pcode_t* p, const char* name, int, unsigned lineno) {
     if (symbol_t* m = symLookupSUEdefSymbol(p->SUE_def, name)) {
         type_t view = symbol_type_view(m);
         set_pcode_type(&view, n);
+        _set_lvalue(n);
     } else {
-        copy_pcode_type(n, p);
+        post_error(1042, name);
+        n->basetype = INT_TYPE;
     }
-    n->lvalue_flag = 1;
     return n;
 }
 
@@ -181,7 +183,7 @@ void update_prototype_parameter_aliases(symbol_t*, declarator_t*) {}
 
 void process_function_definition(symbol_t*, list_t* plist, list_t*, int, unsigned, unsigned,
                                  symbol_t*) {
-    if (plist) kept_forests.push_back(plist);
+    if (plist) kept.push_back(plist);
 }
 
 void create_function_label_list() {}
