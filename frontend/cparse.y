@@ -1143,6 +1143,15 @@ pcode_t* _rvalue(pcode_t* p) {
 pcode_t* _call(pcode_t* p, list_t* args) {
     if (!args) args = _new_list(sizeof(pcode_t*));
     if (_is_undefined(p)) {
+        // The arguments may have declared the name meanwhile: u(u(x)).
+        if (symbol_t* sym = intLookupSymbol(p->value.name)) {
+            const unsigned lineno = p->lineno;
+            free_pcode_list(p);
+            sym->has_been_referenced_flag = 1;
+            p = new_variable_pcode(sym, lineno);
+        }
+    }
+    if (_is_undefined(p)) {
         // A call of an unknown name declares it: a function returning int.
         type_t t{};
         t.basetype = INT_TYPE;
