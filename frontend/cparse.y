@@ -65,6 +65,7 @@ static const char* _yy_message(const char* msg);
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "driver/cerror.h"
@@ -114,6 +115,11 @@ struct keeper_t {
     std::vector<void*>* kept = new std::vector<void*>;
     void push_back(void* p) { kept->push_back(p); }
 } abandoned;
+
+void _keep_nodes(std::initializer_list<pcode_t*> nodes) {
+    for (pcode_t* p : nodes)
+        if (p) abandoned.push_back(p);
+}
 
 // The symbol list of the function body being parsed.
 list_t* function_symlist = nullptr;
@@ -1137,6 +1143,15 @@ pcode_t* _rvalue(pcode_t* p) {
 pcode_t* _call(pcode_t* p, list_t* args) {
     if (!args) args = _new_list(sizeof(pcode_t*));
     if (_is_undefined(p)) {
+        // The arguments may have declared the name meanwhile: u(u(x)).
+        if (symbol_t* sym = intLookupSymbol(p->value.name)) {
+            const unsigned lineno = p->lineno;
+            free_pcode_list(p);
+            sym->has_been_referenced_flag = 1;
+            p = new_variable_pcode(sym, lineno);
+        }
+    }
+    if (_is_undefined(p)) {
         // A call of an unknown name declares it: a function returning int.
         type_t t{};
         t.basetype = INT_TYPE;
@@ -1433,6 +1448,9 @@ static const char* _yy_message(const char* msg) {
 %destructor { _free_member_records($$); } <member_declaration> <enumerator_list>
 %destructor { _free_names($$); } <identifier_list>
 %destructor { if ($$) abandoned.push_back($$); } <pcode> <enumerator_value> <argument_list>
+%destructor { _keep_nodes({$$.leftcondition, $$.reg, $$.allocreg, $$.leftifnode, $$.resultnode}); } <logical>
+%destructor { _keep_nodes({$$.ifnode, $$.gotodone, $$.op1mov, $$.reg, $$.allocreg}); } <conditional>
+%destructor { _keep_nodes({$$.testnode, $$.loopnode, $$.donenode}); } <while_stmt> <dowhile_stmt>
 
 %%
 

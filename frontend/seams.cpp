@@ -1,9 +1,10 @@
 // Stand-ins for front-end operations that the parser calls but whose own
 // modules are still being written.  Each is deleted as its real definition
-// lands.  Until then they keep the parse going soundly: constants fold with
-// the constant evaluator, every other operation gives an I_NOP node that
-// holds its operands and carries a plausible type, so that later checks see
-// typed trees but no code generator can take such a node for real code.
+// lands.  Until then they keep the parse going soundly: an operation gives
+// an I_NOP node that holds its operands and carries a plausible type, so
+// that later checks see typed trees but no code generator can take such a
+// node for real code.  Trees handed over are kept, never freed: they may
+// share nodes (temporaries among them) with trees already emitted.
 #include <cstdlib>
 #include <vector>
 
@@ -34,21 +35,13 @@ pcode_t* _unbuilt(pcode_t* left, pcode_t* right, const pcode_t* like, unsigned l
     return n;
 }
 
-void _free_tree(pcode_t* p) {
-    if (p) free_pcode_list(p);
-}
+// What the stand-ins were handed and nothing consumes yet, in a container
+// that is never destroyed.
+std::vector<void*>& kept = *new std::vector<void*>;
 
 void _free_args(list_t* args) {
-    if (!args) return;
-    for (auto** a = static_cast<pcode_t**>(list_first(args)); a;
-         a = static_cast<pcode_t**>(list_next(a)))
-        _free_tree(*a);
-    list_free(args, nullptr);
+    if (args) kept.push_back(args);
 }
-
-// Forests of finished functions, kept because nothing consumes them yet, in
-// a container that is never destroyed.
-std::vector<list_t*>& kept_forests = *new std::vector<list_t*>;
 
 }  // namespace
 
@@ -89,7 +82,7 @@ void update_prototype_parameter_aliases(symbol_t*, declarator_t*) {}
 
 void process_function_definition(symbol_t*, list_t* plist, list_t*, int, unsigned, unsigned,
                                  symbol_t*) {
-    if (plist) kept_forests.push_back(plist);
+    if (plist) kept.push_back(plist);
 }
 
 void create_function_label_list() {}

@@ -490,6 +490,8 @@ TEST_F(Parser, ErrorMessages) {
         {"struct em_bg { char *p : 3; };", {"1106: bit field type must be integral"}},
         {"void em_c(void) { em_undeclared(1); }",
          {"2000: no prototype for 'em_c'", "2006: call of function 'em_undeclared' without prototype"}},
+        {"void em_i(void) { em_imp(em_imp(1)); }",
+         {"2000: no prototype for 'em_i'", "2006: call of function 'em_imp' without prototype"}},
         {"void em_w(void) { em_nothing = 1; }",
          {"2000: no prototype for 'em_w'", "1102: undefined symbol 'em_nothing'",
           "1044: lvalue required"}},
