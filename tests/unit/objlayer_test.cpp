@@ -196,10 +196,21 @@ TEST_F(ObjLayer, FunctionsEncodeWordsWithTheirRelocations) {
     symbol_t* x = var("x", UNSIGNED_CHAR_TYPE);
     symbol_t* y = var("y", INT_TYPE);
     symbol_t* f = function("f");
+    // One parameter on the software stack, below the frame.
+    declarator_t* fd = get_first_declarator(f->declarator_list);
+    fd->arguments = list_create(sizeof(symbol_t));
+    auto* n = static_cast<symbol_t*>(list_append(fd->arguments));
+    symCopyName(n->name, "n");
+    type_t nt = fx::make_type(UNSIGNED_CHAR_TYPE);
+    nt.storage_class = AUTO_CLASS;
+    set_symbol_type(&nt, n);
+    free_type(&nt);
+    n->offset = -2;
     symbol_t* later = function("later_fn");
     symbol_t* ext = function("ext");
     symbol_t* again = label("again");
     ASSERT_TRUE(objVariable(x, nullptr));
+    objListing(0, 2);
 
     add_functionbegin(f);
     lit(MOVLW, 5, 3);                             // 0: b005
@@ -224,7 +235,8 @@ TEST_F(ObjLayer, FunctionsEncodeWordsWithTheirRelocations) {
 
     add_functionbegin(later);
     ref(GOTO, f, 4, RELOCT_GOTO, 12);             // into a function defined before
-    op(RETURN, 12);
+    ref(PAGESEL, ext, 0, RELOCT_PAGESEL, 13);     // inline assembly's placeholder
+    op(RETURN, 13);
     add_functionend(later);
     send_list();
     ASSERT_TRUE(objVariable(y, nullptr));
@@ -243,6 +255,8 @@ TEST_F(ObjLayer, FunctionsEncodeWordsWithTheirRelocations) {
     EXPECT_EQ(coff_getSymbolName(c, &c->cSymbol[movwf.r_symndx]), "x");
     expect_golden("functions", dump_of(c));
     coff_free(c);
+    list_free(fd->arguments, nullptr);
+    fd->arguments = nullptr;
 }
 
 // ---------------------------------------------------------------------------
