@@ -403,7 +403,10 @@ TEST_F(ObjLayer, SectionRequestsMustMatchTheDefinition) {
     EXPECT_TRUE(isScnAbs(&fixed));
     std::vector<uint32_t> values;
     for (uint32_t i = 0; i < c->cFileHdr.f_nsyms; i += 1u + c->cSymbol[i].n_numaux)
-        if (c->cSymbol[i].n_scnum == 5) values.push_back(c->cSymbol[i].n_value);
+        if (c->cSymbol[i].n_scnum == 5) {
+            const uint32_t value = c->cSymbol[i].n_value;  // packed: copied, not bound
+            values.push_back(value);
+        }
     EXPECT_EQ(values, (std::vector<uint32_t>{0x120, 0x121}));
     coff_free(c);
 }
