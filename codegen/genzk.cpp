@@ -24,6 +24,7 @@
 #include "frontend/ilayer.h"
 #include "frontend/size.h"
 #include "frontend/types.h"
+#include "object/objlayer.h"
 #include "preprocessor/scan.h"
 
 #define SEL_ASSERT(cond)                                                              \
@@ -416,9 +417,28 @@ void init_codegen() {
 void uninit_codegen() {
     _set_area_length(module_tmpsym, max_allocation);
     _set_area_length(save_area.sym, save_allocation);
-    // Seam: the object layer takes the two areas (section "_tmpstore",
-    // objVariable) once it can emit variables; until then no function body
-    // reaches the object file either.
+    // The areas go to a section of their own; an area no function used takes
+    // no room, so a unit without code keeps only its default sections.
+    bool opened = false;
+    for (auto [sym, length] : {std::pair{module_tmpsym, max_allocation},
+                               std::pair{save_area.sym, save_allocation}}) {
+        if (!sym || length <= 0) continue;
+        unsigned error = 0;
+        if (!opened && !objSection("_tmpstore", SCN_UDATA, 0, 0, 0, 0, &error)) {
+            if (error) post_error(static_cast<int>(error));
+            return;
+        }
+        opened = true;
+        sym->reference_flag = 0;
+        objVariable(sym, nullptr);
+        sym->emitted_flag = 1;
+    }
+    unsigned error = 0;
+    if (opened) objSection(nullptr, SCN_UDATA, 0, 0, 0, 0, &error);
+}
+
+bool genIsTemporaryArea(const symbol_t* sym) {
+    return sym && (sym == module_tmpsym || sym == save_area.sym);
 }
 
 void genBeginFunctionTemporaries(list_t* forest) {

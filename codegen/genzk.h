@@ -37,6 +37,8 @@ typedef struct genargs_tag {
 
 void init_codegen();
 void uninit_codegen();
+// The module's temporary areas, which uninit_codegen places itself.
+bool genIsTemporaryArea(const struct tag_symbol* sym);
 
 // Labels, assigns storage to and reduces one tree with goal stmt.
 void generate_code(pcode_t* tree, symbol_t* return_label);

@@ -68,6 +68,7 @@ static const char* _yy_message(const char* msg);
 #include <initializer_list>
 #include <vector>
 
+#include "codegen/genzk.h"
 #include "driver/cerror.h"
 #include "driver/label.h"
 #include "frontend/array.h"
@@ -984,6 +985,7 @@ void _end_of_program() {
          slot = static_cast<symbol_t**>(list_next(slot))) {
         symbol_t* sym = *slot;
         if (sym->type == ENUM_SYM_TYPE || sym->storage_class == TYPEDEF_CLASS) continue;
+        if (genIsTemporaryArea(sym)) continue;  // placed when code generation ends
         if (is_symbol_function(sym)) {
             declarator_t* d = get_first_declarator(sym->declarator_list);
             if (sym->storage_class == STATIC_CLASS && d && !d->defined_flag)

@@ -7,3 +7,27 @@ struct tag_symbol;
 void process_global_initializer(struct tag_symbol* sym);
 // For an initialised automatic variable.
 void process_local_initializer(struct tag_symbol* sym, unsigned lineno);
+
+// One element of a variable's initvalue_list: the data the object layer
+// places in the variable's section, in order.
+enum initvalue_type_t : unsigned char {
+    LITERAL_INITIALIZER = 0,
+    ADDRESS_INITIALIZER = 1,
+};
+
+enum { INITVALUE_LITERAL_MAX = 4 };  // one scalar: the widest constant
+
+typedef struct initvalue_tag {
+    initvalue_type_t type;
+    union {
+        struct {
+            unsigned length;                             // bytes used in data
+            unsigned char data[INITVALUE_LITERAL_MAX];  // least significant first
+        } literal;
+        struct {
+            struct tag_symbol* symbol;
+            int offset;  // bytes added to the symbol's address
+            int byte;    // which byte of the address: 0 is the least significant
+        } address;
+    } data;
+} initvalue_t;

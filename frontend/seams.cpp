@@ -22,7 +22,6 @@
 #include "frontend/struct.h"
 #include "frontend/symtbl.h"
 #include "frontend/types.h"
-#include "object/objlayer.h"
 
 namespace {
 
@@ -89,8 +88,3 @@ void create_function_label_list() {}
 void set_current_function_return_type(const type_t*) {}
 void process_global_initializer(symbol_t*) {}
 void process_local_initializer(symbol_t*, unsigned) {}
-
-// ---------------------------------------------------------------------------
-// Seam: the object layer's variables arrive with the object layer's issue.
-
-bool objVariable(symbol_t*, list_t*) { return true; }

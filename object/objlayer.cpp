@@ -1,21 +1,827 @@
 #include "object/objlayer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "codegen/genlayer.h"
+#include "driver/cerror.h"
+#include "frontend/init.h"
+#include "frontend/size.h"
+#include "frontend/symtbl.h"
+#include "frontend/types.h"
+#include "instruction-set/instset.h"
 
 int DumpStringTable = 0;
 
-// Seam: the object layer arrives with its own issue.  Until then these keep
-// the checks that start-up relies on and record nothing; no object file is
-// written.
-bool objInit(const char* objfilepath, inst_set_t /*instSet*/, proc_type_t /*procType*/) {
-    return objfilepath != nullptr && strlen(objfilepath) <= 256;
+// Internal inconsistencies stop the compiler with the condition, module and line.
+#define OBJ_ASSERT(cond) \
+    ((cond) ? static_cast<void>(0) : frontend_assertion_failed(#cond, __FILE__, __LINE__))
+
+namespace {
+
+// One section being built.  Raw data is kept as bytes in both kinds: code
+// words are stored low byte first, as the file holds them, so the byte count
+// is also the byte address of the next word.
+struct obj_section_t {
+    std::string cName;
+    uint32_t cCtr = 0;  // next address: words in code and ROM data, bytes elsewhere
+    scnhdr cScnHdr{};
+    std::vector<reloc> cRelocList;
+    std::vector<coff_lineno> cLineList;
+    std::vector<uint8_t> cRawDataList;
+};
+
+// A scope maps compiler records to the index of their symbol-table entry.
+struct obj_scope_t {
+    std::unordered_map<const void*, uint32_t> varFuncLabel, typedefs, sueDefs;
+};
+
+// A relocation waiting for its symbol: section index and entry index.
+struct pending_reloc_t {
+    unsigned section;
+    size_t entry;
+};
+
+bool cInitialised = false;
+bool cWritten = false;
+coff_t* cOutput = nullptr;
+std::string cObjFileName;
+inst_set_t cInstSet = _ZK16;
+proc_type_t cProcType = ZK121;
+
+std::vector<obj_section_t> cSectionList;  // section number = index + 1
+std::unordered_map<std::string, unsigned> cSectionIndex;
+unsigned cCurrentSection[SCN_ROMDATA + 1];  // by kind
+
+std::vector<syment> cCoffSymbolList;
+std::vector<std::string> cSourceFiles;
+std::vector<uint32_t> cSourceFileIndexes;
+std::vector<obj_scope_t> cObjSymbolTableList;  // file scope first
+
+std::vector<symbol_t*> cReferenceList;  // in order of first reference
+std::unordered_map<symbol_t*, std::vector<pending_reloc_t>> cReferenceHash;
+
+std::vector<uint32_t> cAuxBobfList;  // open ".bf"/".bb" auxiliary entries
+bool cActiveFunc = false;
+uint32_t cActiveFuncIndex = 0;
+symbol_t* cActiveFuncSym = nullptr;
+unsigned cNumActiveBlocks = 0;
+
+[[noreturn]] void dieMemoryGone() {
+    std::printf("Out of Memory.\n");
+    std::fflush(stdout);
+    std::exit(1);
 }
-void objFree() {}
-bool objSourceFileBegin(const char* filename, int /*includedAtLine*/) { return strlen(filename) <= 255; }
-bool objSourceFileEnd() { return true; }
-bool objWrite() { return true; }
-bool objSection(const char*, section_type_t, int, int, int, unsigned, unsigned* errorCode) {
-    if (errorCode) *errorCode = 0;
+
+// ---------------------------------------------------------------- names
+
+uint32_t addCoffString(const char* str) {
+    uint32_t offset = coff_addString(cOutput, str);
+    if (offset == 0) dieMemoryGone();
+    if (DumpStringTable) std::printf("AddCoffString:\toffset:%d\t%s\n", static_cast<int>(offset), str);
+    return offset;
+}
+
+void setCoffSymbolName(syment* e, const char* name) {
+    if (coff_symbolNameFits(name))
+        coff_setSymbolNameInPlace(e, name);
+    else
+        coff_setSymbolNameOffset(e, addCoffString(name));
+}
+
+void setCoffSectionName(scnhdr* h, const char* name) {
+    if (coff_sectionNameFits(name))
+        coff_setSectionNameInPlace(h, name);
+    else
+        coff_setSectionNameOffset(h, addCoffString(name));
+}
+
+// The object file's name without its directory.
+std::string splitFile(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string getDefaultSectionName(section_type_t t) {
+    static const char* const prefix[] = {nullptr, ".code_", ".idata_", ".udata_", ".romdata_"};
+    OBJ_ASSERT(t >= SCN_CODE && t <= SCN_ROMDATA);
+    return prefix[t] + splitFile(cObjFileName);
+}
+
+// ---------------------------------------------------------------- symbols
+
+uint32_t nextSymbolIndex() { return static_cast<uint32_t>(cCoffSymbolList.size()); }
+
+uint32_t addSymbol(const char* name, uint32_t value, int16_t scnum, uint16_t type, uint8_t sclass) {
+    syment e{};
+    setCoffSymbolName(&e, name);
+    e.n_value = value;
+    e.n_scnum = scnum;
+    e.n_type = type;
+    e.n_sclass = sclass;
+    cCoffSymbolList.push_back(e);
+    return nextSymbolIndex() - 1;
+}
+
+// A zeroed auxiliary entry after symbol `main`, which must be the last one.
+uint32_t addAux(uint32_t main) {
+    OBJ_ASSERT(main + 1u + cCoffSymbolList[main].n_numaux == nextSymbolIndex());
+    cCoffSymbolList[main].n_numaux++;
+    cCoffSymbolList.push_back(syment{});
+    return nextSymbolIndex() - 1;
+}
+
+uint16_t convertBasicType(const symbol_t* sym) {
+    if (sym->SUE_def) {
+        switch (sym->SUE_def->type) {
+            case SUE_ENUM_TYPE: return T_ENUM;
+            case SUE_UNION_TYPE: return T_UNION;
+            case SUE_STRUCT_TYPE: return T_STRUCT;
+        }
+    }
+    switch (sym->basetype) {
+        case CHAR_TYPE: return T_CHAR;
+        case UNSIGNED_CHAR_TYPE: return T_UCHAR;
+        case INT_TYPE: return T_INT;
+        case SHORT_TYPE: return T_SHORT;
+        case UNSIGNED_TYPE: return T_UINT;
+        case UNSIGNED_SHORT_TYPE: return T_USHORT;
+        case LONG_TYPE: return T_LONG;
+        case UNSIGNED_LONG_TYPE: return T_ULONG;
+        case FLOAT_TYPE: return T_FLOAT;
+        case DOUBLE_TYPE: return T_DOUBLE;
+        // The basic type has four bits: long double's own code (16) would
+        // read as a pointer to nothing.  It is the same 32-bit format.
+        case LONG_DOUBLE_TYPE: return T_DOUBLE;
+        default: return T_NULL;
+    }
+}
+
+uint16_t convertType(const symbol_t* sym) {
+    uint16_t t = convertBasicType(sym);
+    unsigned level = 0;
+    for (auto* d = static_cast<const declarator_t*>(sym->declarator_list ? list_first(sym->declarator_list) : nullptr);
+         d && level < N_DERIVED_LEVELS; d = static_cast<const declarator_t*>(list_next(d)), ++level) {
+        unsigned derived;
+        switch (d->type) {
+            case POINTER_DECLARATOR: derived = DT_PTR; break;
+            case ARRAY_DECLARATOR: derived = DT_ARY; break;
+            case FUNCTION_DECLARATOR: derived = DT_FCN; break;
+            default: return t;
+        }
+        t = static_cast<uint16_t>(t | derived << (N_BTSHFT + N_TSHIFT * level));
+    }
+    return t;
+}
+
+uint8_t convertStorageClass(const symbol_t* sym) {
+    if (sym->basetype == LABEL_TYPE) return C_LABEL;
+    switch (sym->storage_class) {
+        case AUTO_CLASS: return C_AUTO;
+        case TYPEDEF_CLASS: return C_TPDEF;
+        case REGISTER_CLASS: return C_REG;
+        case EXTERN_CLASS: return C_EXT;
+        case STATIC_CLASS: return C_STAT;
+        default: return C_NULL;
+    }
+}
+
+bool hasArrayLevel(uint16_t type) {
+    for (unsigned l = 0; l < N_DERIVED_LEVELS; ++l)
+        if (((type >> (N_BTSHFT + N_TSHIFT * l)) & 3u) == DT_ARY) return true;
+    return false;
+}
+
+// The array or structure auxiliary entry that the symbol's entry needs.
+void addAuxArrOrVar(const symbol_t* sym, uint32_t entry) {
+    const uint16_t type = cCoffSymbolList[entry].n_type;
+    if (hasArrayLevel(type)) {
+        uint32_t a = addAux(entry);
+        cCoffSymbolList[a].x_arr.x_size = static_cast<uint16_t>(SizeofSymbol(sym));
+        unsigned k = 0;
+        for (auto* d = static_cast<const declarator_t*>(list_first(sym->declarator_list)); d && k < 4;
+             d = static_cast<const declarator_t*>(list_next(d)))
+            if (d->type == ARRAY_DECLARATOR) cCoffSymbolList[a].x_arr.x_dimen[k++] = static_cast<uint16_t>(d->ecount);
+        return;
+    }
+    const unsigned basic = type & 0xFu;
+    if ((basic == T_STRUCT || basic == T_UNION || basic == T_ENUM) && sym->SUE_def) {
+        uint32_t a = addAux(entry);
+        cCoffSymbolList[a].x_var.x_size = static_cast<uint16_t>(sym->SUE_def->size);
+    }
+}
+
+// ---------------------------------------------------------------- scopes
+
+void objsymBeginScope() { cObjSymbolTableList.emplace_back(); }
+void objsymEndScope() {
+    OBJ_ASSERT(cObjSymbolTableList.size() > 1);
+    cObjSymbolTableList.pop_back();
+}
+
+using scope_map = std::unordered_map<const void*, uint32_t> obj_scope_t::*;
+
+bool lookupIn(scope_map table, const void* key, uint32_t* index) {
+    for (auto s = cObjSymbolTableList.rbegin(); s != cObjSymbolTableList.rend(); ++s) {
+        auto it = ((*s).*table).find(key);
+        if (it != ((*s).*table).end()) {
+            if (index) *index = it->second;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool objsymLookupVarFuncLabel(const symbol_t* sym, uint32_t* index) {
+    return lookupIn(&obj_scope_t::varFuncLabel, sym, index);
+}
+bool objsymLookupTypedef(const symbol_t* def) { return lookupIn(&obj_scope_t::typedefs, def, nullptr); }
+bool objsymLookupSueDef(const SUEdef_t* def) { return lookupIn(&obj_scope_t::sueDefs, def, nullptr); }
+
+void objsymInsertVar(const symbol_t* sym, uint32_t index) { cObjSymbolTableList.back().varFuncLabel[sym] = index; }
+// Labels belong to the scope their function opened, just inside the file scope.
+void objsymInsertLabel(const symbol_t* sym, uint32_t index) {
+    OBJ_ASSERT(cObjSymbolTableList.size() > 1);
+    cObjSymbolTableList[1].varFuncLabel[sym] = index;
+}
+void objsymInsertTypedef(const symbol_t* def, uint32_t index) { cObjSymbolTableList.back().typedefs[def] = index; }
+void objsymInsertSueDef(const SUEdef_t* def, uint32_t index) { cObjSymbolTableList.back().sueDefs[def] = index; }
+
+// ---------------------------------------------------------------- references
+
+void addReferenceReloc(symbol_t* sym, unsigned section, size_t entry) {
+    auto it = cReferenceHash.find(sym);
+    if (it == cReferenceHash.end()) {
+        cReferenceList.push_back(sym);
+        it = cReferenceHash.emplace(sym, std::vector<pending_reloc_t>{}).first;
+    }
+    it->second.push_back({section, entry});
+}
+
+// The symbol is now defined at `index`: its pending relocations learn it.
+void patchReferenceReloc(symbol_t* sym, uint32_t index) {
+    auto it = cReferenceHash.find(sym);
+    if (it == cReferenceHash.end()) return;
+    for (const pending_reloc_t& p : it->second) cSectionList[p.section].cRelocList[p.entry].r_symndx = index;
+    cReferenceHash.erase(it);
+}
+
+// Every symbol still referenced becomes an undefined external entry.
+void populateExternalReferences() {
+    for (symbol_t* sym : cReferenceList) {
+        if (!cReferenceHash.count(sym)) continue;
+        if (sym->storage_class != EXTERN_CLASS) post_error(151, sym->name);
+        uint32_t index = addSymbol(sym->name, 0, N_UNDEF, convertType(sym), convertStorageClass(sym));
+        patchReferenceReloc(sym, index);
+    }
+    cReferenceList.clear();
+}
+
+void generateReloc(unsigned scn, uint32_t coffSymIndex, int32_t relocType, int32_t offset, symbol_t* sym,
+                   bool isRef) {
+    obj_section_t& s = cSectionList[scn];
+    reloc r{};
+    r.r_vaddr = static_cast<uint32_t>(s.cRawDataList.size());
+    r.r_symndx = coffSymIndex;
+    r.r_offset = static_cast<int16_t>(offset);
+    r.r_type = static_cast<uint16_t>(relocType);
+    s.cRelocList.push_back(r);
+    if (isRef) addReferenceReloc(sym, scn, s.cRelocList.size() - 1);
+}
+
+// The symbol's index, or 0 with the relocation to be registered as a
+// forward reference.
+uint32_t relocTarget(const symbol_t* sym, bool* isRef) {
+    uint32_t index = 0;
+    *isRef = !objsymLookupVarFuncLabel(sym, &index);
+    return *isRef ? 0 : index;
+}
+
+// ---------------------------------------------------------------- sections
+
+unsigned addSection(const std::string& name, section_type_t t, bool isShared, bool isOverlay, bool isAbs,
+                    uint32_t absAddr) {
+    obj_section_t s;
+    s.cName = name;
+    setCoffSectionName(&s.cScnHdr, name.c_str());
+    setScnFlags(&s.cScnHdr, t, isAbs, isShared, isOverlay, false);
+    s.cScnHdr.s_paddr = isAbs ? absAddr : 0;
+    s.cCtr = s.cScnHdr.s_paddr;
+    cSectionList.push_back(std::move(s));
+    unsigned index = static_cast<unsigned>(cSectionList.size() - 1);
+    cSectionIndex.emplace(name, index);
+    return index;
+}
+
+int16_t sectionNumber(unsigned index) { return static_cast<int16_t>(index + 1); }
+
+void appendWord(obj_section_t& s, unsigned short w) {
+    s.cRawDataList.push_back(static_cast<uint8_t>(w & 0xFF));
+    s.cRawDataList.push_back(static_cast<uint8_t>(w >> 8));
+    s.cCtr++;
+}
+
+// ".bf"/".bb" and their ends share the layout; only the name and class differ.
+void openBlockEntry(const char* name, uint8_t sclass) {
+    unsigned code = cCurrentSection[SCN_CODE];
+    uint32_t e = addSymbol(name, cSectionList[code].cCtr, sectionNumber(code), T_NULL, sclass);
+    cAuxBobfList.push_back(addAux(e));
+}
+
+void closeBlockEntry(const char* name, uint8_t sclass) {
+    unsigned code = cCurrentSection[SCN_CODE];
+    const obj_section_t& s = cSectionList[code];
+    uint32_t e = addSymbol(name, s.cCtr, sectionNumber(code), T_NULL, sclass);
+    uint32_t a = addAux(e);
+    cCoffSymbolList[a].x_eobf.x_lnno = s.cLineList.empty() ? 0 : s.cLineList.back().l_lnno;
+    OBJ_ASSERT(!cAuxBobfList.empty());
+    cCoffSymbolList[cAuxBobfList.back()].x_bobf.x_endndx = nextSymbolIndex();
+    cAuxBobfList.pop_back();
+}
+
+// ---------------------------------------------------------------- data
+
+void appendZeros(obj_section_t& s, size_t n) { s.cRawDataList.insert(s.cRawDataList.end(), n, 0); }
+
+// The initialiser's items until n bytes are produced.
+void placeInitializer(unsigned scn, const symbol_t* var, list_t* init, size_t n) {
+    size_t produced = 0;
+    for (auto* item = static_cast<initvalue_t*>(list_first(init)); item && produced < n;
+         item = static_cast<initvalue_t*>(list_next(item))) {
+        if (item->type == ADDRESS_INITIALIZER) {
+            symbol_t* target = item->data.address.symbol;
+            OBJ_ASSERT(target != nullptr);
+            bool isRef;
+            uint32_t index = relocTarget(target, &isRef);
+            generateReloc(scn, index, item->data.address.byte == 0 ? RELOCT_LOW : RELOCT_HIGH,
+                          item->data.address.offset, target, isRef);
+            cSectionList[scn].cRawDataList.push_back(0);
+            ++produced;
+            continue;
+        }
+        OBJ_ASSERT(item->data.literal.length <= INITVALUE_LITERAL_MAX);
+        for (unsigned b = 0; b < item->data.literal.length && produced < n; ++b, ++produced)
+            cSectionList[scn].cRawDataList.push_back(item->data.literal.data[b]);
+    }
+    if (produced < n) {
+        yyerror("objlayer: insufficient initializer data for '%s'", var->name);
+        // The rest reads as zeros, so that the section's bytes stay in step
+        // with its counter.
+        appendZeros(cSectionList[scn], n - produced);
+    }
+}
+
+// ---------------------------------------------------------------- writing
+
+// SOURCE_DATE_EPOCH, when set to a time stamp the file can hold.
+bool sourceDateEpoch(uint32_t* stamp) {
+    const char* text = std::getenv("SOURCE_DATE_EPOCH");
+    if (!text) return false;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long v = std::strtoull(text, &end, 10);
+    if (*text < '0' || *text > '9' || *end != '\0' || errno != 0 || v > UINT32_MAX) {
+        yywarning("SOURCE_DATE_EPOCH '%s' is not a time stamp; the current time is used", text);
+        return false;
+    }
+    *stamp = static_cast<uint32_t>(v);
     return true;
 }
-void objListing(int, int) {}
+
+template <typename T>
+T* copyArray(const std::vector<T>& v) {
+    if (v.empty()) return nullptr;
+    T* a = static_cast<T*>(std::malloc(v.size() * sizeof(T)));
+    if (!a) dieMemoryGone();
+    std::memcpy(a, v.data(), v.size() * sizeof(T));
+    return a;
+}
+
+void makeSymbolTable() {
+    cOutput->cSymbol = copyArray(cCoffSymbolList);
+    cOutput->cFileHdr.f_nsyms = nextSymbolIndex();
+}
+
+// The table always holds its length word, also when no string was added.
+void makeStringTable() {
+    if (cOutput->cString) return;
+    cOutput->cString = static_cast<char*>(std::malloc(4));
+    if (!cOutput->cString) dieMemoryGone();
+    const uint32_t length = 4;
+    std::memcpy(cOutput->cString, &length, 4);
+}
+
+// False when a section holds more entries than its header can count.
+bool makeSections() {
+    const unsigned n = static_cast<unsigned>(cSectionList.size());
+    cOutput->cSection = static_cast<section_t*>(std::calloc(n, sizeof(section_t)));
+    if (!cOutput->cSection) dieMemoryGone();
+    cOutput->cFileHdr.f_nscns = static_cast<uint16_t>(n);
+    for (unsigned i = 0; i < n; ++i) {
+        const obj_section_t& s = cSectionList[i];
+        section_t* out = &cOutput->cSection[i];
+        out->cScnHdr = s.cScnHdr;
+        if (s.cRelocList.size() > 0xFFFF || s.cLineList.size() > 0xFFFF) {
+            yyerror("objlayer: section '%s' has more relocations or line numbers than an object file can hold",
+                    s.cName.c_str());
+            return false;
+        }
+        // makeRelocTable, makeLineTable
+        out->cScnHdr.s_nreloc = static_cast<uint16_t>(s.cRelocList.size());
+        out->cReloc = copyArray(s.cRelocList);
+        out->cScnHdr.s_nlnno = static_cast<uint16_t>(s.cLineList.size());
+        out->cLine = copyArray(s.cLineList);
+        // makeRawData
+        if (getScnType(&s.cScnHdr) == SCN_UDATA) {
+            out->cScnHdr.s_size = s.cCtr - s.cScnHdr.s_paddr;
+        } else {
+            out->cScnHdr.s_size = static_cast<uint32_t>(s.cRawDataList.size());
+            out->cRawData = copyArray(s.cRawDataList);
+        }
+    }
+    return true;
+}
+
+// Writes the image to a new file beside the target and renames it over the
+// target once complete, so that no half-written object is ever left.
+bool writeImage() {
+    std::string temp = cObjFileName + ".XXXXXX";
+    int fd = mkstemp(temp.data());
+    if (fd < 0) return false;
+    // mkstemp makes the file private; an object gets the usual permissions.
+    mode_t mask = umask(0);
+    umask(mask);
+    bool ok = fchmod(fd, 0666 & ~mask) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && coff_setFileName(cOutput, temp.c_str()) && coff_write(cOutput);
+    ok = ok && rename(temp.c_str(), cObjFileName.c_str()) == 0;
+    if (!ok) unlink(temp.c_str());
+    coff_setFileName(cOutput, cObjFileName.c_str());
+    return ok;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- start and end
+
+bool objInit(const char* objfilepath, inst_set_t instSet, proc_type_t procType) {
+    if (objfilepath == nullptr || std::strlen(objfilepath) > 256) return false;
+    if (cInitialised) objFree();
+    cOutput = coff_create();
+    if (!cOutput) return false;
+    if (!coff_setFileName(cOutput, objfilepath)) dieMemoryGone();
+    cObjFileName = objfilepath;
+    cInstSet = instSet;
+    cProcType = procType;
+    cOutput->cOptHdr.proc_type = getDvsProcType(procType);
+    cInitialised = true;
+    cWritten = false;
+    objsymBeginScope();
+    for (section_type_t t : {SCN_CODE, SCN_IDATA, SCN_UDATA, SCN_ROMDATA})
+        cCurrentSection[t] = addSection(getDefaultSectionName(t), t, false, false, false, 0);
+    return true;
+}
+
+void objFree() {
+    if (cOutput) coff_free(cOutput);
+    cOutput = nullptr;
+    cObjFileName.clear();
+    cSectionList.clear();
+    cSectionIndex.clear();
+    cCoffSymbolList.clear();
+    cSourceFiles.clear();
+    cSourceFileIndexes.clear();
+    cObjSymbolTableList.clear();
+    cReferenceList.clear();
+    cReferenceHash.clear();
+    cAuxBobfList.clear();
+    cActiveFunc = false;
+    cActiveFuncIndex = 0;
+    cActiveFuncSym = nullptr;
+    cNumActiveBlocks = 0;
+    cInitialised = false;
+    cWritten = false;
+}
+
+bool objSourceFileBegin(const char* filename, int includedAtLine) {
+    if (!cInitialised || filename == nullptr || std::strlen(filename) > 255) return false;
+    uint32_t e = addSymbol(".file", 0, N_DEBUG, T_NULL, C_FILE);
+    uint32_t a = addAux(e);
+    cCoffSymbolList[a].x_file.x_offset = addCoffString(filename);
+    cCoffSymbolList[a].x_file.x_incline = static_cast<uint32_t>(includedAtLine);
+    cSourceFiles.emplace_back(filename);
+    cSourceFileIndexes.push_back(e);
+    return true;
+}
+
+bool objSourceFileEnd() {
+    if (!cInitialised || cSourceFiles.empty()) return false;
+    cSourceFiles.pop_back();
+    cSourceFileIndexes.pop_back();
+    addSymbol(".eof", 0, N_DEBUG, T_NULL, C_EOF);
+    return true;
+}
+
+void objListing(int enabled, int line) {
+    if (!cInitialised) return;
+    addSymbol(enabled ? ".list" : ".nolist", static_cast<uint32_t>(line), N_DEBUG, T_NULL, C_LIST);
+}
+
+bool objSection(const char* scnName, section_type_t t, int isShared, int isOverlay, int isAbs, unsigned absAddr,
+                unsigned* errorCode) {
+    unsigned ignored;
+    if (!errorCode) errorCode = &ignored;
+    *errorCode = 0;
+    if (!cInitialised) return false;
+    if (cActiveFunc) {
+        *errorCode = 1082;
+        return false;
+    }
+    OBJ_ASSERT(t >= SCN_CODE && t <= SCN_ROMDATA);
+    const std::string name = scnName && *scnName ? std::string(scnName) : getDefaultSectionName(t);
+    auto it = cSectionIndex.find(name);
+    if (it == cSectionIndex.end()) {
+        cCurrentSection[t] = addSection(name, t, isShared != 0, isOverlay != 0, isAbs != 0, absAddr);
+        return true;
+    }
+    const scnhdr* h = &cSectionList[it->second].cScnHdr;
+    if (getScnType(h) != t)
+        *errorCode = 1085;
+    else if (isScnShared(h) != (isShared != 0))
+        *errorCode = 1084;
+    else if (isScnOverlay(h) != (isOverlay != 0))
+        *errorCode = 1083;
+    else if (isAbs)
+        *errorCode = 1081;
+    if (*errorCode) return false;
+    cCurrentSection[t] = it->second;
+    return true;
+}
+
+// ---------------------------------------------------------------- functions
+
+bool objFunctionBegin(symbol_t* sym) {
+    if (!cInitialised || cActiveFunc || sym == nullptr) return false;
+    cActiveFunc = true;
+    cActiveFuncIndex = nextSymbolIndex();
+    cActiveFuncSym = sym;
+    cNumActiveBlocks = 0;
+    if (objsymLookupVarFuncLabel(sym, nullptr)) post_error(153, sym->name);
+    patchReferenceReloc(sym, cActiveFuncIndex);
+    objsymInsertVar(sym, cActiveFuncIndex);
+    objsymBeginScope();
+
+    const unsigned code = cCurrentSection[SCN_CODE];
+    const uint32_t ctr = cSectionList[code].cCtr;
+    uint32_t f = addSymbol(sym->name, ctr, sectionNumber(code), convertType(sym), convertStorageClass(sym));
+    addAux(f);  // aux_fcn: the writer links it to the first line number
+    openBlockEntry(".bf", C_FCN);
+
+    const declarator_t* d = get_first_declarator(sym->declarator_list);
+    if (d && d->type == FUNCTION_DECLARATOR && d->arguments) {
+        for (symbol_t* arg = symDeclaratorFirstArgument(d); arg; arg = symDeclaratorNextArgument(arg)) {
+            uint32_t e = addSymbol(arg->name, static_cast<uint32_t>(arg->offset), N_ABS, convertType(arg), C_ARG);
+            addAuxArrOrVar(arg, e);
+        }
+    }
+    return true;
+}
+
+bool objFunctionEnd() {
+    if (!cInitialised || !cActiveFunc) return false;
+    // Blocks left open end with their function.
+    while (cNumActiveBlocks > 0) objBlockEnd();
+    cActiveFunc = false;
+    cActiveFuncSym = nullptr;
+    closeBlockEntry(".ef", C_FCN);
+    objsymEndScope();
+    return true;
+}
+
+bool objBlockBegin() {
+    if (!cInitialised || !cActiveFunc) return false;
+    openBlockEntry(".bb", C_BLOCK);
+    cNumActiveBlocks++;
+    objsymBeginScope();
+    return true;
+}
+
+bool objBlockEnd() {
+    if (!cInitialised || !cActiveFunc || cNumActiveBlocks == 0) return false;
+    closeBlockEntry(".eb", C_BLOCK);
+    cNumActiveBlocks--;
+    objsymEndScope();
+    return true;
+}
+
+bool objLabel(symbol_t* sym) {
+    if (!cInitialised || !cActiveFunc || sym == nullptr) return false;
+    if (objsymLookupVarFuncLabel(sym, nullptr)) post_error(150, sym->name);
+    const unsigned code = cCurrentSection[SCN_CODE];
+    const uint32_t index = nextSymbolIndex();
+    objsymInsertLabel(sym, index);
+    addSymbol(sym->name, cSectionList[code].cCtr, sectionNumber(code), convertType(sym), convertStorageClass(sym));
+    patchReferenceReloc(sym, index);
+    return true;
+}
+
+bool objInstruction(const instruction_t* inst) {
+    if (!cInitialised || !cActiveFunc || inst == nullptr || inst->type != INSTRUCTION) return false;
+    const unsigned code = cCurrentSection[SCN_CODE];
+
+    if (inst->lineno != 0) {
+        if (cSourceFileIndexes.empty()) return false;
+        coff_lineno l{};
+        l.l_srcndx = cSourceFileIndexes.back();
+        l.l_lnno = static_cast<uint16_t>(inst->lineno);
+        l.l_paddr = cSectionList[code].cCtr;
+        l.l_flags = 1;
+        l.l_fcnndx = cActiveFuncIndex;
+        cSectionList[code].cLineList.push_back(l);
+        for (uint32_t a : cAuxBobfList)
+            if (cCoffSymbolList[a].x_bobf.x_lnno == 0)
+                cCoffSymbolList[a].x_bobf.x_lnno = static_cast<uint16_t>(inst->lineno);
+    }
+
+    struct target_t {
+        symbol_t* sym;
+        int32_t offset;
+        uint32_t index;
+        bool isRef;
+    } target[INSTRUCTION_OPERANDS]{};
+    for (int i = 0; i < INSTRUCTION_OPERANDS; ++i) {
+        const operand_t& op = inst->data.ins.operand[i];
+        if (op.type != VARIABLE_OPERAND) continue;
+        target[i].sym = op.data.variable.symbol;
+        target[i].offset = op.data.variable.offset;
+        if (!target[i].sym) {  // this function, counted from this instruction
+            target[i].sym = cActiveFuncSym;
+            target[i].offset += static_cast<int32_t>(inst->offset);
+        }
+        target[i].index = relocTarget(target[i].sym, &target[i].isRef);
+    }
+
+    const inst_type_t opcode = inst->data.ins.opcode;
+    obj_section_t& s = cSectionList[code];
+    if (opcode == BANKSEL || opcode == PAGESEL) {
+        // A NOP placeholder that the linker replaces by the selection of the
+        // symbol named by operand 0.
+        if (cInstSet != _ZK16) return true;
+        const operand_t& op = inst->data.ins.operand[0];
+        OBJ_ASSERT(op.type == VARIABLE_OPERAND);
+        generateReloc(code, target[0].index, opcode == BANKSEL ? RELOCT_BANKSEL : op.data.variable.reloc,
+                      target[0].offset, target[0].sym, target[0].isRef);
+        appendWord(s, 0x0000);
+        return true;
+    }
+
+    for (int i = 0; i < INSTRUCTION_OPERANDS; ++i) {
+        const operand_t& op = inst->data.ins.operand[i];
+        if (op.type == VARIABLE_OPERAND)
+            generateReloc(code, target[i].index, op.data.variable.reloc, target[i].offset, target[i].sym,
+                          target[i].isRef);
+    }
+    unsigned short word = 0;
+    setInstType(&word, opcode, cInstSet);
+    for (int i = 0; i < INSTRUCTION_OPERANDS; ++i) {
+        const operand_t& op = inst->data.ins.operand[i];
+        if (op.type != LITERAL_OPERAND) continue;
+        const unsigned short v = static_cast<unsigned short>(op.data.literal);
+        if (i == 0) setOperandOne(&word, v, cInstSet);
+        if (i == 1) setOperandTwo(&word, v, cInstSet);
+        if (i == 2) setOperandThree(&word, v, cInstSet);
+    }
+    appendWord(s, word);
+    return true;
+}
+
+// ---------------------------------------------------------------- variables and types
+
+bool objVariable(symbol_t* sym, list_t* init) {
+    if (!cInitialised || sym == nullptr) return false;
+    // Storage elsewhere, or none: nothing to place.
+    if (sym->reference_flag || sym->storage_class == TYPEDEF_CLASS || is_symbol_function(sym)) return true;
+    if (sym->emitted_flag) return true;
+
+    if (sym->SUE_def) objSUEdef(sym->SUE_def);
+    if (sym->typedef_def) objTypedef(sym->typedef_def);
+
+    const bool placed = sym->storage_class != AUTO_CLASS;
+    unsigned scn = 0;
+    if (placed)
+        scn = cCurrentSection[get_symbol_location(sym) == ROM_LOCATION ? SCN_ROMDATA
+                              : init == nullptr                       ? SCN_UDATA
+                                                                      : SCN_IDATA];
+
+    if (objsymLookupVarFuncLabel(sym, nullptr)) {
+        const declarator_t* d = get_first_declarator(sym->declarator_list);
+        if (d && !d->isIncompleteArrayType) post_error(152, sym->name);
+        return true;  // described already: never placed twice
+    }
+
+    const uint32_t index = nextSymbolIndex();
+    patchReferenceReloc(sym, index);
+    objsymInsertVar(sym, index);
+    const int16_t scnum = placed ? sectionNumber(scn) : int16_t{N_ABS};
+    addSymbol(sym->name, placed ? cSectionList[scn].cCtr : static_cast<uint32_t>(sym->offset), scnum,
+              convertType(sym), convertStorageClass(sym));
+    addAuxArrOrVar(sym, index);
+    sym->emitted_flag = 1;
+    if (!placed) return true;
+
+    const size_t n = SizeofSymbol(sym);
+    const section_type_t kind = getScnType(&cSectionList[scn].cScnHdr);
+    if (kind == SCN_ROMDATA && init == nullptr)
+        appendZeros(cSectionList[scn], n);
+    else if (kind != SCN_UDATA)
+        placeInitializer(scn, sym, init, n);
+
+    obj_section_t& s = cSectionList[scn];
+    if (kind == SCN_ROMDATA) {
+        if (n % 2 != 0) s.cRawDataList.push_back(0);
+        s.cCtr += static_cast<uint32_t>((n + 1) / 2);
+    } else {
+        s.cCtr += static_cast<uint32_t>(n);
+    }
+    return true;
+}
+
+bool objSUEdef(SUEdef_t* def) {
+    if (!cInitialised || def == nullptr) return false;
+    if (objsymLookupSueDef(def)) return true;
+    const uint32_t tag = nextSymbolIndex();
+    objsymInsertSueDef(def, tag);  // first, so that a member pointing back finds it
+
+    uint16_t type = T_STRUCT;
+    uint8_t sclass = C_STRTAG, member_class = C_MOS;
+    if (def->type == SUE_ENUM_TYPE) {
+        type = T_ENUM;
+        sclass = C_ENTAG;
+    } else if (def->type == SUE_UNION_TYPE) {
+        type = T_UNION;
+        sclass = C_UNTAG;
+        member_class = C_MOU;
+    }
+    addSymbol(def->name, 0, N_DEBUG, type, sclass);
+    const uint32_t tagAux = addAux(tag);
+    cCoffSymbolList[tagAux].x_tag.x_size = static_cast<uint16_t>(def->size);
+
+    if (def->symbols) {
+        for (auto* m = static_cast<symbol_t*>(list_first(def->symbols)); m;
+             m = static_cast<symbol_t*>(list_next(m))) {
+            if (def->type == SUE_ENUM_TYPE) {
+                addSymbol(m->name, static_cast<uint32_t>(m->value), N_ABS, T_MOE, C_MOE);
+                continue;
+            }
+            // objSueMember: a nested definition lies between its parent's members.
+            if (m->SUE_def) objSUEdef(m->SUE_def);
+            if (m->typedef_def) objTypedef(m->typedef_def);
+            uint32_t e = addSymbol(m->name, static_cast<uint32_t>(m->offset), N_ABS, convertType(m), member_class);
+            addAuxArrOrVar(m, e);
+        }
+    }
+    uint32_t eos = addSymbol(".eos", 0, N_DEBUG, T_NULL, C_EOS);
+    uint32_t eosAux = addAux(eos);
+    cCoffSymbolList[eosAux].x_eos.x_tagndx = tag;
+    cCoffSymbolList[eosAux].x_eos.x_size = static_cast<uint16_t>(def->size);
+    cCoffSymbolList[tagAux].x_tag.x_endndx = nextSymbolIndex();
+    return true;
+}
+
+bool objTypedef(symbol_t* def) {
+    if (!cInitialised || def == nullptr) return false;
+    if (objsymLookupTypedef(def)) return true;
+    const uint32_t e = nextSymbolIndex();
+    objsymInsertTypedef(def, e);
+    addSymbol(def->name, 0, N_DEBUG, convertType(def), C_TPDEF);
+    addAuxArrOrVar(def, e);
+    return true;
+}
+
+// ---------------------------------------------------------------- the file
+
+bool objWrite() {
+    if (!cInitialised || cWritten) return false;
+    cWritten = true;
+    populateExternalReferences();
+    makeSymbolTable();
+    makeStringTable();
+    if (!makeSections()) return false;
+    coff_preWrite(cOutput);
+    uint32_t stamp;
+    if (sourceDateEpoch(&stamp)) cOutput->cFileHdr.f_timdat = stamp;
+    if (!writeImage()) {
+        yyerror("unable to write object file '%s'", cObjFileName.c_str());
+        return false;
+    }
+    return true;
+}

@@ -1,18 +1,58 @@
 #pragma once
 // Object layer: functions, data, sections and symbols into the object image.
+//
+// Driven by calls in source order: the driver opens and closes it, the
+// preprocessor reports included files and section and listing pragmas, the
+// front end hands over variables and, record by record, the instruction list
+// of each function.  objWrite lays the image out and writes it.
 #include "object/coffutil.h"  // section_type_t
 #include "proctbl.h"
 
+struct tag_symbol;
+struct tag_SUEdef;
+struct list_tag;
+struct instruction_tag;
+
 extern int DumpStringTable;  // trace each string-table addition on standard output
 
+// False when the path is null or longer than 256 characters.  Makes the
+// four default sections (code, initialised, uninitialised and ROM data).
 bool objInit(const char* objfilepath, inst_set_t instSet, proc_type_t procType);
 void objFree();
+
+// ".file" and ".eof" around every source file; false for a name of more than
+// 255 characters, or an end without a file open.
 bool objSourceFileBegin(const char* filename, int includedAtLine);
 bool objSourceFileEnd();
-bool objWrite();
+void objListing(int enabled, int line);
+
+// Selects (and makes on first use) the section that items of kind `t` go to
+// from now on; a null or empty name is the default section of that kind.
+// False with *errorCode set (1081-1085) when the request contradicts the
+// section's definition or comes inside a function.
 bool objSection(const char* scnName, section_type_t t, int isShared, int isOverlay, int isAbs, unsigned absAddr,
                 unsigned* errorCode);
-void objListing(int enabled, int line);
+
+// The function writer's calls, in the order of the instruction list.
+bool objFunctionBegin(struct tag_symbol* sym);
+bool objFunctionEnd();
+bool objBlockBegin();
+bool objBlockEnd();
+bool objLabel(struct tag_symbol* sym);
+bool objInstruction(const struct instruction_tag* inst);
+
 // Places and describes a variable; `init` (initvalue_t entries) is null for
-// a variable without initialiser.
+// a variable without initialiser.  A symbol that only refers to storage
+// elsewhere (reference_flag) and a function get nothing here, and a symbol
+// already handed over is not placed twice.
 bool objVariable(struct tag_symbol* sym, struct list_tag* init);
+// Describe a structure, union or enumeration definition, or a typedef, once
+// per scope.
+bool objSUEdef(struct tag_SUEdef* def);
+bool objTypedef(struct tag_symbol* def);
+
+// Builds the tables and writes the object file: into a temporary file beside
+// it, renamed over the target only when the whole image was written.  A
+// failure is reported as an error and leaves no object file.  The time stamp
+// is the environment's SOURCE_DATE_EPOCH when that is set.
+bool objWrite();
