@@ -17,11 +17,12 @@
 
 namespace {
 
-// Program words and GPR banks of each model.  ZK101 and ZK102 have a single
-// GPR bank: the compiler never selects one for them.
+// Program words and GPR banks of each model (the simulator knows the same
+// sizes).  ZK101 and ZK102 have a single GPR bank: the compiler never
+// selects one for them.
 const lnk_model_t kModels[] = {
-    {ZK101, 0x0800, 1}, {ZK102, 0x1000, 1}, {ZK103, 0x1000, 2}, {ZK111, 0x2000, 2},
-    {ZK112, 0x2000, 4}, {ZK121, 0x4000, 4}, {ZK201, 0x2000, 2}, {ZK202, 0x4000, 4},
+    {ZK101, 0x0800, 1}, {ZK102, 0x1000, 1}, {ZK103, 0x2000, 2}, {ZK111, 0x1000, 2},
+    {ZK112, 0x2000, 2}, {ZK121, 0x4000, 4}, {ZK201, 0x2000, 4}, {ZK202, 0x4000, 4},
     {ZK203, 0x4000, 8}, {ZK211, 0x8000, 8}, {ZK212, 0x10000, 16},
 };
 
