@@ -11,7 +11,7 @@
 # counts as a failure until its line is removed.
 #
 # Usage: run.sh --tavcc PATH --tavlink PATH [--tavsim PATH] [--only NAME]
-#               [--cycles N] [--keep DIR]
+#               [--cycles N] [--keep DIR] [--programs DIR] [--expected FILE]
 # Exit status 0 when every result is PASS or XFAIL, 1 otherwise, 2 on a bad
 # command line.
 #
@@ -21,6 +21,7 @@ set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
 tavcc="" tavlink="" tavsim="" only="" cycles=5000000 keep=""
+programs_dir=$here/programs expected=$here/expected-failures.txt
 while [ $# -gt 0 ]; do
     case "$1" in
         --tavcc) tavcc=$2; shift 2 ;;
@@ -29,11 +30,13 @@ while [ $# -gt 0 ]; do
         --only) only=$2; shift 2 ;;
         --cycles) cycles=$2; shift 2 ;;
         --keep) keep=$2; shift 2 ;;
+        --programs) programs_dir=$2; shift 2 ;;
+        --expected) expected=$2; shift 2 ;;
         *) echo "run.sh: unknown argument '$1'" >&2; exit 2 ;;
     esac
 done
 if [ -z "$tavcc" ] || [ -z "$tavlink" ]; then
-    echo "usage: run.sh --tavcc PATH --tavlink PATH [--tavsim PATH] [--only NAME] [--cycles N] [--keep DIR]" >&2
+    echo "usage: run.sh --tavcc PATH --tavlink PATH [--tavsim PATH] [--only NAME] [--cycles N] [--keep DIR] [--programs DIR] [--expected FILE]" >&2
     exit 2
 fi
 for tool in "$tavcc" "$tavlink"; do
@@ -64,7 +67,7 @@ while IFS= read -r line || [ -n "$line" ]; do
     patterns+=("${line%%[[:space:]]*}")
     reason="${line#"${patterns[-1]}"}"
     reasons+=("${reason#"${reason%%[![:space:]]*}"}")
-done < "$here/expected-failures.txt"
+done < "$expected"
 
 expected_reason() {  # program optset -> the reason, or nothing
     local i
@@ -105,7 +108,7 @@ report() {  # program optset outcome detail
 first_line() { grep -m1 -v '^[[:space:]]*$' "$1" | cut -c1-200; }
 
 programs=()
-for src in "$here"/programs/*.c; do
+for src in "$programs_dir"/*.c; do
     name=$(basename "$src" .c)
     [ -z "$only" ] || [ "$name" = "$only" ] || continue
     programs+=("$src")
