@@ -269,7 +269,7 @@ void readObjects(linker_t& L, const std::vector<std::string>& paths) {
             in.abs = isScnAbs(&h);
             in.overlay = isScnOverlay(&h);
             in.unbanked = isScnShared(&h) || isScnAccess(&h);
-            in.paddr = h.s_paddr;
+            in.paddr = in.abs ? h.s_paddr : 0;  // relocatable sections count from 0
             std::string where = path + ": section " + in.name;
             if (in.kind == SCN_UNKNOWN) {
                 if (h.s_size != 0) L.error(where + ": has no kind (code, data or ROM data)");
@@ -696,6 +696,12 @@ std::string patchWord(const linker_t& L, uint16_t type, const target_t& t, int64
             if (!hasFileField(it)) return wrongWord();
             if (a >= L.dataEnd())
                 return fmt("0x%03X is outside the data memory (%u banks)", a, L.model->gprBanks);
+            // The code selected the symbol's bank: a byte beyond it is not
+            // reached through that bank.
+            if (t.space == SP_DATA && (t.address & 0xFF) >= LNK_BANKED_FIRST &&
+                (a / LNK_BANK_SIZE != t.address / LNK_BANK_SIZE || (a & 0xFF) < LNK_BANKED_FIRST))
+                return fmt("0x%03X is not in the bank of the symbol (0x%03X)", a,
+                           static_cast<unsigned>(t.address));
             *word = static_cast<unsigned short>((*word & 0xFF00) | (a & 0xFF));
             return "";
         case R_MOVLR:

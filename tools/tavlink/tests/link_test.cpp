@@ -359,6 +359,23 @@ TEST_F(Link, LargeInitialisedSectionIsSplitBetweenBanks) {
     }
 }
 
+// Code reaches the stack pointer the way function prologues do: select
+// _stack's bank, read its first byte.
+TEST_F(Link, CodeReadsTheStackPointer) {
+    Obj o;
+    int code = o.code(".code_s", {0x0000, 0x6A00, 0x0002});  // BANKSEL; MOVFP _stack,WREG; RETURN
+    o.sym("main", 0, int16_t(code));
+    int stack = o.ext("_stack");
+    o.rel(code, 0, stack, 0, 6);
+    o.rel(code, 2, stack, 0, 10);
+    ASSERT_TRUE(link({o})) << error;
+    MapFile m = readMap(map());
+    Machine vm;
+    vm.rom = readHex(hex());
+    ASSERT_TRUE(vm.run());
+    EXPECT_EQ(vm.status, int((m.symbols.at("_stack").address + 1) & 0xFF));
+}
+
 // ---------------------------------------------------------------- relocations
 
 struct RelocCase {
@@ -423,6 +440,7 @@ TEST_F(Link, RelocationThatDoesNotFitIsAnErrorNamingSymbolAndPlace) {
         {{"file field of a program symbol", 10, 0x0100, "f", 0, 0}, "in program memory"},
         {{"CALL of a data symbol", 1, 0xE000, "v", 0, 0}, "in data memory"},
         {{"file field past the memory", 10, 0x0100, "v", 0x300, 0}, "outside the data memory"},
+        {{"file field past the bank", 10, 0x0100, "v", 0x5B, 0}, "not in the bank of the symbol"},
         {{"HIGH on a register instruction", 3, 0x0100, "v", 0, 0}, "does not apply to MOVWF"},
         {{"BANKSEL on a real instruction", 6, 0xB005, "v", 0, 0}, "not the NOP placeholder"},
         {{"negative address", 4, 0xB000, "f", -0x200, 0}, "outside 0..0xFFFF"},
