@@ -689,6 +689,61 @@ TEST(LinkPaths, MapBesideTheImage) {
     for (const auto& [image, map] : cases) EXPECT_EQ(lnk_defaultMapPath(image), map) << image;
 }
 
+// ---------------------------------------------------------------- the simulator
+
+// The simulator built beside the linker, or one named by TAVSIM_EXE.
+std::string simulator() {
+#ifdef TAVSIM_EXE
+    return TAVSIM_EXE;
+#else
+    const char* e = std::getenv("TAVSIM_EXE");
+    return e ? e : "";
+#endif
+}
+
+// Images run on the real simulator: start-up, data and a math stand-in.
+TEST_F(Link, ImagesRunUnderTheSimulator) {
+    std::string sim = simulator();
+    if (sim.empty()) GTEST_SKIP() << "no simulator built";
+    // main: x[2] of an initialised array.
+    Obj data;
+    {
+        int code = data.code(".code_a", {0x0000, 0x6A00, 0x0002});
+        int idata = data.data(".idata_a", SCN_IDATA, {0x11, 0x22, 0x33});
+        data.sym("main", 0, int16_t(code));
+        int x = data.sym("x", 0, int16_t(idata));
+        data.rel(code, 0, x, 0, 6);
+        data.rel(code, 2, x, 2, 10);
+    }
+    // main: 7 x 6 through the FXM0808U stand-in; the product's low byte.
+    Obj math;
+    {
+        int code = math.code(".code_m", {0x0000, 0xB007, 0x0100, 0xB006, 0x0100, 0xB000, 0x0103,
+                                         0xB700, 0x0000, 0x6A00, 0x0002});
+        math.sym("main", 0, int16_t(code));
+        int a0 = math.ext("AARGB0"), b0 = math.ext("BARGB0"), a1 = math.ext("AARGB1");
+        int fx = math.ext("FXM0808U");
+        math.rel(code, 0, a0, 0, 6);
+        math.rel(code, 4, a0, 0, 10);
+        math.rel(code, 8, b0, 0, 10);
+        math.rel(code, 10, fx, 0, 3);
+        math.rel(code, 14, fx, 0, 1);
+        math.rel(code, 16, a1, 0, 6);
+        math.rel(code, 18, a1, 0, 10);
+    }
+    const std::pair<const Obj*, int> cases[] = {{&data, 0x33}, {&math, 42}};
+    for (const auto& [obj, want] : cases) {
+        ASSERT_TRUE(link({*obj})) << error;
+        std::string cmd = sim + " -q -c 100000 " + hex().string() + " 2>" + (dir / "err").string();
+        int st = std::system(cmd.c_str());
+        std::ifstream in(dir / "err");
+        std::string said((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_TRUE(WIFEXITED(st)) << said;
+        EXPECT_EQ(WEXITSTATUS(st), want) << said;
+        EXPECT_NE(said.find("STOP"), std::string::npos) << said;
+    }
+}
+
 // ---------------------------------------------------------------- command line
 
 TEST_F(Link, CommandLine) {
