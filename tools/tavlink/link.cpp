@@ -226,6 +226,23 @@ struct linker_t {
     uint32_t dataEnd() const { return model->gprBanks * LNK_BANK_SIZE; }
 };
 
+// A name as it may appear in a message: bytes outside printable ASCII
+// escaped, so that a damaged object cannot write control characters.
+std::string printable(const std::string& s) {
+    std::string out;
+    for (unsigned char ch : s)
+        out += ch >= 0x20 && ch < 0x7F ? std::string(1, char(ch)) : fmt("\\x%02X", ch);
+    return out;
+}
+
+// Names that the map lists are single words of printable ASCII.
+bool mapName(const std::string& s) {
+    if (s.empty()) return false;
+    for (unsigned char ch : s)
+        if (ch <= 0x20 || ch >= 0x7F) return false;
+    return true;
+}
+
 bool isReserved(const std::string& name) {
     if (name == kStack) return true;
     for (const auto& s : kSfrs)
@@ -234,6 +251,14 @@ bool isReserved(const std::string& name) {
 }
 
 // ---------------------------------------------------------------- reading
+
+// Visits every symbol entry (auxiliary entries skipped).
+template <typename F>
+void forSymbols(const coff_t* c, F f) {
+    for (uint32_t i = 0; i < c->cFileHdr.f_nsyms; i += 1u + c->cSymbol[i].n_numaux)
+        f(i, c->cSymbol[i]);
+}
+
 
 std::string modelName(uint32_t procCode) {
     for (const auto& m : kModels)
@@ -257,6 +282,13 @@ void readObjects(linker_t& L, const std::vector<std::string>& paths) {
                         modelName(c->cOptHdr.proc_type).c_str(), getDvsProcName(L.model->proc)));
             continue;
         }
+        forSymbols(c, [&](uint32_t i, const syment& e) {
+            if (e.n_sclass != C_EXT && e.n_sclass != C_STAT) return;
+            std::string name = coff_getSymbolName(c, &e);
+            if (!mapName(name))
+                L.error(fmt("%s: symbol %u has the name '%s', not one word of printable "
+                            "characters", path.c_str(), i, name.c_str()));
+        });
         o.section.assign(c->cFileHdr.f_nscns, -1);
         for (unsigned i = 0; i < c->cFileHdr.f_nscns; ++i) {
             const section_t& s = c->cSection[i];
@@ -271,6 +303,11 @@ void readObjects(linker_t& L, const std::vector<std::string>& paths) {
             in.unbanked = isScnShared(&h) || isScnAccess(&h);
             in.paddr = in.abs ? h.s_paddr : 0;  // relocatable sections count from 0
             std::string where = path + ": section " + in.name;
+            if (!mapName(in.name)) {
+                L.error(fmt("%s: section %u has the name '%s', not one word of printable "
+                            "characters", path.c_str(), i + 1, in.name.c_str()));
+                continue;
+            }
             if (in.kind == SCN_UNKNOWN) {
                 if (h.s_size != 0) L.error(where + ": has no kind (code, data or ROM data)");
                 continue;
@@ -297,13 +334,6 @@ void readObjects(linker_t& L, const std::vector<std::string>& paths) {
             L.secs.push_back(std::move(in));
         }
     }
-}
-
-// Visits every symbol entry (auxiliary entries skipped).
-template <typename F>
-void forSymbols(const coff_t* c, F f) {
-    for (uint32_t i = 0; i < c->cFileHdr.f_nsyms; i += 1u + c->cSymbol[i].n_numaux)
-        f(i, c->cSymbol[i]);
 }
 
 // Offsets (in section units) of the variables and functions defined in a
@@ -1068,7 +1098,7 @@ bool lnk_link(const lnk_options_t& options, std::string* error) {
                                                     : options.map;
     auto fail = [&](const std::vector<std::string>& msgs) {
         std::string all;
-        for (const auto& m : msgs) all += m + "\n";
+        for (const auto& m : msgs) all += printable(m) + "\n";
         if (error != nullptr) *error = all;
         return false;
     };
