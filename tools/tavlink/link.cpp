@@ -420,6 +420,10 @@ bool allocData(linker_t& L, uint32_t len, bool unbanked, const std::string& owne
     return false;
 }
 
+// Seam: a section that the compiler assumes in a given bank (the section
+// pragmas' "gpr N" and "sfr N" forms) is written as an ordinary relocatable
+// section, since the object format has no field for its bank; once the
+// object layer records it, place such a section in that bank here.
 void placeData(linker_t& L) {
     const uint32_t bankBytes = LNK_BANK_SIZE - LNK_BANKED_FIRST;
     std::map<std::pair<int, std::string>, std::vector<size_t>> overlays;
