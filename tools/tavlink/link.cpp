@@ -278,8 +278,9 @@ void readObjects(linker_t& L, const std::vector<std::string>& paths) {
         L.objs.push_back(object_t{path, c, {}});
         object_t& o = L.objs.back();
         if (c->cOptHdr.proc_type != want) {
-            L.error(fmt("%s: compiled for %s, not for %s", path.c_str(),
-                        modelName(c->cOptHdr.proc_type).c_str(), getDvsProcName(L.model->proc)));
+            L.error(fmt("%s: compiled for %s, not for %s (the processor is chosen with -p)",
+                        path.c_str(), modelName(c->cOptHdr.proc_type).c_str(),
+                        getDvsProcName(L.model->proc)));
             continue;
         }
         forSymbols(c, [&](uint32_t i, const syment& e) {
