@@ -955,14 +955,20 @@ void collectRuns(linker_t& L) {
             }
         }
     }
+    // Overlay members share memory: their initial bytes are copied in the
+    // order of the command line (the sort keeps it), so the last one wins;
+    // a range already cleared is not cleared again.
     auto merge = [](std::vector<run_t>& runs, bool withBytes) {
-        std::sort(runs.begin(), runs.end(),
-                  [](const run_t& a, const run_t& b) { return a.address < b.address; });
+        std::stable_sort(runs.begin(), runs.end(),
+                         [](const run_t& a, const run_t& b) { return a.address < b.address; });
         std::vector<run_t> out;
         for (auto& r : runs) {
             if (r.length == 0) continue;
             if (!out.empty()) {
                 run_t& p = out.back();
+                if (!withBytes && r.address >= p.address &&
+                    r.address + r.length <= p.address + p.length)
+                    continue;
                 if (p.address + p.length == r.address &&
                     p.address / LNK_BANK_SIZE == r.address / LNK_BANK_SIZE &&
                     p.length + r.length <= 0xFF) {
@@ -977,8 +983,6 @@ void collectRuns(linker_t& L) {
     };
     merge(L.clears, false);
     merge(L.inits, true);
-    // Overlay members share memory: their initial bytes are copied in turn,
-    // so the last one listed wins, as it would for any other overlapping copy.
 }
 
 bool placeProgramBlock(linker_t& L, uint32_t len, const std::string& owner, uint32_t* at) {
