@@ -51,6 +51,8 @@ void* list_inject(list_t* L, void* item) {
     return nullptr;
 }
 
+void* list_insert_after(list_t* L, void* item) { return _link_after(L, _node_of(item)); }
+
 void* list_first(const list_t* L) { return L->first_ ? L->first_->data : nullptr; }
 
 void* list_last(const list_t* L) { return L->last_ ? L->last_->data : nullptr; }

@@ -18,6 +18,9 @@ list_t* list_create(unsigned esize);
 void* list_append(list_t* L);
 void* list_insert(list_t* L);
 void* list_inject(list_t* L, void* item);
+// A new element directly after `item`, which must belong to L; in constant
+// time, unlike list_inject, which searches for `item`.
+void* list_insert_after(list_t* L, void* item);
 void* list_first(const list_t* L);
 void* list_last(const list_t* L);
 void* list_next(const void* item);

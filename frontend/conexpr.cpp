@@ -147,6 +147,31 @@ basetype_t convert_constant_arithmetic_operands(constant_t* op1, constant_t* op2
     return op1->type;
 }
 
+basetype_t const_result_type(int op, basetype_t left, basetype_t right) {
+    switch (_plain_operator(op)) {
+        case SHIFT_LEFT:
+        case SHIFT_RIGHT:
+            return left;
+        case '<':
+        case '>':
+        case LESS_EQUAL:
+        case GREATER_EQUAL:
+            return CHAR_TYPE;
+        case EQUAL:
+        case NOT_EQUAL:
+        case LOGICAL_AND:
+        case LOGICAL_OR:
+        case '!':
+            return UNSIGNED_CHAR_TYPE;
+        case '~':
+            return left;
+        default:
+            // * / % + - & | ^: the later type wins.  A prefix + or - passes
+            // NO_TYPE as the right type, which never wins.
+            return left < right ? right : left;
+    }
+}
+
 constant_t const_multiplicative_expr(constant_t op1, constant_t op2, int op) {
     op = _plain_operator(op);
     if (op != '*' && op != '/' && op != '%') return _bad_operator(op1);
@@ -164,18 +189,21 @@ constant_t const_multiplicative_expr(constant_t op1, constant_t op2, int op) {
         }
         return _make_float(t, a / b);
     }
-    // Operands of at most 32 bits: the 64-bit product and quotient are exact,
-    // and keeping the low bits gives the target's wrap-around.
+    // Operands of at most 32 bits.  The product of two unsigned longs does not
+    // fit a signed 64-bit value, so it is formed in unsigned arithmetic; its low
+    // bits are the target's wrap-around either way.
     int64_t a = _int_value(op1), b = _int_value(op2);
-    if (op == '*') return _make_int(t, a * b);
+    if (op == '*')
+        return _make_int(t, static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b)));
     if (b == 0) {
         _report(1016);
         return op1;
     }
+    // Division truncates toward zero and the remainder takes the sign of the
+    // dividend, so that (a/b)*b + a%b is a.  The 64-bit quotient of two values
+    // of at most 32 bits cannot overflow.
     if (op == '/') return _make_int(t, a / b);
-    int64_t r = a % b;  // carries the sign of the dividend
-    if (_is_signed_type(t) && b < 0) r = -r;
-    return _make_int(t, r);
+    return _make_int(t, a % b);
 }
 
 constant_t const_additive_expr(constant_t op1, constant_t op2, int op) {
@@ -208,7 +236,7 @@ constant_t const_shift_expr(constant_t op1, constant_t op2, int op) {
         _report(2001);
         return op1;
     }
-    basetype_t t = op1.type;
+    basetype_t t = const_result_type(op, op1.type, op2.type);
     if (count > static_cast<int64_t>(nbits_in_type(t))) {
         _report(2002);
         return _make_int(t, 0);
@@ -229,7 +257,7 @@ constant_t const_relational_expr(constant_t op1, constant_t op2, int op) {
     };
     bool r = _is_float_type(t) ? compare(op1.value.float32, op2.value.float32)
                                : compare(_int_value(op1), _int_value(op2));
-    return _truth(CHAR_TYPE, r);
+    return _truth(const_result_type(op, t, t), r);
 }
 
 constant_t const_equality_expr(constant_t op1, constant_t op2, int op) {
@@ -237,7 +265,7 @@ constant_t const_equality_expr(constant_t op1, constant_t op2, int op) {
     basetype_t t = convert_constant_arithmetic_operands(&op1, &op2);
     bool eq = _is_float_type(t) ? op1.value.float32 == op2.value.float32
                                 : _int_value(op1) == _int_value(op2);
-    return _truth(UNSIGNED_CHAR_TYPE, op == EQUAL ? eq : !eq);
+    return _truth(const_result_type(op, t, t), op == EQUAL ? eq : !eq);
 }
 
 namespace {
@@ -250,6 +278,38 @@ constant_t _bitwise(constant_t op1, constant_t op2, char op) {
     basetype_t t = convert_constant_arithmetic_operands(&op1, &op2);
     int64_t a = _int_value(op1), b = _int_value(op2);
     return _make_int(t, op == '&' ? (a & b) : op == '|' ? (a | b) : (a ^ b));
+}
+
+// The signed type of each width, narrowest first.
+const basetype_t kSignedByWidth[] = {CHAR_TYPE, INT_TYPE, LONG_TYPE};
+
+int _width_rank(basetype_t t) { return nbits_in_type(t) == 8 ? 0 : nbits_in_type(t) == 16 ? 1 : 2; }
+
+bool _fits(basetype_t t, int64_t v) {
+    unsigned bits = nbits_in_type(t);
+    int64_t lo = -(int64_t{1} << (bits - 1)), hi = (int64_t{1} << (bits - 1)) - 1;
+    return v >= lo && v <= hi;
+}
+
+// Negating an integer constant gives the negative number, not its bits in the
+// operand's width: a literal such as 200 is unsigned char only because its
+// value is too large for char, and -200 must stay -200.  The result is the
+// operand's own type when the value fits it, otherwise the narrowest signed
+// type, no narrower than the operand, that holds it.  An unsigned value that
+// a signed type of its width could hold (5U, a cast) wraps in its own width,
+// as the negation of an unsigned variable does, and so does a value that no
+// type holds.
+constant_t _negate_integer(constant_t c) {
+    int64_t v = -_int_value(c);
+    basetype_t t = c.type;
+    if (_is_signed_type(t)) {
+        if (_fits(t, v)) return _make_int(t, v);
+    } else if (_int_value(c) <= (int64_t{1} << (nbits_in_type(t) - 1)) - 1) {
+        return _make_int(t, v);
+    }
+    for (int r = _width_rank(t); r < 3; ++r)
+        if (_fits(kSignedByWidth[r], v)) return _make_int(kSignedByWidth[r], v);
+    return _make_int(t, v);
 }
 
 }  // namespace
@@ -271,12 +331,12 @@ constant_t const_exclusive_OR_expr(constant_t op1, constant_t op2, int op) {
 
 constant_t const_logical_AND_expr(constant_t op1, constant_t op2, int op) {
     if (op != LOGICAL_AND) return _bad_operator(op1);
-    return _truth(UNSIGNED_CHAR_TYPE, const_is_true(op1) && const_is_true(op2));
+    return _truth(const_result_type(op, op1.type, op2.type), const_is_true(op1) && const_is_true(op2));
 }
 
 constant_t const_logical_OR_expr(constant_t op1, constant_t op2, int op) {
     if (op != LOGICAL_OR) return _bad_operator(op1);
-    return _truth(UNSIGNED_CHAR_TYPE, const_is_true(op1) || const_is_true(op2));
+    return _truth(const_result_type(op, op1.type, op2.type), const_is_true(op1) || const_is_true(op2));
 }
 
 constant_t const_unary_expr(constant_t op1, int op) {
@@ -285,7 +345,7 @@ constant_t const_unary_expr(constant_t op1, int op) {
             return op1;
         case '-':
             if (_is_float_type(op1.type)) return _make_float(op1.type, -op1.value.float32);
-            return _make_int(op1.type, -_int_value(op1));
+            return _negate_integer(op1);
         case '~':
             if (_is_float_type(op1.type)) {
                 _report(1038);
@@ -293,7 +353,7 @@ constant_t const_unary_expr(constant_t op1, int op) {
             }
             return _make_int(op1.type, ~_int_value(op1));
         case '!':
-            return _truth(UNSIGNED_CHAR_TYPE, !const_is_true(op1));
+            return _truth(const_result_type('!', op1.type, NO_TYPE), !const_is_true(op1));
         default:
             return _bad_operator(op1);
     }

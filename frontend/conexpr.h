@@ -28,6 +28,16 @@ constant_t convert_constant_operand(constant_t constant, basetype_t basetype);
 // The usual conversion of two operands, in place; returns the common type.
 basetype_t convert_constant_arithmetic_operands(constant_t* op1, constant_t* op2);
 
+// The type of the result of an operator on operands of these types: one
+// decision shared by the folder, the #if evaluator and the expression trees,
+// so that a folded constant has the type the same expression on variables
+// would have.  Arithmetic and bitwise operators give the common type (the
+// later of the two), shifts the left operand's type, relational operators
+// CHAR_TYPE, equality and the logical operators (&&, ||, !) UNSIGNED_CHAR_TYPE,
+// prefix + - ~ the operand's type (right is then ignored).  Compound
+// assignment tokens count as their operator.
+basetype_t const_result_type(int op, basetype_t left, basetype_t right);
+
 // Binary operations, all of one shape so that a caller can pass them around.
 // An operator that does not belong to the function is an internal error.
 // The result has the common type of the two operands,
@@ -45,8 +55,12 @@ constant_t const_exclusive_OR_expr(constant_t op1, constant_t op2, int op);   //
 constant_t const_logical_AND_expr(constant_t op1, constant_t op2, int op);    // &&
 constant_t const_logical_OR_expr(constant_t op1, constant_t op2, int op);     // ||
 
-// Prefix '+', '-', '~' and '!'.  '-' and '~' keep the operand's type; '!'
-// gives an UNSIGNED_CHAR_TYPE 0 or 1.
+// Prefix '+', '-', '~' and '!'.  '+' and '~' keep the operand's type, '!'
+// gives an UNSIGNED_CHAR_TYPE 0 or 1.  '-' gives the negative number: in the
+// operand's type when it fits, else in the narrowest signed type, no narrower
+// than the operand, that holds it (so the literal 200, an unsigned char,
+// negates to the int -200); an unsigned operand that its width's signed type
+// could hold wraps in its own width (-5U is 251).
 constant_t const_unary_expr(constant_t op1, int op);
 
 // Between these two, folding reports nothing: for operands that are never

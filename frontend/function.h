@@ -19,3 +19,24 @@ void set_nocontext_flag(int flag);
 // Interrupt functions named by the interrupt pragma.
 void setInterruptFunction(const char* name);
 bool isInterruptFunction(const char* name);
+
+#include "driver/list.h"
+
+struct tag_symbol;
+struct type_tag;
+struct pcode_tag;
+struct tag_declarator;
+
+// The call p(args): `arg_list` holds pcode_t*, in order.
+struct pcode_tag* do_function_call(struct pcode_tag* p, list_t* arg_list);
+void process_function_parameters(struct tag_symbol* fsym);
+void update_prototype_parameter_aliases(struct tag_symbol* psym, struct tag_declarator* ndec);
+void process_function_definition(struct tag_symbol* fsym, list_t* plist, list_t* symlist,
+                                 int varoffset, unsigned start_lineno, unsigned end_lineno,
+                                 struct tag_symbol* epilogue_label);
+void create_function_label_list();
+void set_current_function_return_type(const struct type_tag* type);
+
+// Prints an instruction list (instruction_t records) on standard output, one
+// line per instruction, label and block mark.
+void s_dump_assembly(struct list_tag* instruction_list);

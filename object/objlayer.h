@@ -13,3 +13,6 @@ bool objWrite();
 bool objSection(const char* scnName, section_type_t t, int isShared, int isOverlay, int isAbs, unsigned absAddr,
                 unsigned* errorCode);
 void objListing(int enabled, int line);
+// Places and describes a variable; `init` (initvalue_t entries) is null for
+// a variable without initialiser.
+bool objVariable(struct tag_symbol* sym, struct list_tag* init);

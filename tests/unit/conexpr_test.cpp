@@ -123,18 +123,38 @@ TEST(ConstFold, MultiplicativeWrapsInTheCommonTypeWithoutPromotion) {
     });
 }
 
-TEST(ConstFold, SignedModuloTakesTheSignOfTheDivisor) {
+// Division truncates toward zero and the remainder takes the sign of the
+// dividend, so (a/b)*b + a%b is a in every sign combination.
+TEST(ConstFold, SignedModuloTakesTheSignOfTheDividend) {
     run_table(const_multiplicative_expr, {
         {'%', I(C, 7), I(C, 2), {C, 1}, {}},
-        {'%', I(C, 7), I(C, -2), {C, -1}, {}},
+        {'%', I(C, 7), I(C, -2), {C, 1}, {}},
         {'%', I(C, -7), I(C, 2), {C, -1}, {}},
-        {'%', I(C, -7), I(C, -2), {C, 1}, {}},
-        {'%', I(L, -100000), I(L, -7), {L, 5}, {}},
+        {'%', I(C, -7), I(C, -2), {C, -1}, {}},
+        {'/', I(C, 7), I(C, -2), {C, -3}, {}},
+        {'/', I(C, -7), I(C, -2), {C, 3}, {}},
+        {'%', I(L, -100000), I(L, -7), {L, -5}, {}},
         {'%', I(C, -128), I(C, -1), {C, 0}, {}},
-        {MOD_ASSIGN, I(IN, 1000), I(IN, -3), {IN, -1}, {}},
-        // Unsigned: the divisor 254 is not negative, nothing is negated.
+        {MOD_ASSIGN, I(IN, 1000), I(IN, -3), {IN, 1}, {}},
+        // Unsigned: the divisor -2 becomes 254.
         {'%', I(UC, 7), I(C, -2), {UC, 7}, {}},
         {'%', I(U, 65535), I(IN, -1), {U, 0}, {}},
+    });
+}
+
+// Products of unsigned longs do not fit a signed 64-bit product: they are
+// formed unsigned, and only their low bits count.
+TEST(ConstFold, WideProductsWrapWithoutOverflow) {
+    run_table(const_multiplicative_expr, {
+        {'*', I(UL, 0xFFFFFFFF), I(UL, 0xFFFFFFFF), {UL, 1}, {}},
+        {'*', I(UL, 0x80000000), I(UL, 0x80000000), {UL, 0}, {}},
+        {'*', I(L, INT32_MIN), I(L, INT32_MIN), {L, 0}, {}},
+        {'*', I(L, INT32_MIN), I(L, -1), {L, INT32_MIN}, {}},
+        {'*', I(UL, 0xFFFFFFFF), I(C, -1), {UL, 1}, {}},
+    });
+    run_table(const_additive_expr, {
+        {'+', I(UL, 0xFFFFFFFF), I(UL, 0xFFFFFFFF), {UL, 4294967294.0}, {}},
+        {'-', I(L, INT32_MIN), I(L, INT32_MAX), {L, 1}, {}},
     });
 }
 
@@ -280,7 +300,7 @@ TEST(ConstFold, LogicalOperatorsTestEveryByte) {
     });
 }
 
-TEST(ConstFold, UnaryOperatorsKeepTheOperandWidth) {
+TEST(ConstFold, UnaryOperators) {
     struct Row {
         int op;
         constant_t a;
@@ -290,12 +310,20 @@ TEST(ConstFold, UnaryOperatorsKeepTheOperandWidth) {
     const std::vector<Row> rows = {
         {'+', I(UC, 200), {UC, 200}, {}},
         {'-', I(C, 5), {C, -5}, {}},
-        // Negating an unsigned char is multiplying by 255 in 8 bits.
+        // An unsigned value its width's signed type could hold wraps, as the
+        // negation of an unsigned variable (a multiplication by 255) does.
         {'-', I(UC, 1), {UC, 255}, {}},
-        {'-', I(UC, 128), {UC, 128}, {}},
-        {'-', I(C, -128), {C, -128}, {}},
         {'-', I(U, 1), {U, 65535}, {}},
+        // Otherwise negation gives the negative number, widening as needed:
+        // 128 and 200 are unsigned chars only for being too large for char.
+        {'-', I(UC, 128), {C, -128}, {}},
+        {'-', I(UC, 200), {IN, -200}, {}},
+        {'-', I(C, -128), {IN, 128}, {}},
+        {'-', I(US, 40000), {L, -40000}, {}},
+        {'-', I(UL, 0x80000000), {L, INT32_MIN}, {}},
+        // Nothing holds these; they wrap in their own width.
         {'-', I(L, INT32_MIN), {L, INT32_MIN}, {}},
+        {'-', I(UL, 3000000000u), {UL, 1294967296.0}, {}},
         {'-', F(1.5f), {FL, -1.5}, {}},
         {'~', I(C, 0), {C, -1}, {}},
         {'~', I(UC, 0x0F), {UC, 0xF0}, {}},

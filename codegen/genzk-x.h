@@ -1,0 +1,29 @@
+#pragma once
+// The function frame: prologue, epilogue and access to variables on the
+// software stack.  The stack pointer is the first byte of the external array
+// "_stack" and holds the address of the next free byte; the stack grows
+// upward.  Locals lie in the `varoffset` bytes below the pointer, automatic
+// parameters below them.
+#include "frontend/symtbl.h"
+
+// The frame operations an emitter calls; both take the frame size in bytes.
+void genPrologue(symbol_t* fsym, int varoffset);
+void genEpilogue(symbol_t* fsym, int varoffset);
+
+// Points FSR0 at byte `symoff` of the stack-resident variable `sym`.
+void genLoadStackVariable(symbol_t* sym, int symoff);
+
+// The line of the tree being reduced; the selector sets it and every record
+// takes it.
+extern unsigned genlineno;
+
+// The largest frame the one-byte stack pointer can step over.
+enum { GEN_MAX_FRAME_SIZE = 255 };
+
+// Interrupt functions save what generated code may be using when they are
+// entered: WREG, ALUSTA, BSR and PCLATH into the four unbanked bytes of
+// this external (which the linker places at 0x1A-0x1D), then the rest into a
+// context array of the function's own, named after it with this suffix.
+#define GEN_INTERRUPT_SAVE_NAME "_intsave"
+#define GEN_INTERRUPT_CONTEXT_SUFFIX "_context"
+enum { GEN_INTERRUPT_SAVE_SIZE = 4, GEN_INTERRUPT_CONTEXT_SIZE = 8 };

@@ -1,0 +1,17 @@
+#pragma once
+// Assignment and compound assignment.
+#include "frontend/pcode.h"
+
+// dst op src, for "=" and every compound assignment token.
+pcode_t* assignment_expression(pcode_t* dst, pcode_t* src, int op);
+// The store of src into dst, src converted to dst's type; the result is
+// never an lvalue.
+pcode_t* do_assignment(pcode_t* dst, pcode_t* src, int const_matters);
+// Whether a value may be assigned to an object of type dst (1) or not (0).
+int can_assign_pcode_to_type(const type_t* dst, const pcode_t* src, int const_matters);
+// src converted for storing into an object of type dst.
+pcode_t* do_operand_conversion_for_assignment(const type_t* dst, pcode_t* src);
+
+// Whether evaluating the tree has no effect besides its value (no store,
+// increment or call), so that it may be evaluated twice or not at all.
+bool is_pcode_free_of_side_effects(const pcode_t* p);

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Rewrites the golden listings of the unit tests from the current build:
+#     bash scripts/refresh-golden.sh
+# Read `git diff tests/unit/golden` afterwards, as a reviewer would, before
+# committing anything.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cmake --build "$root/build" --target genlayer_test
+TAVCC_UPDATE_GOLDEN=1 "$root/build/tests/genlayer_test" --gtest_brief=1
+git -C "$root" status --short tests/unit/golden

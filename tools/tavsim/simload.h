@@ -1,0 +1,44 @@
+#pragma once
+// Loading a program: the Intel HEX image of program memory and the map
+// written beside it (tools/README.md describes both).  A damaged image or
+// map is refused with a message naming the file and line, and the machine
+// is left as it was: nothing is half-loaded.
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "simcore.h"
+
+// Reads an image's text into m's program memory.  name is the file name
+// used in messages.  Refuses bad checksums, malformed lines, unknown record
+// types, a word given only in part or twice, data beyond the model's
+// program memory, and a file without its end record.
+bool simLoadHex(sim_machine_t *m, const std::string &text, const std::string &name, std::string *error);
+
+struct sim_symbol_t {
+    std::string name;
+    bool program;       // program memory (words) or data memory (bytes)
+    unsigned address;   // word address, or full data address
+    unsigned size;
+};
+
+struct sim_map_t {
+    std::vector<sim_symbol_t> symbols;
+    std::unordered_map<std::string, size_t> byName;  // index into symbols
+    std::vector<std::pair<std::string, unsigned>> standins;  // name, address
+};
+
+// Parses a map's text.  Refuses malformed lines of the known keywords,
+// numbers that do not parse, and a symbol or stand-in listed twice; lines
+// with other keywords are skipped.
+bool simReadMap(const std::string &text, const std::string &name, sim_map_t *map, std::string *error);
+
+// Applies the map to m: the library registers' addresses and the
+// stand-ins.  Refuses a stand-in of a routine the simulator does not know,
+// one outside the model's program memory, one whose registers the map does
+// not define, and symbols outside the model's memory.
+bool simApplyMap(sim_machine_t *m, const sim_map_t &map, const std::string &name, std::string *error);
+
+// Reads a whole file; false when it cannot be read.
+bool simReadFile(const std::string &path, std::string *text);

@@ -1,0 +1,241 @@
+// tavsim: runs a ZK16 program image.  The program's LOG output goes to
+// standard output; everything tavsim says itself (the end of the run, the
+// counts, symbol values, the trace) goes to standard error.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "simcore.h"
+#include "simload.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: tavsim [options] prog.hex\n"
+    "  -p MODEL   processor model (default ZK121)\n"
+    "  -c N       end the run after N cycles (default: no limit)\n"
+    "  -t         trace every instruction on standard error\n"
+    "  -s NAME    print the value of the symbol NAME at the end (repeatable)\n"
+    "  -m FILE    the map (default: prog.map beside the image, when present)\n"
+    "  -r         at PAUSE, report the machine state and resume\n"
+    "  -q         do not print the counts at the end\n";
+
+struct _options_t {
+    const sim_model_t *model = nullptr;
+    unsigned long long cycleLimit = 0;
+    bool trace = false;
+    bool resumeAtPause = false;
+    bool quiet = false;
+    std::vector<std::string> symbols;
+    std::string map;
+    std::string image;
+};
+
+int _usage(const char *fmt, const char *arg)
+{
+    std::fprintf(stderr, "tavsim: ");
+    std::fprintf(stderr, fmt, arg);
+    std::fprintf(stderr, "\n%s", kUsage);
+    return SIM_STATUS_USAGE;
+}
+
+// Parses the command line; returns -1 to go on, or the exit status.
+int _parse(int argc, char **argv, _options_t *o)
+{
+    for (int i = 1; i < argc; i++) {
+        const char *arg = argv[i];
+        if (arg[0] != '-' || arg[1] == '\0') {
+            if (!o->image.empty())
+                return _usage("more than one image: '%s'", arg);
+            o->image = arg;
+            continue;
+        }
+        char opt = arg[1];
+        if (std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (std::strchr("pcsm", opt) != nullptr) {
+            // The value may follow the letter directly or as the next word.
+            const char *value = arg[2] ? arg + 2 : (i + 1 < argc ? argv[++i] : nullptr);
+            if (value == nullptr)
+                return _usage("option '%s' needs a value", arg);
+            switch (opt) {
+            case 'p':
+                o->model = simFindModel(value);
+                if (o->model == nullptr)
+                    return _usage("unknown processor model '%s'", value);
+                break;
+            case 'c': {
+                errno = 0;
+                char *end = nullptr;
+                o->cycleLimit = std::strtoull(value, &end, 10);
+                if (errno != 0 || end == value || *end != '\0' || value[0] == '-')
+                    return _usage("bad cycle limit '%s'", value);
+                break;
+            }
+            case 's':
+                o->symbols.push_back(value);
+                break;
+            default:
+                o->map = value;
+                break;
+            }
+            continue;
+        }
+        if (arg[2] != '\0')
+            return _usage("unknown option '%s'", arg);
+        switch (opt) {
+        case 't':
+            o->trace = true;
+            break;
+        case 'r':
+            o->resumeAtPause = true;
+            break;
+        case 'q':
+            o->quiet = true;
+            break;
+        default:
+            return _usage("unknown option '%s'", arg);
+        }
+    }
+    if (o->image.empty())
+        return _usage("%s", "no image named");
+    if (o->model == nullptr)
+        o->model = simDefaultModel();
+    return -1;
+}
+
+// The map beside the image: prog.hex gives prog.map.
+std::string _defaultMap(const std::string &image)
+{
+    std::filesystem::path p(image);
+    p.replace_extension(".map");
+    return p.string();
+}
+
+bool _readFile(const std::string &path, std::string *text)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        std::fprintf(stderr, "tavsim: %s: is a directory\n", path.c_str());
+        return false;
+    }
+    if (!simReadFile(path, text)) {
+        std::fprintf(stderr, "tavsim: %s: cannot read: %s\n", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+void _printSymbol(const sim_machine_t *m, const sim_symbol_t &s)
+{
+    if (s.program) {
+        std::fprintf(stderr, "tavsim: %s = program 0x%04x", s.name.c_str(), s.address);
+        for (unsigned i = 0; i < s.size && i < 16; i++)
+            std::fprintf(stderr, "%s0x%04x", i == 0 ? ": " : " ", m->prog[s.address + i]);
+        std::fprintf(stderr, "%s\n", s.size > 16 ? " ..." : "");
+        return;
+    }
+    if (s.size >= 1 && s.size <= 8) {
+        // Little-endian, as the compiler lays out its integers.
+        unsigned long long v = 0;
+        for (unsigned i = s.size; i-- > 0;)
+            v = v << 8 | m->data[simDataIndex(s.address + i)];
+        std::fprintf(stderr, "tavsim: %s = 0x%0*llx (%llu", s.name.c_str(), (int)(2 * s.size), v, v);
+        unsigned long long sign = 1ULL << (8 * s.size - 1);
+        if (v & sign)
+            std::fprintf(stderr, ", %lld", (long long)(v - sign) - (long long)(sign - 1) - 1);
+        std::fprintf(stderr, ")\n");
+        return;
+    }
+    if (s.size == 0) {
+        std::fprintf(stderr, "tavsim: %s = data 0x%04x (size 0)\n", s.name.c_str(), s.address);
+        return;
+    }
+    std::fprintf(stderr, "tavsim: %s =", s.name.c_str());
+    for (unsigned i = 0; i < s.size && i < 64; i++)
+        std::fprintf(stderr, " %02x", m->data[simDataIndex(s.address + i)]);
+    std::fprintf(stderr, "%s\n", s.size > 64 ? " ..." : "");
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    _options_t o;
+    int status = _parse(argc, argv, &o);
+    if (status >= 0)
+        return status;
+
+    auto m = simNewMachine(o.model);
+    std::string text, error;
+    if (!_readFile(o.image, &text))
+        return SIM_STATUS_LOAD;
+    if (!simLoadHex(m.get(), text, o.image, &error)) {
+        std::fprintf(stderr, "tavsim: %s\n", error.c_str());
+        return SIM_STATUS_LOAD;
+    }
+
+    unsigned imageWords = 0;
+    for (bool given : m->programmed)
+        imageWords += given;
+
+    std::string mapPath = o.map.empty() ? _defaultMap(o.image) : o.map;
+    std::error_code ec;
+    bool haveMap = !o.map.empty() || std::filesystem::exists(mapPath, ec);
+    sim_map_t map;
+    if (haveMap) {
+        if (!_readFile(mapPath, &text))
+            return SIM_STATUS_LOAD;
+        if (!simReadMap(text, mapPath, &map, &error) || !simApplyMap(m.get(), map, mapPath, &error)) {
+            std::fprintf(stderr, "tavsim: %s\n", error.c_str());
+            return SIM_STATUS_LOAD;
+        }
+    }
+    for (const std::string &name : o.symbols) {
+        if (map.byName.count(name) == 0) {
+            std::fprintf(stderr, "tavsim: no symbol %s in %s\n", name.c_str(),
+                         haveMap ? mapPath.c_str() : "the map (there is none)");
+            return SIM_STATUS_USAGE;
+        }
+    }
+
+    m->cycleLimit = o.cycleLimit;
+    m->logOut = stdout;
+    m->trace = o.trace ? stderr : nullptr;
+    for (;;) {
+        simRun(m.get());
+        if (m->end != SIM_PAUSED || !o.resumeAtPause)
+            break;
+        std::fflush(stdout);
+        std::fprintf(stderr, "tavsim: PAUSE at 0x%04x: %s\n", m->endPc, simStateLine(m.get()).c_str());
+    }
+    std::fflush(stdout);
+
+    switch (m->end) {
+    case SIM_STOPPED:
+        std::fprintf(stderr, "tavsim: STOP at 0x%04x: status %d\n", m->endPc, m->status);
+        break;
+    case SIM_PAUSED:
+        std::fprintf(stderr, "tavsim: PAUSE at 0x%04x: %s\n", m->endPc, simStateLine(m.get()).c_str());
+        break;
+    default:
+        std::fprintf(stderr, "tavsim: fault: %s\n", m->message.c_str());
+        std::fprintf(stderr, "tavsim: state: %s\n", simStateLine(m.get()).c_str());
+        break;
+    }
+    if (m->divisionsByZero)
+        std::fprintf(stderr, "tavsim: warning: %llu division%s by zero, the first by the stand-in at 0x%04x\n",
+                     m->divisionsByZero, m->divisionsByZero == 1 ? "" : "s", m->firstDivisionByZero);
+    if (!o.quiet)
+        std::fprintf(stderr, "tavsim: %llu instructions, %llu cycles (image: %u words)\n", m->instructions,
+                     m->cycles, imageWords);
+    for (const std::string &name : o.symbols)
+        _printSymbol(m.get(), map.symbols[map.byName[name]]);
+    return m->status;
+}
