@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "codegen/genzk.h"
 #include "driver/cerror.h"
 #include "frontend/ilayer.h"
 #include "instruction-set/instset.h"
@@ -318,14 +319,14 @@ void genPatchInstructionList(symbol_t* fsym) {
 }
 
 void genGenerateForestCode(list_t* forest, int varoffset, symbol_t* epilogue_label) {
-    (void)forest;
     (void)varoffset;
-    (void)epilogue_label;
-    // Seam: the selector lands with generate_code and its temporary-storage
-    // map; this then clears the map and hands every tree of the forest, first
-    // to last, to generate_code(tree, epilogue_label).  Until then no
-    // function body can be compiled, and reaching here is an internal error.
-    frontend_assertion_failed("instruction selector not built", __FILE__, __LINE__);
+    // The function's temporaries start empty; values live across its calls
+    // get a region of their own.
+    genBeginFunctionTemporaries(forest);
+    if (!forest) return;
+    for (auto** slot = static_cast<pcode_t**>(list_first(forest)); slot;
+         slot = static_cast<pcode_t**>(list_next(slot)))
+        if (*slot) generate_code(*slot, epilogue_label);
 }
 
 // ---------------------------------------------------------------------------

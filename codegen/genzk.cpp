@@ -1,9 +1,806 @@
+// Tree-pattern instruction selector.
+//
+// Labelling runs bottom-up and records, per node and nonterminal, the
+// cheapest rule; a storage pass then gives every value that needs memory a
+// location (a slot of the temporary area, or a place its parent dictates);
+// the reduction walks the chosen cover and runs the rules' actions.  The
+// rule tables come from the grammar file zk16.rules through rulegen.
 #include "codegen/genzk.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "codegen/genarith.h"
+#include "codegen/genbranch.h"
+#include "codegen/genconvert.h"
+#include "codegen/genlayer.h"
+#include "driver/cerror.h"
+#include "driver/main.h"
+#include "frontend/conexpr.h"
+#include "frontend/ilayer.h"
+#include "frontend/size.h"
+#include "frontend/types.h"
+#include "preprocessor/scan.h"
+
+#define GEN_ASSERT(cond)                                                              \
+    ((cond) ? (void)0                                                                 \
+            : fatal(__func__, "Assertion failed: %s, file %s, line %d", #cond,       \
+                    "codegen/genzk.cpp", __LINE__))
 
 int debug_lburg_flag = 0;
 
-// Seam: the selector declares the software stack and places the temporary
-// area once it lands; until then start-up and shut-down have nothing to do.
-void init_codegen() {}
-void uninit_codegen() {}
-struct tag_symbol* genGetTempSym() { return nullptr; }
+namespace {
+
+// A leaf whose nonterminal cannot be reached: large enough that no sum of
+// reachable costs gets there, small enough that sums do not overflow.
+constexpr int COST_UNREACHED = 1 << 20;
+constexpr int TMP_AREA_SIZE = 256;
+constexpr int TMP_WARN_END = 128;
+constexpr int32_t PINNED = 0x3fffffff;
+
+// One temporary area: a byte map and the symbol the slots are offsets of.
+struct tmp_area_t {
+    unsigned char map[TMP_AREA_SIZE];
+    symbol_t* sym;
+    int base;  // offset of this function's region within the symbol
+};
+
+tmp_area_t shared_area;  // temporaries not live across a call
+tmp_area_t save_area;    // temporaries live across a call: a region per function
+symbol_t* module_tmpsym;
+int max_allocation;
+int func_allocation;
+int save_allocation;  // end of the save area over the module
+symbol_t* return_label;
+int current_rule;
+int reduce_depth;
+
+// Storage pass state.  The first (dry) pass of a tree only follows the
+// lifetimes of the slots; a slot taken before a call and released after it
+// goes to the save area in the real pass.
+bool dry_run;
+int calls_seen;
+std::unordered_map<const pcode_t*, int> alloc_calls;       // dry: calls seen when the slot was taken
+std::unordered_map<const pcode_t*, const pcode_t*> origin;  // dry: the node that took a slot passed on by -7
+std::unordered_set<const pcode_t*> live_across;             // slots to place in the save area
+
+}  // namespace
+
+#include "codegen/genzk_rules.inc"  // generated from zk16.rules
+
+static void _record(struct _state* s, int nt, int c, int rule) {
+    if (c >= COST_UNREACHED) return;
+    if (c > 32766) c = 32766;
+    if (c >= s->cost[nt]) return;
+    s->cost[nt] = static_cast<int16_t>(c);
+    _set_rule_index(s, nt, static_cast<unsigned>(_local[rule]));
+    // Chain rules from this nonterminal: only a strictly lower cost replaces,
+    // so the closure ends and the earliest rule keeps a tie.
+    for (const _chain_t* ch = _chain[nt]; ch->rule; ++ch) _record(s, ch->lhs, c + ch->cost, ch->rule);
+}
+
+static int _leaf_cost(const pcode_t* p, int nt) {
+    const int c = p->x.state->cost[nt];
+    return c >= 32767 ? COST_UNREACHED : c;
+}
+
+namespace {
+
+int _rule_of(const pcode_t* p, int nt) {
+    if (!p || !p->x.state || nt < 1 || nt > _NT_COUNT) return 0;
+    const unsigned k = _get_rule_index(p->x.state, nt);
+    return k ? _decode[nt][k] : 0;
+}
+
+void _label(pcode_t* p) {
+    if (!p) fatal("_label", "Null tree");
+    if (!p->x.state) {
+        p->x.state = static_cast<struct _state*>(malloc(sizeof(struct _state)));
+        if (!p->x.state) post_error(100);
+    }
+    memset(p->x.state, 0, sizeof(struct _state));
+    for (int i = 0; i <= _NT_COUNT; ++i) p->x.state->cost[i] = 32767;
+    if (p->left) _label(p->left);
+    if (p->right) _label(p->right);
+    if (!_match(p, p->x.state)) fatal("_label", "Bad terminal %d", static_cast<int>(p->opcode));
+}
+
+// --- temporaries ------------------------------------------------------------
+
+void _set_location(pcode_t* p, symbol_t* sym, int32_t offset) {
+    p->x.loc = sym;
+    p->x.offset = offset;
+}
+
+// The variable a leaf names: an I_VARIABLE, or a register variable's slot.
+void _leaf_variable(const pcode_t* v, symbol_t** sym, int32_t* offset) {
+    if (v->opcode >= I_REG8 && v->opcode <= I_REG32 && v->x.loc) {
+        *sym = v->x.loc;
+        *offset = v->x.offset;
+    } else {
+        *sym = v->value.symbol;
+        *offset = v->value.offset;
+    }
+}
+
+void _get_tmp_storage(pcode_t* p, int n) {
+    if (dry_run) {
+        alloc_calls[p] = calls_seen;
+        origin[p] = p;
+        return;
+    }
+    if (++p->x.usage_count > 1) return;
+    const bool across = live_across.count(p) != 0;
+    tmp_area_t& area = across ? save_area : shared_area;
+    const int limit = TMP_AREA_SIZE - area.base;
+    int run = 0, start = -1;
+    for (int i = 0; i < limit; ++i) {
+        if (area.map[i]) {
+            run = 0;
+            continue;
+        }
+        if (++run == n) {
+            start = i - n + 1;
+            break;
+        }
+    }
+    // Reported at the node's own line.
+    const int saved_line = yylineno;
+    if (start < 0) {
+        p->x.usage_count = 0;
+        yylineno = static_cast<int>(p->lineno);
+        yyerror("out of temporary storage evaluating expression");
+        yylineno = saved_line;
+        return;
+    }
+    memset(area.map + start, 1, static_cast<size_t>(n));
+    _set_location(p, area.sym, area.base + start);
+    p->x.size = n;
+    const int end = area.base + start + n;
+    if (across) {
+        if (end > save_allocation) save_allocation = end;
+    } else {
+        if (end > max_allocation) max_allocation = end;
+        if (end > func_allocation) func_allocation = end;
+    }
+    if (end > TMP_WARN_END) {
+        yylineno = static_cast<int>(p->lineno);
+        yywarning("use of large amount of temporary storage detected");
+        yylineno = saved_line;
+    }
+}
+
+tmp_area_t* _area_of(const pcode_t* p) {
+    if (!p->x.loc) return nullptr;
+    if (p->x.loc == shared_area.sym) return &shared_area;
+    if (p->x.loc == save_area.sym) return &save_area;
+    return nullptr;
+}
+
+void _clear_slot(const pcode_t* p, tmp_area_t* area) {
+    for (int i = 0; i < p->x.size; ++i) {
+        const int k = p->x.offset - area->base + i;
+        GEN_ASSERT(k >= 0 && k < TMP_AREA_SIZE);
+        GEN_ASSERT(area->map[k]);
+        area->map[k] = 0;
+    }
+}
+
+void _free_tmp_storage(pcode_t* p) {
+    if (dry_run) {
+        auto o = origin.find(p);
+        if (o != origin.end() && calls_seen > alloc_calls[o->second]) live_across.insert(o->second);
+        return;
+    }
+    tmp_area_t* area = _area_of(p);
+    if (!area) return;
+    if (--p->x.usage_count > 0) return;
+    _clear_slot(p, area);
+}
+
+// Whether the value of `p` reduced to `nt` holds a slot of its own: a rule
+// that takes a temporary, or one that took over its left kid's.
+bool _owns_slot(const pcode_t* p, int nt) {
+    const int rule = _rule_of(p, nt);
+    if (!rule) return false;
+    if (_param[rule] > 0) return true;
+    if (_param[rule] != -7) return false;
+    pcode_t* kids[4];
+    const int n = _kids(const_cast<pcode_t*>(p), rule, kids);
+    return n > 0 && kids[0] == p->left && _owns_slot(p->left, _nts[rule][0]);
+}
+
+symbol_t* _library_register(const char* name) {
+    return get_globalsym(name);
+}
+
+[[noreturn]] void _cannot_reduce(const pcode_t* p) {
+    printf("Cannot reduce tree: %s(%u)\n", yyfilename ? yyfilename : "", p->lineno);
+    dump_tree(p, 0);
+    fflush(stdout);
+    fatal("tmpalloc", "Assertion failed: %s, file %s, line %d", "rulenum != 0", "codegen/genzk.cpp", __LINE__);
+}
+
+void _tmpalloc(pcode_t* p, int goal) {
+    const int rule = _rule_of(p, goal);
+    if (!rule) _cannot_reduce(p);
+    const int param = _param[rule];
+    if (!dry_run) {
+        symbol_t* sym;
+        int32_t off;
+        switch (param) {
+        case -1:
+            _leaf_variable(p->left, &sym, &off);
+            _set_location(p->right, sym, off);
+            _set_location(p, sym, off);
+            break;
+        case -2:
+            _leaf_variable(p->left, &sym, &off);
+            _set_location(p, sym, off);
+            break;
+        case -4:
+            _set_location(p, p->value.symbol, p->value.offset);
+            break;
+        case -5:
+            _set_location(p->left, p->x.loc, p->x.offset);
+            break;
+        case -6:
+            _set_location(p->right, p->x.loc, p->x.offset);
+            break;
+        case -8: {
+            symbol_t* param_sym = p->arg.argsym;
+            if (param_sym && param_sym->alias) param_sym = param_sym->alias;
+            _set_location(p->left, param_sym, 0);
+            break;
+        }
+        case -33: {
+            pcode_t* reg = p->left;
+            tmp_area_t* area = _area_of(reg);
+            if (area && reg->x.size > 0) {
+                _clear_slot(reg, area);
+                reg->x.usage_count = 0;
+            }
+            break;
+        }
+        case -34: _set_location(p, _library_register("BARGB2"), 0); break;
+        case -35: _set_location(p, _library_register("BARGB3"), 0); break;
+        case -36: _set_location(p, _library_register("AARGB2"), 0); break;
+        case -37: _set_location(p, _library_register("AARGB3"), 0); break;
+        case -38: _set_location(p, _library_register("AARGB7"), 0); break;
+        case -39: _set_location(p, _library_register("AARGB1"), 0); break;
+        default: break;
+        }
+    }
+
+    pcode_t* kids[4];
+    const int n = _kids(p, rule, kids);
+    for (int i = 0; i < n; ++i) _tmpalloc(kids[i], _nts[rule][i]);
+
+    if (param == -32) {
+        if (!dry_run) {
+            pcode_t* reg = kids[0];
+            reg->x.usage_count = PINNED;
+            reg->value.symbol = reg->x.loc;
+            reg->value.offset = reg->x.offset;
+        }
+        return;
+    }
+    if (param != -7)
+        for (int i = 0; i < n; ++i)
+            if (_owns_slot(kids[i], _nts[rule][i])) _free_tmp_storage(kids[i]);
+    // The call itself happens here: after its operands are used, before its
+    // result is stored.
+    if (dry_run && (p->opcode == I_CALL || p->opcode == I_ICALL)) ++calls_seen;
+    if (param > 0) {
+        _get_tmp_storage(p, param);
+    } else if (param == -7) {
+        if (dry_run) {
+            auto o = origin.find(p->left);
+            if (o != origin.end()) origin[p] = o->second;
+        } else if (p->left->opcode == I_VARIABLE) {
+            // An assignment's value is the variable itself.
+            symbol_t* sym;
+            int32_t off;
+            _leaf_variable(p->left, &sym, &off);
+            _set_location(p, sym, off);
+        } else {
+            _set_location(p, p->left->x.loc, p->left->x.offset);
+            p->x.size = p->left->x.size;
+        }
+    }
+}
+
+// --- reduction --------------------------------------------------------------
+
+void _reduce(pcode_t* p, int goal) {
+    const int rule = _rule_of(p, goal);
+    GEN_ASSERT(rule != 0);  // "erulenum != 0"
+    if (debug_lburg_flag) printf("%4u:%*s%s\n", p->lineno, 4 * reduce_depth, "", _string[rule]);
+    ++reduce_depth;
+    genargs_t a{};
+    a.rule = rule;
+    a.node = p;
+    a.nkids = _kids(p, rule, a.kids);
+    if (a.nkids < 0) fatal("_kids", "Bad rule number %d", rule);
+    for (int i = 0; i < a.nkids; ++i)
+        if (!a.kids[i]) fatal("_kids", "Null kids");
+    _pattern_nodes(p, rule, &a);
+
+    if (a.nkids > 0) _reduce(a.kids[0], _nts[rule][0]);
+    current_rule = rule;
+    genlineno = p->lineno;
+    _mid_action(p, rule, &a);
+    for (int i = 1; i < a.nkids; ++i) _reduce(a.kids[i], _nts[rule][i]);
+
+    genlineno = p->lineno;
+    current_rule = rule;
+    a.dst = p->x.loc;
+    a.dst_offset = p->x.offset;
+    _action(p, rule, &a);
+    current_rule = 0;
+    p->x.inst = goal;
+    --reduce_depth;
+}
+
+bool _contains_call(const pcode_t* p) {
+    if (!p) return false;
+    if (p->opcode == I_CALL || p->opcode == I_ICALL) return true;
+    return _contains_call(p->left) || _contains_call(p->right);
+}
+
+std::string _module_base_name() {
+    std::string name = yyfilename ? yyfilename : "";
+    size_t slash = name.find_last_of("/\\");
+    if (slash != std::string::npos) name.erase(0, slash + 1);
+    size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0) name.erase(dot);
+    return name;
+}
+
+// An unsigned char array in RAM of unknown length.
+symbol_t* _make_array_symbol(const std::string& name, sclass_t sclass, srange_t range, int reference) {
+    type_t type{};
+    type.storage_class = sclass;
+    type.location = RAM_LOCATION;
+    type.range = range;
+    type.basetype = UNSIGNED_CHAR_TYPE;
+    type.declarator_list = list_create(sizeof(declarator_t));
+    if (!type.declarator_list) post_error(100);
+    declarator_t* d = add_unary_declarator_to_declarator_list(type.declarator_list);
+    d->type = ARRAY_DECLARATOR;
+    d->ecount = 0;
+    symbol_t* sym = intVariable(name.c_str(), &type, 1, reference);
+    free_type(&type);
+    return sym;
+}
+
+// A module-wide temporary area, its length fixed when the module ends.
+symbol_t* _make_area_symbol(const std::string& name) {
+    symbol_t* sym = _make_array_symbol(name, STATIC_CLASS, intGetDefaultRamRange(), 0);
+    if (sym) sym->internal_flag = 1;
+    return sym;
+}
+
+void _set_area_length(symbol_t* sym, int length) {
+    if (!sym) return;
+    declarator_t* d = get_first_declarator(sym->declarator_list);
+    if (d && d->type == ARRAY_DECLARATOR) d->ecount = static_cast<uint32_t>(length);
+}
+
+}  // namespace
+
+// --- interface --------------------------------------------------------------
+
+void init_codegen() {
+    // The software stack (its first byte is the stack pointer) and its size.
+    for (const char* name : {"_stack", "_stksiz"})
+        _make_array_symbol(name, EXTERN_CLASS, FAR_RANGE, 1);
+    if (intGetProcessor() == ZK101) intSetDefaultRamRange(NEAR_RANGE);
+    const std::string base = _module_base_name();
+    module_tmpsym = _make_area_symbol(base + "_tmpvar");
+    save_area.sym = _make_area_symbol(base + "_tmpsave");
+    shared_area.sym = module_tmpsym;
+    shared_area.base = 0;
+    save_area.base = 0;
+    max_allocation = func_allocation = save_allocation = 0;
+    memset(shared_area.map, 0, sizeof shared_area.map);
+    memset(save_area.map, 0, sizeof save_area.map);
+    return_label = nullptr;
+    initialize_globalsyms();
+}
+
+void uninit_codegen() {
+    _set_area_length(module_tmpsym, max_allocation);
+    _set_area_length(save_area.sym, save_allocation);
+    // Seam: the object layer takes the two areas (section "_tmpstore",
+    // objVariable) once it can emit variables; until then no function body
+    // reaches the object file either.
+}
+
+void genBeginFunctionTemporaries(list_t* forest) {
+    memset(shared_area.map, 0, sizeof shared_area.map);
+    memset(save_area.map, 0, sizeof save_area.map);
+    func_allocation = 0;
+    // Each function's values live across calls get a region of the save
+    // area that no other function uses.
+    save_area.base = save_allocation;
+    live_across.clear();
+    if (!forest) return;
+    // A register variable whose lifetime spans a tree with a call is live
+    // across that call.
+    std::unordered_set<const pcode_t*> live_regs;
+    for (auto** slot = static_cast<pcode_t**>(list_first(forest)); slot;
+         slot = static_cast<pcode_t**>(list_next(slot))) {
+        const pcode_t* t = *slot;
+        if (!t) continue;
+        if (t->opcode >= I_ALLOCREG8 && t->opcode <= I_ALLOCREG32 && t->left) {
+            live_regs.insert(t->left);
+        } else if (t->opcode >= I_FREEREG8 && t->opcode <= I_FREEREG32) {
+            live_regs.erase(t->left);
+        } else if (_contains_call(t)) {
+            for (const pcode_t* r : live_regs) live_across.insert(r);
+        }
+    }
+}
+
+void genCoverTree(pcode_t* tree) {
+    _label(tree);
+    // First pass: find the slots that live across a call.
+    dry_run = true;
+    calls_seen = 0;
+    alloc_calls.clear();
+    origin.clear();
+    _tmpalloc(tree, _stmt_NT);
+    dry_run = false;
+    _tmpalloc(tree, _stmt_NT);
+}
+
+void generate_code(pcode_t* tree, symbol_t* label) {
+    return_label = label;
+    genCoverTree(tree);
+    reduce_depth = 0;
+    _reduce(tree, _stmt_NT);
+    return_label = nullptr;
+}
+
+symbol_t* genGetReturnLabel() { return return_label; }
+struct tag_symbol* genGetTempSym() { return shared_area.sym; }
+
+symbol_t* genSetTempSym(symbol_t* sym) {
+    symbol_t* old = shared_area.sym;
+    shared_area.sym = sym ? sym : module_tmpsym;
+    return old;
+}
+
+int genGetFuncAllocation() { return func_allocation; }
+int genGetMaxAllocation() { return max_allocation; }
+symbol_t* genGetSaveSym() { return save_area.sym; }
+int genGetSaveAllocation() { return save_allocation; }
+void genSaveTempStorage() {}
+
+bool is_power_of_two(uint32_t v) { return v != 0 && (v & (v - 1)) == 0; }
+
+int log_base_two(uint32_t v) {
+    if (!is_power_of_two(v)) return 0;
+    int n = 0;
+    while (v >>= 1) ++n;
+    return n;
+}
+
+int genCurrentRule() { return current_rule; }
+int genChosenRule(const pcode_t* p, int nt) { return _rule_of(p, nt); }
+int genChosenCost(const pcode_t* p, int nt) {
+    return p && p->x.state && nt >= 1 && nt <= _NT_COUNT ? p->x.state->cost[nt] : 32767;
+}
+const char* genRuleText(int rule) { return rule >= 1 && rule <= _MAX_RULE ? _string[rule] : nullptr; }
+
+int genNonterminal(const char* name) {
+    for (int i = 1; i <= _NT_COUNT; ++i)
+        if (strcmp(_ntname[i], name) == 0) return i;
+    return 0;
+}
+
+void genEmitterSeam(const genargs_t* a, const char* emitter) {
+    const int rule = a ? a->rule : current_rule;
+    fatal(emitter, "-internal- rule %d (%s) needs the emitter %s, which is not available", rule,
+          genRuleText(rule) ? genRuleText(rule) : "?", emitter);
+}
+
+// --- operand properties for the cost functions -------------------------------
+
+namespace {
+
+unsigned _width_of_constant(const pcode_t* k) {
+    switch (k->opcode) {
+    case I_CONSTANT8: return 8;
+    case I_CONSTANT16: return 16;
+    default: return 32;
+    }
+}
+
+// The constant's whole value within its operand width.
+uint32_t _constant_bits(const pcode_t* k) {
+    const uint32_t v = static_cast<uint32_t>(get_signed_constant_value(k->value.constant));
+    const unsigned w = _width_of_constant(k);
+    return w >= 32 ? v : v & ((1u << w) - 1);
+}
+
+bool _is_constant(const pcode_t* p) {
+    return p->opcode == I_CONSTANT8 || p->opcode == I_CONSTANT16 || p->opcode == I_CONSTANT32;
+}
+
+const pcode_t* _find(const genmatch_t* m, bool (*pred)(const pcode_t*), int nth = 0) {
+    for (int i = 0; i < m->npat; ++i)
+        if (pred(m->pat[i]) && nth-- == 0) return m->pat[i];
+    return nullptr;
+}
+
+bool _is_variable(const pcode_t* p) { return p->opcode == I_VARIABLE; }
+bool _is_target(const pcode_t* p) { return p->opcode == I_VARIABLE || (p->opcode >= I_REG8 && p->opcode <= I_REG32); }
+bool _is_getbitf(const pcode_t* p) { return p->opcode == I_GETBITF; }
+bool _is_setbitf(const pcode_t* p) { return p->opcode == I_SETBITF; }
+
+const pcode_t* _var(const genmatch_t* m, int nth = 0) { return _find(m, _is_variable, nth); }
+const pcode_t* _konst(const genmatch_t* m) { return _find(m, _is_constant); }
+
+bool _is_auto(const pcode_t* v) { return v->value.symbol && v->value.symbol->storage_class == AUTO_CLASS; }
+slocation_t _location(const pcode_t* v) {
+    return v->value.symbol ? get_symbol_location(v->value.symbol) : RAM_LOCATION;
+}
+bool _in_ram(const pcode_t* v) { return _location(v) != ROM_LOCATION; }
+bool _is_far(const pcode_t* v) { return v->value.symbol && get_symbol_range(v->value.symbol) == FAR_RANGE; }
+// A void value (a call without result) has no size.
+int _size(const pcode_t* v) {
+    if (v->basetype == VOID_TYPE && !get_first_declarator(v->declarator_list)) return 0;
+    return static_cast<int>(SizeofExpression(v));
+}
+bool _static_ram(const pcode_t* v) { return v && !_is_auto(v) && _in_ram(v); }
+
+bool _same_variable(const pcode_t* a, const pcode_t* b) {
+    return a && b && a->value.symbol == b->value.symbol && a->value.offset == b->value.offset;
+}
+
+// The callee's reach and the call's result size.
+int _call_cost(const genmatch_t* m, srange_t want, int size) {
+    const pcode_t* f = _var(m);
+    if (!f || !f->value.symbol) return GEN_NOFIT;
+    if (get_function_symbol_range(f->value.symbol) != want) return GEN_NOFIT;
+    if (size && _size(m->pat[0]) != size) return GEN_NOFIT;
+    if (size >= 3) return 3;
+    return want == NEAR_RANGE ? 1 : 3;
+}
+
+}  // namespace
+
+int32_t genConstantValue(const pcode_t* p) { return get_signed_constant_value(p->value.constant); }
+
+// The mask of a bit rule: the constant, complemented within its width when
+// it clears a bit (an AND under an assignment).
+uint32_t genPatternMask(const genargs_t* a) {
+    const pcode_t* k = nullptr;
+    bool clears = false;
+    for (int i = 0; i < a->npat; ++i) {
+        if (_is_constant(a->pat[i])) k = a->pat[i];
+        if (i > 0 && (a->pat[i]->opcode == I_AND8 || a->pat[i]->opcode == I_AND16 || a->pat[i]->opcode == I_AND32))
+            clears = true;
+    }
+    if (!k) return 0;
+    uint32_t v = _constant_bits(k);
+    if (clears) {
+        const unsigned w = _width_of_constant(k);
+        v = ~v & (w >= 32 ? 0xffffffffu : (1u << w) - 1);
+    }
+    return v;
+}
+
+// --- cost functions -----------------------------------------------------------
+// Each returns the rule's own cost, or GEN_NOFIT when the operands lack a
+// property that the rule's emitter needs.
+
+// A store of WREG: one instruction more for a far variable.
+int store_range(const genmatch_t* m, int, int) { return _is_far(_var(m)) ? 2 : 1; }
+
+// A store of WREG that keeps the value: one more for an automatic variable.
+int store_keep_range(const genmatch_t* m, int, int) {
+    const pcode_t* v = _var(m);
+    return (_is_auto(v) ? 1 : 0) + (_is_far(v) ? 2 : 1);
+}
+
+// The value goes straight into a static variable in RAM.
+int static_ram(const genmatch_t* m, int cost, int) { return _static_ram(_var(m)) ? cost : GEN_NOFIT; }
+
+// A single CLRF or SETF: the constant is 0 or 255 and the target is in RAM.
+int clr_or_set(const genmatch_t* m, int cost, int) {
+    const pcode_t* t = _find(m, _is_target);
+    const uint32_t v = _constant_bits(_konst(m));
+    if (v != 0 && v != 255) return GEN_NOFIT;
+    if (t->opcode == I_VARIABLE && !_in_ram(t)) return GEN_NOFIT;
+    return cost;
+}
+
+// Adding 1 is one instruction; any other constant costs more.
+int one_cheaper(const genmatch_t* m, int one, int other) { return _constant_bits(_konst(m)) == 1 ? one : other; }
+
+// INCF for 1, DECF for 255 (plus 1 or minus 1), MOVLW/ADDWF otherwise.
+int inc_dec_cheaper(const genmatch_t* m, int cheap, int other) {
+    const uint32_t v = _constant_bits(_konst(m));
+    return v == 1 || v == 255 ? cheap : other;
+}
+
+// The constant has exactly the value `want` within its width.
+int value_is(const genmatch_t* m, int cost, int want) {
+    const pcode_t* k = _konst(m);
+    const unsigned w = _width_of_constant(k);
+    const uint32_t bits = static_cast<uint32_t>(want) & (w >= 32 ? 0xffffffffu : (1u << w) - 1);
+    return _constant_bits(k) == bits ? cost : GEN_NOFIT;
+}
+
+// Division by three through the multiplier holds for unsigned bytes only.
+int unsigned_div3(const genmatch_t* m, int cost, int) {
+    if (m->pat[0]->opcode != I_DIV8U) return GEN_NOFIT;
+    return _constant_bits(_konst(m)) == 3 ? cost : GEN_NOFIT;
+}
+
+// An increment or decrement in place: a static variable in RAM.
+int static_var(const genmatch_t* m, int cost, int) { return _static_ram(_var(m)) ? cost : GEN_NOFIT; }
+
+// The argument computes straight into the callee's parameter: a static one.
+int static_param(const genmatch_t* m, int cost, int) {
+    const symbol_t* s = m->pat[0]->arg.argsym;
+    if (!s) return GEN_NOFIT;
+    if (s->alias) s = s->alias;
+    if (s->storage_class == AUTO_CLASS || get_symbol_location(s) == ROM_LOCATION) return GEN_NOFIT;
+    return cost;
+}
+
+// The address of a RAM variable as a near pointer: MOVLW for a static one,
+// the stack pointer plus the offset for an automatic one.
+int ram8_ref(const genmatch_t* m, int extra, int) {
+    const pcode_t* v = _var(m);
+    if (!_in_ram(v)) return GEN_NOFIT;
+    return (_is_auto(v) ? 2 : 1) + extra;
+}
+
+int pow2(const genmatch_t* m, int cost, int) { return is_power_of_two(_constant_bits(_konst(m))) ? cost : GEN_NOFIT; }
+
+// A one-bit mask whose bit lies in byte `byte` of the operand.
+int pow2_in_byte(const genmatch_t* m, int cost, int byte) {
+    const uint32_t v = _constant_bits(_konst(m));
+    if (!is_power_of_two(v) || log_base_two(v) / 8 != byte) return GEN_NOFIT;
+    return cost;
+}
+
+// Known only once storage is assigned, after labelling: the rule is never
+// taken, and the other forms of the node cover it.
+int same_location(const genmatch_t*, int, int) { return GEN_NOFIT; }
+
+// A 16-bit kid computing straight into the 8-bit location of its parent
+// would write the byte after it: the kid is given a location of its own by
+// the other forms of the node.
+int wider_kid_refused(const genmatch_t*, int, int) { return GEN_NOFIT; }
+
+// x = op(x, ...) on one static variable in RAM.
+int same_static_var(const genmatch_t* m, int cost, int) {
+    const pcode_t* a = _var(m, 0);
+    const pcode_t* b = _var(m, 1);
+    return _same_variable(a, b) && _static_ram(a) ? cost : GEN_NOFIT;
+}
+
+// x = x | 2^n, x ^ 2^n, x & ~2^n on a static variable, the bit in byte `byte`.
+int same_var_bit(const genmatch_t* m, int cost, int byte) {
+    if (same_static_var(m, 0, 0) == GEN_NOFIT) return GEN_NOFIT;
+    genargs_t a{};
+    a.npat = m->npat;
+    for (int i = 0; i < m->npat; ++i) a.pat[i] = const_cast<pcode_t*>(m->pat[i]);
+    const uint32_t mask = genPatternMask(&a);
+    if (!is_power_of_two(mask) || log_base_two(mask) / 8 != byte) return GEN_NOFIT;
+    return cost;
+}
+
+int near_call(const genmatch_t* m, int, int) { return _call_cost(m, NEAR_RANGE, 0); }
+int far_call(const genmatch_t* m, int, int) { return _call_cost(m, FAR_RANGE, 0); }
+int near_call_size(const genmatch_t* m, int size, int) { return _call_cost(m, NEAR_RANGE, size); }
+int far_call_size(const genmatch_t* m, int size, int) { return _call_cost(m, FAR_RANGE, size); }
+
+// An indirect call whose result has the nonterminal's size.
+int call_size(const genmatch_t* m, int size, int) { return _size(m->pat[0]) == size ? 4 : GEN_NOFIT; }
+
+// A jump table for contiguous cases, a compare chain otherwise.
+int switch_cases(const genmatch_t* m, int, int) { return m->pat[0]->sw.is_contiguous_flag ? 12 : 3; }
+
+// Every bit field of the pattern is one bit wide.
+int one_bit_field(const genmatch_t* m, int cost, int) {
+    int found = 0;
+    for (int i = 0; i < m->npat; ++i) {
+        const pcode_t* p = m->pat[i];
+        if (p->opcode == I_GETBITF || p->opcode == I_SETBITF) {
+            if (p->bit_field.number_of_bits != 1) return GEN_NOFIT;
+            ++found;
+        }
+    }
+    return found ? cost : GEN_NOFIT;
+}
+
+// A one-bit field of a static variable in RAM (every variable of the pattern).
+int static_one_bit(const genmatch_t* m, int cost, int) {
+    if (one_bit_field(m, cost, 0) == GEN_NOFIT) return GEN_NOFIT;
+    for (int i = 0; const pcode_t* v = _var(m, i); ++i)
+        if (!_static_ram(v)) return GEN_NOFIT;
+    return cost;
+}
+
+// A one-bit field set from its own complement: one BTG.
+int same_static_bit(const genmatch_t* m, int cost, int) {
+    if (static_one_bit(m, cost, 0) == GEN_NOFIT || same_static_var(m, 0, 0) == GEN_NOFIT) return GEN_NOFIT;
+    const pcode_t* set = _find(m, _is_setbitf);
+    const pcode_t* get = _find(m, _is_getbitf);
+    if (!set || !get || set->bit_field.start_bit != get->bit_field.start_bit) return GEN_NOFIT;
+    return cost;
+}
+
+// A variable leaf that is its own location: static, in RAM, of the size.
+int static_ram_size(const genmatch_t* m, int cost, int size) {
+    const pcode_t* v = m->pat[0];
+    return _static_ram(v) && _size(v) == size ? cost : GEN_NOFIT;
+}
+
+// An automatic variable reached through FSR0, near or far stack; size 0
+// accepts any size.
+int auto_near(const genmatch_t* m, int cost, int size) {
+    const pcode_t* v = m->pat[0];
+    if (!_is_auto(v) || _is_far(v) || (size && _size(v) != size)) return GEN_NOFIT;
+    return cost;
+}
+
+int auto_far(const genmatch_t* m, int cost, int size) {
+    const pcode_t* v = m->pat[0];
+    if (!_is_auto(v) || !_is_far(v) || (size && _size(v) != size)) return GEN_NOFIT;
+    return cost;
+}
+
+// A variable in program memory of the size.
+int rom_size(const genmatch_t* m, int cost, int size) {
+    const pcode_t* v = m->pat[0];
+    return !_is_auto(v) && !_in_ram(v) && _size(v) == size ? cost : GEN_NOFIT;
+}
+
+// A byte in program memory in the low (even offset) or high half of a word.
+int rom_byte_even(const genmatch_t* m, int cost, int) {
+    const pcode_t* v = m->pat[0];
+    return !_is_auto(v) && !_in_ram(v) && _size(v) == 1 && v->value.offset % 2 == 0 ? cost : GEN_NOFIT;
+}
+
+int rom_byte_odd(const genmatch_t* m, int cost, int) {
+    const pcode_t* v = m->pat[0];
+    return !_is_auto(v) && !_in_ram(v) && _size(v) == 1 && v->value.offset % 2 != 0 ? cost : GEN_NOFIT;
+}
+
+// A 4-byte RAM variable of any storage class, copied from the math registers.
+int ram_var32(const genmatch_t* m, int cost, int) {
+    const pcode_t* v = _var(m);
+    if (!_in_ram(v) || _size(v) != 4) return GEN_NOFIT;
+    return cost + (_is_auto(v) ? 2 : 0);
+}
+
+// 16-bit shifts by a constant n.
+int ShiftLeft16bitConstantCost(const genmatch_t* m, int, int) {
+    const uint32_t n = _constant_bits(_konst(m));
+    if (n == 0) return 3;
+    if (n == 1) return 4;
+    if (n == 2 || n == 3) return static_cast<int>(3 * n + 3);
+    if (n == 8) return 6;
+    return 13;
+}
+
+int genShiftRight16bitConstantCost(const genmatch_t* m, int, int) {
+    const uint32_t n = _constant_bits(_konst(m));
+    if (n == 0) return 4;
+    if (n == 1) return 3;
+    if (n == 2 || n == 3) return static_cast<int>(3 * n + 3);
+    if (n == 8) return 5;
+    return 13;
+}

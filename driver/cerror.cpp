@@ -6,7 +6,6 @@
 
 #include "driver/hash.h"
 #include "driver/main.h"
-#include "preprocessor/scan.h"
 #include "frontend/pcode.h"
 #include "preprocessor/scan.h"
 
@@ -155,6 +154,7 @@ unsigned warning_count = 0;
 unsigned message_count = 0;
 int error_level = 2;
 FILE* ferrptr = nullptr;
+bool ferr_written = false;  // something went into the error file
 std::string efilename;
 htable_t* suppressed_messages_table = nullptr;
 
@@ -201,15 +201,20 @@ void _report(const std::string& console_head, const std::string& file_head, cons
         print_error(ferrptr, file_head.c_str());
         print_error(ferrptr, text.c_str());
         print_error(ferrptr, "\n");
+        ferr_written = true;
     }
 }
 
 [[noreturn]] void _abort_compilation() { throw compile_abort_tag{}; }
 
+// The line a report names: a directive's own line while one is carried out.
+int _line() { return yy_message_line(); }
+
 }  // namespace
 
 int error_init(const char* name) {
     efilename = name ? name : "";
+    ferr_written = false;
     ferrptr = fopen(efilename.c_str(), "w");
     return ferrptr ? 0 : 1;
 }
@@ -223,8 +228,9 @@ void error_uninit() {
         hash_free(suppressed_messages_table, nullptr);
         suppressed_messages_table = nullptr;
     }
-    if (!efilename.empty() && error_count == 0 && warning_count == 0 && message_count == 0)
+    if (!efilename.empty() && error_count == 0 && warning_count == 0 && message_count == 0 && !ferr_written)
         remove(efilename.c_str());
+    efilename.clear();
 }
 
 unsigned get_error_count() { return error_count; }
@@ -283,8 +289,8 @@ void vpost_error(unsigned resource_id, va_list ap) {
     if (level <= error_level) {
         const char* kind = kind_words[level];
         std::string text = _vformat(fmt, ap);
-        _report(_format("%s%*s%s(%4d): %u: ", kind, 8 - static_cast<int>(strlen(kind)), "", _filename(), yylineno, resource_id),
-                _format("%s[%u] %s %d : ", kind, resource_id, _filename(), yylineno), text);
+        _report(_format("%s%*s%s(%4d): %u: ", kind, 8 - static_cast<int>(strlen(kind)), "", _filename(), _line(), resource_id),
+                _format("%s[%u] %s %d : ", kind, resource_id, _filename(), _line()), text);
     }
 
     if (level == 0 || error_count >= maxerror) _abort_compilation();
@@ -296,7 +302,7 @@ namespace {
 // seven letters, so one space pads it to the console's 8 columns.
 void _report_free_text(const char* kind, const char* s, va_list ap) {
     std::string text = _vformat(s, ap);
-    _report(_format("%s %s(%4d): ", kind, _filename(), yylineno), _format("%s[yy] %s %d : ", kind, _filename(), yylineno),
+    _report(_format("%s %s(%4d): ", kind, _filename(), _line()), _format("%s[yy] %s %d : ", kind, _filename(), _line()),
             text);
 }
 
@@ -313,7 +319,7 @@ void yyerror(const char* s, ...) {
     va_start(ap, s);
     std::string text = _vformat(s, ap);
     va_end(ap);
-    _report(_format("Error   %s(%4d): 0: ", _filename(), yylineno), _format("Error[yy] %s %d : ", _filename(), yylineno), text);
+    _report(_format("Error   %s(%4d): 0: ", _filename(), _line()), _format("Error[yy] %s %d : ", _filename(), _line()), text);
     if (error_count >= maxerror) _abort_compilation();
 }
 

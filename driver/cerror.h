@@ -3,13 +3,20 @@
 #include <cstdarg>
 #include <cstdio>
 
-// Thrown by a fatal message or the error limit; caught at the driver's abort
-// point, and by the few failures that end the process at once with status 1
-// right after their message.  Code in between must own nothing that needs
-// freeing by hand.
-struct compile_abort_tag {};
+// Thrown by a fatal message or the error limit, and by the failures of the
+// scanner that end the process (a buffer overflow, a broken input-source
+// stack); caught at the driver's abort point, which lets go of
+// the open sources and applies the error-file rule.  Code in between must own
+// nothing that needs freeing by hand.
+struct compile_abort_tag {
+    // -1: the compilation is abandoned and the run signs off as usual.
+    // Otherwise the process ends with this status, without a sign-off.
+    int exit_status = -1;
+};
 
 int error_init(const char* name);
+// Closes the error file and deletes it when nothing was counted and nothing
+// written to it (a fatal message is not counted but stays in the file).
 void error_uninit();
 
 unsigned get_error_count();

@@ -1,5 +1,6 @@
 #include "driver/main.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -37,14 +38,40 @@ proc_type_t proc = ZK121;
 // File names kept for the whole run.
 std::string sfile, ofile, efilename, basefilename, shown_name;
 
-// "/" and "-" both start options.  Here "/" also starts every absolute path,
-// so an argument naming an existing file is taken as that file: otherwise
-// "tavcc /home/me/main.c" would compile nothing and report success.
+bool _ends_with(const char* s, const char* tail) {
+    size_t n = strlen(s), m = strlen(tail);
+    return n >= m && strcmp(s + n - m, tail) == 0;
+}
+
+// The options whose text may itself be a path: /I<path>, /FO=<name>,
+// /FE=<name>, and /D<name>=<text> (a macro name holds no "/").
+bool _takes_path_text(const char* arg) {
+    const char letter = static_cast<char>(toupper(static_cast<unsigned char>(arg[1])));
+    if (letter == 'I') return true;
+    if (letter == 'F') {
+        const char which = static_cast<char>(toupper(static_cast<unsigned char>(arg[2])));
+        return (which == 'O' || which == 'E') && arg[3] == '=';
+    }
+    if (letter == 'D') {
+        const char* eq = strchr(arg + 2, '=');
+        const char* slash = strchr(arg + 2, '/');
+        return arg[2] != '\0' && (!slash || (eq && slash > eq));
+    }
+    return false;
+}
+
+// "/" and "-" both start options.  Here "/" also starts every absolute path:
+// an argument naming an existing file is that file, and so is one that is
+// no option taking a path but looks like a path (a further "/", or the
+// default extension), so that "tavcc /home/me/proj/prog" compiles, and a
+// mistyped path is reported as unopenable rather than ignored.
 bool _is_option(const char* arg) {
     if (arg[0] == '-') return true;
     if (arg[0] != '/') return false;
     std::error_code ec;
-    return !std::filesystem::is_regular_file(arg, ec);
+    if (std::filesystem::is_regular_file(arg, ec)) return false;
+    if (_takes_path_text(arg)) return true;
+    return !(strchr(arg + 1, '/') || _ends_with(arg, ".c"));
 }
 
 bool _equals_nocase(const char* a, const char* b) {
@@ -280,10 +307,40 @@ std::string _join(const std::string& dir, const std::string& name) {
     return dir + "/" + name;
 }
 
-// Whether both names lead to one existing file.
+// Whether two names lead to one file: the same existing file (links
+// included) or, for files not made yet, the same place.
 bool _same_file(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    return std::filesystem::equivalent(a, b, ec) && !ec;
+    std::error_code ec1, ec2;
+    if (std::filesystem::equivalent(a, b, ec1) && !ec1) return true;
+    auto ca = std::filesystem::weakly_canonical(a, ec1);
+    auto cb = std::filesystem::weakly_canonical(b, ec2);
+    return !ec1 && !ec2 && ca == cb;
+}
+
+// A default file name: in the directory the compiler started in, written
+// relative to the source file's directory (where the run works) when that is
+// shorter.  A long starting directory then costs nothing in the common case
+// of a source in it.
+std::string _default_name(const std::string& start_dir, const std::string& work_dir, const std::string& name) {
+    std::string absolute = _join(start_dir, name);
+    if (work_dir.empty()) return absolute;
+    std::string relative = std::filesystem::path(absolute).lexically_relative(work_dir).string();
+    return !relative.empty() && relative.size() < absolute.size() ? relative : absolute;
+}
+
+// Refuses a file name that clashes with another the run uses: creating or
+// deleting the one would destroy the other.  The error file cannot hold the
+// report, so it goes to the console.
+void _refuse_clash(const char* what, const std::string& name, const char* other) {
+    yyerror("%s '%s' is the %s", what, name.c_str(), other);
+    throw compile_abort_tag{};
+}
+
+// Deletes an old object file; only a file (or a link) goes, never a
+// directory or a device that happens to bear the name.
+void _remove_old_object(const std::string& name) {
+    struct stat st;
+    if (lstat(name.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) unlink(name.c_str());
 }
 
 void _initialize_compiler(const char* filename, const char* ename, const char* oname, proc_type_t processor,
@@ -299,8 +356,6 @@ void _initialize_compiler(const char* filename, const char* ename, const char* o
     std::string cwd = std::filesystem::current_path(ec).string();
     path_parts_t parts = _split(filename);
 
-    std::string errname = ename ? std::string(ename) : _join(cwd, parts.base + ".err");
-    ofile = oname ? std::string(oname) : _join(cwd, parts.base + ".o");
     std::string source = parts.ext.empty() ? parts.dir + parts.base + ".c" : std::string(filename);
     shown_name = source;
     yyfilename = shown_name.c_str();
@@ -310,27 +365,31 @@ void _initialize_compiler(const char* filename, const char* ename, const char* o
 
     // The rest of the run works from the source file's directory.
     std::string source_dir = std::filesystem::path(sfile).parent_path().string();
-    if (!source_dir.empty() && chdir(source_dir.c_str()) != 0) {
-        // An unreachable directory shows up when the source cannot be opened.
-    }
+    std::string work_dir;
+    if (!source_dir.empty() && chdir(source_dir.c_str()) == 0) work_dir = std::filesystem::current_path(ec).string();
+    // An unreachable directory shows up when the source cannot be opened.
 
+    // Both sides physical, so ".." in a relative name means what it says.
+    ofile = oname ? std::string(oname) : _default_name(cwd, work_dir, parts.base + ".o");
     basefilename = parts.base;
-    efilename = errname;
-    // Creating the error file truncates it, and the object file is deleted
-    // below: either would destroy a source that happens to carry its name.
-    if (_same_file(efilename, sfile) || error_init(efilename.c_str()) != 0) post_error(103, efilename.c_str());
-    if (_same_file(ofile, sfile)) post_error(103, ofile.c_str());
+    efilename = ename ? std::string(ename) : _default_name(cwd, work_dir, parts.base + ".err");
 
-    // A directory opens for reading here but yields no text: it would compile
-    // as an empty file and pass for a success.
-    std::error_code dir_ec;
-    if (!std::filesystem::is_directory(sfile, dir_ec)) yyin = fopen(sfile.c_str(), "r");
+    // Creating the error file truncates it and the old object file is
+    // deleted below: neither may be the source, nor the other.
+    if (_same_file(efilename, sfile)) _refuse_clash("error file", efilename, "source file");
+    if (_same_file(ofile, sfile)) _refuse_clash("object file", ofile, "source file");
+    if (_same_file(ofile, efilename)) _refuse_clash("object file", ofile, "error file");
+    if (error_init(efilename.c_str()) != 0) post_error(103, efilename.c_str());
+
+    // Only a regular file is read: a directory would compile as an empty file
+    // and pass for a success, a FIFO or a device would hang the run.
+    yyin = open_source_file(sfile.c_str(), nullptr);
     if (!yyin) post_error(103, yyfilename);
 
     yyinitparse(defines);
     init_codegen();
     initialize_math_libraries();
-    remove(ofile.c_str());
+    _remove_old_object(ofile);
     if (!objInit(ofile.c_str(), getInstSet(processor), processor)) post_error(155);
     objSourceFileBegin(sfile.c_str(), 0);
 }
@@ -342,9 +401,9 @@ void _uninitialize_compiler(unsigned obj_fail_flag) {
         objWrite();
     }
     objFree();
-    if (get_error_count() == 0 && get_warning_count() == 0 && get_message_count() == 0)
-        remove(efilename.c_str());
     yyuninitparse();
+    // Last, so that whatever the shut-down reports is kept in the error file;
+    // it deletes the file when nothing was counted.
     error_uninit();
 }
 
@@ -404,12 +463,18 @@ int tavcc_main(int argc, char** argv) {
         return 0;
     }
 
+    // A run that ends on a fatal message or compiles nothing for an unknown
+    // processor counts no error, yet must not pass for a success with a
+    // build tool.
+    bool failed = false;
+    int exit_status = -1;
     try {
         for (int i = 1; i < argc; i++) {
             const char* arg = argv[i];
             if (_is_option(arg)) {
                 if (!_process_option(arg)) {
                     _source_file_name = nullptr;  // an unknown processor compiles nothing
+                    failed = true;
                     break;
                 }
             } else if (!_source_file_name) {
@@ -423,10 +488,13 @@ int tavcc_main(int argc, char** argv) {
             yyparse();
             _uninitialize_compiler(get_error_count());
         }
-    } catch (const compile_abort_tag&) {
-        // Abandoned: no object file, and the error file stays as written.
-        // Macro and include sources still open are let go quietly.
+    } catch (const compile_abort_tag& abort) {
+        // Abandoned: no object file.  Macro and include sources still open
+        // are let go quietly; the error file stays when anything is in it.
         free_input_sources();
+        error_uninit();
+        failed = true;
+        exit_status = abort.exit_status;
     }
 
     if (yyin) {
@@ -436,7 +504,9 @@ int tavcc_main(int argc, char** argv) {
     list_free(define_list, _free_define);
     define_list = nullptr;
     fflush(stdout);
+    if (exit_status >= 0) return exit_status;
 
     if (!quiet_flag) signoff();
-    return static_cast<int>(get_error_count());
+    unsigned errors = get_error_count();
+    return errors > 0 ? static_cast<int>(errors) : failed ? 1 : 0;
 }

@@ -68,7 +68,19 @@ pcode_t* _convert_node(iopcode_t op, pcode_t* p, basetype_t basetype) {
 
 // The result takes the cast's type: declarators copied, definition shared.
 pcode_t* _take_type(pcode_t* p, const type_t* type) {
+    // A variable read in place stays where it lives: only its type changes,
+    // not its own memory and reach.
+    const bool object = p->opcode == I_VARIABLE;
+    const slocation_t location = get_pcode_location(p);
+    const srange_t range = get_pcode_range(p);
     set_pcode_type(type, p);
+    if (object) {
+        type_t view = pcode_type_view(p);
+        set_type_location(&view, location);
+        set_type_range(&view, range);
+        p->location = view.location;
+        p->range = view.range;
+    }
     // A constant keeps its own type equal to the node's.
     if (is_pcode_constant(p) && is_type_arithmetic(type)) p->value.constant.type = type->basetype;
     p->lvalue_flag = 0;

@@ -108,11 +108,19 @@ int in_sizeof_expression_flag = 0;
 std::vector<symtable_t*> parameter_scopes;
 
 // Trees and values the parser gave up during error recovery.  They may share
-// nodes with emitted trees, so they are kept rather than freed.
-std::vector<void*> abandoned;
+// nodes with emitted trees, so they are kept rather than freed: in a
+// container that is never destroyed, so that they stay reachable to the end.
+struct keeper_t {
+    std::vector<void*>* kept = new std::vector<void*>;
+    void push_back(void* p) { kept->push_back(p); }
+} abandoned;
 
 // The symbol list of the function body being parsed.
 list_t* function_symlist = nullptr;
+
+// A function whose head was taken but whose body has not begun: without a
+// body it is not defined after all.
+symbol_t* pending_head = nullptr;
 
 // Observers for tests and tools.
 yy_function_observer_t function_observer = nullptr;
@@ -431,7 +439,8 @@ list_t* _array_declarator(list_t* list, pcode_t* size) {
         return list;
     }
     constant_t c = constant_expression(size);
-    if (!is_integral_constant(c))
+    // A negative size would wrap to an absurd count.
+    if (!is_integral_constant(c) || get_signed_constant_value(c) < 0)
         post_error(1004);
     else
         d->ecount = get_integral_constant_value(c);
@@ -453,6 +462,13 @@ void _close_parameter_scope() {
     parameter_scopes.pop_back();
     intEndFunctionScope();
     if (get_current_symtbl() == mine) pop_symtbl();
+}
+
+// After a syntax error inside a statement: parameter lists never span
+// statements, so any still open were cut short by the error.
+void _recover_statement() {
+    while (!parameter_scopes.empty()) _close_parameter_scope();
+    in_sizeof_expression_flag = 0;
 }
 
 list_t* _function_declarator(list_t* params) {
@@ -582,7 +598,9 @@ symbol_t* _declare(const type_t* spec, symbol_t* decl) {
         }
     }
     free_type(&t);
-    _disown_parameters(decl);
+    // A new symbol shares the parameter lists; a redeclaration leaves them
+    // with the declarator, which frees them.
+    if (!old) _disown_parameters(decl);
     return sym;
 }
 
@@ -894,7 +912,10 @@ symbol_t* _function_head(const type_t* spec, symbol_t* decl) {
         type_t old = symbol_type_view(sym);
         if (compare_function_types(&old, &t) != 0) post_error(1077, sym->name);
         update_prototype_parameter_aliases(sym, get_first_declarator(t.declarator_list));
-        // The definition's own parameters are the ones the body sees.
+        // The definition's own parameters are the ones the body sees; the
+        // prototype's stay alive for whatever was linked to them.
+        if (declarator_t* od2 = get_first_declarator(sym->declarator_list))
+            if (od2->arguments) abandoned.push_back(od2->arguments);
         const sclass_t sclass = sym->storage_class;
         set_symbol_type(&t, sym);
         if (t.storage_class == NO_CLASS) sym->storage_class = sclass;
@@ -905,6 +926,7 @@ symbol_t* _function_head(const type_t* spec, symbol_t* decl) {
     sym->lineno = decl->lineno;
     sym->reference_flag = 0;
     if (declarator_t* d = get_first_declarator(sym->declarator_list)) d->defined_flag = 1;
+    pending_head = sym;
     create_function_label_list();
     intBeginFunction(sym, decl->lineno);
     type_t rt;
@@ -934,6 +956,11 @@ void _function_end(symbol_t* fsym, list_t* symlist, unsigned end_lineno) {
 // After a syntax error at the outermost level: back to the file scope with
 // no function open.
 void _recover_external() {
+    if (pending_head) {
+        if (declarator_t* d = get_first_declarator(pending_head->declarator_list)) d->defined_flag = 0;
+        pending_head->reference_flag = 1;
+        pending_head = nullptr;
+    }
     parameter_scopes.clear();
     intEndFunctionScope();
     while (get_current_symtbl() && get_current_symtbl() != get_global_symtbl()) pop_symtbl();
@@ -1228,7 +1255,7 @@ void _yy_grow(S** ss, N ss_bytes, V** vs, N, N* stacksize) {
         want = set && inc > 0 ? st->size + inc : st->size * 2;
     }
     if (want <= used) want = used + 1;
-    if (want > (1L << 26)) {
+    if (want > (1L << 22)) {
         yyerror("Not enough space for parser stacks");
         return;
     }
@@ -1452,7 +1479,12 @@ function_definition
 /* The parameters are declared in the body's own block. */
 function_body
     : block_open
-        <symbol>{ $$ = $<symbol>0; function_symlist = get_current_symlist(); process_function_parameters($$); }
+        <symbol>{
+            $$ = $<symbol>0;
+            pending_head = nullptr;
+            function_symlist = get_current_symlist();
+            process_function_parameters($$);
+        }
       block_rest { _function_end($2, function_symlist, _line()); function_symlist = nullptr; }
     ;
 
@@ -1877,7 +1909,7 @@ statement
     | iteration_statement { intFreeTempStorage(); }
     | jump_statement { intFreeTempStorage(); }
     | asm_statement
-    | error ';' { in_sizeof_expression_flag = 0; intFreeTempStorage(); }
+    | error ';' { _recover_statement(); intFreeTempStorage(); }
     ;
 
 labeled_statement
@@ -1899,10 +1931,10 @@ block_rest
     | statement_list '}' { intEndBlock(_line()); }
     | declaration_list '}' { post_error(2004); intEndBlock(_line()); }
     | '}' { intEndBlock(_line()); }
-    | error '}' { in_sizeof_expression_flag = 0; intEndBlock(_line()); }
-    | declaration_list error '}' { in_sizeof_expression_flag = 0; intEndBlock(_line()); }
-    | statement_list error '}' { in_sizeof_expression_flag = 0; intEndBlock(_line()); }
-    | declaration_list statement_list error '}' { in_sizeof_expression_flag = 0; intEndBlock(_line()); }
+    | error '}' { _recover_statement(); intEndBlock(_line()); }
+    | declaration_list error '}' { _recover_statement(); intEndBlock(_line()); }
+    | statement_list error '}' { _recover_statement(); intEndBlock(_line()); }
+    | declaration_list statement_list error '}' { _recover_statement(); intEndBlock(_line()); }
     ;
 
 declaration_list
@@ -2178,7 +2210,7 @@ int yyparse() {
     const int saved_nerrs = yynerrs;
     stacks_t* outer = current_stacks;
     // Abandoned by the abort exception, the stacks stay reachable here.
-    static std::vector<stacks_t*> kept;
+    static auto& kept = *new std::vector<stacks_t*>;
     auto* mine = static_cast<stacks_t*>(_zalloc(sizeof(stacks_t)));
     kept.push_back(mine);
     current_stacks = mine;

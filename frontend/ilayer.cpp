@@ -123,14 +123,10 @@ void _layout_members(SUEdef_t* def) {
         if (is_symbol_function(m)) yyerror("function prototypes not allowed in structures");
         const bool bitfield = m->type == BITFIELD_SYM_TYPE;
         if (is_union) {
+            // A bit field counts as its declared type, like any member.
             m->offset = 0;
-            unsigned size;
-            if (bitfield) {
-                m->bit_field.start_bit = 0;
-                size = _bytes_for_bits(m->bit_field.number_of_bits);
-            } else {
-                size = SizeofSymbol(m);
-            }
+            if (bitfield) m->bit_field.start_bit = 0;
+            unsigned size = SizeofSymbol(m);
             if (size > largest) largest = size;
             continue;
         }

@@ -193,8 +193,12 @@ pcode_t* _revert_condition(pcode_t* test, pcode_t* original) {
 // when array and structure access land; this is its rule for plain values.
 pcode_t* _dereference(pcode_t* p, unsigned lineno) {
     if (is_reference_opcode(p->opcode) && p->left) {
-        // The object behind its own address is the object.
+        // The object behind its own address is the object, typed as what the
+        // address points at (an array's address is its first element's).
         pcode_t* object = p->left;
+        type_t t = _pointee_type(p);
+        set_pcode_type(&t, object);
+        free_type(&t);
         p->left = nullptr;
         _free_tree(p);
         object->lvalue_flag = !is_pcode_array(object) && !is_pcode_function(object);
@@ -251,7 +255,9 @@ pcode_t* _pointer_offset(pcode_t* ptr, pcode_t* index, int op, int no_size_promo
         // object's byte offset, computed exactly.
         if (is_reference_opcode(ptr->opcode) && ptr->left && ptr->left->opcode == I_VARIABLE) {
             const int64_t bytes = value * (no_size_promotion_flag ? 1 : size);
-            ptr->left->value.offset += static_cast<int>(sign * bytes);
+            // Offsets wrap like addresses rather than overflow.
+            ptr->left->value.offset = static_cast<int>(static_cast<uint32_t>(ptr->left->value.offset) +
+                                                       static_cast<uint32_t>(sign * bytes));
             _free_tree(index);
             return ptr;
         }
@@ -341,6 +347,7 @@ pcode_t* _pointer_difference(pcode_t* p1, pcode_t* p2, unsigned lineno) {
 // Dead operands.
 
 std::vector<pcode_t*> dead_marks;  // open dead operands of decided && and ||
+int dead_depth = 0;                // open dead operands of every kind
 
 pcode_t* _last_tree() {
     list_t* l = intGetCodeList();
@@ -528,6 +535,7 @@ pcode_t* _logical_rightside(const logical_rule& rule, pcode_t* p, logical_t* dat
 
 pcode_t* begin_dead_operand() {
     pcode_t* mark = _last_tree();
+    dead_depth++;
     intSetIgnoreExpressionFlag(1);
     const_begin_unevaluated();
     return mark;
@@ -536,7 +544,8 @@ pcode_t* begin_dead_operand() {
 void end_dead_operand(pcode_t* mark, pcode_t* value) {
     const_end_unevaluated();
     // Outer dead operands keep the flag up.
-    intSetIgnoreExpressionFlag(!dead_marks.empty());
+    if (dead_depth > 0) dead_depth--;
+    intSetIgnoreExpressionFlag(dead_depth > 0);
     list_t* l = intGetCodeList();
     std::vector<pcode_t*> dropped;
     std::unordered_set<pcode_t*> kept;

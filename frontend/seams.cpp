@@ -46,8 +46,9 @@ void _free_args(list_t* args) {
     list_free(args, nullptr);
 }
 
-// Forests of finished functions, kept because nothing consumes them yet.
-std::vector<list_t*> kept_forests;
+// Forests of finished functions, kept because nothing consumes them yet, in
+// a container that is never destroyed.
+std::vector<list_t*>& kept_forests = *new std::vector<list_t*>;
 
 }  // namespace
 

@@ -137,10 +137,10 @@ unsigned SizeofSUEdef(const SUEdef_t* def) {
     if (def->type == SUE_ENUM_TYPE) return 2;
     if (def->type == SUE_UNION_TYPE) {
         unsigned size = 0;
+        // As large as its largest member; a bit-field member counts as its
+        // declared type, which is what is read and written through it.
         for (const symbol_t* m = _first_member(def); m; m = _next_member(m)) {
-            // A bit field takes the bytes its bits touch.
-            unsigned s = m->type == BITFIELD_SYM_TYPE ? (m->bit_field.number_of_bits + 7) / 8
-                                                      : SizeofSymbol(m);
+            unsigned s = SizeofSymbol(m);
             if (s > size) size = s;
         }
         return size;

@@ -2,12 +2,15 @@
 // objects.  Everything is printed in file order with fixed spacing.
 #include "object/coffdump.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "instruction-set/instset.h"
 #include "instruction-set/proctbl.h"
+#include "object/coffread.h"
 
 namespace {
 
@@ -144,6 +147,15 @@ std::string _section_name(const coff_t* c, const scnhdr* h) {
 void _dump_disassembly(FILE* out, const coff_t* c, const section_t* s) {
     const scnhdr* h = &s->cScnHdr;
     uint32_t words = h->s_size / 2;
+    // The section's relocations by the word they patch, each word's in file
+    // order: one pass over them as the words go by, however many there are.
+    std::vector<uint32_t> by_word;
+    for (uint32_t k = 0; k < h->s_nreloc; ++k)
+        if (s->cReloc[k].r_vaddr / 2 < words) by_word.push_back(k);
+    std::stable_sort(by_word.begin(), by_word.end(), [s](uint32_t a, uint32_t b) {
+        return s->cReloc[a].r_vaddr / 2 < s->cReloc[b].r_vaddr / 2;
+    });
+    size_t next = 0;
     std::fprintf(out, "  disassembly\n");
     for (uint32_t i = 0; i < words;) {
         unsigned short w1 = uint16_t(s->cRawData[2 * i] | s->cRawData[2 * i + 1] << 8);
@@ -159,9 +171,10 @@ void _dump_disassembly(FILE* out, const coff_t* c, const section_t* s) {
             text = "(not an instruction)";
         }
         while (!text.empty() && text.back() == ' ') text.pop_back();
-        for (unsigned k = 0; k < h->s_nreloc; ++k) {
-            const reloc* r = &s->cReloc[k];
-            if (r->r_vaddr / 2 != i) continue;
+        // Those on words inside the previous instruction are passed over.
+        while (next < by_word.size() && s->cReloc[by_word[next]].r_vaddr / 2 < i) ++next;
+        for (; next < by_word.size() && s->cReloc[by_word[next]].r_vaddr / 2 == i; ++next) {
+            const reloc* r = &s->cReloc[by_word[next]];
             text += "  ; r_type " + std::to_string(r->r_type) + " " +
                     _symbol_ref(c, r->r_symndx) + (r->r_offset < 0 ? "" : "+") +
                     std::to_string(r->r_offset);
@@ -369,4 +382,38 @@ void coff_dump(FILE* out, const coff_t* c, const coff_dump_options_t* options) {
         for (unsigned i = 1; i <= fh->f_nscns; ++i) _dump_section(out, c, i);
     _dump_symbols(out, c);
     _dump_strings(out, c);
+}
+
+int coff_dump_main(int argc, char** argv, FILE* out, FILE* err) {
+    coff_dump_options_t options{};
+    const char* file = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-t") == 0) {
+            options.showTime = true;
+        } else if (argv[i][0] != '-' && file == nullptr) {
+            file = argv[i];
+        } else {
+            file = nullptr;
+            break;
+        }
+    }
+    if (file == nullptr) {
+        std::fprintf(err, "usage: tavdump [-t] OBJECT-FILE\n");
+        return 2;
+    }
+    std::string error;
+    coff_t* c = coff_read(file, &error);
+    if (c == nullptr) {
+        std::fprintf(err, "tavdump: %s: %s\n", file, error.c_str());
+        return 1;
+    }
+    errno = 0;
+    coff_dump(out, c, &options);
+    coff_free(c);
+    // A dump cut short (a full disk, a closed pipe) is a failure, said so.
+    bool failed = std::fflush(out) != 0 || std::ferror(out);
+    if (!failed) return 0;
+    int cause = errno;
+    std::fprintf(err, "tavdump: cannot write the dump: %s\n", cause ? std::strerror(cause) : "write error");
+    return 1;
 }

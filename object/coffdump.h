@@ -14,3 +14,9 @@ typedef struct coff_dump_options_tag {
 // Writes the dump of `c` to `out`.  The image may come straight from the
 // reader; indexes are looked up only when they are inside the tables.
 void coff_dump(FILE* out, const coff_t* c, const coff_dump_options_t* options);
+
+// The tavdump program: "tavdump [-t] OBJECT-FILE" dumps to `out`, with
+// complaints on `err`.  Returns the exit status: 0 when dumped, 1 when the
+// file cannot be read or is damaged or the dump cannot be written, 2 for a
+// wrong command line.
+int coff_dump_main(int argc, char** argv, FILE* out, FILE* err);

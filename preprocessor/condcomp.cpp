@@ -62,6 +62,14 @@ int endif_conditional() {
     return if_stack.empty() ? 0 : if_stack.back().ignore_flag;
 }
 
+bool elseif_needs_condition() {
+    if (if_stack.empty()) return false;
+    const if_status_t& s = if_stack.back();
+    return !s.nested_flag && !s.been_true && !s.else_flag;
+}
+
+bool conditional_nested_in_skipped() { return !if_stack.empty() && if_stack.back().nested_flag; }
+
 void cpp_check_for_conditional_mismatch() {
     if (!if_stack.empty() && get_error_count() == 0) post_error(1051);
 }

@@ -19,3 +19,10 @@ int elseif_conditional(bool eval);
 int else_conditional();
 int endif_conditional();
 void cpp_check_for_conditional_mismatch();
+
+// Whether an #elif here could still choose a branch of its group, so that its
+// expression must be evaluated: the group is open, not inside a skipped one,
+// has taken no branch and has seen no #else.
+bool elseif_needs_condition();
+// Whether the innermost group was opened inside a skipped group.
+bool conditional_nested_in_skipped();

@@ -3,6 +3,7 @@
 #include "preprocessor/cpp.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -164,17 +165,27 @@ void line_directive() {
         _refuse_directive(1037);
         return;
     }
-    long next_line = static_cast<long>(strtoul(yytext, nullptr, 0));
+    // The counter holds any line that fits in it; a larger number is refused
+    // rather than wrapped into a negative line.
+    unsigned long next_line = strtoul(yytext, nullptr, 0);
+    if (next_line > static_cast<unsigned long>(INT_MAX)) {
+        yyerror("line number %s out of range", yytext);
+        skip_directive_line();
+        return;
+    }
     advance();
+    const char* name = nullptr;
     if (yylookahead == STRING_LITERAL) {
         line_file_names.emplace_back(cursor_value.string);
-        yyfilename = line_file_names.back().c_str();
+        name = line_file_names.back().c_str();
         advance();
     }
+    // Reported before the new name applies: the message is the directive's own.
     if (!_at_end_of_line(yylookahead)) {
         post_error(1027, "#line");
         skip_directive_line();
     }
+    if (name) yyfilename = name;
     // The newline of the directive has been counted: the next line gets the number.
     yylineno = static_cast<int>(next_line);
 }

@@ -1,8 +1,11 @@
 // Include files and the include search path.
 #include "preprocessor/include.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -29,10 +32,28 @@ void add_to_include_path(const char* path) {
 const char* get_include_path() { return include_path.c_str(); }
 void clear_include_path() { include_path.clear(); }
 
-static FILE* _open_file(const std::string& name) {
+FILE* open_source_file(const char* name, bool* refused) {
+    if (refused) *refused = false;
+    // Not blocking, so that a FIFO is refused rather than waited on.
+    int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (refused) *refused = errno != ENOENT && errno != ENOTDIR;
+        return nullptr;
+    }
     struct stat st;
-    if (stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return nullptr;
-    return fopen(name.c_str(), "r");
+    bool stated = fstat(fd, &st) == 0;
+    if (!stated || !S_ISREG(st.st_mode)) {
+        if (refused) *refused = !stated || !S_ISDIR(st.st_mode);
+        close(fd);
+        return nullptr;
+    }
+    int flags = fcntl(fd, F_GETFL);
+    FILE* f = flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ? nullptr : fdopen(fd, "r");
+    if (!f) {
+        if (refused) *refused = true;
+        close(fd);
+    }
+    return f;
 }
 
 static std::string _absolute(const std::string& name) {
@@ -46,7 +67,12 @@ void include_file(const char* fname, int type) {
     std::string shown;
     FILE* f = nullptr;
     if (type == 1) {
-        f = _open_file(fname);
+        bool refused;
+        f = open_source_file(fname, &refused);
+        if (refused) {
+            post_error(1011, fname);
+            return;
+        }
         if (f) shown = _absolute(fname);
     }
     if (!f) {
@@ -61,7 +87,7 @@ void include_file(const char* fname, int type) {
             post_error(1010, fname);
             return;
         }
-        f = _open_file(found);
+        f = open_source_file(found.c_str(), nullptr);
         if (!f) {
             post_error(1011, found.c_str());
             return;

@@ -2,6 +2,7 @@
 #include "preprocessor/macro.h"
 #include "preprocessor/scan.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -249,7 +250,13 @@ void free_input_sources() {
     macro_expand_level = 0;
 }
 
+// Characters given by macro sources since the file was last read, and
+// whether the current expansion was dropped for being too large.
+static unsigned long expansion_work = 0;
+static bool expansion_abandoned = false;
+
 int macro_source_getc(isource_t* s) {
+    expansion_work++;
     if (s->tag == MACRO_TEXT_SOURCE) {
         if (s->pos < s->text.size()) return static_cast<unsigned char>(s->text[s->pos++]);
     } else {
@@ -270,6 +277,50 @@ int macro_source_getc(isource_t* s) {
     if (s->lookahead_pos < s->lookahead.size())
         return static_cast<unsigned char>(s->lookahead[s->lookahead_pos++]);
     return -1;
+}
+
+// The characters of a macro source not given yet, in reading order.
+static std::string _unread(const isource_t* s, bool with_text) {
+    std::string rest;
+    if (with_text && !s->done) {
+        if (s->tag == MACRO_TEXT_SOURCE) {
+            rest += s->text.substr(std::min(s->pos, s->text.size()));
+        } else {
+            for (size_t i = s->token_index; i < s->tokens.size(); i++) {
+                const std::string& t = s->tokens[i];
+                rest += i == s->token_index ? t.substr(std::min(s->token_pos, t.size())) : t;
+                rest += ' ';
+            }
+        }
+        rest += ' ';
+    }
+    rest += s->lookahead.substr(std::min(s->lookahead_pos, s->lookahead.size()));
+    return rest;
+}
+
+std::string take_macro_sources(bool with_text) {
+    std::string rest;
+    for (isource_t* s = top_input_source(); s && s->tag != INCLUDE_SOURCE; s = top_input_source()) {
+        rest += _unread(s, with_text);
+        pop_input_source();
+    }
+    return rest;
+}
+
+void macro_expansion_reached_file() { expansion_work = 0; }
+
+bool macro_expansion_too_large() { return expansion_work >= MACRO_EXPANSION_MAX; }
+
+static int invocation_depth = 0;
+
+std::string abandon_macro_expansion() {
+    std::string name = macro_stack.empty() ? std::string() : macro_stack.front();
+    expansion_work = 0;
+    // Invocations still collecting their arguments give up as well.
+    expansion_abandoned = invocation_depth > 0;
+    std::string rest = take_macro_sources(false);
+    yyerror("macro expansion too large (more than %lu characters): '%s'", MACRO_EXPANSION_MAX, name.c_str());
+    return rest;
 }
 
 // ---------------------------------------------------------------- expansion
@@ -316,6 +367,10 @@ static bool _collect_arguments(const macro_copy_t& m, macro_args_t* args, int* t
     std::string text;
     int t = _argument_token(&text);
     bool in_directive = yy_start == YY_DIRECTIVE_LINE;
+    if (expansion_abandoned) {
+        *token = YY_NO_TOKEN;
+        return false;
+    }
     if (t != '(') {
         post_error(1069);
         *token = t <= 0 || (t == '\n' && in_directive) ? t : YY_NO_TOKEN;
@@ -326,6 +381,10 @@ static bool _collect_arguments(const macro_copy_t& m, macro_args_t* args, int* t
     bool separated = false;
     for (;;) {
         t = _argument_token(&text);
+        if (expansion_abandoned) {
+            *token = YY_NO_TOKEN;
+            return false;
+        }
         if (t <= 0 || (t == '\n' && in_directive)) {
             post_error(1050, line);
             *token = t == '\n' ? '\n' : -1;
@@ -350,11 +409,11 @@ static bool _collect_arguments(const macro_copy_t& m, macro_args_t* args, int* t
     return true;
 }
 
-static int invocation_depth = 0;
-
 struct _invocation_guard {
     _invocation_guard() { invocation_depth++; }
-    ~_invocation_guard() { invocation_depth--; }
+    ~_invocation_guard() {
+        if (--invocation_depth == 0) expansion_abandoned = false;
+    }
 };
 
 int invoke_macro(const macrodef_t* found) {

@@ -18,6 +18,11 @@ enum {
     MACRO_NESTING_MAX = 200,
 };
 
+// Characters that macro expansions may give the scanner between two
+// characters of the file: macros that multiply their arguments can grow
+// without bound, and ordinary code stays far below this.
+const unsigned long MACRO_EXPANSION_MAX = 1UL << 20;
+
 // One macro.  The record is the hash-table element; its key is the name.
 typedef struct macrodef_tag {
     char name[MACRO_NAME_MAX + 1];
@@ -84,6 +89,18 @@ void pop_input_source();
 void free_input_sources();
 // The next character of a macro source, or -1 when it is used up.
 int macro_source_getc(isource_t* s);
+// Pops every macro source above the current file and returns, in reading
+// order, what they had not given yet: their unread text too when `with_text`,
+// else only what they had read ahead of the sources below them.
+std::string take_macro_sources(bool with_text);
+
+// The bound on one expansion: the scanner reports reaching the file, and asks
+// before each macro character whether the expansion has grown too large.
+void macro_expansion_reached_file();
+bool macro_expansion_too_large();
+// Reports the expansion, drops it (invocations collecting arguments give up)
+// and returns what it had read ahead of the file, in reading order.
+std::string abandon_macro_expansion();
 
 // The macro stack: names whose expansion is in progress.
 void init_macro_stack();

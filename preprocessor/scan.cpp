@@ -3,6 +3,7 @@
 #include "preprocessor/scan.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -42,24 +43,43 @@ static std::string yy_lookahead;
 static int raw_back[4];
 static int raw_count = 0;
 
+// The line of the directive being carried out (0 outside one): its messages
+// name it, not the line after it that its newline has already begun.
+static int directive_line = 0;
+static int directive_start_line = 0;  // where the "#" of the current directive stood
+
+int yy_message_line() { return directive_line > 0 ? directive_line : yylineno; }
+
+// The end of the input has been reached and checked for open groups.
+static bool input_ended = false;
+
+// The process ends with status 1 after the message; the driver lets go of
+// what is open and applies the error-file rule on the way out.
 [[noreturn]] static void _scanner_failure(const char* what) {
     fflush(stdout);
     fprintf(stderr, "yylex: %s\n", what);
-    exit(1);
+    throw compile_abort_tag{1};
 }
 
 // The input-source stack cannot be trusted any more: the message is shown and
-// the process ends with status 1 at once.  The abort point would instead end
-// the run with the error count, which a fatal message does not raise.
+// the process ends with status 1.  A fatal message alone would end the run
+// with the error count, which it does not raise.
 [[noreturn]] void input_source_failure(const char* what) {
     try {
         post_error(999, what);
     } catch (const compile_abort_tag&) {
         // Expected: a fatal message abandons the compilation.
     }
-    fflush(stdout);
-    exit(1);
+    throw compile_abort_tag{1};
 }
+
+// Line numbers stop at the largest one instead of overflowing.
+static void _count_newline() {
+    if (yylineno < INT_MAX) yylineno++;
+}
+
+// A character the character layer hands on as it is: for ctype and strchr.
+static bool _is_byte(int c) { return c > 0 && c < 256; }
 
 // ---------------------------------------------------------------- characters
 
@@ -96,50 +116,49 @@ static int _end_of_file() {
 }
 
 static int _file_getc() {
-    for (;;) {
-        if (last_character_flag) return -1;
-        int c = _rawgetc();
-        if (c == EOF) return _end_of_file();
-        if (c == 0) continue;  // a NUL byte is dropped like any stray character
-        if (c == '?') {
-            int c2 = _rawgetc();
-            if (c2 != '?') {
-                _rawungetc(c2);
-                return '?';
-            }
-            int c3 = _rawgetc();
-            int t = _trigraph(c3);
-            if (!t) {
-                _rawungetc(c3);
-                _rawungetc(c2);
-                return '?';
-            }
-            c = t;
+    if (last_character_flag) return -1;
+    int c = _rawgetc();
+    if (c == EOF) return _end_of_file();
+    if (c == '?') {
+        int c2 = _rawgetc();
+        if (c2 != '?') {
+            _rawungetc(c2);
+            return '?';
         }
-        if (c == '\\') {
-            int n = _rawgetc();
-            if (n == '\r') {
-                // A line ending "\r\n" splices like "\n".
-                int n2 = _rawgetc();
-                if (n2 == '\n') {
-                    n = '\n';
-                } else {
-                    _rawungetc(n2);
-                }
-            }
-            if (n == '\n') {
-                yylineno++;
-                int a = _rawgetc();
-                if (a == EOF) return _end_of_file();
-                if (a == 0) continue;
-                return a;
-            }
-            _rawungetc(n);
-            return '\\';
+        int c3 = _rawgetc();
+        int t = _trigraph(c3);
+        if (!t) {
+            _rawungetc(c3);
+            _rawungetc(c2);
+            return '?';
         }
-        return c;
+        c = t;
     }
+    if (c == '\\') {
+        int n = _rawgetc();
+        if (n == '\r') {
+            // A line ending "\r\n" splices like "\n".
+            int n2 = _rawgetc();
+            if (n2 == '\n') {
+                n = '\n';
+            } else {
+                _rawungetc(n2);
+            }
+        }
+        if (n == '\n') {
+            _count_newline();
+            int a = _rawgetc();
+            if (a == EOF) return _end_of_file();
+            return a;
+        }
+        _rawungetc(n);
+        return '\\';
+    }
+    return c;
 }
+
+// Gives characters, in reading order, back to the scanner ahead of all else.
+static void _give_back(const std::string& text) { yy_lookahead.append(text.rbegin(), text.rend()); }
 
 int yygetc() {
     while (macro_expand_level > 0) {
@@ -149,10 +168,19 @@ int yygetc() {
             post_error(102);
             return -1;
         }
+        if (macro_expansion_too_large()) {
+            // What the expansion read ahead of the file comes back; the
+            // rest of the expansion is dropped.
+            std::string rest = abandon_macro_expansion();
+            if (rest.empty()) break;
+            _give_back(rest.substr(1));
+            return static_cast<unsigned char>(rest[0]);
+        }
         int c = macro_source_getc(s);
         if (c >= 0) return c;
         pop_input_source();
     }
+    macro_expansion_reached_file();
     return _file_getc();
 }
 
@@ -165,14 +193,17 @@ int input() {
         c = yygetc();
         if (c < 0) return 0;
     }
-    if (c == '\n') yylineno++;
+    // A NUL byte is a stray character like any other, never the end of the
+    // input (0) and never nothing.
+    if (c == 0) c = YY_NUL;
+    if (c == '\n') _count_newline();
     return c;
 }
 
 static void _pushback(int c) {
     if (c <= 0) return;
-    yy_lookahead.push_back(static_cast<char>(c));
-    if (c == '\n') yylineno--;
+    yy_lookahead.push_back(static_cast<char>(c));  // YY_NUL is kept as a zero byte
+    if (c == '\n' && yylineno > 0) yylineno--;
 }
 
 void unput(int c) {
@@ -203,6 +234,7 @@ struct yy_save_tag {
 
 void yy_reset() {
     yy_lookahead.clear();
+    directive_line = 0;
     raw_count = 0;
     yyleng = 0;
     yytext[0] = '\0';
@@ -255,6 +287,7 @@ int yyinitlex(list_t* define_list) {
     in_define = 0;
     in_asm = 0;
     macro_expand_level = 0;
+    input_ended = false;
     resetlookahead();
     init_if_stack();
     init_macro_stack();
@@ -267,7 +300,8 @@ int yyinitlex(list_t* define_list) {
 }
 
 void yyuninitlex() {
-    cpp_check_for_conditional_mismatch();
+    // Open groups were reported at the end of the input, where the message
+    // can still keep the object file from being written.
     mtbFree(macrotable);
     macrotable = nullptr;
     uninit_if_stack();
@@ -582,7 +616,7 @@ static void _back_to(int len) {
 
 static bool _get_if(int (*pred)(int)) {
     int d = input();
-    if (d && pred(d)) {
+    if (_is_byte(d) && pred(d)) {
         _add(d);
         return true;
     }
@@ -592,7 +626,7 @@ static bool _get_if(int (*pred)(int)) {
 
 static bool _get_one_of(const char* set) {
     int d = input();
-    if (d && strchr(set, d)) {
+    if (_is_byte(d) && strchr(set, d)) {
         _add(d);
         return true;
     }
@@ -656,9 +690,14 @@ static bool _quoted(int quote) {
 }
 
 // A character constant is converted only when it is kept: a skipped group must
-// not report the escapes in it.
+// not report the escapes in it, not even on the line of a directive.
 static int _char_token() {
-    if (conditional_compile_flag && yy_start != YY_DIRECTIVE_LINE) return _skip();
+    if (conditional_compile_flag) {
+        if (yy_start != YY_DIRECTIVE_LINE) return _skip();
+        yylval.constant.type = UNSIGNED_CHAR_TYPE;
+        yylval.constant.value.uint32 = 0;
+        return _token(INTEGER_CONSTANT);
+    }
     return _token(character_constant());
 }
 
@@ -849,7 +888,7 @@ static int _slash_rule(bool* was_comment) {
 static void _read_identifier_rest() {
     for (;;) {
         int d = input();
-        if (d && (isalnum(d) || d == '_')) {
+        if (_is_byte(d) && (isalnum(d) || d == '_')) {
             _add(d);
         } else {
             _pushback(d);
@@ -952,6 +991,12 @@ static void _undef_directive() {
 }
 
 static void _ifdef_directive(bool want_defined, const char* directive) {
+    if (conditional_compile_flag) {
+        // Inside a skipped group only the nesting counts.
+        skip_directive_line();
+        conditional_compile_flag = add_conditional(false);
+        return;
+    }
     no_macro_expand_flag = 1;
     int t = get_current_token();
     if (t != IDENTIFIER) {
@@ -1001,10 +1046,24 @@ static void _include_directive() {
     // The included file starts, and the including one later resumes, in the
     // normal condition.
     yy_start = YY_NORMAL;
+    // A name or an empty macro on the line leaves its finished expansion on
+    // the source stack, with whatever it had read ahead of the file: that
+    // goes back to the scanner, to be read after the included file.
+    std::string rest = take_macro_sources(true);
+    yy_lookahead.insert(yy_lookahead.begin(), rest.rbegin(), rest.rend());
+    // No file name holds a NUL byte.
+    if (name.find('\0') != std::string::npos) {
+        post_error(1010, name.c_str());
+        return;
+    }
     std::vector<char> buf(name.begin(), name.end());
     buf.push_back('\0');
     include_file(cleanup_include_filename(buf.data()), type);
 }
+
+// Whether the innermost group lies inside a skipped one, where its
+// directives only follow the nesting and report nothing about their lines.
+static bool _nested_in_skipped() { return conditional_compile_flag && conditional_nested_in_skipped(); }
 
 static int _do_directive() {
     std::string name(yytext);
@@ -1020,6 +1079,14 @@ static int _do_directive() {
         yy_start = YY_NORMAL;
         return YY_NO_TOKEN;
     }
+    if (name == "asm" || name == "endasm") {
+        // An assembly block runs over many lines, each reported as itself.
+        yy_start = YY_NORMAL;
+        if (name == "asm") return _asm_opener();
+        in_asm = 0;
+        return _token(ASM_END);
+    }
+    directive_line = directive_start_line;
 
     if (name == "define") {
         no_macro_expand_flag = 1;
@@ -1033,17 +1100,30 @@ static int _do_directive() {
     } else if (name == "ifndef") {
         _ifdef_directive(false, "#ifndef");
     } else if (name == "if") {
-        bool condition = cpp_if_condition();
+        // Inside a skipped group the expression is neither expanded nor
+        // evaluated: only the nesting counts.
+        bool condition = false;
+        if (skipping) skip_directive_line();
+        else condition = cpp_if_condition();
         conditional_compile_flag = add_conditional(condition);
     } else if (name == "elif") {
-        conditional_compile_flag = 0;
-        bool condition = cpp_if_condition();
+        // Evaluated only when it can still choose its group's branch.
+        bool condition = false;
+        if (elseif_needs_condition()) {
+            conditional_compile_flag = 0;
+            condition = cpp_if_condition();
+        } else {
+            conditional_compile_flag = 1;  // the line is read as a skipped one
+            skip_directive_line();
+        }
         conditional_compile_flag = elseif_conditional(condition);
     } else if (name == "else") {
-        _expect_end("#else");
+        if (_nested_in_skipped()) skip_directive_line();
+        else _expect_end("#else");
         conditional_compile_flag = else_conditional();
     } else if (name == "endif") {
-        _expect_end("#endif");
+        if (_nested_in_skipped()) skip_directive_line();
+        else _expect_end("#endif");
         conditional_compile_flag = endif_conditional();
     } else if (name == "include") {
         _include_directive();
@@ -1053,13 +1133,6 @@ static int _do_directive() {
         line_directive();
     } else if (name == "pragma") {
         pragma_directive();
-    } else if (name == "asm") {
-        yy_start = YY_NORMAL;
-        return _asm_opener();
-    } else if (name == "endasm") {
-        yy_start = YY_NORMAL;
-        in_asm = 0;
-        return _token(ASM_END);
     } else {
         post_error(1104, name.c_str());
         skip_directive_line();
@@ -1067,12 +1140,20 @@ static int _do_directive() {
     resetlookahead();
     no_macro_expand_flag = 0;
     yy_start = YY_NORMAL;
+    directive_line = 0;
     return result;
 }
 
+// The end of the input is checked for open groups once, here rather than at
+// shut-down: a missing #endif is then an error like any other, counted before
+// the object file would be written.
 static int _end_of_input() {
-    if (yywrap()) return 0;
-    return YY_NO_TOKEN;
+    if (!yywrap()) return YY_NO_TOKEN;
+    if (!input_ended) {
+        input_ended = true;
+        cpp_check_for_conditional_mismatch();
+    }
+    return 0;
 }
 
 static int _scan_directive_name() {
@@ -1084,6 +1165,7 @@ static int _scan_directive_name() {
         return _end_of_input();
     }
     _add(c);
+    if (c == YY_NUL) return _skip();  // a stray character
     if (c == '\n') {
         // An empty directive.
         yy_lastc = '\n';
@@ -1114,6 +1196,7 @@ static int _scan_one() {
     int c = input();
     if (c == 0) return _end_of_input();
     _add(c);
+    if (c == YY_NUL) return _skip();  // a stray character
     switch (c) {
         case '\n':
             if (yy_start == YY_DIRECTIVE_LINE) {
@@ -1126,6 +1209,7 @@ static int _scan_one() {
             return _skip();
         case '#':
             if (yy_start == YY_NORMAL && yy_lastc == '\n') {
+                directive_start_line = yylineno;
                 while (_get_one_of(" \t")) {
                 }
                 _set_lastc();

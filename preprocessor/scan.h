@@ -24,6 +24,10 @@ enum { YY_NORMAL = 0, YY_DIRECTIVE_LINE = 2, YY_DIRECTIVE_NAME = 4 };
 // A token code the scanner uses internally for "go on scanning"; never returned.
 enum { YY_NO_TOKEN = -1000 };
 
+// What input() returns for a NUL byte: a stray character, distinct from the
+// end of the input (0).  Pushed back, it is kept as a zero byte.
+enum { YY_NUL = 0x100 };
+
 extern FILE* yyin;
 extern char yytext[YYLMAX + 1];
 extern int yyleng;
@@ -40,6 +44,9 @@ extern int memory_model;
 
 int yylex();
 int yyinitlex(list_t* define_list);
+// The line that messages name: the directive's own line while a directive is
+// carried out, else the current line.
+int yy_message_line();
 void yyuninitlex();
 
 // Character level.

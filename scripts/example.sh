@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds tavcc and compiles the bundled example, showing what it prints and writes.
+# Builds tavcc (and tavdump, which shows the object it writes; not the test
+# programs) and compiles the bundled example, showing what it prints and writes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh" build
+"$root/scripts/setup.sh" build --target tavcc --target tavdump
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$root/examples/blink.c" "$work/"

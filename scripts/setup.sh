@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # Shared set-up: install what is missing, then configure and build.
-# Usage: scripts/setup.sh BUILD_DIR [extra cmake arguments...]
+# Usage: scripts/setup.sh BUILD_DIR [--target NAME]... [extra cmake arguments...]
+# Without --target everything is built.  The project's own builds treat
+# warnings as errors.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$1; shift
+targets=()
+while [ $# -gt 0 ] && [ "$1" = "--target" ]; do
+  targets+=(--target "$2"); shift 2
+done
 
 need=()
 for pkg in g++ cmake ninja-build bison libgtest-dev; do
@@ -16,5 +22,5 @@ if [ ${#need[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${need[@]}" >/dev/null
 fi
 
-cmake -S "$root" -B "$root/$build" -G Ninja "$@" >/dev/null
-cmake --build "$root/$build"
+cmake -S "$root" -B "$root/$build" -G Ninja -DTAVCC_WERROR=ON "$@" >/dev/null
+cmake --build "$root/$build" "${targets[@]}"

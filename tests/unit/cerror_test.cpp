@@ -12,7 +12,6 @@
 #include "driver/cerror.h"
 #include "driver/main.h"
 #include "preprocessor/scan.h"
-#include "preprocessor/scan.h"
 
 namespace {
 
@@ -162,6 +161,15 @@ TEST_F(Diagnostics, ErrorFileDeletedOnlyWhenNothingCounted) {
     post(2001);  // counted though not shown
     error_uninit();
     EXPECT_EQ(access(errfile.c_str(), F_OK), 0);
+}
+
+TEST_F(Diagnostics, FatalMessageCountsNothingButStaysInTheErrorFile) {
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(post_error(103, "x.c"), compile_abort_tag);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(get_error_count() + get_warning_count() + get_message_count(), 0u);
+    error_uninit();
+    EXPECT_EQ(file_text(), "Fatal[103] prog.c 12 : unable to open 'x.c'\n");
 }
 
 TEST(DiagnosticsNoFile, ReportsBeforeTheFileGoToTheConsoleOnly) {

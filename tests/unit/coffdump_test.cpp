@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "object/coffread.h"
 #include "tests/unit/coff_fixture.h"
@@ -202,6 +204,75 @@ TEST(CoffDump, ForeignContentIsShownWithoutBeingMisread) {
     };
     for (const char* w : want) EXPECT_NE(text.find(w), std::string::npos) << w << "\nin:\n" << text;
     coff_free(c);
+}
+
+TEST(CoffDump, RelocationsGoWithTheWordsTheyPatchInFileOrder) {
+    coff_t* c = coff_create();
+    c->cFileHdr.f_nscns = 1;
+    c->cSection = alloc_array<section_t>(1);
+    // Four RETURN words.
+    set_section(c, 1, "c", SCN_CODE, false, false, false, false, 8, {2, 0, 2, 0, 2, 0, 2, 0});
+    // Out of address order, two on one word, one past the end of the section.
+    set_relocs(c, 1, {{6, 0, 0, 11}, {0, 0, 0, 12}, {6, 0, 1, 13}, {100, 0, 0, 14}, {2, 0, 0, 15}});
+    std::string text = dump(c);
+    const char* want =
+        "  disassembly\n"
+        "    0x0000 0002 RETURN  ; r_type 12 <no such symbol>+0\n"
+        "    0x0001 0002 RETURN  ; r_type 15 <no such symbol>+0\n"
+        "    0x0002 0002 RETURN\n"
+        "    0x0003 0002 RETURN  ; r_type 11 <no such symbol>+0  ; r_type 13 <no such symbol>+1\n";
+    EXPECT_NE(text.find(want), std::string::npos) << text;
+    coff_free(c);
+}
+
+// The program's command line and its failures, as tavdump shows them.
+class CoffDumpMain : public ::testing::Test {
+protected:
+    std::string dir, file;
+    void SetUp() override {
+        char tmpl[] = "/tmp/coffdump-test-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        file = dir + "/rich.o";
+        coff_t* c = make_rich_image(file.c_str());
+        coff_preWrite(c);
+        ASSERT_TRUE(coff_write(c));
+        coff_free(c);
+    }
+    void TearDown() override {
+        std::remove(file.c_str());
+        std::remove(dir.c_str());
+    }
+    // Runs with the dump going to `out`; returns the status, complaints in *err.
+    int run(std::initializer_list<const char*> args, FILE* out, std::string* err) {
+        std::vector<char*> argv{const_cast<char*>("tavdump")};
+        for (const char* a : args) argv.push_back(const_cast<char*>(a));
+        char* buf = nullptr;
+        size_t size = 0;
+        FILE* e = open_memstream(&buf, &size);
+        int status = coff_dump_main(static_cast<int>(argv.size()), argv.data(), out, e);
+        std::fclose(e);
+        err->assign(buf, size);
+        std::free(buf);
+        return status;
+    }
+};
+
+TEST_F(CoffDumpMain, AFullOutputDeviceIsAFailureThatSaysWhy) {
+    FILE* full = std::fopen("/dev/full", "w");
+    if (full == nullptr) GTEST_SKIP() << "no /dev/full here";
+    std::string err;
+    EXPECT_EQ(run({file.c_str()}, full, &err), 1);
+    std::fclose(full);
+    EXPECT_EQ(err, "tavdump: cannot write the dump: No space left on device\n");
+
+    FILE* null = std::fopen("/dev/null", "w");
+    ASSERT_NE(null, nullptr);
+    EXPECT_EQ(run({"-t", file.c_str()}, null, &err), 0);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(run({file.c_str(), "extra"}, null, &err), 2);
+    EXPECT_EQ(err, "usage: tavdump [-t] OBJECT-FILE\n");
+    std::fclose(null);
 }
 
 }  // namespace

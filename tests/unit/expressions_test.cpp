@@ -475,6 +475,8 @@ TEST_F(Expr, AddressesAndDereferences) {
         {"*fp", [&] { return do_unary_expression(v(fp), '*'); }, "RD16_RAM16:I(fp)"},
         {"*rp", [&] { return do_unary_expression(v(rp), '*'); }, "RD16_ROM16:I(rp)"},
         {"*rcp", [&] { return do_unary_expression(v(rcp), '*'); }, "RD8_ROM24:C(rcp)"},
+        {"*a = 5 is a[0]", [&] { return assignment_expression(do_unary_expression(v(a), '*'), k(CHAR_TYPE, 5), '='); }, "MOV16:I(a, 5:I)"},
+        {"*(a + 3) = 5", [&] { return assignment_expression(do_unary_expression(do_additive_expression(v(a), k(CHAR_TYPE, 3), '+', 0, 3), '*'), k(CHAR_TYPE, 5), '='); }, "MOV16:I(a+6, 5:I)"},
         {"&*p is p", [&] { return do_unary_expression(do_unary_expression(v(p), '*'), '&'); }, "p"},
         {"*(a + i)", [&] { return do_unary_expression(do_additive_expression(v(a), v(c), '+', 0, 3), '*'); },
          "RD16_RAM8:I(ADD8U:I*(REF_RAM8:I*(a), MUL8U:UC(I8STOI8U:UC(c), 2:UC)))"},
@@ -545,7 +547,15 @@ TEST_F(Expr, AssignmentConvertsToTheDestination) {
     pcode_t* init = do_assignment(v(cc), k(CHAR_TYPE, 1), 0);
     EXPECT_EQ(render(init), "MOV8:C(cc, 1:C)");
     free_tree(init);
-    EXPECT_THROW(fx::reports([&] { free_tree(assignment_expression(v(c), v(c), '+')); }), compile_abort_tag);
+    // Any other operator is a fault in the compiler, which stops.
+    pcode_t* dst = v(c);
+    pcode_t* src = v(c);
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(assignment_expression(dst, src, '+'), compile_abort_tag);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("assignment_expression called with non-assignment operator"),
+              std::string::npos);
+    free_tree(dst);
+    free_tree(src);
 }
 
 TEST_F(Expr, AssignabilityAndOperandConversion) {
@@ -634,10 +644,22 @@ TEST_F(Expr, CastsByTheirTables) {
         {"(rom int *)p", [&] { return cast(make_type(INT_TYPE, {ptr()}, ROM_LOCATION), v(p)); }, "p", {"1074: cannot cast a pointer's location qualifier"}},
         {"(int)st5", [&] { return cast(make_type(INT_TYPE), v(st5)); }, "st5", {"1080: scalar operand required"}},
     });
-    // The result takes the cast's type.
+    // The result takes the cast's type; a variable keeps its own memory.
     pcode_t* r = cast(make_type(LONG_TYPE), v(st4));
     EXPECT_EQ(r->basetype, LONG_TYPE);
     EXPECT_EQ(r->lvalue_flag, 0);
+    free_tree(r);
+    symbol_t* rom_word = var("rom_word", make_type(UNSIGNED_TYPE, {}, ROM_LOCATION, FAR_RANGE));
+    r = cast(make_type(UNSIGNED_SHORT_TYPE, {}, NO_LOCATION, NO_RANGE), v(rom_word));
+    EXPECT_EQ(render(r), "rom_word");
+    EXPECT_EQ(r->basetype, UNSIGNED_SHORT_TYPE);
+    EXPECT_EQ(get_pcode_location(r), ROM_LOCATION);
+    EXPECT_EQ(get_pcode_range(r), FAR_RANGE);
+    free_tree(r);
+    r = cast(make_type(CHAR_TYPE, {ptr(NO_LOCATION, NO_RANGE)}), v(p));
+    EXPECT_EQ(render(r), "p");
+    EXPECT_EQ(get_pcode_location(r), RAM_LOCATION);
+    EXPECT_EQ(get_pcode_range(r), NEAR_RANGE);
     free_tree(r);
     r = cast(make_type(VOID_TYPE), v(c));
     EXPECT_TRUE(is_pcode_void(r));
@@ -823,6 +845,27 @@ TEST_F(Expr, DecidedLogicalOperatorsDropTheDeadOperand) {
         return do_logical_or_rightside(v(p), &outer, 4);
     });
     EXPECT_EQ(o.tree, "NE8U:UC(p, 0:I*)");
+    end_function();
+}
+
+// The same mechanism serves any operand that is never evaluated (the
+// unselected side of a decided ?:), nesting with && and ||.
+TEST_F(Expr, DeadOperandsNestAcrossKinds) {
+    begin_function();
+    const size_t before = trees().size();
+    logical_t inner;
+    std::vector<std::string> msgs = fx::reports([&] {
+        pcode_t* mark = begin_dead_operand();
+        intEmitTree(assignment_expression(v(i), v(i), ADD_ASSIGN));
+        do_logical_and_leftside(k(CHAR_TYPE, 0), &inner, 4);
+        free_tree(do_logical_and_rightside(v(c), &inner, 4));
+        EXPECT_EQ(intGetIgnoreExpressionFlag(), 1);  // the outer operand is still dead
+        pcode_t* value = do_multiplicative_expression(v(c), k(CHAR_TYPE, 0), '/', 4);
+        end_dead_operand(mark, value);
+    });
+    EXPECT_TRUE(msgs.empty());
+    EXPECT_EQ(trees().size(), before);
+    EXPECT_EQ(intGetIgnoreExpressionFlag(), 0);
     end_function();
 }
 

@@ -21,11 +21,12 @@ struct seen_function {
     symbol_t* fsym;
     std::vector<pcode_t*> trees;
     std::vector<symbol_t*> locals;
+    bool at_file_scope;  // the body's scopes were all closed
 };
 std::vector<seen_function> functions;
 
 void observe(symbol_t* fsym, list_t* forest, list_t* symlist) {
-    seen_function f{fsym, {}, {}};
+    seen_function f{fsym, {}, {}, get_current_symtbl() == get_global_symtbl()};
     for (auto** t = forest ? static_cast<pcode_t**>(list_first(forest)) : nullptr; t;
          t = static_cast<pcode_t**>(list_next(t)))
         f.trees.push_back(*t);
@@ -358,6 +359,12 @@ TEST_F(Parser, RefusedFunctionDefinitionsRecover) {
     EXPECT_EQ(result, 0);
 }
 
+TEST_F(Parser, AHeadWithoutABodyDefinesNothing) {
+    EXPECT_EQ(parse("hb_f();\nint hb_f(void) { }\n"),
+              (V{"2000: no prototype for 'hb_f'", "1092: syntax error"}));
+    EXPECT_TRUE(function("hb_f"));
+}
+
 TEST_F(Parser, CommaOperatorEmitsItsLeftOperandFirst) {
     EXPECT_EQ(parse("void co_f(void) {\n  char a, b;\n  a, b;\n  sizeof(a, b);\n}\n"),
               V{"2000: no prototype for 'co_f'"});
@@ -427,6 +434,14 @@ TEST_F(Parser, AdjacentStringLiteralsJoin) {
     EXPECT_EQ(text, std::string("xyz", 4));
 }
 
+TEST_F(Parser, JoinedStringLiteralsAreCutAt511Characters) {
+    const std::string a(300, 'a'), b(300, 'b');
+    EXPECT_EQ(parse("char *lc_p = \"" + a + "\" \"" + b + "\";"),
+              V{"0: string literal longer than 511 characters"});
+    symbol_t* str = global("lc_p")->initializer.value->left->value.symbol;
+    EXPECT_EQ(SizeofSymbol(str), 512u);
+}
+
 TEST_F(Parser, SectionPragmasGiveTheDataBank) {
     EXPECT_EQ(parse("#pragma udata u = 0x120\n#pragma idata i = 0x310\n"
                     "char sp_u;\nchar sp_i = 1;\nextern char sp_e;\nrom char sp_r;\n"),
@@ -463,6 +478,7 @@ TEST_F(Parser, ErrorMessages) {
         {"int em_v3; int *em_v3;", {"1079: redeclaration of 'em_v3' does not match first"}},
         {"static int em_v4; int em_v4;", {"1079: redeclaration of 'em_v4' does not match first"}},
         {"int em_a[2.5];", {"1004: array must have integral constant size"}},
+        {"int em_b[-(long)1];", {"1004: array must have integral constant size"}},
         {"struct em_s1 { int a; };\nunion em_s1 em_u;",
          {"1089: structure, Union or Enum type mismatch 'em_s1'"}},
         {"struct em_s2 { int a; };\nstruct em_s2 { char b; };",
@@ -506,6 +522,15 @@ TEST_F(Parser, SeveralSyntaxErrorsEachReportedOnceAndRecovered) {
     // The line of each report.
     for (int line : {3, 5, 7})
         EXPECT_NE(out.find("t.c(   " + std::to_string(line) + "): 1092"), std::string::npos) << out;
+}
+
+TEST_F(Parser, AnErrorInsideAParameterListLeavesTheScopesBalanced) {
+    EXPECT_EQ(parse("void ps_f(void) {\n  int ps_h(int x x);\n}\nint ps_after;\n"),
+              (V{"2000: no prototype for 'ps_f'", "1092: syntax error"}));
+    EXPECT_TRUE(global("ps_after"));
+    seen_function* f = function("ps_f");
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->at_file_scope);
 }
 
 TEST_F(Parser, TheTwentyFifthErrorEndsTheParse) {

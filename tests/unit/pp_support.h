@@ -20,6 +20,21 @@
 #include "preprocessor/macro.h"
 #include "preprocessor/scan.h"
 
+// Failures that end the process throw to the driver's abort point, asking
+// for a status.  Run in a death test, this turns a request for status 1 into
+// the exit code kEndsWithOne, so the test sees both the request and the message.
+enum { kEndsWithOne = 42 };
+template <typename F>
+void ends_with_status_one(F f) {
+    try {
+        f();
+    } catch (const compile_abort_tag& a) {
+        fflush(stdout);
+        _exit(a.exit_status == 1 ? kEndsWithOne : 3);
+    }
+    _exit(0);
+}
+
 struct Tok {
     int code;
     std::string text;  // yytext

@@ -160,14 +160,13 @@ TEST_F(Macros, TableOperations) {
 // The message is fatal and counts no error, yet the run must not end as a success.
 TEST_F(Macros, NoRoomForAnInputSourceEndsTheRunWithStatusOne) {
     testing::FLAGS_gtest_death_test_style = "threadsafe";
-    EXPECT_EXIT(
-        {
-            dup2(2, 1);  // the console output, where the matcher sees it
-            start("#define A 1\nA\n");
-            fail_source_allocation = true;
-            yylex();
-        },
-        testing::ExitedWithCode(1), "Fatal .*: 999: -internal- Unable to allocate input source");
+    EXPECT_EXIT(ends_with_status_one([&] {
+                    dup2(2, 1);  // the console output, where the matcher sees it
+                    start("#define A 1\nA\n");
+                    fail_source_allocation = true;
+                    yylex();
+                }),
+                testing::ExitedWithCode(kEndsWithOne), "Fatal .*: 999: -internal- Unable to allocate input source");
 }
 
 using Includes = PP;

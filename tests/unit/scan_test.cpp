@@ -262,6 +262,26 @@ TEST_F(Scanner, DirectivesOnlyAtTheStartOfALine) {
     EXPECT_TRUE(shown("1015: last")) << out;
 }
 
+TEST_F(Scanner, ANulByteIsAStrayCharacterNeverNothing) {
+    const std::string nul(1, '\0');
+    struct {
+        std::string src, tokens;
+    } cases[] = {
+        {"a" + nul + "b", "a b"},
+        {"12" + nul + "34", "12 34"},
+        {"x" + nul, "x"},
+        {"/*" + nul + "*/y", "y"},
+        // A directive name ends at the NUL: "#def" is no directive, and the
+        // rest of its line goes with it.
+        {"#def" + nul + "ine X 1\nX", "X"},
+        // The value of a string ends at its first zero character.
+        {"\"a" + nul + "b\" z", "\"a\" z"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(texts(c.src), c.tokens) << c.tokens;
+    lex("#def" + nul + "ine X 1\n");
+    EXPECT_TRUE(shown("1104: unknown preprocessor directive 'def'")) << out;
+}
+
 TEST_F(Scanner, LineAndFileRules) {
     auto toks = lex("\n\n__LINE__ __FILE__\n#line 100\n__LINE__\n#line 0x20 \"other.c\"\n__LINE__ __FILE__");
     ASSERT_EQ(toks.size(), 5u);
@@ -346,28 +366,30 @@ TEST_F(ScannerDeathTest, TokenLongerThanTheBufferEndsTheProcess) {
     std::string ok(512, 'a');
     EXPECT_EQ(lex(ok).at(0).value, ok);
     std::string longer(513, 'a');
-    EXPECT_EXIT(lex(longer), testing::ExitedWithCode(1), "yylex: Token buffer overflow");
-    EXPECT_EXIT(lex("\"" + std::string(600, 'x') + "\""), testing::ExitedWithCode(1), "yylex: Token buffer overflow");
+    EXPECT_EXIT(ends_with_status_one([&] { lex(longer); }), testing::ExitedWithCode(kEndsWithOne),
+                "yylex: Token buffer overflow");
+    EXPECT_EXIT(ends_with_status_one([&] { lex("\"" + std::string(600, 'x') + "\""); }),
+                testing::ExitedWithCode(kEndsWithOne), "yylex: Token buffer overflow");
 }
 
 TEST_F(ScannerDeathTest, PushBackBeyondTheBufferEndsTheProcess) {
     start("x");
     for (int i = 0; i < 512; i++) unput('a');
-    EXPECT_EXIT(unput('a'), testing::ExitedWithCode(1), "yylex: Push-back buffer overflow");
+    EXPECT_EXIT(ends_with_status_one([] { unput('a'); }), testing::ExitedWithCode(kEndsWithOne),
+                "yylex: Push-back buffer overflow");
     stop();
 }
 
 TEST_F(ScannerDeathTest, MacroLevelWithoutASourceEndsTheProcess) {
     // The message goes to the console; stdout is sent to stderr to see it.
     start("x");
-    EXPECT_EXIT(
-        {
-            fflush(stdout);
-            dup2(2, 1);
-            macro_expand_level = 1;
-            yygetc();
-        },
-        testing::ExitedWithCode(1), "999: -internal- Input source stack underflow");
+    EXPECT_EXIT(ends_with_status_one([] {
+                    fflush(stdout);
+                    dup2(2, 1);
+                    macro_expand_level = 1;
+                    yygetc();
+                }),
+                testing::ExitedWithCode(kEndsWithOne), "999: -internal- Input source stack underflow");
     stop();
 }
 

@@ -79,16 +79,24 @@ TEST(SymbolTable, NamespacesAreSeparateAndInsertReturnsTheExistingRecord) {
     EXPECT_EQ(symLookupSUEdef(tbl, "y"), nullptr);
 }
 
+// "v" and the number.  Appended rather than prepended: GCC 12 at -O3 warns
+// falsely (-Wrestrict) on inserting a literal before a temporary string.
+std::string numbered_name(int i) {
+    std::string name = "v";
+    name += std::to_string(i);
+    return name;
+}
+
 TEST(SymbolTable, RecordsKeepTheirAddressesAsTheTableGrows) {
     symtable_t* tbl = new_table();
     std::vector<symbol_t*> syms;
     for (int i = 0; i < 3000; i++) {
-        symbol_t* s = symInsertSymbol(tbl, ("v" + std::to_string(i)).c_str());
+        symbol_t* s = symInsertSymbol(tbl, numbered_name(i).c_str());
         s->value = i;
         syms.push_back(s);
     }
     for (int i = 0; i < 3000; i++) {
-        const std::string name = "v" + std::to_string(i);
+        const std::string name = numbered_name(i);
         ASSERT_EQ(symLookupSymbol(tbl, name.c_str()), syms[i]);
         ASSERT_EQ(syms[i]->value, i);
         ASSERT_EQ(std::string(syms[i]->name), name);

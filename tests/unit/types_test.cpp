@@ -620,6 +620,13 @@ TEST(Layout, BitFieldsPackIntoBytes) {
          {{"a", CHAR_TYPE, 3}, {"w", INT_TYPE, 12}},
          2,
          {{0, 0}, {0, 0}}},
+        // A bit-field member is as large as its declared type, not its bits.
+        {"union { int b:3; char c; }",
+         SUE_UNION_TYPE,
+         {{"b", INT_TYPE, 3}, {"c", CHAR_TYPE}},
+         2,
+         {{0, 0}, {0, 0}}},
+        {"union { long b:3; }", SUE_UNION_TYPE, {{"b", LONG_TYPE, 3}}, 4, {{0, 0}}},
         {"struct { }", SUE_STRUCT_TYPE, {}, 0, {}},
         {"enum { A, B }", SUE_ENUM_TYPE, {{"A", INT_TYPE}, {"B", INT_TYPE}}, 2, {}},
     };

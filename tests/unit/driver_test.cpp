@@ -1,0 +1,92 @@
+// Whole runs of the driver where the end-to-end cases cannot set the scene:
+// a deep starting directory, an empty directory in the object file's place.
+// Each run happens in a child process, since a run leaves the compiler's
+// module state behind.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/main.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DriverRun : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        char tmpl[] = "/tmp/tavcc-driver-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    static void write(const fs::path& p, const std::string& text) {
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << text;
+    }
+    static std::string read(const fs::path& p) {
+        std::ifstream in(p);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    // Runs "tavcc ARGS" from `from` in a child; its console goes to `console`.
+    // Ends the child with tavcc's status, which the death test compares.
+    static void run(const fs::path& from, std::vector<std::string> args, const fs::path& console) {
+        if (chdir(from.c_str()) != 0) _exit(100);
+        if (!freopen(console.c_str(), "w", stdout)) _exit(101);
+        std::vector<char*> argv{const_cast<char*>("tavcc")};
+        for (std::string& a : args) argv.push_back(a.data());
+        int status = tavcc_main(static_cast<int>(argv.size()), argv.data());
+        fflush(stdout);
+        _exit(status);
+    }
+};
+
+TEST_F(DriverRun, ALongStartingDirectoryDoesNotStopCompilation) {
+    fs::path deep = dir;
+    for (int i = 0; i < 6; i++) deep /= std::string(50, static_cast<char>('a' + i));
+    ASSERT_GT(deep.string().size(), 300u);
+    write(deep / "prog.c", "int x;\n");
+    write(deep / "src/bad.c", "#error here\n");
+
+    EXPECT_EXIT(run(deep, {"prog.c"}, dir / "out1"), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(read(dir / "out1"), "Errors:    0\nWarnings:  0\n");
+
+    // A source elsewhere: the error file still goes to the starting directory.
+    EXPECT_EXIT(run(deep, {"src/bad.c"}, dir / "out2"), testing::ExitedWithCode(1), "");
+    EXPECT_EQ(read(dir / "out2"), "Error   src/bad.c(   1): 1015: here \nErrors:    1\nWarnings:  0\n");
+    EXPECT_EQ(read(deep / "bad.err"), "Error[1015] src/bad.c 1 : here \n");
+    EXPECT_FALSE(fs::exists(deep / "src/bad.err"));
+}
+
+TEST_F(DriverRun, AnEmptyDirectoryNamedLikeTheObjectFileStays) {
+    write(dir / "prog.c", "#error broken\n");
+    fs::create_directory(dir / "prog.o");
+    EXPECT_EXIT(run(dir, {"prog.c"}, dir / "out"), testing::ExitedWithCode(1), "");
+    EXPECT_TRUE(fs::is_directory(dir / "prog.o"));
+    EXPECT_EQ(read(dir / "out"), "Error   prog.c(   1): 1015: broken \nErrors:    1\nWarnings:  0\n");
+}
+
+TEST_F(DriverRun, OnlyARegularFileIsReadAsTheSource) {
+    // A device would read forever, a FIFO would wait for a writer forever.
+    fs::create_symlink("/dev/zero", dir / "zero.c");
+    ASSERT_EQ(mkfifo((dir / "fifo.c").c_str(), 0600), 0);
+    for (const char* name : {"zero.c", "fifo.c"}) {
+        EXPECT_EXIT(run(dir, {name}, dir / "out"), testing::ExitedWithCode(1), "") << name;
+        EXPECT_EQ(read(dir / "out"), std::string("Fatal   ") + name + "(   0): 103: unable to open '" + name +
+                                         "'\nErrors:    0\nWarnings:  0\n");
+    }
+}
+
+}  // namespace
