@@ -1,0 +1,51 @@
+/* Bit fields: each width written and read back, neighbours untouched, and
+   one-bit fields written from values other than 0 and 1.
+   A failure returns the number of the check. */
+
+struct flags {
+    unsigned a : 1;
+    unsigned b : 3;
+    unsigned c : 4;
+    unsigned d : 5;
+    unsigned e : 1;
+};
+
+struct flags f;
+unsigned char vals[5] = {0, 1, 2, 5, 0xFF};
+
+int main(void)
+{
+    unsigned char i, v;
+
+    f.a = 1;
+    f.b = 5;
+    f.c = 9;
+    f.d = 17;
+    f.e = 0;
+    if (f.a != 1 || f.b != 5 || f.c != 9 || f.d != 17 || f.e != 0) return 1;
+    f.b = 7;
+    if (f.a != 1 || f.b != 7 || f.c != 9) return 2;
+    f.c = 0;
+    if (f.b != 7 || f.c != 0 || f.d != 17) return 3;
+    f.d = 31;
+    if (f.d != 31 || f.e != 0) return 4;
+    f.e = 1;
+    if (f.d != 31 || f.e != 1) return 5;
+    /* values wider than the field keep their low bits */
+    for (i = 0; i < 5; i++) {
+        v = vals[i];
+        f.a = v;
+        if (f.a != (v & 1)) return 6 + i;
+        f.b = v;
+        if (f.b != (v & 7)) return 11 + i;
+        f.c = v;
+        if (f.c != (v & 15)) return 16 + i;
+        if (f.d != 31 || f.e != 1) return 21 + i;
+    }
+    f.c = 3;
+    f.c += 4;
+    if (f.c != 7) return 26;
+    f.b++;                      /* 7 + 1 wraps to 0 in three bits */
+    if (f.b != 0 || f.c != 7) return 27;
+    return 0;
+}

@@ -1,0 +1,1198 @@
+// The linker's core; see link.h and tools/README.md.
+#include "tools/tavlink/link.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "instset.h"
+#include "object/coffread.h"
+#include "object/coffutil.h"
+
+namespace {
+
+// Program words and GPR banks of each model (the simulator knows the same
+// sizes).  ZK101 and ZK102 have a single GPR bank: the compiler never
+// selects one for them.
+const lnk_model_t kModels[] = {
+    {ZK101, 0x0800, 1}, {ZK102, 0x1000, 1}, {ZK103, 0x2000, 2}, {ZK111, 0x1000, 2},
+    {ZK112, 0x2000, 2}, {ZK121, 0x4000, 4}, {ZK201, 0x2000, 4}, {ZK202, 0x4000, 4},
+    {ZK203, 0x4000, 8}, {ZK211, 0x8000, 8}, {ZK212, 0x10000, 16},
+};
+
+// Special-function registers: fixed data addresses, size in bytes.
+struct fixed_sym_t {
+    const char* name;
+    uint32_t address;
+    uint32_t size;
+};
+const fixed_sym_t kSfrs[] = {
+    {"INDF0", 0x00, 1},  {"FSR0", 0x01, 1},    {"PCL", 0x02, 1},     {"PCLATH", 0x03, 1},
+    {"ALUSTA", 0x04, 1}, {"T0STA", 0x05, 1},   {"CPUSTA", 0x06, 1},  {"INTSTA", 0x07, 1},
+    {"INDF1", 0x08, 1},  {"FSR1", 0x09, 1},    {"WREG", 0x0A, 1},    {"TMR0L", 0x0B, 1},
+    {"TMR0H", 0x0C, 1},  {"TBLPTR", 0x0D, 2},  {"TBLPTRL", 0x0D, 1}, {"TBLPTRH", 0x0E, 1},
+    {"BSR", 0x0F, 1},    {"PROD", 0x18, 2},    {"PRODL", 0x18, 1},   {"PRODH", 0x19, 1},
+};
+
+// The math library's registers, in the order of their one block: the runs the
+// emitters address as consecutive bytes first, then the rest as declared.
+const char* const kMathRegisters[] = {
+    "AARGB7", "AARGB6", "AARGB5", "AARGB4", "AARGB3", "AARGB2", "AARGB1", "AARGB0", "AEXP",
+    "BARGB3", "BARGB2", "BARGB1", "BARGB0", "BEXP",
+    "REMB3", "REMB2", "REMB1", "REMB0",
+    "TEMPB3", "TEMPB2", "TEMPB1", "TEMPB0",
+    "ACCB7", "ACCB6", "ACCB5", "ACCB4", "ACCB3", "ACCB2", "ACCB1", "ACCB0",
+    "ACC", "EXP", "SIGN", "FPFLAGS", "AARG", "BARG", "TEMP", "CEXP",
+    "CARGB0", "CARGB1", "CARGB2", "CARGB3", "DEXP", "DARGB0", "DARGB1", "DARGB2", "DARGB3",
+    "EEXP", "EARGB0", "EARGB1", "EARGB2", "EARGB3", "ZARGB0", "ZARGB1", "ZARGB2", "ZARGB3",
+    "RANDB0", "RANDB1", "RANDB2", "RANDB3",
+};
+
+// The math library's routines; each one an object references and none
+// defines becomes a stand-in that the simulator performs natively.
+const char* const kMathRoutines[] = {
+    "FXM0808U", "FXM0808S", "FXD0808U", "FXD0808S", "FXM1616U", "FXM1616S", "FXD1616U",
+    "FXD1616S", "FXM3232U", "FXM3232S", "FXD3232U", "FXD3232S", "FPA32",    "FPS32",
+    "FPD32",    "FPM32",    "TANEB32",  "TAGEB32",  "TAGTB32",  "TALEB32",  "TALTB32",
+    "TAEQB32",  "FLO0832U", "FLO0832S", "FLO1632U", "FLO1632S", "FLO3232U", "FLO3232S",
+    "INT3208",  "INT3216",  "INT3232",
+};
+
+const char kStack[] = "_stack";
+
+// Relocation types the compiler writes.
+enum : uint16_t {
+    R_CALL = 1, R_GOTO = 2, R_HIGH = 3, R_LOW = 4, R_P = 5, R_BANKSEL = 6, R_PAGE = 7,
+    R_FILE = 10, R_MOVLR = 12, R_MOVLB = 13,
+};
+
+const char* relocName(uint16_t type) {
+    switch (type) {
+        case R_CALL: return "CALL";
+        case R_GOTO: return "GOTO";
+        case R_HIGH: return "HIGH";
+        case R_LOW: return "LOW";
+        case R_P: return "P";
+        case R_BANKSEL: return "BANKSEL";
+        case R_PAGE: return "PAGE";
+        case R_FILE: return "file-register";
+        case R_MOVLR: return "MOVLR bank";
+        case R_MOVLB: return "MOVLB bank";
+        default: return nullptr;
+    }
+}
+
+enum space_t { SP_PROGRAM, SP_DATA, SP_ABS };
+
+const char* kindName(section_type_t k) {
+    switch (k) {
+        case SCN_CODE: return "code";
+        case SCN_ROMDATA: return "romdata";
+        case SCN_IDATA: return "idata";
+        case SCN_UDATA: return "udata";
+        default: return "unknown";
+    }
+}
+
+bool inProgram(section_type_t k) { return k == SCN_CODE || k == SCN_ROMDATA; }
+
+std::string fmt(const char* f, ...) __attribute__((format(printf, 1, 2)));
+std::string fmt(const char* f, ...) {
+    char buf[512];
+    va_list ap;
+    va_start(ap, f);
+    std::vsnprintf(buf, sizeof buf, f, ap);
+    va_end(ap);
+    return buf;
+}
+
+// Occupied address ranges of one memory, each with its owner for messages.
+struct region_t {
+    struct span_t {
+        uint32_t end;
+        std::string owner;
+    };
+    std::map<uint32_t, span_t> used;  // start -> span; spans never overlap
+
+    // The span overlapping [start, start + len), or null.
+    const std::pair<const uint32_t, span_t>* overlap(uint32_t start, uint32_t len) const {
+        auto it = used.upper_bound(start);
+        if (it != used.begin()) {
+            auto p = std::prev(it);
+            if (p->second.end > start) return &*p;
+        }
+        if (it != used.end() && it->first < start + len) return &*it;
+        return nullptr;
+    }
+    void take(uint32_t start, uint32_t len, const std::string& owner) {
+        if (len != 0) used[start] = span_t{start + len, owner};
+    }
+    // Lowest free start in [lo, hi) for len units that does not cross a
+    // multiple of `boundary` (0: no boundary); false when none.
+    bool firstFit(uint32_t lo, uint32_t hi, uint32_t len, uint32_t boundary, uint32_t* out) const {
+        uint64_t a = lo;
+        for (;;) {
+            if (boundary != 0 && len <= boundary && a / boundary != (a + len - 1) / boundary)
+                a = (a / boundary + 1) * boundary;
+            if (a + len > hi) return false;
+            const auto* o = overlap(static_cast<uint32_t>(a), len);
+            if (o == nullptr) break;
+            a = o->second.end;
+        }
+        *out = static_cast<uint32_t>(a);
+        return true;
+    }
+};
+
+// A run of a data section (or of the whole of it) at one address.
+struct piece_t {
+    uint32_t offset;  // in the section, in its units
+    uint32_t length;
+    uint32_t address;
+};
+
+struct insec_t {
+    size_t obj;
+    unsigned number;  // 1-based section number in its object
+    std::string name;
+    section_type_t kind;
+    bool abs, overlay, unbanked;
+    uint32_t paddr;  // s_paddr: symbol values of an absolute section count from it
+    uint32_t units;  // words (code, ROM data) or bytes (data)
+    std::vector<piece_t> pieces;
+    std::vector<uint8_t> bytes;  // working copy of the raw data (ROM data padded to words)
+};
+
+struct object_t {
+    std::string path;
+    coff_t* c = nullptr;
+    std::vector<int> section;  // section number - 1 -> index in secs, or -1
+};
+
+struct global_t {
+    space_t space;
+    uint32_t address;
+    uint32_t size;
+    std::string origin;  // the object that defines it, or "tavlink"
+};
+
+struct map_symbol_t {
+    std::string name;
+    space_t space;
+    uint32_t address, size;
+};
+
+struct map_section_t {
+    std::string name;
+    section_type_t kind;
+    uint32_t start, size;
+};
+
+// A range of data memory that start-up fills: from program memory (init) or
+// with zeros (clear).
+struct run_t {
+    uint32_t address;  // full data address
+    uint32_t length;   // bytes
+    // Where the initial bytes come from, read once the relocations are
+    // applied: each piece's `address` field holds the section's index here.
+    std::vector<piece_t> from;
+    uint32_t tableWord = 0;  // where its bytes lie in the init table
+};
+
+struct linker_t {
+    const lnk_model_t* model = nullptr;
+    std::vector<object_t> objs;
+    std::vector<insec_t> secs;
+    std::unordered_map<std::string, global_t> globals;
+    std::vector<std::string> errors;
+    region_t rom, ram;
+    std::vector<int32_t> image;  // program words, -1 where nothing is written
+    std::vector<map_section_t> mapSections;
+    std::vector<map_symbol_t> mapSymbols;
+    std::vector<std::pair<std::string, uint32_t>> standins;
+    std::vector<run_t> clears, inits;
+    uint32_t stackAddress = 0, stackSize = 0;
+
+    ~linker_t() {
+        for (auto& o : objs) coff_free(o.c);
+    }
+    void error(std::string m) { errors.push_back(std::move(m)); }
+    uint32_t dataEnd() const { return model->gprBanks * LNK_BANK_SIZE; }
+};
+
+// A name as it may appear in a message: bytes outside printable ASCII
+// escaped, so that a damaged object cannot write control characters.
+std::string printable(const std::string& s) {
+    std::string out;
+    for (unsigned char ch : s)
+        out += ch >= 0x20 && ch < 0x7F ? std::string(1, char(ch)) : fmt("\\x%02X", ch);
+    return out;
+}
+
+// Names that the map lists are single words of printable ASCII.
+bool mapName(const std::string& s) {
+    if (s.empty()) return false;
+    for (unsigned char ch : s)
+        if (ch <= 0x20 || ch >= 0x7F) return false;
+    return true;
+}
+
+bool isReserved(const std::string& name) {
+    if (name == kStack) return true;
+    for (const auto& s : kSfrs)
+        if (name == s.name) return true;
+    return false;
+}
+
+// ---------------------------------------------------------------- reading
+
+// Visits every symbol entry (auxiliary entries skipped).
+template <typename F>
+void forSymbols(const coff_t* c, F f) {
+    for (uint32_t i = 0; i < c->cFileHdr.f_nsyms; i += 1u + c->cSymbol[i].n_numaux)
+        f(i, c->cSymbol[i]);
+}
+
+
+std::string modelName(uint32_t procCode) {
+    for (const auto& m : kModels)
+        if (getDvsProcType(m.proc) == procCode) return getDvsProcName(m.proc);
+    return fmt("an unknown processor (code 0x%04X)", procCode);
+}
+
+void readObjects(linker_t& L, const std::vector<std::string>& paths) {
+    const uint32_t want = getDvsProcType(L.model->proc);
+    for (const auto& path : paths) {
+        std::string err;
+        coff_t* c = coff_read(path.c_str(), &err);
+        if (c == nullptr) {
+            L.error(path + ": " + err);
+            continue;
+        }
+        L.objs.push_back(object_t{path, c, {}});
+        object_t& o = L.objs.back();
+        if (c->cOptHdr.proc_type != want) {
+            L.error(fmt("%s: compiled for %s, not for %s (the processor is chosen with -p)",
+                        path.c_str(), modelName(c->cOptHdr.proc_type).c_str(),
+                        getDvsProcName(L.model->proc)));
+            continue;
+        }
+        forSymbols(c, [&](uint32_t i, const syment& e) {
+            if (e.n_sclass != C_EXT && e.n_sclass != C_STAT) return;
+            std::string name = coff_getSymbolName(c, &e);
+            if (!mapName(name))
+                L.error(fmt("%s: symbol %u has the name '%s', not one word of printable "
+                            "characters", path.c_str(), i, name.c_str()));
+        });
+        o.section.assign(c->cFileHdr.f_nscns, -1);
+        for (unsigned i = 0; i < c->cFileHdr.f_nscns; ++i) {
+            const section_t& s = c->cSection[i];
+            const scnhdr& h = s.cScnHdr;
+            insec_t in{};
+            in.obj = L.objs.size() - 1;
+            in.number = i + 1;
+            in.name = coff_getSectionName(c, &h);
+            in.kind = getScnType(&h);
+            in.abs = isScnAbs(&h);
+            in.overlay = isScnOverlay(&h);
+            in.unbanked = isScnShared(&h) || isScnAccess(&h);
+            in.paddr = in.abs ? h.s_paddr : 0;  // relocatable sections count from 0
+            std::string where = path + ": section " + in.name;
+            if (!mapName(in.name)) {
+                L.error(fmt("%s: section %u has the name '%s', not one word of printable "
+                            "characters", path.c_str(), i + 1, in.name.c_str()));
+                continue;
+            }
+            if (in.kind == SCN_UNKNOWN) {
+                if (h.s_size != 0) L.error(where + ": has no kind (code, data or ROM data)");
+                continue;
+            }
+            if (in.kind == SCN_CODE && h.s_size % 2 != 0) {
+                L.error(fmt("%s: code of %u bytes is not a whole number of words", where.c_str(),
+                            h.s_size));
+                continue;
+            }
+            in.units = inProgram(in.kind) ? (h.s_size + 1) / 2 : h.s_size;
+            if (in.kind != SCN_UDATA) {
+                if (h.s_size != 0 && s.cRawData == nullptr) {
+                    L.error(where + ": has no contents");
+                    continue;
+                }
+                in.bytes.assign(s.cRawData, s.cRawData + h.s_size);
+                if (inProgram(in.kind)) in.bytes.resize(2 * size_t{in.units}, 0);
+            } else if (h.s_nreloc != 0) {
+                L.error(where + ": uninitialised data cannot have relocations");
+                continue;
+            }
+            if (h.s_size == 0) continue;
+            o.section[i] = static_cast<int>(L.secs.size());
+            L.secs.push_back(std::move(in));
+        }
+    }
+}
+
+// Offsets (in section units) of the variables and functions defined in a
+// section, sorted: the boundaries of its objects.
+std::vector<uint32_t> symbolOffsets(const linker_t& L, const insec_t& s) {
+    std::vector<uint32_t> out;
+    forSymbols(L.objs[s.obj].c, [&](uint32_t, const syment& e) {
+        if (e.n_scnum == static_cast<int16_t>(s.number) &&
+            (e.n_sclass == C_EXT || e.n_sclass == C_STAT) && e.n_value >= s.paddr &&
+            e.n_value - s.paddr < s.units)
+            out.push_back(e.n_value - s.paddr);
+    });
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+// ---------------------------------------------------------------- placement
+
+std::string ownerOf(const linker_t& L, const insec_t& s) {
+    return L.objs[s.obj].path + ": section " + s.name;
+}
+
+std::string rangeText(bool program, uint32_t start, uint32_t len) {
+    return program ? fmt("0x%04X..0x%04X", start, start + len - 1)
+                   : fmt("0x%03X..0x%03X", start, start + len - 1);
+}
+
+// Absolute sections of one memory claim their addresses.
+void placeAbsolute(linker_t& L, bool program) {
+    for (auto& s : L.secs) {
+        if (!s.abs || inProgram(s.kind) != program) continue;
+        std::string who = ownerOf(L, s);
+        uint64_t end = uint64_t{s.paddr} + s.units;
+        if (program) {
+            if (end > L.model->romWords) {
+                L.error(fmt("%s at %s does not fit in the program memory of %s (%u words)",
+                            who.c_str(), rangeText(true, s.paddr, s.units).c_str(),
+                            getDvsProcName(L.model->proc), L.model->romWords));
+                continue;
+            }
+        } else {
+            uint32_t low = s.paddr % LNK_BANK_SIZE;
+            if (end > L.dataEnd() || low + s.units > LNK_BANK_SIZE) {
+                L.error(fmt("%s at %s does not fit in one bank of the data memory of %s (%u banks)",
+                            who.c_str(), rangeText(false, s.paddr, s.units).c_str(),
+                            getDvsProcName(L.model->proc), L.model->gprBanks));
+                continue;
+            }
+        }
+        region_t& r = program ? L.rom : L.ram;
+        if (const auto* o = r.overlap(s.paddr, s.units)) {
+            L.error(fmt("%s at %s overlaps %s", who.c_str(),
+                        rangeText(program, s.paddr, s.units).c_str(), o->second.owner.c_str()));
+            continue;
+        }
+        r.take(s.paddr, s.units, who);
+        s.pieces.push_back(piece_t{0, s.units, s.paddr});
+    }
+}
+
+// Data memory the linker never hands out: the core and peripheral registers
+// and PROD in bank 0, and the unbanked addresses as seen again from the
+// other banks.
+void reserveRegisters(linker_t& L) {
+    L.ram.take(0, LNK_UNBANKED_FIRST, "the special-function registers");
+    for (unsigned b = 1; b < L.model->gprBanks; ++b)
+        L.ram.take(b * LNK_BANK_SIZE, LNK_BANKED_FIRST, "the special-function registers");
+}
+
+// Places len bytes in the GPR banks (or the unbanked area), first fit.
+bool allocData(linker_t& L, uint32_t len, bool unbanked, const std::string& owner,
+               uint32_t* out) {
+    if (unbanked)
+        return L.ram.firstFit(LNK_UNBANKED_FIRST, LNK_BANKED_FIRST, len, 0, out) &&
+               (L.ram.take(*out, len, owner), true);
+    for (unsigned b = 0; b < L.model->gprBanks; ++b) {
+        uint32_t base = b * LNK_BANK_SIZE;
+        if (L.ram.firstFit(base + LNK_BANKED_FIRST, base + LNK_BANK_SIZE, len, 0, out)) {
+            L.ram.take(*out, len, owner);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Seam: a section that the compiler assumes in a given bank (the section
+// pragmas' "gpr N" and "sfr N" forms) is written as an ordinary relocatable
+// section, since the object format has no field for its bank; once the
+// object layer records it, place such a section in that bank here.
+void placeData(linker_t& L) {
+    const uint32_t bankBytes = LNK_BANK_SIZE - LNK_BANKED_FIRST;
+    std::map<std::pair<int, std::string>, std::vector<size_t>> overlays;
+    for (size_t i = 0; i < L.secs.size(); ++i) {
+        insec_t& s = L.secs[i];
+        if (s.abs || inProgram(s.kind)) continue;
+        if (s.overlay) {
+            overlays[{s.kind, s.name}].push_back(i);
+            continue;
+        }
+        std::string who = ownerOf(L, s);
+        uint32_t addr;
+        if (s.unbanked || s.units <= bankBytes) {
+            if (!allocData(L, s.units, s.unbanked, who, &addr)) {
+                L.error(fmt("%s (%u bytes) does not fit in the %s data memory left", who.c_str(),
+                            s.units, s.unbanked ? "unbanked" : "banked"));
+                continue;
+            }
+            s.pieces.push_back(piece_t{0, s.units, addr});
+            continue;
+        }
+        // Larger than a bank: its objects are placed one by one, none of
+        // them straddling a bank.
+        std::vector<uint32_t> cuts = symbolOffsets(L, s);
+        if (cuts.empty() || cuts[0] != 0) cuts.insert(cuts.begin(), 0);
+        for (size_t k = 0; k < cuts.size(); ++k) {
+            uint32_t len = (k + 1 < cuts.size() ? cuts[k + 1] : s.units) - cuts[k];
+            if (!allocData(L, len, false, who, &addr)) {
+                L.error(fmt("%s: the object at offset %u (%u bytes) does not fit in any bank",
+                            who.c_str(), cuts[k], len));
+                break;
+            }
+            s.pieces.push_back(piece_t{cuts[k], len, addr});
+        }
+    }
+    // Overlay sections of one name share their memory.
+    for (auto& [key, members] : overlays) {
+        uint32_t len = 0;
+        for (size_t i : members) len = std::max(len, L.secs[i].units);
+        const insec_t& first = L.secs[members[0]];
+        std::string who = "overlay section " + first.name;
+        uint32_t addr;
+        if (len > bankBytes || !allocData(L, len, first.unbanked, who, &addr)) {
+            L.error(fmt("%s (%u bytes) does not fit in the data memory left", who.c_str(), len));
+            continue;
+        }
+        for (size_t i : members) L.secs[i].pieces.push_back(piece_t{0, L.secs[i].units, addr});
+    }
+}
+
+// Address of a section-relative offset (in the section's units).
+uint32_t sectionAddress(const insec_t& s, uint32_t offset) {
+    auto it = std::upper_bound(s.pieces.begin(), s.pieces.end(), offset,
+                               [](uint32_t v, const piece_t& p) { return v < p.offset; });
+    const piece_t& p = it == s.pieces.begin() ? s.pieces.front() : *std::prev(it);
+    return p.address + (offset - p.offset);
+}
+
+bool placed(const insec_t& s) { return !s.pieces.empty(); }
+
+// ---------------------------------------------------------------- symbols
+
+void collectDefinitions(linker_t& L) {
+    for (size_t oi = 0; oi < L.objs.size(); ++oi) {
+        object_t& o = L.objs[oi];
+        if (o.section.size() != o.c->cFileHdr.f_nscns) continue;  // refused object
+        forSymbols(o.c, [&](uint32_t, const syment& e) {
+            if (e.n_sclass != C_EXT || e.n_scnum == N_UNDEF || e.n_scnum == N_DEBUG) return;
+            std::string name = coff_getSymbolName(o.c, &e);
+            if (isReserved(name)) {
+                L.error(fmt("%s: '%s' is defined by the linker and may not be defined again",
+                            o.path.c_str(), name.c_str()));
+                return;
+            }
+            global_t g{SP_ABS, e.n_value, 0, o.path};
+            if (e.n_scnum > 0) {
+                int si = o.section[e.n_scnum - 1];
+                if (si < 0) {
+                    L.error(fmt("%s: '%s' is defined in an empty section", o.path.c_str(),
+                                name.c_str()));
+                    return;
+                }
+                const insec_t& s = L.secs[si];
+                g.space = inProgram(s.kind) ? SP_PROGRAM : SP_DATA;
+            }
+            auto [it, fresh] = L.globals.emplace(name, g);
+            if (!fresh)
+                L.error(fmt("'%s' is defined twice: in %s and in %s", name.c_str(),
+                            it->second.origin.c_str(), o.path.c_str()));
+        });
+    }
+}
+
+// Undefined names in order of first reference, each with its first referrer.
+std::vector<std::pair<std::string, std::string>> collectReferences(const linker_t& L) {
+    std::vector<std::pair<std::string, std::string>> out;
+    std::unordered_set<std::string> seen;
+    for (const auto& o : L.objs) {
+        if (o.section.size() != o.c->cFileHdr.f_nscns) continue;
+        forSymbols(o.c, [&](uint32_t, const syment& e) {
+            if (e.n_scnum != N_UNDEF || e.n_sclass == C_FILE) return;
+            std::string name = coff_getSymbolName(o.c, &e);
+            if (!L.globals.count(name) && seen.insert(name).second)
+                out.emplace_back(name, o.path);
+        });
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- encoding
+
+unsigned short enc(inst_type_t t, int a = -1, int b = -1, int c = -1) {
+    unsigned short w = 0;
+    setInstType(&w, t, _ZK16);
+    if (a >= 0) setOperandOne(&w, static_cast<unsigned short>(a), _ZK16);
+    if (b >= 0) setOperandTwo(&w, static_cast<unsigned short>(b), _ZK16);
+    if (c >= 0) setOperandThree(&w, static_cast<unsigned short>(c), _ZK16);
+    return w;
+}
+
+enum : int {
+    A_INDF0 = 0x00, A_FSR0 = 0x01, A_PCLATH = 0x03, A_ALUSTA = 0x04, A_CPUSTA = 0x06,
+    A_WREG = 0x0A, A_TBLPTRL = 0x0D, A_TBLPTRH = 0x0E, A_PRODL = 0x18,
+};
+const int kGlintd = 4;            // CPUSTA bit: interrupts disabled
+const int kAlustaReset = 0xF0;    // both FSRs unchanged by indirect accesses
+
+// The start-up routine at `at`: machine state, cleared and copied data, the
+// stack pointer, main, STOP.  Its length depends only on the runs.
+std::vector<unsigned short> startup(const linker_t& L, uint32_t at, uint32_t table,
+                                    uint32_t mainAddr) {
+    std::vector<unsigned short> w;
+    auto here = [&] { return at + static_cast<uint32_t>(w.size()); };
+    auto loop = [&](uint32_t top) { w.push_back(enc(GOTO, top & 0x1FFF)); };
+    w.push_back(enc(MOVLB, 0));
+    w.push_back(enc(MOVLR, 0));
+    w.push_back(enc(MOVLW, kAlustaReset));
+    w.push_back(enc(MOVWF, A_ALUSTA));
+    w.push_back(enc(BSF, A_CPUSTA, kGlintd));
+    w.push_back(enc(CLRF, A_PCLATH, 1));
+    for (const run_t& r : L.clears) {
+        w.push_back(enc(MOVLR, r.address / LNK_BANK_SIZE));
+        w.push_back(enc(MOVLW, r.address & 0xFF));
+        w.push_back(enc(MOVWF, A_FSR0));
+        w.push_back(enc(MOVLW, r.length & 0xFF));
+        w.push_back(enc(MOVWF, A_PRODL));
+        uint32_t top = here();
+        w.push_back(enc(CLRF, A_INDF0, 1));
+        w.push_back(enc(INCF, A_FSR0, 1));
+        w.push_back(enc(DECFSZ, A_PRODL, 1));
+        loop(top);
+    }
+    for (const run_t& r : L.inits) {
+        uint32_t src = table + r.tableWord;
+        w.push_back(enc(MOVLW, src & 0xFF));
+        w.push_back(enc(MOVWF, A_TBLPTRL));
+        w.push_back(enc(MOVLW, (src >> 8) & 0xFF));
+        w.push_back(enc(MOVWF, A_TBLPTRH));
+        w.push_back(enc(TABLRD, 0, 1, A_WREG));  // latch the first word
+        w.push_back(enc(MOVLR, r.address / LNK_BANK_SIZE));
+        w.push_back(enc(MOVLW, r.address & 0xFF));
+        w.push_back(enc(MOVWF, A_FSR0));
+        if (r.length >= 2) {
+            w.push_back(enc(MOVLW, (r.length / 2) & 0xFF));
+            w.push_back(enc(MOVWF, A_PRODL));
+            uint32_t top = here();
+            w.push_back(enc(TLRD, 0, A_INDF0));
+            w.push_back(enc(INCF, A_FSR0, 1));
+            w.push_back(enc(TLRD, 1, A_INDF0));
+            w.push_back(enc(INCF, A_FSR0, 1));
+            w.push_back(enc(TABLRD, 0, 1, A_WREG));
+            w.push_back(enc(DECFSZ, A_PRODL, 1));
+            loop(top);
+        }
+        if (r.length % 2 != 0) w.push_back(enc(TLRD, 0, A_INDF0));
+    }
+    w.push_back(enc(MOVLR, L.stackAddress / LNK_BANK_SIZE));
+    w.push_back(enc(MOVLW, (L.stackAddress + 1) & 0xFF));
+    w.push_back(enc(MOVWF, L.stackAddress & 0xFF));
+    w.push_back(enc(MOVLW, (mainAddr >> 8) & 0xFF));
+    w.push_back(enc(MOVWF, A_PCLATH));
+    w.push_back(enc(LCALL, mainAddr & 0xFF));
+    w.push_back(enc(STOP));
+    return w;
+}
+
+// ---------------------------------------------------------------- relocation
+
+struct target_t {
+    std::string name;
+    space_t space;
+    int64_t address;
+};
+
+bool isLiteralType(inst_type_t t) {
+    switch (t) {
+        case ADDLW: case ANDLW: case IORLW: case LCALL: case MOVLW: case MULLW: case RETLW:
+        case SUBLW: case XORLW: return true;
+        default: return false;
+    }
+}
+
+// Whether bits 0-7 of the word are the register-file field f.
+bool hasFileField(inst_type_t t) {
+    if (isLiteralType(t) || t == CALL || t == GOTO || t == MOVLB || t == MOVLR) return false;
+    return hasOperandOne(t, _ZK16) != 0;
+}
+
+// Resolves the symbol of a relocation; false (with a message) when it cannot.
+bool resolve(linker_t& L, const object_t& o, uint32_t index, target_t* t,
+             const std::string& where) {
+    const syment& e = o.c->cSymbol[index];
+    t->name = coff_getSymbolName(o.c, &e);
+    if (e.n_scnum == N_DEBUG) {
+        L.error(where + ": relocation against the debugging entry '" + t->name + "'");
+        return false;
+    }
+    if (e.n_scnum == N_ABS) {
+        t->space = SP_ABS;
+        t->address = e.n_value;
+        return true;
+    }
+    if (e.n_scnum > 0) {
+        int si = o.section[e.n_scnum - 1];
+        if (si < 0 || !placed(L.secs[si])) {
+            L.error(where + ": '" + t->name + "' lies in a section that was not placed");
+            return false;
+        }
+        const insec_t& s = L.secs[si];
+        if (e.n_value < s.paddr || e.n_value - s.paddr > s.units) {
+            L.error(fmt("%s: '%s' has the value 0x%X, outside its section", where.c_str(),
+                        t->name.c_str(), e.n_value));
+            return false;
+        }
+        t->space = inProgram(s.kind) ? SP_PROGRAM : SP_DATA;
+        t->address = sectionAddress(s, e.n_value - s.paddr);
+        return true;
+    }
+    auto it = L.globals.find(t->name);
+    if (it == L.globals.end()) {  // already reported as undefined
+        return false;
+    }
+    t->space = it->second.space;
+    t->address = it->second.address;
+    return true;
+}
+
+// Patches one word of program memory; returns an empty string or the reason
+// the value does not fit.  `place` is the word's own address.
+std::string patchWord(const linker_t& L, uint16_t type, const target_t& t, int64_t v,
+                      uint32_t place, unsigned short* word) {
+    const bool wantsProgram = type == R_CALL || type == R_GOTO || type == R_PAGE;
+    const bool wantsData = type == R_P || type == R_BANKSEL || type == R_FILE ||
+                           type == R_MOVLR || type == R_MOVLB;
+    if (wantsProgram && t.space == SP_DATA) return "the symbol is in data memory";
+    if (wantsData && t.space == SP_PROGRAM) return "the symbol is in program memory";
+    if (v < 0 || v > 0xFFFF) return fmt("the address %lld is outside 0..0xFFFF", (long long)v);
+    const uint32_t a = static_cast<uint32_t>(v);
+    if (type == R_BANKSEL) {
+        if (*word != 0) return fmt("the word 0x%04X is not the NOP placeholder", *word);
+        if (a >= L.dataEnd())
+            return fmt("the address 0x%03X is outside the data memory (%u banks)", a,
+                       L.model->gprBanks);
+        uint32_t low = a & 0xFF, bank = a / LNK_BANK_SIZE;
+        if (low >= LNK_BANKED_FIRST) *word = enc(MOVLR, bank);
+        else if (low >= 0x10 && low < 0x18) *word = enc(MOVLB, bank);
+        return "";  // core registers and the unbanked area need no bank
+    }
+    if (!isOpcodeValid(*word, _ZK16)) return fmt("the word 0x%04X is no instruction", *word);
+    const inst_type_t it = getInstType(*word, _ZK16);
+    auto wrongWord = [&] {
+        return fmt("a %s relocation does not apply to %s", relocName(type), getInstName(it));
+    };
+    switch (type) {
+        case R_CALL:
+        case R_GOTO:
+            if (it == LCALL && type == R_CALL) {
+                if (a >= L.model->romWords) return "the address is outside the program memory";
+                setOperandOne(word, a & 0xFF, _ZK16);
+                return "";
+            }
+            if (it != CALL && it != GOTO) return wrongWord();
+            if (a >= L.model->romWords) return "the address is outside the program memory";
+            if (a / LNK_PAGE_WORDS != (place + 1) / LNK_PAGE_WORDS)
+                return fmt("0x%04X is outside the 8K-word page of the %s at 0x%04X", a,
+                           getInstName(it), place);
+            setOperandOne(word, a & 0x1FFF, _ZK16);
+            return "";
+        case R_HIGH:
+        case R_PAGE:
+            if (!isLiteralType(it)) return wrongWord();
+            setOperandOne(word, (a >> 8) & 0xFF, _ZK16);
+            return "";
+        case R_LOW:
+            if (!isLiteralType(it) && !hasFileField(it)) return wrongWord();
+            *word = static_cast<unsigned short>((*word & 0xFF00) | (a & 0xFF));
+            return "";
+        case R_P:
+            if (it != MOVFP && it != MOVPF) return wrongWord();
+            if (a > 0x1F) return fmt("0x%03X is not one of the registers 0x00..0x1F", a);
+            *word = static_cast<unsigned short>((*word & ~0x1F00) | (a << 8));
+            return "";
+        case R_FILE:
+            if (!hasFileField(it)) return wrongWord();
+            if (a >= L.dataEnd())
+                return fmt("0x%03X is outside the data memory (%u banks)", a, L.model->gprBanks);
+            // The code selected the symbol's bank: a byte beyond it is not
+            // reached through that bank.
+            if (t.space == SP_DATA && (t.address & 0xFF) >= LNK_BANKED_FIRST &&
+                (a / LNK_BANK_SIZE != t.address / LNK_BANK_SIZE || (a & 0xFF) < LNK_BANKED_FIRST))
+                return fmt("0x%03X is not in the bank of the symbol (0x%03X)", a,
+                           static_cast<unsigned>(t.address));
+            *word = static_cast<unsigned short>((*word & 0xFF00) | (a & 0xFF));
+            return "";
+        case R_MOVLR:
+        case R_MOVLB: {
+            if (it != (type == R_MOVLR ? MOVLR : MOVLB)) return wrongWord();
+            if (a >= L.dataEnd())
+                return fmt("0x%03X is outside the data memory (%u banks)", a, L.model->gprBanks);
+            setOperandOne(word, a / LNK_BANK_SIZE, _ZK16);
+            return "";
+        }
+        default: return fmt("unknown relocation type %u", type);
+    }
+}
+
+void relocate(linker_t& L) {
+    for (auto& s : L.secs) {
+        if (!placed(s)) continue;
+        const object_t& o = L.objs[s.obj];
+        const scnhdr& h = o.c->cSection[s.number - 1].cScnHdr;
+        const reloc* rel = o.c->cSection[s.number - 1].cReloc;
+        for (unsigned k = 0; k < h.s_nreloc; ++k) {
+            const reloc& r = rel[k];
+            std::string where = fmt("%s: section %s, offset 0x%X", o.path.c_str(), s.name.c_str(),
+                                    r.r_vaddr);
+            target_t t;
+            if (!resolve(L, o, r.r_symndx, &t, where)) continue;
+            int64_t v = t.address + r.r_offset;
+            std::string symText = r.r_offset == 0 ? "'" + t.name + "'"
+                                                  : fmt("'%s'%+d", t.name.c_str(), r.r_offset);
+            const char* rn = relocName(r.r_type);
+            std::string what = rn ? std::string(rn) : fmt("type %u", r.r_type);
+            std::string why;
+            if (s.kind == SCN_CODE) {
+                if (r.r_vaddr % 2 != 0) {
+                    L.error(where + ": relocation at an odd byte of a code section");
+                    continue;
+                }
+                uint32_t wi = r.r_vaddr / 2;
+                unsigned short word = static_cast<unsigned short>(s.bytes[2 * wi] |
+                                                                  (s.bytes[2 * wi + 1] << 8));
+                uint32_t place = sectionAddress(s, wi);
+                where = fmt("%s (word 0x%04X)", where.c_str(), place);
+                why = rn ? patchWord(L, r.r_type, t, v, place, &word)
+                         : fmt("unknown relocation type %u", r.r_type);
+                s.bytes[2 * wi] = word & 0xFF;
+                s.bytes[2 * wi + 1] = word >> 8;
+            } else if (r.r_type == R_HIGH || r.r_type == R_LOW) {
+                if (v < 0 || v > 0xFFFF) {
+                    why = fmt("the address %lld is outside 0..0xFFFF", (long long)v);
+                } else {
+                    s.bytes[r.r_vaddr] = static_cast<uint8_t>(r.r_type == R_HIGH ? v >> 8 : v);
+                }
+            } else {
+                why = "only HIGH and LOW relocations apply to data";
+            }
+            if (!why.empty())
+                L.error(fmt("%s: %s relocation of %s: %s", where.c_str(), what.c_str(),
+                            symText.c_str(), why.c_str()));
+        }
+    }
+}
+
+// ---------------------------------------------------------------- output
+
+bool writeHex(const std::vector<int32_t>& image, const std::string& path, std::string* err) {
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (f == nullptr) {
+        *err = path + ": cannot write: " + std::strerror(errno);
+        return false;
+    }
+    auto record = [&](uint32_t addr, uint8_t type, const std::vector<uint8_t>& data) {
+        unsigned sum = static_cast<unsigned>(data.size()) + (addr >> 8) + (addr & 0xFF) + type;
+        std::fprintf(f, ":%02X%04X%02X", static_cast<unsigned>(data.size()), addr & 0xFFFF, type);
+        for (uint8_t b : data) {
+            std::fprintf(f, "%02X", b);
+            sum += b;
+        }
+        std::fprintf(f, "%02X\n", (0x100 - (sum & 0xFF)) & 0xFF);
+    };
+    uint32_t upper = 0;
+    size_t w = 0;
+    while (w < image.size()) {
+        if (image[w] < 0) {
+            ++w;
+            continue;
+        }
+        uint32_t byteAddr = static_cast<uint32_t>(2 * w);
+        if ((byteAddr >> 16) != upper) {
+            upper = byteAddr >> 16;
+            record(0, 4, {static_cast<uint8_t>(upper >> 8), static_cast<uint8_t>(upper)});
+        }
+        std::vector<uint8_t> data;
+        // Up to 8 words a record, never across a 64K-byte boundary.
+        while (w < image.size() && image[w] >= 0 && data.size() < 16 &&
+               (2 * w) >> 16 == upper) {
+            data.push_back(static_cast<uint8_t>(image[w] & 0xFF));
+            data.push_back(static_cast<uint8_t>(image[w] >> 8));
+            ++w;
+        }
+        record(byteAddr & 0xFFFF, 0, data);
+    }
+    record(0, 1, {});
+    bool ok = std::ferror(f) == 0;
+    if (std::fclose(f) != 0) ok = false;
+    if (!ok) *err = path + ": cannot write: " + std::strerror(errno);
+    return ok;
+}
+
+bool writeMap(const linker_t& L, const std::string& path, const std::string& image,
+              std::string* err) {
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (f == nullptr) {
+        *err = path + ": cannot write: " + std::strerror(errno);
+        return false;
+    }
+    std::fprintf(f, "# tavlink map of %s for %s\n", image.c_str(), getDvsProcName(L.model->proc));
+    std::fprintf(f, "# program memory %u words, data memory %u GPR banks\n", L.model->romWords,
+                 L.model->gprBanks);
+    for (const auto& s : L.mapSections)
+        std::fprintf(f, "section %s %s 0x%04X 0x%X\n", s.name.c_str(), kindName(s.kind), s.start,
+                     s.size);
+    for (const auto& s : L.mapSymbols)
+        std::fprintf(f, "symbol %s %s 0x%04X 0x%X\n", s.name.c_str(),
+                     s.space == SP_PROGRAM ? "program" : "data", s.address, s.size);
+    for (const auto& s : L.standins) std::fprintf(f, "standin %s 0x%04X\n", s.first.c_str(), s.second);
+    bool ok = std::ferror(f) == 0;
+    if (std::fclose(f) != 0) ok = false;
+    if (!ok) *err = path + ": cannot write: " + std::strerror(errno);
+    return ok;
+}
+
+// ---------------------------------------------------------------- the phases
+
+// Defines what objects reference but the linker owns; reports the rest.
+void defineLinkerSymbols(linker_t& L) {
+    auto refs = collectReferences(L);
+    std::unordered_set<std::string> mathRegs(std::begin(kMathRegisters), std::end(kMathRegisters));
+    std::unordered_set<std::string> mathRoutines(std::begin(kMathRoutines),
+                                                 std::end(kMathRoutines));
+    bool needMath = false;
+    for (const auto& [name, who] : refs) {
+        if (mathRoutines.count(name)) needMath = true;
+        if (mathRegs.count(name)) needMath = true;
+    }
+    for (const char* r : kMathRegisters)
+        if (L.globals.count(r)) needMath = false;  // the objects bring the library
+    for (const auto& s : kSfrs) {
+        L.globals[s.name] = global_t{SP_DATA, s.address, s.size, "tavlink"};
+        L.mapSymbols.push_back(map_symbol_t{s.name, SP_DATA, s.address, s.size});
+    }
+    if (needMath) {
+        const uint32_t n = std::size(kMathRegisters);
+        uint32_t base;
+        if (L.ram.firstFit(LNK_BANKED_FIRST, LNK_BANK_SIZE, n, 0, &base)) {
+            L.ram.take(base, n, "the math library's registers");
+            L.mapSections.push_back(map_section_t{".mathregs", SCN_UDATA, base, n});
+            L.clears.push_back(run_t{base, n, {}});
+            for (uint32_t i = 0; i < n; ++i) {
+                L.globals[kMathRegisters[i]] = global_t{SP_DATA, base + i, 1, "tavlink"};
+                L.mapSymbols.push_back(map_symbol_t{kMathRegisters[i], SP_DATA, base + i, 1});
+            }
+        } else {
+            L.error("no room in bank 0 for the math library's registers");
+        }
+    }
+    for (const auto& [name, who] : refs) {
+        if (L.globals.count(name)) continue;
+        if (mathRoutines.count(name)) {
+            L.standins.emplace_back(name, 0);
+            continue;
+        }
+        if (name == kStack) continue;
+        L.error(fmt("undefined symbol '%s' (first referenced in %s)", name.c_str(), who.c_str()));
+    }
+}
+
+void placeStack(linker_t& L) {
+    // The software stack takes the largest free run of one bank; its first
+    // byte is the pointer, the rest the stack, growing upward.
+    uint32_t bestStart = 0, bestLen = 0;
+    for (unsigned b = 0; b < L.model->gprBanks; ++b) {
+        uint32_t a = b * LNK_BANK_SIZE + LNK_BANKED_FIRST, end = (b + 1) * LNK_BANK_SIZE;
+        while (a < end) {
+            const auto* o = L.ram.overlap(a, end - a);
+            uint32_t freeEnd = o ? std::max(o->first, a) : end;
+            if (freeEnd - a > bestLen) {
+                bestStart = a;
+                bestLen = freeEnd - a;
+            }
+            if (!o) break;
+            a = std::max(a, o->second.end);
+        }
+    }
+    if (bestLen < 2) {
+        L.error("no data memory left for the software stack");
+        return;
+    }
+    L.ram.take(bestStart, bestLen, "the software stack");
+    L.stackAddress = bestStart;
+    L.stackSize = bestLen;
+    L.globals[kStack] = global_t{SP_DATA, bestStart, bestLen, "tavlink"};
+    L.mapSections.push_back(map_section_t{".stack", SCN_UDATA, bestStart, bestLen});
+    L.mapSymbols.push_back(map_symbol_t{kStack, SP_DATA, bestStart, bestLen});
+}
+
+// Runs of data that start-up must fill, merged where they touch in one bank.
+void collectRuns(linker_t& L) {
+    for (uint32_t si = 0; si < L.secs.size(); ++si) {
+        const insec_t& s = L.secs[si];
+        if (inProgram(s.kind)) continue;
+        for (const piece_t& p : s.pieces) {
+            if (s.kind == SCN_IDATA) {
+                L.inits.push_back(run_t{p.address, p.length, {piece_t{p.offset, p.length, si}}});
+            } else if ((p.address & 0xFF) >= LNK_UNBANKED_FIRST) {  // never a peripheral
+                L.clears.push_back(run_t{p.address, p.length, {}});
+            }
+        }
+    }
+    // Overlay members share memory: their initial bytes are copied in the
+    // order of the command line (the sort keeps it), so the last one wins;
+    // a range already cleared is not cleared again.
+    auto merge = [](std::vector<run_t>& runs, bool withBytes) {
+        std::stable_sort(runs.begin(), runs.end(),
+                         [](const run_t& a, const run_t& b) { return a.address < b.address; });
+        std::vector<run_t> out;
+        for (auto& r : runs) {
+            if (r.length == 0) continue;
+            if (!out.empty()) {
+                run_t& p = out.back();
+                if (!withBytes && r.address >= p.address &&
+                    r.address + r.length <= p.address + p.length)
+                    continue;
+                if (p.address + p.length == r.address &&
+                    p.address / LNK_BANK_SIZE == r.address / LNK_BANK_SIZE &&
+                    p.length + r.length <= 0xFF) {
+                    p.length += r.length;
+                    if (withBytes) p.from.insert(p.from.end(), r.from.begin(), r.from.end());
+                    continue;
+                }
+            }
+            out.push_back(std::move(r));
+        }
+        runs = std::move(out);
+    };
+    merge(L.clears, false);
+    merge(L.inits, true);
+}
+
+bool placeProgramBlock(linker_t& L, uint32_t len, const std::string& owner, uint32_t* at) {
+    if (len == 0) {
+        *at = LNK_FIRST_CODE;
+        return true;
+    }
+    if (!L.rom.firstFit(LNK_FIRST_CODE, L.model->romWords, len, LNK_PAGE_WORDS, at)) {
+        L.error(fmt("%s (%u words) does not fit in the program memory of %s (%u words)",
+                    owner.c_str(), len, getDvsProcName(L.model->proc), L.model->romWords));
+        return false;
+    }
+    L.rom.take(*at, len, owner);
+    return true;
+}
+
+void put(linker_t& L, uint32_t at, const std::vector<unsigned short>& words) {
+    for (size_t i = 0; i < words.size(); ++i) L.image[at + i] = words[i];
+}
+
+void placeProgram(linker_t& L, uint32_t* startupAt, uint32_t* tableAt) {
+    L.rom.take(LNK_RESET_VECTOR, 1, "the reset vector");
+    placeAbsolute(L, true);
+    if (!L.errors.empty()) return;
+    // The start-up routine first, so that it lands in page 0 for the reset GOTO.
+    std::vector<unsigned short> probe = startup(L, 0, 0, 0);
+    if (!placeProgramBlock(L, static_cast<uint32_t>(probe.size()), "the start-up routine",
+                           startupAt))
+        return;
+    if (*startupAt >= LNK_PAGE_WORDS) L.error("the start-up routine is not in the first page");
+    L.mapSections.push_back(map_section_t{".startup", SCN_CODE, *startupAt,
+                                          static_cast<uint32_t>(probe.size())});
+    uint32_t tableWords = 0;
+    for (auto& r : L.inits) {
+        r.tableWord = tableWords;
+        tableWords += (r.length + 1) / 2;
+    }
+    if (tableWords != 0) {
+        if (!placeProgramBlock(L, tableWords, "the initial-data table", tableAt)) return;
+        L.mapSections.push_back(map_section_t{".inittab", SCN_ROMDATA, *tableAt, tableWords});
+    }
+    if (!L.standins.empty()) {
+        uint32_t at;
+        uint32_t n = static_cast<uint32_t>(L.standins.size());
+        if (!placeProgramBlock(L, n, "the math routine stand-ins", &at)) return;
+        L.mapSections.push_back(map_section_t{".standins", SCN_CODE, at, n});
+        for (uint32_t i = 0; i < n; ++i) {
+            L.standins[i].second = at + i;
+            L.globals[L.standins[i].first] = global_t{SP_PROGRAM, at + i, 1, "tavlink"};
+            L.mapSymbols.push_back(map_symbol_t{L.standins[i].first, SP_PROGRAM, at + i, 1});
+        }
+    }
+    for (auto& s : L.secs) {
+        if (!inProgram(s.kind) || s.abs) continue;
+        uint32_t at;
+        if (!placeProgramBlock(L, s.units, ownerOf(L, s), &at)) continue;
+        s.pieces.push_back(piece_t{0, s.units, at});
+    }
+}
+
+// Gives every defined global its address, and lists the objects' symbols.
+void finishSymbols(linker_t& L) {
+    for (const auto& o : L.objs) {
+        if (o.section.size() != o.c->cFileHdr.f_nscns) continue;
+        // Sizes: up to the next symbol of the same section, or its end.
+        std::vector<std::vector<uint32_t>> offsets(o.section.size());
+        for (size_t i = 0; i < o.section.size(); ++i)
+            if (o.section[i] >= 0) offsets[i] = symbolOffsets(L, L.secs[o.section[i]]);
+        forSymbols(o.c, [&](uint32_t, const syment& e) {
+            if (e.n_scnum <= 0 || (e.n_sclass != C_EXT && e.n_sclass != C_STAT)) return;
+            int si = o.section[e.n_scnum - 1];
+            if (si < 0) return;
+            const insec_t& s = L.secs[si];
+            if (!placed(s) || e.n_value < s.paddr || e.n_value - s.paddr > s.units) return;
+            uint32_t off = e.n_value - s.paddr;
+            const auto& offs = offsets[e.n_scnum - 1];
+            auto next = std::upper_bound(offs.begin(), offs.end(), off);
+            uint32_t size = (next == offs.end() ? s.units : *next) - off;
+            space_t sp = inProgram(s.kind) ? SP_PROGRAM : SP_DATA;
+            std::string name = coff_getSymbolName(o.c, &e);
+            uint32_t addr = sectionAddress(s, off);
+            if (e.n_sclass == C_EXT) {
+                auto it = L.globals.find(name);
+                if (it != L.globals.end() && it->second.origin == o.path) {
+                    it->second.address = addr;
+                    it->second.size = size;
+                }
+            }
+            L.mapSymbols.push_back(map_symbol_t{name, sp, addr, size});
+        });
+    }
+    for (const auto& s : L.secs)
+        if (placed(s))
+            L.mapSections.push_back(map_section_t{s.name, s.kind, s.pieces[0].address, s.units});
+}
+
+void removeFile(const std::string& path) {
+    if (!path.empty()) std::remove(path.c_str());
+}
+
+}  // namespace
+
+const uint32_t lnk_interruptVectors[4] = {0x0008, 0x0010, 0x0018, 0x0020};
+
+const lnk_model_t* lnk_model(proc_type_t proc) {
+    for (const auto& m : kModels)
+        if (m.proc == proc) return &m;
+    return nullptr;
+}
+
+std::string lnk_defaultMapPath(const std::string& image) {
+    size_t slash = image.find_last_of('/');
+    size_t dot = image.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) ||
+        dot == (slash == std::string::npos ? 0 : slash + 1))
+        return image + ".map";
+    return image.substr(0, dot) + ".map";
+}
+
+bool lnk_link(const lnk_options_t& options, std::string* error) {
+    const std::string mapPath = options.map.empty() ? lnk_defaultMapPath(options.output)
+                                                    : options.map;
+    auto fail = [&](const std::vector<std::string>& msgs) {
+        std::string all;
+        for (const auto& m : msgs) all += printable(m) + "\n";
+        if (error != nullptr) *error = all;
+        return false;
+    };
+    if (options.output.empty()) return fail({"no output file named"});
+    if (options.output == mapPath) return fail({"the image and the map are the same file"});
+    for (const auto& in : options.inputs)
+        if (in == options.output || in == mapPath)
+            return fail({in + ": an input would be overwritten by the output"});
+    // A failed link must not leave an earlier run's image for the next tool.
+    removeFile(options.output);
+    removeFile(mapPath);
+    if (options.inputs.empty()) return fail({"no object files"});
+
+    linker_t L;
+    L.model = lnk_model(options.proc);
+    if (L.model == nullptr) return fail({"not a processor of the ZK16 family"});
+    L.image.assign(L.model->romWords, -1);
+
+    readObjects(L, options.inputs);
+    if (!L.errors.empty()) return fail(L.errors);
+    collectDefinitions(L);
+    if (!L.errors.empty()) return fail(L.errors);
+
+    reserveRegisters(L);
+    placeAbsolute(L, false);
+    if (!L.errors.empty()) return fail(L.errors);
+    defineLinkerSymbols(L);
+    auto mainIt = L.globals.find("main");
+    if (mainIt == L.globals.end())
+        L.error("no definition of 'main'");
+    else if (mainIt->second.space != SP_PROGRAM)
+        L.error("'main' is not a function (defined in " + mainIt->second.origin + ")");
+    if (!L.errors.empty()) return fail(L.errors);
+    placeData(L);
+    if (!L.errors.empty()) return fail(L.errors);
+    placeStack(L);
+    collectRuns(L);
+    if (!L.errors.empty()) return fail(L.errors);
+    uint32_t startupAt = 0, tableAt = 0;
+    placeProgram(L, &startupAt, &tableAt);
+    if (!L.errors.empty()) return fail(L.errors);
+
+    finishSymbols(L);
+    mainIt = L.globals.find("main");
+    relocate(L);
+    if (!L.errors.empty()) return fail(L.errors);
+
+    // Program image: vectors, start-up, table, stand-ins, sections.
+    L.image[LNK_RESET_VECTOR] = enc(GOTO, startupAt & 0x1FFF);
+    for (uint32_t v : lnk_interruptVectors)
+        if (v < L.model->romWords && L.rom.overlap(v, 1) == nullptr) L.image[v] = enc(RETFIE);
+    put(L, startupAt, startup(L, startupAt, tableAt, mainIt->second.address));
+    for (const auto& r : L.inits) {
+        std::vector<uint8_t> bytes;
+        for (const piece_t& f : r.from) {
+            const auto& src = L.secs[f.address].bytes;
+            bytes.insert(bytes.end(), src.begin() + f.offset, src.begin() + f.offset + f.length);
+        }
+        bytes.push_back(0);  // pads an odd run to a whole word
+        for (uint32_t i = 0; i < r.length; i += 2)
+            L.image[tableAt + r.tableWord + i / 2] = bytes[i] | (bytes[i + 1] << 8);
+    }
+    for (const auto& s : L.standins) L.image[s.second] = enc(RETURN);
+    for (const auto& s : L.secs) {
+        if (!inProgram(s.kind) || !placed(s)) continue;
+        for (uint32_t i = 0; i < s.units; ++i)
+            L.image[s.pieces[0].address + i] = s.bytes[2 * i] | (s.bytes[2 * i + 1] << 8);
+    }
+
+    std::sort(L.mapSections.begin(), L.mapSections.end(),
+              [](const map_section_t& a, const map_section_t& b) {
+                  return inProgram(a.kind) != inProgram(b.kind) ? inProgram(a.kind)
+                                                                : a.start < b.start;
+              });
+    std::string err;
+    const std::string tmpImage = options.output + ".tmp", tmpMap = mapPath + ".tmp";
+    if (!writeHex(L.image, tmpImage, &err) || !writeMap(L, tmpMap, options.output, &err) ||
+        std::rename(tmpMap.c_str(), mapPath.c_str()) != 0 ||
+        std::rename(tmpImage.c_str(), options.output.c_str()) != 0) {
+        if (err.empty()) err = options.output + ": cannot write: " + std::strerror(errno);
+        removeFile(tmpImage);
+        removeFile(tmpMap);
+        removeFile(options.output);
+        removeFile(mapPath);
+        return fail({err});
+    }
+    return true;
+}

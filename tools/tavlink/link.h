@@ -1,0 +1,57 @@
+#pragma once
+// The linker's core: combines object files into a program image (Intel HEX)
+// and a map, as tools/README.md describes them.
+//
+// lnk_link reads every object with the hardened object reader, places the
+// sections, resolves the symbols, defines what the linker owns (the
+// special-function registers, the math library's registers and routine
+// stand-ins, the software stack `_stack`), generates the start-up routine,
+// applies the relocations and writes the two files.  Any error leaves neither
+// file behind, not even one from an earlier run.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "proctbl.h"
+
+// Memory of one processor model.  Program memory is counted in words; data
+// memory in GPR banks of 0x100 addresses each (0x20..0xFF banked, 0x1A..0x1F
+// unbanked, shared by all banks).
+typedef struct lnk_model_tag {
+    proc_type_t proc;
+    uint32_t romWords;
+    unsigned gprBanks;
+} lnk_model_t;
+
+// The model record of a ZK16 processor, or null for any other value.
+const lnk_model_t* lnk_model(proc_type_t proc);
+
+// Program-memory layout.
+enum : uint32_t {
+    LNK_RESET_VECTOR = 0x0000,
+    LNK_FIRST_CODE = 0x0028,  // after the interrupt vectors
+    LNK_PAGE_WORDS = 0x2000,  // CALL and GOTO reach within one page of this size
+};
+// The interrupt vectors; each holds RETFIE unless a section claims the word.
+extern const uint32_t lnk_interruptVectors[4];
+
+// Data-memory layout (low byte of a full address).
+enum : uint32_t {
+    LNK_UNBANKED_FIRST = 0x1A,
+    LNK_BANKED_FIRST = 0x20,
+    LNK_BANK_SIZE = 0x100,
+};
+
+typedef struct lnk_options_tag {
+    proc_type_t proc = ZK121;
+    std::string output;               // the image
+    std::string map;                  // the map; empty: beside the image as NAME.map
+    std::vector<std::string> inputs;  // object files, in command-line order
+} lnk_options_t;
+
+// The map's path for an image path: the extension (if any) replaced by ".map".
+std::string lnk_defaultMapPath(const std::string& image);
+
+// Links.  On failure returns false and stores every message (one a line) in
+// *error; neither output file exists afterwards.
+bool lnk_link(const lnk_options_t& options, std::string* error);

@@ -1,0 +1,77 @@
+// tavlink: links object files into a program image and its map.
+//   tavlink [options] -o prog.hex a.o b.o ...
+// Exit status: 0 linked, 1 a link error (nothing written), 2 a wrong command line.
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "tools/tavlink/link.h"
+
+namespace {
+
+const char kUsage[] =
+    "Usage: tavlink [options] -o prog.hex file.o ...\n"
+    "  -o FILE     write the image (Intel HEX) to FILE (default a.hex)\n"
+    "  -m FILE     write the map to FILE (default: the image's name with .map)\n"
+    "  -p NAME     processor, as tavcc takes it (default zk121)\n"
+    "  -h, --help  this text\n";
+
+int usage(const char* why) {
+    std::fprintf(stderr, "tavlink: %s\n%s", why, kUsage);
+    return 2;
+}
+
+std::string trim(const char* s) {
+    std::string t(s);
+    size_t a = t.find_first_not_of(" \t"), b = t.find_last_not_of(" \t");
+    return a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    lnk_options_t o;
+    o.output = "a.hex";
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (std::strcmp(a, "-h") == 0 || std::strcmp(a, "--help") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if ((a[0] == '-' || a[0] == '/') && a[1] != '\0' && a[2] == '\0' &&
+            std::strchr("omp", std::tolower(static_cast<unsigned char>(a[1])))) {
+            if (i + 1 >= argc) return usage((std::string("missing value after ") + a).c_str());
+            char opt = static_cast<char>(std::tolower(static_cast<unsigned char>(a[1])));
+            const char* v = argv[++i];
+            if (opt == 'o') o.output = v;
+            else if (opt == 'm') o.map = v;
+            else if (!convertDvsProcName(trim(v).c_str(), &o.proc))
+                return usage(("unknown processor '" + trim(v) + "'").c_str());
+            continue;
+        }
+        // The processor glued to its option, as tavcc also accepts it:
+        // -pzk121, -p=zk121, /P=zk121.
+        if ((a[0] == '-' || a[0] == '/') && (a[1] == 'p' || a[1] == 'P')) {
+            std::string name = trim(a + 2 + (a[2] == '='));
+            if (!convertDvsProcName(name.c_str(), &o.proc))
+                return usage(("unknown processor '" + name + "'").c_str());
+            continue;
+        }
+        if (a[0] == '-' && a[1] != '\0') return usage((std::string("unknown option ") + a).c_str());
+        o.inputs.emplace_back(a);
+    }
+    if (o.inputs.empty()) return usage("no object files");
+    std::string error;
+    if (!lnk_link(o, &error)) {
+        size_t at = 0;
+        while (at < error.size()) {
+            size_t nl = error.find('\n', at);
+            if (nl == std::string::npos) nl = error.size();
+            std::fprintf(stderr, "tavlink: error: %s\n", error.substr(at, nl - at).c_str());
+            at = nl + 1;
+        }
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,779 @@
+// The linker, driven with objects made through the object writer's own
+// interface; each test reads back the image and the map that it wrote.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "instset.h"
+#include "object/coffutil.h"
+#include "tools/tavlink/link.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---------------------------------------------------------------- objects
+
+struct Sec {
+    std::string name;
+    section_type_t kind = SCN_UNKNOWN;
+    uint32_t size = 0;  // bytes
+    std::vector<uint8_t> raw;
+    bool abs = false, shared = false, overlay = false;
+    uint32_t addr = 0;
+    std::vector<reloc> relocs;
+};
+
+struct Sym {
+    std::string name;
+    uint32_t value;
+    int16_t scnum;
+    uint8_t sclass;
+};
+
+// An object under construction; write() lays it out and writes it with the
+// object writer.
+struct Obj {
+    std::vector<Sec> secs;
+    std::vector<Sym> syms;
+    uint32_t proc = getDvsProcType(ZK121);
+
+    int code(const std::string& name, std::vector<uint16_t> words, uint32_t absAddr = ~0u) {
+        Sec s;
+        s.name = name;
+        s.kind = SCN_CODE;
+        s.size = uint32_t(2 * words.size());
+        for (uint16_t w : words) {
+            s.raw.push_back(w & 0xFF);
+            s.raw.push_back(w >> 8);
+        }
+        if (absAddr != ~0u) s.abs = true, s.addr = absAddr;
+        secs.push_back(s);
+        return int(secs.size());
+    }
+    int data(const std::string& name, section_type_t kind, std::vector<uint8_t> bytes,
+             uint32_t size = 0, uint32_t absAddr = ~0u) {
+        Sec s;
+        s.name = name;
+        s.kind = kind;
+        s.size = kind == SCN_UDATA ? size : uint32_t(bytes.size());
+        s.raw = bytes;
+        if (absAddr != ~0u) s.abs = true, s.addr = absAddr;
+        secs.push_back(s);
+        return int(secs.size());
+    }
+    int sym(const std::string& name, uint32_t value, int16_t scnum, uint8_t sclass = C_EXT) {
+        syms.push_back(Sym{name, value, scnum, sclass});
+        return int(syms.size()) - 1;
+    }
+    int ext(const std::string& name) { return sym(name, 0, N_UNDEF); }
+    void rel(int sec, uint32_t vaddr, int symndx, int16_t offset, uint16_t type) {
+        secs[sec - 1].relocs.push_back(reloc{vaddr, uint32_t(symndx), offset, type});
+    }
+
+    void write(const fs::path& path) const {
+        coff_t* c = coff_create();
+        ASSERT_NE(c, nullptr);
+        ASSERT_TRUE(coff_setFileName(c, path.c_str()));
+        c->cOptHdr.proc_type = proc;
+        c->cFileHdr.f_nscns = uint16_t(secs.size());
+        c->cSection = static_cast<section_t*>(std::calloc(secs.size() + 1, sizeof(section_t)));
+        for (size_t i = 0; i < secs.size(); ++i) {
+            const Sec& s = secs[i];
+            section_t* out = &c->cSection[i];
+            ASSERT_TRUE(coff_setSectionName(c, &out->cScnHdr, s.name.c_str()));
+            setScnFlags(&out->cScnHdr, s.kind, s.abs, s.shared, s.overlay, false);
+            out->cScnHdr.s_paddr = s.addr;
+            out->cScnHdr.s_size = s.size;
+            if (s.kind != SCN_UDATA && !s.raw.empty()) {
+                out->cRawData = static_cast<uint8_t*>(std::malloc(s.raw.size()));
+                std::memcpy(out->cRawData, s.raw.data(), s.raw.size());
+            }
+            if (!s.relocs.empty()) {
+                out->cScnHdr.s_nreloc = uint16_t(s.relocs.size());
+                out->cReloc = static_cast<reloc*>(std::malloc(s.relocs.size() * sizeof(reloc)));
+                std::memcpy(out->cReloc, s.relocs.data(), s.relocs.size() * sizeof(reloc));
+            }
+        }
+        c->cFileHdr.f_nsyms = uint32_t(syms.size());
+        c->cSymbol = static_cast<syment*>(std::calloc(syms.size() + 1, sizeof(syment)));
+        for (size_t i = 0; i < syms.size(); ++i) {
+            syment* e = &c->cSymbol[i];
+            ASSERT_TRUE(coff_setSymbolName(c, e, syms[i].name.c_str()));
+            e->n_value = syms[i].value;
+            e->n_scnum = syms[i].scnum;
+            e->n_sclass = syms[i].sclass;
+        }
+        coff_preWrite(c);
+        ASSERT_TRUE(coff_write(c));
+        coff_free(c);
+    }
+};
+
+// main: MOVLW k; RETURN.
+Obj mainReturning(uint8_t k) {
+    Obj o;
+    int code = o.code(".code_m", {uint16_t(0xB000 | k), 0x0002});
+    o.sym("main", 0, int16_t(code));
+    return o;
+}
+
+// ---------------------------------------------------------------- outputs
+
+// Program words read back from an Intel HEX file; every record's checksum
+// and form are checked on the way.
+std::map<uint32_t, uint16_t> readHex(const fs::path& path, int* extendedRecords = nullptr) {
+    std::map<uint32_t, uint16_t> words;
+    std::ifstream in(path);
+    std::string line;
+    uint32_t upper = 0;
+    bool ended = false;
+    if (extendedRecords) *extendedRecords = 0;
+    while (std::getline(in, line)) {
+        EXPECT_FALSE(ended) << "data after the end record";
+        EXPECT_EQ(line[0], ':');
+        EXPECT_EQ(line.size() % 2, 1u) << line;
+        std::vector<unsigned> b;
+        for (size_t i = 1; i + 1 < line.size(); i += 2) b.push_back(std::stoul(line.substr(i, 2), nullptr, 16));
+        unsigned sum = 0;
+        for (unsigned x : b) sum += x;
+        EXPECT_EQ(sum & 0xFF, 0u) << "checksum of " << line;
+        EXPECT_EQ(b[0] + 5, b.size()) << line;
+        uint32_t addr = (b[1] << 8) | b[2];
+        switch (b[3]) {
+            case 0:
+                EXPECT_EQ(b[0] % 2, 0u);
+                for (unsigned i = 0; i + 1 < b[0]; i += 2) {
+                    uint32_t byteAddr = (upper << 16) + addr + i;
+                    words[byteAddr / 2] = uint16_t(b[4 + i] | (b[5 + i] << 8));
+                }
+                break;
+            case 1: ended = true; break;
+            case 4:
+                upper = (b[4] << 8) | b[5];
+                if (extendedRecords) ++*extendedRecords;
+                break;
+            default: ADD_FAILURE() << "record type " << b[3];
+        }
+    }
+    EXPECT_TRUE(ended) << "no end record";
+    return words;
+}
+
+struct MapFile {
+    struct Entry {
+        std::string kind;  // section kind, or program/data
+        uint32_t address, size;
+    };
+    std::map<std::string, Entry> sections, symbols;
+    std::map<std::string, uint32_t> standins;
+};
+
+MapFile readMap(const fs::path& path) {
+    MapFile m;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream ss(line);
+        std::string key, name, kind, a, s;
+        ss >> key >> name;
+        if (key == "standin") {
+            ss >> a;
+            m.standins[name] = std::stoul(a, nullptr, 16);
+            continue;
+        }
+        ss >> kind >> a >> s;
+        MapFile::Entry e{kind, uint32_t(std::stoul(a, nullptr, 16)), uint32_t(std::stoul(s, nullptr, 16))};
+        if (key == "section") m.sections.emplace(name, e);
+        else if (key == "symbol") m.symbols.emplace(name, e);
+        else ADD_FAILURE() << "unknown map line: " << line;
+    }
+    return m;
+}
+
+// ---------------------------------------------------------------- a runner
+
+// Executes the instructions that start-up code and the small test programs
+// use, so that a test can see what the generated start-up leaves in RAM.
+struct Machine {
+    std::map<uint32_t, uint16_t> rom;
+    std::vector<uint8_t> ram = std::vector<uint8_t>(16 * 256, 0xA5);  // not zero on purpose
+    uint8_t bsr = 0, latchLo = 0, latchHi = 0;
+    std::vector<uint32_t> stack;
+    int status = -1;
+
+    uint32_t addr(uint8_t f) const {
+        if (f == 0x00) return addr(ram[0x01]);  // INDF0 through FSR0
+        return f < 0x20 ? f : (bsr >> 4) * 256u + f;
+    }
+    uint8_t& reg(uint8_t f) { return ram[addr(f)]; }
+
+    bool run(long limit = 100000) {
+        uint32_t pc = 0;
+        for (long n = 0; n < limit; ++n) {
+            auto it = rom.find(pc);
+            if (it == rom.end()) return false;
+            uint16_t w = it->second;
+            ++pc;
+            if (!isOpcodeValid(w, _ZK16)) return false;
+            uint8_t f = w & 0xFF;
+            uint8_t& W = ram[0x0A];
+            switch (getInstType(w, _ZK16)) {
+                case MOVLB: bsr = uint8_t((bsr & 0xF0) | (w & 0x0F)); break;
+                case MOVLR: bsr = uint8_t((bsr & 0x0F) | (w & 0xF0)); break;
+                case MOVLW: W = f; break;
+                case MOVWF: reg(f) = W; break;
+                case MOVFP: ram[(w >> 8) & 0x1F] = reg(f); break;
+                case CLRF: reg(f) = 0; break;
+                case BSF: reg(f) |= uint8_t(1 << ((w >> 8) & 7)); break;
+                case INCF: reg(f)++; break;
+                case DECFSZ: if (--reg(f) == 0) ++pc; break;
+                case GOTO: pc = (pc & 0xE000) | (w & 0x1FFF); break;
+                case CALL: stack.push_back(pc); pc = (pc & 0xE000) | (w & 0x1FFF); break;
+                case LCALL: stack.push_back(pc); pc = ram[0x03] * 256u + f; break;
+                case RETURN:
+                    if (stack.empty()) return false;
+                    pc = stack.back();
+                    stack.pop_back();
+                    break;
+                case TABLRD: {
+                    reg(f) = (w & 0x200) ? latchHi : latchLo;
+                    uint32_t tp = ram[0x0D] | (ram[0x0E] << 8);
+                    uint16_t word = rom.count(tp) ? rom[tp] : 0xFFFF;
+                    latchLo = word & 0xFF;
+                    latchHi = word >> 8;
+                    if (w & 0x100) { ++tp; ram[0x0D] = tp & 0xFF; ram[0x0E] = (tp >> 8) & 0xFF; }
+                    break;
+                }
+                case TLRD: reg(f) = (w & 0x200) ? latchHi : latchLo; break;
+                case STOP: status = W; return true;
+                default: return false;
+            }
+        }
+        return false;
+    }
+};
+
+// ---------------------------------------------------------------- fixture
+
+class Link : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("tavlink_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { if (!getenv("KEEP")) fs::remove_all(dir); }
+
+    fs::path hex() const { return dir / "prog.hex"; }
+    fs::path map() const { return dir / "prog.map"; }
+
+    // Writes the objects and links them; the error text is kept.
+    bool link(const std::vector<Obj>& objs, proc_type_t proc = ZK121) {
+        lnk_options_t o;
+        o.proc = proc;
+        o.output = hex().string();
+        for (size_t i = 0; i < objs.size(); ++i) {
+            fs::path p = dir / ("o" + std::to_string(i) + ".o");
+            objs[i].write(p);
+            o.inputs.push_back(p.string());
+        }
+        error.clear();
+        return lnk_link(o, &error);
+    }
+    std::string error;
+};
+
+// ---------------------------------------------------------------- start-up
+
+// The start-up routine clears uninitialised data, copies initialised data,
+// points the stack pointer past itself and ends with main's byte as status.
+TEST_F(Link, StartUpPreparesMemoryAndReturnsMainsByte) {
+    for (proc_type_t proc : {ZK121, ZK101, ZK212}) {
+        SCOPED_TRACE(getDvsProcName(proc));
+        Obj o;
+        o.proc = getDvsProcType(proc);
+        // main: BANKSEL x; MOVFP x+2, WREG; RETURN   (returns x[2])
+        int code = o.code(".code_a", {0x0000, 0x6A00, 0x0002});
+        int idata = o.data(".idata_a", SCN_IDATA, {0x11, 0x22, 0x33, 0x44, 0x55});
+        int udata = o.data(".udata_a", SCN_UDATA, {}, 7);
+        o.sym("main", 0, int16_t(code));
+        int x = o.sym("x", 0, int16_t(idata));
+        o.sym("y", 0, int16_t(udata));
+        o.rel(code, 0, x, 0, 6);
+        o.rel(code, 2, x, 2, 10);
+        ASSERT_TRUE(link({o}, proc)) << error;
+        MapFile m = readMap(map());
+        Machine vm;
+        vm.rom = readHex(hex());
+        ASSERT_TRUE(vm.run());
+        EXPECT_EQ(vm.status, 0x33);
+        uint32_t xa = m.symbols.at("x").address, ya = m.symbols.at("y").address;
+        std::vector<uint8_t> xs(vm.ram.begin() + xa, vm.ram.begin() + xa + 5);
+        EXPECT_EQ(xs, (std::vector<uint8_t>{0x11, 0x22, 0x33, 0x44, 0x55}));
+        EXPECT_EQ(m.symbols.at("y").size, 7u);
+        for (uint32_t i = 0; i < 7; ++i) EXPECT_EQ(vm.ram[ya + i], 0) << "y[" << i << "]";
+        uint32_t sp = m.symbols.at("_stack").address;
+        EXPECT_EQ(vm.ram[sp], (sp + 1) & 0xFF);
+        EXPECT_GE(m.symbols.at("_stack").size, 2u);
+        EXPECT_EQ(sp / 256, (sp + m.symbols.at("_stack").size - 1) / 256) << "stack in one bank";
+        EXPECT_TRUE(vm.stack.empty());
+        // Reset vector jumps to the start-up routine; the interrupt vectors return.
+        EXPECT_EQ(vm.rom.at(0), 0xC000 | m.sections.at(".startup").address);
+        for (uint32_t v : lnk_interruptVectors) EXPECT_EQ(vm.rom.at(v), 0x0005) << v;
+    }
+}
+
+// A section larger than a bank is split between its objects, each copied
+// whole into one bank.
+TEST_F(Link, LargeInitialisedSectionIsSplitBetweenBanks) {
+    Obj o = mainReturning(0);
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < 400; ++i) bytes.push_back(uint8_t(i * 7 + 1));
+    int idata = o.data(".idata_big", SCN_IDATA, bytes);
+    const uint32_t starts[] = {0, 150, 300};  // three arrays of 150, 150, 100 bytes
+    for (uint32_t s : starts) o.sym("arr" + std::to_string(s), s, int16_t(idata), C_STAT);
+    ASSERT_TRUE(link({o})) << error;
+    MapFile m = readMap(map());
+    Machine vm;
+    vm.rom = readHex(hex());
+    ASSERT_TRUE(vm.run());
+    for (uint32_t s : starts) {
+        const auto& e = m.symbols.at("arr" + std::to_string(s));
+        EXPECT_EQ(e.address / 256, (e.address + e.size - 1) / 256) << "arr" << s << " straddles";
+        EXPECT_GE(e.address % 256, 0x20u);
+        for (uint32_t i = 0; i < e.size; ++i)
+            ASSERT_EQ(vm.ram[e.address + i], bytes[s + i]) << "arr" << s << "[" << i << "]";
+    }
+}
+
+// Code reaches the stack pointer the way function prologues do: select
+// _stack's bank, read its first byte.
+TEST_F(Link, CodeReadsTheStackPointer) {
+    Obj o;
+    int code = o.code(".code_s", {0x0000, 0x6A00, 0x0002});  // BANKSEL; MOVFP _stack,WREG; RETURN
+    o.sym("main", 0, int16_t(code));
+    int stack = o.ext("_stack");
+    o.rel(code, 0, stack, 0, 6);
+    o.rel(code, 2, stack, 0, 10);
+    ASSERT_TRUE(link({o})) << error;
+    MapFile m = readMap(map());
+    Machine vm;
+    vm.rom = readHex(hex());
+    ASSERT_TRUE(vm.run());
+    EXPECT_EQ(vm.status, int((m.symbols.at("_stack").address + 1) & 0xFF));
+}
+
+// ---------------------------------------------------------------- relocations
+
+struct RelocCase {
+    const char* what;
+    uint16_t type;
+    uint16_t word;
+    const char* sym;
+    int16_t offset;
+    uint16_t expect;
+};
+
+// Symbols at fixed places: f at program 0x0100, v at data 0x1A5, WREG.
+Obj relocObject(const RelocCase& c) {
+    Obj o = mainReturning(0);
+    int fsec = o.code("fixed", {0x0002, 0x0002, 0x0002}, 0x0100);
+    int vsec = o.data("vars", SCN_UDATA, {}, 4, 0x1A5);
+    o.sym("f", 0x0100, int16_t(fsec));
+    o.sym("v", 0x1A5, int16_t(vsec));
+    int sfr = o.ext("WREG");
+    int code = o.code("patch", {c.word});
+    std::string s = c.sym;
+    int target = s == "f" ? 1 : s == "v" ? 2 : sfr;
+    o.rel(code, 0, target, c.offset, c.type);
+    return o;
+}
+
+uint16_t patchedWord(const MapFile& m, const std::map<uint32_t, uint16_t>& rom) {
+    return rom.at(m.sections.at("patch").address);
+}
+
+TEST_F(Link, EveryRelocationTypeFillsItsField) {
+    const RelocCase cases[] = {
+        {"CALL", 1, 0xE000, "f", 0, 0xE100},
+        {"LCALL low byte", 1, 0xB700, "f", 0x23, 0xB723},
+        {"GOTO with offset", 2, 0xC000, "f", 2, 0xC102},
+        {"HIGH of data is its bank", 3, 0xB000, "v", 0, 0xB001},
+        {"HIGH of program", 3, 0xB000, "f", 0, 0xB001},
+        {"LOW literal", 4, 0xB000, "v", 1, 0xB0A6},
+        {"LOW file field", 4, 0x0100, "v", 0, 0x01A5},
+        {"P of WREG in MOVFP", 5, 0x6000 | 0x18, "WREG", 0, 0x6A18},
+        {"P of WREG in MOVPF", 5, 0x4000 | 0x25, "WREG", 0, 0x4A25},
+        {"BANKSEL of banked data", 6, 0x0000, "v", 0, 0xBA10},
+        {"BANKSEL of an unbanked register", 6, 0x0000, "WREG", 0, 0x0000},
+        {"page of a program address", 7, 0xB000, "f", 0, 0xB001},
+        {"file field keeps d", 10, 0x0F00, "v", 2, 0x0FA7},
+        {"MOVLR bank", 12, 0xBA00, "v", 0, 0xBA10},
+        {"MOVLB bank", 13, 0xB800, "v", 0, 0xB801},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(link({relocObject(c)})) << error;
+        EXPECT_EQ(patchedWord(readMap(map()), readHex(hex())), c.expect);
+    }
+}
+
+TEST_F(Link, RelocationThatDoesNotFitIsAnErrorNamingSymbolAndPlace) {
+    const struct {
+        RelocCase c;
+        const char* message;
+    } cases[] = {
+        {{"P of a banked variable", 5, 0x6000, "v", 0, 0}, "not one of the registers 0x00..0x1F"},
+        {{"file field of a program symbol", 10, 0x0100, "f", 0, 0}, "in program memory"},
+        {{"CALL of a data symbol", 1, 0xE000, "v", 0, 0}, "in data memory"},
+        {{"file field past the memory", 10, 0x0100, "v", 0x300, 0}, "outside the data memory"},
+        {{"file field past the bank", 10, 0x0100, "v", 0x5B, 0}, "not in the bank of the symbol"},
+        {{"HIGH on a register instruction", 3, 0x0100, "v", 0, 0}, "does not apply to MOVWF"},
+        {{"BANKSEL on a real instruction", 6, 0xB005, "v", 0, 0}, "not the NOP placeholder"},
+        {{"negative address", 4, 0xB000, "f", -0x200, 0}, "outside 0..0xFFFF"},
+        {{"unknown type", 9, 0xB000, "f", 0, 0}, "unknown relocation type 9"},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.c.what);
+        EXPECT_FALSE(link({relocObject(t.c)}));
+        EXPECT_NE(error.find(t.message), std::string::npos) << error;
+        EXPECT_NE(error.find("'" + std::string(t.c.sym) + "'"), std::string::npos) << error;
+        EXPECT_NE(error.find("section patch, offset 0x0"), std::string::npos) << error;
+        EXPECT_FALSE(fs::exists(hex()));
+        EXPECT_FALSE(fs::exists(map()));
+    }
+}
+
+// CALL and GOTO reach only their own 8K-word page.
+TEST_F(Link, CallAcrossAPageIsRefused) {
+    Obj o = mainReturning(0);
+    int far = o.code("far", {0x0002}, 0x2100);
+    int callee = o.sym("farfn", 0x2100, int16_t(far));
+    int code = o.code("near", {0xE000}, 0x0200);
+    o.rel(code, 0, callee, 0, 1);
+    EXPECT_FALSE(link({o}));
+    EXPECT_NE(error.find("outside the 8K-word page of the CALL at 0x0200"), std::string::npos)
+        << error;
+    EXPECT_NE(error.find("'farfn'"), std::string::npos) << error;
+}
+
+TEST_F(Link, DataRelocationsFillAddressBytes) {
+    Obj o = mainReturning(0);
+    int fsec = o.code("fixed", {0x0002}, 0x0123);
+    int vsec = o.data("vars", SCN_UDATA, {}, 2, 0x2C0);
+    int f = o.sym("f", 0x0123, int16_t(fsec));
+    int v = o.sym("v", 0x2C0, int16_t(vsec));
+    // A far pointer to v+1 in RAM, and a pointer to f in ROM.
+    int idata = o.data("ptrs", SCN_IDATA, {0, 0, 0xEE});
+    int rom = o.data("romptr", SCN_ROMDATA, {0, 0, 0x77, 0});
+    o.sym("p", 0, int16_t(idata));
+    o.sym("rp", 0, int16_t(rom));
+    o.rel(idata, 0, v, 1, 4);
+    o.rel(idata, 1, v, 1, 3);
+    o.rel(rom, 0, f, 0, 4);
+    o.rel(rom, 1, f, 0, 3);
+    ASSERT_TRUE(link({o})) << error;
+    MapFile m = readMap(map());
+    Machine vm;
+    vm.rom = readHex(hex());
+    ASSERT_TRUE(vm.run());
+    uint32_t p = m.symbols.at("p").address;
+    EXPECT_EQ(vm.ram[p], 0xC1);
+    EXPECT_EQ(vm.ram[p + 1], 0x02);
+    EXPECT_EQ(vm.ram[p + 2], 0xEE);
+    uint32_t rp = m.symbols.at("rp").address;
+    EXPECT_EQ(m.symbols.at("rp").kind, "program");
+    EXPECT_EQ(vm.rom.at(rp), 0x0123);
+    EXPECT_EQ(vm.rom.at(rp + 1), 0x0077);
+}
+
+// ---------------------------------------------------------------- resolution
+
+TEST_F(Link, SymbolsResolveAcrossObjects) {
+    Obj a;
+    int code = a.code(".code_a", {0xE000, 0x0002});  // main: CALL helper; RETURN
+    a.sym("main", 0, int16_t(code));
+    a.rel(code, 0, a.ext("helper"), 0, 1);
+    Obj b;
+    int bcode = b.code(".code_b", {0x0002, 0xB000 | 0x5A, 0x0002});  // helper at word 1
+    b.sym("helper", 1, int16_t(bcode));
+    ASSERT_TRUE(link({a, b})) << error;
+    MapFile m = readMap(map());
+    Machine vm;
+    vm.rom = readHex(hex());
+    EXPECT_EQ(m.symbols.at("helper").address, m.sections.at(".code_b").address + 1);
+    ASSERT_TRUE(vm.run());
+    EXPECT_EQ(vm.status, 0x5A);
+}
+
+// Math routines that no object defines become one-word stand-ins; their
+// registers form one block in bank 0 with the runs the emitters rely on.
+TEST_F(Link, MathRoutinesAndRegistersAreDefined) {
+    Obj o = mainReturning(0);
+    int code = o.code("calls", {0xB700, 0xB700, 0x0100});
+    o.rel(code, 0, o.ext("FXM1616U"), 0, 1);
+    o.rel(code, 2, o.ext("FPA32"), 0, 1);
+    o.rel(code, 4, o.ext("AARGB0"), 0, 10);
+    ASSERT_TRUE(link({o})) << error;
+    MapFile m = readMap(map());
+    auto rom = readHex(hex());
+    ASSERT_EQ(m.standins.size(), 2u);
+    for (const char* r : {"FXM1616U", "FPA32"}) {
+        uint32_t a = m.standins.at(r);
+        EXPECT_EQ(rom.at(a), 0x0002) << r << " is a RETURN";
+        EXPECT_EQ(m.symbols.at(r).address, a);
+    }
+    const std::vector<std::vector<const char*>> runs = {
+        {"AARGB7", "AARGB6", "AARGB5", "AARGB4", "AARGB3", "AARGB2", "AARGB1", "AARGB0", "AEXP"},
+        {"BARGB3", "BARGB2", "BARGB1", "BARGB0", "BEXP"},
+        {"REMB3", "REMB2", "REMB1", "REMB0"},
+        {"TEMPB3", "TEMPB2", "TEMPB1", "TEMPB0"},
+        {"ACCB7", "ACCB6", "ACCB5", "ACCB4", "ACCB3", "ACCB2", "ACCB1", "ACCB0"}};
+    for (const auto& run : runs)
+        for (size_t i = 0; i < run.size(); ++i) {
+            const auto& e = m.symbols.at(run[i]);
+            EXPECT_EQ(e.kind, "data");
+            EXPECT_LT(e.address, 0x100u) << run[i] << " in bank 0";
+            EXPECT_GE(e.address, 0x20u) << run[i];
+            EXPECT_EQ(e.address, m.symbols.at(run[0]).address + i) << run[i];
+        }
+    EXPECT_EQ(m.symbols.at("WREG").address, 0x0Au);
+    EXPECT_EQ(m.symbols.at("PRODL").address, 0x18u);
+    EXPECT_EQ(rom.at(m.sections.at("calls").address + 2), 0x0100 | m.symbols.at("AARGB0").address);
+}
+
+// Overlay sections of one name share memory; a shared one lies in the
+// unbanked area.
+TEST_F(Link, OverlayAndSharedSections) {
+    Obj a = mainReturning(0);
+    int ov = a.data("tmp", SCN_UDATA, {}, 4);
+    a.secs[ov - 1].overlay = true;
+    a.sym("ta", 0, int16_t(ov), C_STAT);
+    int sh = a.data("fast", SCN_UDATA, {}, 3);
+    a.secs[sh - 1].shared = true;
+    a.sym("fast", 0, int16_t(sh));
+    Obj b;
+    int ovb = b.data("tmp", SCN_UDATA, {}, 6);
+    b.secs[ovb - 1].overlay = true;
+    b.sym("tb", 0, int16_t(ovb), C_STAT);
+    ASSERT_TRUE(link({a, b})) << error;
+    MapFile m = readMap(map());
+    EXPECT_EQ(m.symbols.at("ta").address, m.symbols.at("tb").address);
+    uint32_t f = m.symbols.at("fast").address;
+    EXPECT_GE(f, 0x1Au);
+    EXPECT_LE(f + 3, 0x20u);
+}
+
+// ---------------------------------------------------------------- bad input
+
+TEST_F(Link, BadInputLeavesNoImage) {
+    struct Case {
+        const char* what;
+        std::vector<Obj> objs;
+        const char* message;
+    };
+    Obj dupA = mainReturning(1), dupB;
+    dupB.sym("main", 0, int16_t(dupB.code(".code_b", {0x0002})));
+    Obj noMain;
+    noMain.sym("start", 0, int16_t(noMain.code(".c", {0x0002})));
+    Obj undefined = mainReturning(0);
+    undefined.rel(1, 0, undefined.ext("nowhere"), 0, 4);
+    Obj hugeCode = mainReturning(0);
+    hugeCode.code("huge", std::vector<uint16_t>(0x5000, 0));
+    Obj hugeData = mainReturning(0);
+    hugeData.data("huge", SCN_UDATA, {}, 300);  // one object larger than a bank
+    Obj overlap = mainReturning(0);
+    overlap.data("one", SCN_UDATA, {}, 16, 0x130);
+    overlap.data("two", SCN_UDATA, {}, 16, 0x13F);
+    Obj outside = mainReturning(0);
+    outside.data("high", SCN_UDATA, {}, 1, 0x520);  // bank 5 of a 4-bank model
+    Obj wrongProc = mainReturning(0);
+    wrongProc.proc = getDvsProcType(ZK101);
+    Obj sfr = mainReturning(0);
+    sfr.sym("WREG", 0, 1);
+    Obj dataMain;
+    dataMain.sym("main", 0, int16_t(dataMain.data("d", SCN_UDATA, {}, 1)));
+    const Case cases[] = {
+        {"a symbol defined twice", {dupA, dupB}, "'main' is defined twice"},
+        {"no main", {noMain}, "no definition of 'main'"},
+        {"an undefined symbol", {undefined}, "undefined symbol 'nowhere'"},
+        {"code larger than program memory", {hugeCode}, "does not fit in the program memory"},
+        {"an object larger than a bank", {hugeData}, "does not fit in any bank"},
+        {"overlapping absolute sections", {overlap}, "overlaps"},
+        {"data outside the model", {outside}, "does not fit in one bank of the data memory"},
+        {"an object for another processor", {wrongProc}, "compiled for ZK101, not for ZK121"},
+        {"a special-function register defined", {sfr}, "'WREG' is defined by the linker"},
+        {"main in data memory", {dataMain}, "'main' is not a function"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(hex()) << "stale";
+        std::ofstream(map()) << "stale";
+        EXPECT_FALSE(link(c.objs));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_FALSE(fs::exists(hex()));
+        EXPECT_FALSE(fs::exists(map()));
+    }
+}
+
+TEST_F(Link, DamagedObjectsAreRefused) {
+    fs::path good = dir / "good.o";
+    mainReturning(0).write(good);
+    std::vector<char> bytes(fs::file_size(good));
+    std::ifstream(good, std::ios::binary).read(bytes.data(), std::streamsize(bytes.size()));
+    const struct {
+        const char* what;
+        size_t keep;      // bytes kept
+        size_t flipAt;    // byte xor-ed with 0xFF (npos: none)
+        const char* message;
+    } cases[] = {
+        {"truncated header", 10, std::string::npos, "file header truncated"},
+        {"truncated symbol table", bytes.size() - 5, std::string::npos, ""},
+        {"bad magic", bytes.size(), 0, "bad magic number"},
+        {"empty", 0, std::string::npos, "truncated"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::path bad = dir / "bad.o";
+        std::vector<char> b(bytes.begin(), bytes.begin() + std::ptrdiff_t(c.keep));
+        if (c.flipAt != std::string::npos) b[c.flipAt] ^= char(0xFF);
+        std::ofstream(bad, std::ios::binary).write(b.data(), std::streamsize(b.size()));
+        std::ofstream(hex()) << "stale";
+        lnk_options_t o;
+        o.output = hex().string();
+        o.inputs = {bad.string()};
+        EXPECT_FALSE(lnk_link(o, &error));
+        EXPECT_EQ(error.rfind(bad.string() + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_FALSE(fs::exists(hex()));
+    }
+}
+
+// ---------------------------------------------------------------- formats
+
+// Words above byte address 0xFFFF need extended-address records.
+TEST_F(Link, HexUsesExtendedAddressesAboveByte64K) {
+    Obj o = mainReturning(0);
+    o.proc = getDvsProcType(ZK212);
+    o.code("high", {0x1234, 0xABCD}, 0x7FFF);  // byte addresses 0xFFFE and 0x10000
+    ASSERT_TRUE(link({o}, ZK212)) << error;
+    int ext = 0;
+    auto rom = readHex(hex(), &ext);
+    EXPECT_EQ(rom.at(0x7FFF), 0x1234);
+    EXPECT_EQ(rom.at(0x8000), 0xABCD);
+    EXPECT_EQ(ext, 1);
+    std::ifstream in(hex());
+    std::string all((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(all.find(":020000040001F9\n"), std::string::npos) << all;
+    EXPECT_EQ(all.substr(all.size() - 12), ":00000001FF\n");
+}
+
+TEST(LinkPaths, MapBesideTheImage) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"prog.hex", "prog.map"}, {"out/prog.hex", "out/prog.map"}, {"prog", "prog.map"},
+        {"dir.d/prog", "dir.d/prog.map"}, {".hex", ".hex.map"}, {"a.b.hex", "a.b.map"},
+    };
+    for (const auto& [image, map] : cases) EXPECT_EQ(lnk_defaultMapPath(image), map) << image;
+}
+
+// ---------------------------------------------------------------- the simulator
+
+// The simulator built beside the linker, or one named by TAVSIM_EXE.
+std::string simulator() {
+#ifdef TAVSIM_EXE
+    return TAVSIM_EXE;
+#else
+    const char* e = std::getenv("TAVSIM_EXE");
+    return e ? e : "";
+#endif
+}
+
+// Images run on the real simulator: start-up, data and a math stand-in.
+TEST_F(Link, ImagesRunUnderTheSimulator) {
+    std::string sim = simulator();
+    if (sim.empty()) GTEST_SKIP() << "no simulator built";
+    // main: x[2] of an initialised array.
+    Obj data;
+    {
+        int code = data.code(".code_a", {0x0000, 0x6A00, 0x0002});
+        int idata = data.data(".idata_a", SCN_IDATA, {0x11, 0x22, 0x33});
+        data.sym("main", 0, int16_t(code));
+        int x = data.sym("x", 0, int16_t(idata));
+        data.rel(code, 0, x, 0, 6);
+        data.rel(code, 2, x, 2, 10);
+    }
+    // main: 7 x 6 through the FXM0808U stand-in; the product's low byte.
+    Obj math;
+    {
+        int code = math.code(".code_m", {0x0000, 0xB007, 0x0100, 0xB006, 0x0100, 0xB000, 0x0103,
+                                         0xB700, 0x0000, 0x6A00, 0x0002});
+        math.sym("main", 0, int16_t(code));
+        int a0 = math.ext("AARGB0"), b0 = math.ext("BARGB0"), a1 = math.ext("AARGB1");
+        int fx = math.ext("FXM0808U");
+        math.rel(code, 0, a0, 0, 6);
+        math.rel(code, 4, a0, 0, 10);
+        math.rel(code, 8, b0, 0, 10);
+        math.rel(code, 10, fx, 0, 3);
+        math.rel(code, 14, fx, 0, 1);
+        math.rel(code, 16, a1, 0, 6);
+        math.rel(code, 18, a1, 0, 10);
+    }
+    const std::pair<const Obj*, int> cases[] = {{&data, 0x33}, {&math, 42}};
+    for (const auto& [obj, want] : cases) {
+        ASSERT_TRUE(link({*obj})) << error;
+        std::string cmd = sim + " -q -c 100000 " + hex().string() + " 2>" + (dir / "err").string();
+        int st = std::system(cmd.c_str());
+        std::ifstream in(dir / "err");
+        std::string said((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_TRUE(WIFEXITED(st)) << said;
+        EXPECT_EQ(WEXITSTATUS(st), want) << said;
+        EXPECT_NE(said.find("STOP"), std::string::npos) << said;
+    }
+}
+
+// ---------------------------------------------------------------- command line
+
+TEST_F(Link, CommandLine) {
+    fs::path obj = dir / "m.o";
+    mainReturning(7).write(obj);
+    auto run = [&](const std::string& args) {
+        std::string cmd = std::string(TAVLINK_EXE) + " " + args + " >" + (dir / "out").string() +
+                          " 2>" + (dir / "err").string();
+        int st = std::system(cmd.c_str());
+        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    };
+    auto err = [&] {
+        std::ifstream in(dir / "err");
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    EXPECT_EQ(run("-p zk121 -o " + hex().string() + " " + obj.string()), 0) << err();
+    EXPECT_TRUE(fs::exists(hex()));
+    EXPECT_TRUE(fs::exists(map()));
+    fs::path other = dir / "other.map";
+    EXPECT_EQ(run("-pZK101 -o " + hex().string() + " -m " + other.string() + " " + obj.string()),
+              1);
+    EXPECT_NE(err().find("tavlink: error: " + obj.string() + ": compiled for ZK121"),
+              std::string::npos)
+        << err();
+    EXPECT_FALSE(fs::exists(hex()));
+    EXPECT_EQ(run("-p zk999 -o x.hex " + obj.string()), 2);
+    EXPECT_NE(err().find("unknown processor 'zk999'"), std::string::npos) << err();
+    EXPECT_EQ(run("-x " + obj.string()), 2);
+    EXPECT_EQ(run("-o " + hex().string()), 2);
+    EXPECT_NE(err().find("no object files"), std::string::npos) << err();
+}
+
+}  // namespace
