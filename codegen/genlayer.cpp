@@ -323,9 +323,9 @@ void genGenerateForestCode(list_t* forest, int varoffset, symbol_t* epilogue_lab
     (void)epilogue_label;
     // Seam: the selector lands with generate_code and its temporary-storage
     // map; this then clears the map and hands every tree of the forest, first
-    // to last, to generate_code(tree, epilogue_label).  Until then no
-    // function body can be compiled, and reaching here is an internal error.
-    frontend_assertion_failed("instruction selector not built", __FILE__, __LINE__);
+    // to last, to generate_code(tree, epilogue_label).  Until then a body
+    // gives an empty list, and no object file is written (the object
+    // layer's writer is a seam as well).
 }
 
 // ---------------------------------------------------------------------------

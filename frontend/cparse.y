@@ -1091,6 +1091,7 @@ pcode_t* _string_object(char* text) {
         sym->type = BASIC_SYM_TYPE;
         sym->string_literal_flag = 1;
         sym->initializer = _string_initializer(text, lineno);
+        process_global_initializer(sym);
         p = new_variable_pcode(sym, lineno);
     } else {
         p = new_constant_pcode(make_integral_constant(INT_TYPE, 0), lineno);
@@ -1188,8 +1189,14 @@ list_t* _initializer_list_add(list_t* list, initializer_t* init) {
     return list;
 }
 
+// A statement's tree.  A temporary (a call's result) or an empty void
+// value has done all it does already.
 void _emit_statement(pcode_t* p) {
-    if (p) intEmitTree(p);
+    if (!p) return;
+    if ((p->opcode >= I_REG8 && p->opcode <= I_REG32) ||
+        (p->opcode == I_NOP && !p->left && !p->right && is_pcode_void(p)))
+        return;
+    intEmitTree(p);
 }
 
 // ---------------------------------------------------------------------------

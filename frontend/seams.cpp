@@ -21,6 +21,7 @@
 #include "frontend/struct.h"
 #include "frontend/symtbl.h"
 #include "frontend/types.h"
+#include "codegen/genlayer.h"
 #include "object/objlayer.h"
 
 namespace {
@@ -37,17 +38,6 @@ pcode_t* _unbuilt(pcode_t* left, pcode_t* right, const pcode_t* like, unsigned l
 void _free_tree(pcode_t* p) {
     if (p) free_pcode_list(p);
 }
-
-void _free_args(list_t* args) {
-    if (!args) return;
-    for (auto** a = static_cast<pcode_t**>(list_first(args)); a;
-         a = static_cast<pcode_t**>(list_next(a)))
-        _free_tree(*a);
-    list_free(args, nullptr);
-}
-
-// Forests of finished functions, kept because nothing consumes them yet.
-std::vector<list_t*> kept_forests;
 
 }  // namespace
 
@@ -144,51 +134,23 @@ pcode_t* do_conditional_option_two(pcode_t* gotodone, pcode_t* b, constant_t, pc
 }
 
 // ---------------------------------------------------------------------------
-// Seam: functions and initialisers (issue 13) replace everything in this
-// section.
-
-pcode_t* do_function_call(pcode_t* p, list_t* arg_list) {
-    if (!is_pcode_function_pointer(p)) {
-        post_error(1007);
-        _free_args(arg_list);
-        return p;
-    }
-    pcode_t* n = _unbuilt(p, nullptr, p, p->lineno);
-    if (n != p) {
-        pop_pcode_declarator(n);  // the pointer
-        pop_pcode_declarator(n);  // the function
-    }
-    _free_args(arg_list);
-    return n;
-}
-
-// Declares a definition's parameters in the body's scope, so that the body
-// can name them; nothing is done for a prototype.
-void process_function_parameters(symbol_t* fsym) {
-    if (intGetCurrentFunction() != fsym) return;
-    for (symbol_t* arg = symDeclaratorFirstArgument(symSymbolFirstDeclarator(fsym)); arg;
-         arg = symDeclaratorNextArgument(arg)) {
-        type_t view = symbol_type_view(arg);
-        if (symbol_t* s = intVariable(arg->name, &view, 0, 0)) {
-            s->lineno = arg->lineno;
-            s->type = arg->type;
-        }
-    }
-}
-
-void update_prototype_parameter_aliases(symbol_t*, declarator_t*) {}
-
-void process_function_definition(symbol_t*, list_t* plist, list_t*, int, unsigned, unsigned,
-                                 symbol_t*) {
-    if (plist) kept_forests.push_back(plist);
-}
-
-void create_function_label_list() {}
-void set_current_function_return_type(const type_t*) {}
-void process_global_initializer(symbol_t*) {}
-void process_local_initializer(symbol_t*, unsigned) {}
-
-// ---------------------------------------------------------------------------
 // Seam: the object layer's variables arrive with the object layer's issue.
 
 bool objVariable(symbol_t*, list_t*) { return true; }
+
+// Seam: the object layer's function writer arrives with the object layer.
+bool objFunctionBegin(symbol_t*) { return true; }
+bool objFunctionEnd() { return true; }
+bool objBlockBegin() { return true; }
+bool objBlockEnd() { return true; }
+bool objLabel(symbol_t*) { return true; }
+bool objInstruction(instruction_t*) { return true; }
+
+// ---------------------------------------------------------------------------
+// Seam: the selector's temporary area arrives with the instruction selector
+// (codegen/genzk), the two optimisers with their own issue.
+
+symbol_t* tmpsym = nullptr;
+int func_allocation = 0;
+void genOptimizeAssembly(symbol_t*) {}
+void gzkOptimize(list_t*) {}
