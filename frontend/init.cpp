@@ -149,6 +149,7 @@ struct walk_t {
             return;
         }
         starts.insert(offset);
+        starts.insert(offset + size);
         pcode_t* v = do_operand_conversion_for_assignment(&t, copy_pcode(value, lineno));
         if (!v) return;
         if (is_pcode_constant(v)) {
@@ -217,6 +218,7 @@ struct walk_t {
         free_pcode_list(v);
         const unsigned unit = SizeofSymbol(member);
         starts.insert(offset);
+        starts.insert(offset + unit);
         for (unsigned i = 0; i < unit && i < 4; i++) {
             if (image.size() <= offset + i) image.resize(offset + i + 1, 0);
             image[offset + i] |= static_cast<uint8_t>(bits >> (8 * i));
