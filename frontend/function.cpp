@@ -412,7 +412,9 @@ void process_function_parameters(symbol_t* fsym) {
 void update_prototype_parameter_aliases(symbol_t* psym, declarator_t* ndec) {
     symbol_t* from = symDeclaratorFirstArgument(symSymbolFirstDeclarator(psym));
     symbol_t* to = ndec ? symDeclaratorFirstArgument(ndec) : nullptr;
-    FE_ASSERT(_count_arguments(symSymbolFirstDeclarator(psym)) == _count_arguments(ndec));
+    // Lists of different lengths have been reported as a mismatch of the
+    // two declarations; there is nothing to pair then.
+    if (_count_arguments(symSymbolFirstDeclarator(psym)) != _count_arguments(ndec)) return;
     for (; from && to; from = symDeclaratorNextArgument(from), to = symDeclaratorNextArgument(to)) {
         to->parameter_alias_flag = from->parameter_alias_flag;
         to->alias = from->alias;

@@ -350,6 +350,12 @@ TEST_F(Functions, AutomaticParametersLieBelowTheFrame) {
     EXPECT_EQ(intLookupGlobal("ap_f_param0"), nullptr);
 }
 
+TEST_F(Functions, DefinitionsThatDisagreeWithTheirPrototypeCarryOn) {
+    EXPECT_EQ(parse("int dp_f(int);\nint dp_f(int a, int b) { return a; }\nint dp_after;\n"),
+              (V{"1077: definition 'dp_f' does not match prototype"}));
+    EXPECT_NE(intLookupGlobal("dp_after"), nullptr);
+}
+
 TEST_F(Functions, ParameterStorageClassMessage) {
     EXPECT_EQ(parse("void pc_f(int a, extern int b);"), (V{"1043: invalid storage class in parameter 1"}));
 }
