@@ -207,10 +207,19 @@ void _give_parameter_object(symbol_t* fsym, symbol_t* param, int index) {
     param->parameter_alias_flag = 1;
 }
 
+// Argument trees of a refused call.  They may hold the temporary of an
+// inner call, which the statement's end still frees, so they are kept
+// rather than freed.
+std::vector<pcode_t*> dropped_arguments;
+
+void _drop(pcode_t* p) {
+    if (p) dropped_arguments.push_back(p);
+}
+
 void _free_argument_list(list_t* args) {
     if (!args) return;
     for (auto** a = static_cast<pcode_t**>(list_first(args)); a; a = static_cast<pcode_t**>(list_next(a)))
-        if (*a) free_pcode_list(*a);
+        _drop(*a);
     list_free(args, nullptr);
 }
 
@@ -300,19 +309,19 @@ pcode_t* do_function_call(pcode_t* p, list_t* arg_list) {
         type_t ptype = symbol_type_view(param);
         if (!can_assign_pcode_to_type(&ptype, arg, 0)) {
             post_error(1001, i + 1);
-            free_pcode_list(arg);
-            for (pcode_t* t : trees) free_pcode_list(t);
+            _drop(arg);
+            for (pcode_t* t : trees) _drop(t);
             _free_argument_list(arg_list);
             call->left = nullptr;
-            free_pcode_list(call);
+            _drop(call);
             return p;
         }
         pcode_t* value = do_operand_conversion_for_assignment(&ptype, arg);
         const unsigned size = SizeofType(&ptype);
         if (size < 1 || size > 4) {
             post_error(1062);
-            free_pcode_list(value);
-            for (pcode_t* t : trees) free_pcode_list(t);
+            _drop(value);
+            for (pcode_t* t : trees) _drop(t);
             trees.clear();
             break;
         }
@@ -326,8 +335,8 @@ pcode_t* do_function_call(pcode_t* p, list_t* arg_list) {
                 yyerror("argument %d cannot be passed through a function pointer while locals are "
                         "static",
                         i + 1);
-                free_pcode_list(value);
-                for (pcode_t* t : trees) free_pcode_list(t);
+                _drop(value);
+                for (pcode_t* t : trees) _drop(t);
                 trees.clear();
                 break;
             }

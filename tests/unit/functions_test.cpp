@@ -288,10 +288,19 @@ TEST_F(Functions, CallMessages) {
         {"struct cm_b5 { char b[5]; } cm_w;\nvoid cm_e(struct cm_b5 x);\nvoid cm_f(void) { cm_e(cm_w); }",
          {"1062: block assignments must be four bytes or smaller"}},
         {"int cm_n;\nvoid cm_g(void) { cm_n(1); }", {"1007: call of non-function"}},
+        // The refused call's first argument is an inner call's temporary,
+        // which the end of the statement still frees.
+        {"struct cm_t { int a; } cm_x;\nint cm_h(int);\nvoid cm_i(int a, int b);\n"
+         "void cm_j(void) { cm_i(cm_h(1), cm_x); cm_i(cm_h(2), 3, 4); }",
+         {"1001: type mismatch in argument 2", "1000: argument count mismatch in function call"}},
     };
     for (const message_case& c : cases) {
         EXPECT_EQ(parse(c.source), c.messages) << c.source;
-        for (const std::string& s : statements()) EXPECT_EQ(s.find("ARG"), std::string::npos) << c.source;
+        // Only inner calls store arguments.
+        for (const std::string& s : statements())
+            if (s.find("ARG") != std::string::npos) {
+                EXPECT_NE(s.find("@cm_h_param0"), std::string::npos) << s;
+            }
     }
 }
 
