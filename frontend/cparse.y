@@ -1192,10 +1192,11 @@ list_t* _initializer_list_add(list_t* list, initializer_t* init) {
 // A statement's tree.  A temporary (a call's result) or an empty void
 // value has done all it does already.
 void _emit_statement(pcode_t* p) {
-    if (!p) return;
-    if ((p->opcode >= I_REG8 && p->opcode <= I_REG32) ||
-        (p->opcode == I_NOP && !p->left && !p->right && is_pcode_void(p)))
+    if (!p || (p->opcode >= I_REG8 && p->opcode <= I_REG32)) return;
+    if (p->opcode == I_NOP && !p->left && !p->right && is_pcode_void(p)) {
+        free_pcode_list(p);
         return;
+    }
     intEmitTree(p);
 }
 

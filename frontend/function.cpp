@@ -162,8 +162,9 @@ type_t current_return_type{};
 list_t* function_label_list = nullptr;
 
 // Forests of finished functions.  The trees may share nodes (temporaries),
-// and tools look at them after the parse, so they are kept for the run.
-std::vector<list_t*> kept_forests;
+// and tools look at them after the parse, so they are kept for the run (in
+// a vector never destroyed, so that they stay reachable to the end).
+std::vector<list_t*>& kept_forests = *new std::vector<list_t*>;
 
 // The function declarator of a pointer-to-function node: the one after the
 // pointer.
@@ -210,7 +211,7 @@ void _give_parameter_object(symbol_t* fsym, symbol_t* param, int index) {
 // Argument trees of a refused call.  They may hold the temporary of an
 // inner call, which the statement's end still frees, so they are kept
 // rather than freed.
-std::vector<pcode_t*> dropped_arguments;
+std::vector<pcode_t*>& dropped_arguments = *new std::vector<pcode_t*>;
 
 void _drop(pcode_t* p) {
     if (p) dropped_arguments.push_back(p);
@@ -419,6 +420,13 @@ void process_function_parameters(symbol_t* fsym) {
 }
 
 void update_prototype_parameter_aliases(symbol_t* psym, declarator_t* ndec) {
+    // The new declaration's parameters take the prototype's place in the
+    // symbol, but the argument trees of calls made before still name the
+    // prototype's parameters: they are kept for the run.
+    static std::vector<list_t*>& replaced_parameters = *new std::vector<list_t*>;
+    const declarator_t* old = symSymbolFirstDeclarator(psym);
+    if (old && old->arguments && (!ndec || ndec->arguments != old->arguments))
+        replaced_parameters.push_back(old->arguments);
     symbol_t* from = symDeclaratorFirstArgument(symSymbolFirstDeclarator(psym));
     symbol_t* to = ndec ? symDeclaratorFirstArgument(ndec) : nullptr;
     // Lists of different lengths have been reported as a mismatch of the
