@@ -109,7 +109,8 @@ std::vector<symtable_t*> parameter_scopes;
 
 // Trees and values the parser gave up during error recovery.  They may share
 // nodes with emitted trees, so they are kept rather than freed.
-std::vector<void*> abandoned;
+// The vector itself is never destroyed, so that they stay reachable to the end.
+std::vector<void*>& abandoned = *new std::vector<void*>;
 
 // The symbol list of the function body being parsed.
 list_t* function_symlist = nullptr;
@@ -572,6 +573,10 @@ symbol_t* _declare(const type_t* spec, symbol_t* decl) {
             post_error(1098, decl->name);
         else if (r != CS_NO_ERROR)
             post_error(1079, decl->name);
+        // A redeclared function keeps its first parameter list; the new one
+        // may already be named by trees, so it is kept rather than freed.
+        if (const declarator_t* d = get_first_declarator(t.declarator_list))
+            if (d->type == FUNCTION_DECLARATOR && d->arguments) abandoned.push_back(d->arguments);
         sym = intVariable(decl->name, &t, is_extern, is_extern);
     } else {
         sym = intVariable(decl->name, &t, is_extern, is_extern);
