@@ -595,6 +595,10 @@ symbol_t* _declare(const type_t* spec, symbol_t* decl) {
             post_error(1098, decl->name);
         else if (r != CS_NO_ERROR)
             post_error(1079, decl->name);
+        // A redeclared function keeps its first parameter list; the new one
+        // may already be named by trees, so it is kept rather than freed.
+        if (const declarator_t* d = get_first_declarator(t.declarator_list))
+            if (d->type == FUNCTION_DECLARATOR && d->arguments) abandoned.push_back(d->arguments);
         sym = intVariable(decl->name, &t, is_extern, is_extern);
     } else {
         sym = intVariable(decl->name, &t, is_extern, is_extern);
@@ -1126,6 +1130,7 @@ pcode_t* _string_object(char* text) {
         sym->type = BASIC_SYM_TYPE;
         sym->string_literal_flag = 1;
         sym->initializer = _string_initializer(text, lineno);
+        process_global_initializer(sym);
         p = new_variable_pcode(sym, lineno);
     } else {
         p = new_constant_pcode(make_integral_constant(INT_TYPE, 0), lineno);
@@ -1232,8 +1237,15 @@ list_t* _initializer_list_add(list_t* list, initializer_t* init) {
     return list;
 }
 
+// A statement's tree.  A temporary (a call's result) or an empty void
+// value has done all it does already.
 void _emit_statement(pcode_t* p) {
-    if (p) intEmitTree(p);
+    if (!p || (p->opcode >= I_REG8 && p->opcode <= I_REG32)) return;
+    if (p->opcode == I_NOP && !p->left && !p->right && is_pcode_void(p)) {
+        free_pcode_list(p);
+        return;
+    }
+    intEmitTree(p);
 }
 
 // ---------------------------------------------------------------------------

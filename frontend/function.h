@@ -34,8 +34,25 @@ void update_prototype_parameter_aliases(struct tag_symbol* psym, struct tag_decl
 void process_function_definition(struct tag_symbol* fsym, list_t* plist, list_t* symlist,
                                  int varoffset, unsigned start_lineno, unsigned end_lineno,
                                  struct tag_symbol* epilogue_label);
+void send_function_to_object_layer(struct tag_symbol* fsym, list_t* symlist,
+                                   list_t* instruction_list);
+
+// The number of parameters of the function's declarator (0 without a list).
+int get_function_arg_count(const struct tag_symbol* fsym);
+
+// Labels named in the current function by a goto, a label definition or
+// inline assembly: a list of symbol_t*, checked and freed when the function
+// ends.
 void create_function_label_list();
+list_t* get_function_label_list();
+void free_function_label_list();
+// Reports every label in the list that is neither defined nor an
+// inline-assembly label.
+void check_for_unresolved_labels();
+
 void set_current_function_return_type(const struct type_tag* type);
+// Copies into the caller's record (free it with free_type).
+void get_current_function_return_type(struct type_tag* type);
 
 // Prints an instruction list (instruction_t records) on standard output, one
 // line per instruction, label and block mark.

@@ -1,11 +1,14 @@
 #pragma once
-// Initialisers of variables.
+// Initialisers of variables: the initial data of static objects, and the
+// stores that initialise automatic ones.
+#include <cstdint>
 
 struct tag_symbol;
 
-// For an initialised symbol whose storage class is not automatic.
+// For an initialised symbol whose storage class is not automatic: fills
+// sym->initvalue_list (of initvalue_t) from sym->initializer.
 void process_global_initializer(struct tag_symbol* sym);
-// For an initialised automatic variable.
+// For an initialised automatic variable: emits the stores.
 void process_local_initializer(struct tag_symbol* sym, unsigned lineno);
 
 // One element of a variable's initvalue_list: the data the object layer

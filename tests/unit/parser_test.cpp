@@ -413,7 +413,8 @@ TEST_F(Parser, EnumerationConstantsTakeTheSmallestType) {
 }
 
 TEST_F(Parser, AdjacentStringLiteralsJoin) {
-    EXPECT_EQ(parse("char *sl_p = \"x\" \"yz\";"), V{});
+    // The text lives in program memory, so only a ROM pointer may hold it.
+    EXPECT_EQ(parse("rom const char *sl_p = \"x\" \"yz\";"), V{});
     symbol_t* p = global("sl_p");
     ASSERT_TRUE(p);
     ASSERT_EQ(p->initializer.type, INITIALIZER_VALUE);
