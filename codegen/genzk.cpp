@@ -26,6 +26,8 @@
 #include "frontend/types.h"
 #include "preprocessor/scan.h"
 
+// The layer's two-argument form is replaced here by the selector's own.
+#undef GEN_ASSERT
 #define GEN_ASSERT(cond)                                                              \
     ((cond) ? (void)0                                                                 \
             : fatal(__func__, "Assertion failed: %s, file %s, line %d", #cond,       \
