@@ -415,6 +415,43 @@ TEST_F(Arith, SixteenBitOperatorsComputeAsTheHostDoes) {
     }
 }
 
+TEST_F(Arith, ThirtyTwoBitOperatorsComputeAsTheHostDoes) {
+    symbol_t* r = sym("r", UNSIGNED_LONG_TYPE);
+    symbol_t* p = sym("p", UNSIGNED_LONG_TYPE);
+    symbol_t* q = sym("q", UNSIGNED_LONG_TYPE);
+    const uint32_t values[] = {0, 1, 0xFF, 0x100, 0xFFFF, 0x10000, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 12345678};
+    const BinOp ops[] = {
+        {"+", I_ADD32U, [](uint32_t a, uint32_t b) { return a + b; }},
+        {"-", I_SUB32U, [](uint32_t a, uint32_t b) { return a - b; }},
+        {"&", I_AND32, [](uint32_t a, uint32_t b) { return a & b; }},
+        {"|", I_OR32, [](uint32_t a, uint32_t b) { return a | b; }},
+        {"^", I_XOR32, [](uint32_t a, uint32_t b) { return a ^ b; }},
+        {"*", I_MUL32U, [](uint32_t a, uint32_t b) { return a * b; }},
+        {"/u", I_DIV32U, [](uint32_t a, uint32_t b) { return b ? a / b : 0xFFFFFFFFu; }},
+        {"%u", I_MOD32U, [](uint32_t a, uint32_t b) { return b ? a % b : a; }},
+        {"/s", I_DIV32S, [](uint32_t a, uint32_t b) { return sdiv<int32_t, uint32_t>(a, b); }},
+        {"%s", I_MOD32S, [](uint32_t a, uint32_t b) { return smod<int32_t, uint32_t>(a, b); }},
+    };
+    for (const BinOp& o : ops) {
+        for (int konst = 0; konst < 2; ++konst) {
+            for (uint32_t a : values) {
+                for (uint32_t b : values) {
+                    genFreeInstructionList();
+                    genCreateInstructionList();
+                    pcode_t* right = konst ? k(I_CONSTANT32, b) : var(q);
+                    generate_code(op(I_MOV32, var(r), op(o.opcode, var(p), right)), nullptr);
+                    Machine mc;
+                    mc.put(p, a, 4);
+                    mc.put(q, b, 4);
+                    mc.run();
+                    EXPECT_EQ(mc.get(r, 4), o.host(a, b))
+                        << a << " " << o.name << " " << b << (konst ? " (constant)" : "");
+                }
+            }
+        }
+    }
+}
+
 TEST_F(Arith, SignedCharAddedToAnIntIsSignExtended) {
     symbol_t* n = sym("n", INT_TYPE);
     symbol_t* m = sym("m", INT_TYPE);
