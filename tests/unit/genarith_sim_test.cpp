@@ -172,6 +172,20 @@ TEST_F(Arith, EightBitFamily) {
     }));
 }
 
+TEST_F(Arith, ThirtyTwoBitFamily) {
+    symbol_t* r = sym("r", UNSIGNED_LONG_TYPE);
+    symbol_t* p = sym("p", UNSIGNED_LONG_TYPE);
+    symbol_t* ra = sym("ra", UNSIGNED_LONG_TYPE, AUTO_CLASS);
+    auto mov = [&](symbol_t* d, pcode_t* v) { return op(I_MOV32, var(d), v, UNSIGNED_LONG_TYPE); };
+    expect_golden("thirtytwo", listings({
+        {"r = p", [&] { return mov(r, var(p)); }},
+        {"ra = 0x12FF0001 (automatic destination)", [&] { return mov(ra, k(I_CONSTANT32, 0x12FF0001)); }},
+        {"r = p - r", [&] { return mov(r, op(I_SUB32U, var(p), var(r))); }},
+        {"r = p ^ r", [&] { return mov(r, op(I_XOR32, var(p), var(r))); }},
+        {"r = p / r (signed)", [&] { return mov(r, op(I_DIV32S, var(p), var(r))); }},
+    }));
+}
+
 TEST_F(Arith, SixteenBitFamily) {
     symbol_t* i = sym("i", UNSIGNED_TYPE);
     symbol_t* j = sym("j", UNSIGNED_TYPE);
@@ -205,7 +219,7 @@ TEST_F(Arith, SixteenBitFamily) {
 class Machine {
 public:
     // The library's registers lie in one block, as the linker places them.
-    Machine() : m(simNewMachine(simFindModel("ZK121"))) {
+    explicit Machine(const char* model = "ZK121") : m(simNewMachine(simFindModel(model))) {
         for (const char* r : {"AARGB7", "AARGB6", "AARGB5", "AARGB4", "AARGB3", "AARGB2", "AARGB1", "AARGB0",
                               "AEXP", "BARGB3", "BARGB2", "BARGB1", "BARGB0", "BEXP", "REMB3", "REMB2", "REMB1",
                               "REMB0"})
@@ -448,6 +462,26 @@ TEST_F(Arith, ThirtyTwoBitOperatorsComputeAsTheHostDoes) {
                         << a << " " << o.name << " " << b << (konst ? " (constant)" : "");
                 }
             }
+        }
+    }
+}
+
+// The model without a multiplier refuses MULWF: the loop must do the work.
+TEST_F(Arith, ByteProductWithoutTheMultiplier) {
+    intSetProcessor(ZK101);
+    symbol_t* x = sym("x", UNSIGNED_CHAR_TYPE);
+    symbol_t* y = sym("y", UNSIGNED_CHAR_TYPE);
+    symbol_t* z = sym("z", UNSIGNED_CHAR_TYPE);
+    for (uint32_t a : kValues8) {
+        for (uint32_t b : kValues8) {
+            genFreeInstructionList();
+            genCreateInstructionList();
+            generate_code(op(I_MOV8, var(x), op(I_MUL8U, var(y), var(z))), nullptr);
+            Machine mc("ZK101");
+            mc.put(y, a, 1);
+            mc.put(z, b, 1);
+            mc.run();
+            EXPECT_EQ(mc.get(x, 1), (a * b) & 0xFF) << a << " * " << b;
         }
     }
 }
