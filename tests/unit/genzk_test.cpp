@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/genlayer.h"
 #include "codegen/genzk.h"
 #include "driver/cerror.h"
 #include "driver/main.h"
@@ -420,13 +421,15 @@ using SelectorDeath = Selector;
 
 TEST_F(SelectorDeath, AMissingEmitterStopsNamingTheRule) {
     symbol_t* x = sym("x", UNSIGNED_CHAR_TYPE);
-    pcode_t* t = op(I_MOV8, var(x), k(I_CONSTANT8, 5));
+    pcode_t* t = op(I_RAM8TOI16S, var(x));
+    genCreateInstructionList();  // the byte's load is emitted before the stop
     EXPECT_EXIT(
         {
             dup2(fileno(stderr), fileno(stdout));
             generate_code(t, nullptr);
         },
-        testing::ExitedWithCode(1), "rule 970 \\(wreg: I_CONSTANT8\\) needs the emitter genLoadConstant8bit");
+        testing::ExitedWithCode(1), "rule 535 \\(wreg16: I_RAM8TOI16S\\(wreg\\)\\) needs the emitter genCvt8to16");
+    genFreeInstructionList();
 }
 
 TEST_F(SelectorDeath, UncoverableTreeAndUnknownOpcodeStop) {

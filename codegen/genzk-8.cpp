@@ -1,0 +1,524 @@
+// 8-bit data movement and arithmetic, and the data-movement primitives the
+// other emitter modules share (codegen/genzk-8.h).
+#include "codegen/genzk-8.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "codegen/genarith.h"
+#include "codegen/genlayer.h"
+#include "frontend/ilayer.h"
+#include "frontend/pcode.h"
+#include "frontend/types.h"
+#include "instruction-set/instset.h"
+#include "instruction-set/proctbl.h"
+
+// --- primitives -------------------------------------------------------------
+
+namespace {
+
+bool _is_auto(const symbol_t* sym) { return sym->storage_class == AUTO_CLASS; }
+bool _is_rom(const symbol_t* sym) { return get_symbol_location(sym) == ROM_LOCATION; }
+
+// Table pointer at the program word holding byte `off` of a ROM object.
+void _point_at_rom_byte(symbol_t* sym, int32_t off) {
+    instruction_t* r = add_instruction(MOVLW, nullptr);
+    set_variable_operand(r, 0, sym, off / 2, RELOCT_LOW);
+    genFileOp1(MOVWF, TBLPTRLsym, 0);
+    r = add_instruction(MOVLW, nullptr);
+    set_variable_operand(r, 0, sym, off / 2, RELOCT_HIGH);
+    genFileOp1(MOVWF, TBLPTRHsym, 0);
+}
+
+// TABLRD/TABLWT t, i, f and TLRD/TLWT t, f.
+void _table(inst_type_t opcode, int half, int inc, symbol_t* f, const char* comment = nullptr) {
+    instruction_t* r = add_instruction(opcode, comment);
+    set_literal_operand(r, 0, half);
+    int i = 1;
+    if (opcode == TABLRD || opcode == TABLWT) set_literal_operand(r, i++, inc);
+    set_variable_operand(r, i, f, 0, RELOCT_F);
+}
+
+}  // namespace
+
+bool genIsCoreRegister(const symbol_t* sym) {
+    symbol_t* const core[] = {INDF0sym, FSR0sym,  PCLsym,    PCLATHsym, ALUSTAsym, T0STAsym, CPUSTAsym,
+                              INTSTAsym, INDF1sym, FSR1sym,  WREGsym,  TMR0Lsym,  TMR0Hsym, TBLPTRsym,
+                              TBLPTRLsym, TBLPTRHsym, BSRsym, PRODsym,  PRODLsym,  PRODHsym};
+    for (symbol_t* c : core)
+        if (c && c == sym) return true;
+    return false;
+}
+
+symbol_t* genKidSym(const pcode_t* kid) {
+    GEN_ASSERT(kid->x.loc != nullptr, "kid->x.loc != NULL");
+    return kid->x.loc;
+}
+int32_t genKidOffset(const pcode_t* kid) { return kid->x.offset; }
+
+bool genKidIs(const pcode_t* kid, const char* nonterminal) {
+    return kid->x.inst == genNonterminal(nonterminal);
+}
+
+instruction_t* genFileOp(inst_type_t opcode, symbol_t* f, int32_t off, int d, const char* comment,
+                         bool select) {
+    if (select) genBankSelect(f);
+    instruction_t* r = add_instruction(opcode, comment);
+    set_variable_operand(r, 0, f, off, RELOCT_F);
+    set_literal_operand(r, 1, d);
+    return r;
+}
+
+instruction_t* genFileOp1(inst_type_t opcode, symbol_t* f, int32_t off, const char* comment) {
+    genBankSelect(f);
+    instruction_t* r = add_instruction(opcode, comment);
+    set_variable_operand(r, 0, f, off, RELOCT_F);
+    return r;
+}
+
+instruction_t* genLiteralOp(inst_type_t opcode, int32_t k, const char* comment) {
+    instruction_t* r = add_instruction(opcode, comment);
+    set_literal_operand(r, 0, k);
+    return r;
+}
+
+instruction_t* genBitOp(inst_type_t opcode, symbol_t* f, int32_t off, int bit, const char* comment) {
+    genBankSelect(f);
+    instruction_t* r = add_instruction(opcode, comment);
+    set_variable_operand(r, 0, f, off, RELOCT_F);
+    set_literal_operand(r, 1, bit);
+    return r;
+}
+
+instruction_t* genRelativeGoto(int32_t words, const char* comment) {
+    instruction_t* r = add_instruction(GOTO, comment);
+    set_variable_operand(r, 0, nullptr, words, RELOCT_GOTO);
+    return r;
+}
+
+instruction_t* genMovfp(symbol_t* f, int32_t foff, symbol_t* p, const char* comment) {
+    GEN_ASSERT(genIsCoreRegister(p), "genIsCoreRegister (p)");
+    genBankSelect(f);
+    instruction_t* r = add_instruction(MOVFP, comment);
+    set_variable_operand(r, 0, f, foff, RELOCT_F);
+    set_variable_operand(r, 1, p, 0, RELOCT_P);
+    return r;
+}
+
+instruction_t* genMovpf(symbol_t* p, symbol_t* f, int32_t foff, const char* comment) {
+    GEN_ASSERT(genIsCoreRegister(p), "genIsCoreRegister (p)");
+    genBankSelect(f);
+    instruction_t* r = add_instruction(MOVPF, comment);
+    set_variable_operand(r, 0, p, 0, RELOCT_P);
+    set_variable_operand(r, 1, f, foff, RELOCT_F);
+    return r;
+}
+
+void genLoadByte(symbol_t* sym, int32_t off, const char* comment) {
+    if (_is_rom(sym)) {
+        _point_at_rom_byte(sym, off);
+        _table(TABLRD, 0, 0, WREGsym);
+        _table(TLRD, off & 1, 0, WREGsym, comment);
+        return;
+    }
+    if (_is_auto(sym)) {
+        genLoadStackVariable(sym, off);
+        genMovfp(INDF0sym, 0, WREGsym, comment);
+        return;
+    }
+    genMovfp(sym, off, WREGsym, comment);
+}
+
+void genStoreByte(symbol_t* sym, int32_t off, const char* comment) {
+    if (_is_rom(sym)) {
+        // The latch keeps the other half of the word.
+        genFileOp1(MOVWF, PRODLsym, 0, comment);
+        _point_at_rom_byte(sym, off);
+        _table(TABLRD, 0, 0, WREGsym);
+        _table(TABLWT, off & 1, 0, PRODLsym);
+        genMovfp(PRODLsym, 0, WREGsym);
+        return;
+    }
+    if (_is_auto(sym)) {
+        genFileOp1(MOVWF, PRODLsym, 0, comment);
+        genLoadStackVariable(sym, off);
+        genMovpf(PRODLsym, INDF0sym, 0);
+        genMovfp(PRODLsym, 0, WREGsym);
+        return;
+    }
+    genFileOp1(MOVWF, sym, off, comment);
+}
+
+void genSetByte(symbol_t* sym, int32_t off, uint8_t k, const char* comment) {
+    GEN_ASSERT(!_is_rom(sym), "get_symbol_location (dst) == RAM_LOCATION");
+    if (_is_auto(sym)) {
+        genLoadStackVariable(sym, off);
+        sym = INDF0sym;
+        off = 0;
+    }
+    if (k == 0) {
+        genFileOp(CLRF, sym, off, 1, comment);
+    } else if (k == 0xFF) {
+        genFileOp(SETF, sym, off, 1, comment);
+    } else {
+        genLiteralOp(MOVLW, k, comment);
+        genFileOp1(MOVWF, sym, off);
+    }
+}
+
+void genMoveBytes(symbol_t* dst, int32_t doff, symbol_t* src, int32_t soff, int n, const char* comment) {
+    GEN_ASSERT(!_is_auto(src) && !_is_rom(src), "get_symbol_location (src) == RAM_LOCATION");
+    if (_is_auto(dst)) {
+        // MOVFP reaches any byte and writes INDF0 without WREG.
+        genLoadStackVariable(dst, doff);
+        for (int i = 0; i < n; ++i) {
+            if (i > 0) genFileOp(INCF, FSR0sym, 0, 1);
+            genMovfp(src, soff + i, INDF0sym, i == 0 ? comment : nullptr);
+        }
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        const char* c = i == 0 ? comment : nullptr;
+        if (genIsCoreRegister(src) && !_is_rom(dst)) {
+            genMovpf(src, dst, doff + i, c);
+        } else if (genIsCoreRegister(dst)) {
+            genMovfp(src, soff + i, dst, c);
+        } else {
+            genMovfp(src, soff + i, WREGsym, c);
+            genStoreByte(dst, doff + i);
+        }
+    }
+}
+
+void genSetBytes(symbol_t* dst, int32_t doff, uint32_t value, int n, const char* comment) {
+    for (int i = 0; i < n; ++i)
+        genSetByte(dst, doff + i, static_cast<uint8_t>(value >> (8 * i)), i == 0 ? comment : nullptr);
+}
+
+symbol_t* genMathRegister(const char* name) {
+    symbol_t* sym = intLookupGlobal(name);
+    if (!sym) sym = new_extern_var(name, UNSIGNED_CHAR_TYPE, NO_SQUAL, FAR_RANGE, RAM_LOCATION);
+    return sym;
+}
+
+void genCallMathRoutine(const char* routine, const char* comment) {
+    symbol_t* fsym = intLookupGlobal(routine);
+    if (!fsym) fsym = new_extern_function(routine);
+    instruction_t* r = add_instruction(MOVLW, comment);
+    set_variable_operand(r, 0, fsym, 0, RELOCT_HIGH);
+    genMovfp(WREGsym, 0, PCLATHsym);
+    r = add_instruction(LCALL, nullptr);
+    set_variable_operand(r, 0, fsym, 0, RELOCT_CALL);
+    // The routine may have moved the bank selection.
+    genSetCurrentGPRbank(-1);
+    genSetCurrentSFRbank(-1);
+}
+
+bool genIsSignedOpcode(int opcode) {
+    const char* n = get_iopcode_name(opcode);
+    const size_t len = strlen(n);
+    return len > 0 && n[len - 1] == 'S';
+}
+
+bool genIsPostOpcode(int opcode) { return strncmp(get_iopcode_name(opcode), "I_PST", 5) == 0; }
+
+// --- the 8-bit family ---------------------------------------------------------
+
+namespace {
+
+uint8_t _const8(const genargs_t* a) {
+    for (int i = 0; i < a->npat; ++i)
+        if (a->pat[i]->opcode == I_CONSTANT8 || a->pat[i]->opcode == I_CONSTANT16 ||
+            a->pat[i]->opcode == I_CONSTANT32)
+            return static_cast<uint8_t>(genConstantValue(a->pat[i]));
+    GEN_ASSERT(false, "constant operand");
+    return 0;
+}
+
+const pcode_t* _pattern_variable(const genargs_t* a) {
+    for (int i = 0; i < a->npat; ++i)
+        if (a->pat[i]->opcode == I_VARIABLE) return a->pat[i];
+    return nullptr;
+}
+
+// The location of the pattern's variable leaf.
+void _pattern_location(const genargs_t* a, symbol_t** sym, int32_t* off) {
+    const pcode_t* v = _pattern_variable(a);
+    GEN_ASSERT(v != nullptr, "dst != NULL");
+    *sym = v->value.symbol;
+    *off = v->value.offset;
+}
+
+// The loc8 operand of a rule: its first kid.
+symbol_t* _x(const genargs_t* a) { return genKidSym(a->kids[0]); }
+int32_t _xo(const genargs_t* a) { return genKidOffset(a->kids[0]); }
+
+void _file_wreg(const genargs_t* a, inst_type_t opcode) { genFileOp(opcode, _x(a), _xo(a), 0); }
+
+}  // namespace
+
+void genLoadWREG(const genargs_t* a) {
+    const pcode_t* k = a->kids[0];
+    if (genKidIs(k, "prod")) {
+        genMovfp(PRODLsym, 0, WREGsym, "Load WREG from a symbol");
+    } else if (genKidIs(k, "ref8nram") || genKidIs(k, "ref8fram")) {
+        genMovfp(INDF0sym, 0, WREGsym, "Load WREG from a symbol");
+    } else {
+        genLoadByte(genKidSym(k), genKidOffset(k), "Load WREG from a symbol");
+    }
+}
+
+void genStoreWREG(const genargs_t* a) {
+    if (is_rd_opcode(a->node->opcode)) {
+        // A near RAM pointer computed in WREG: point FSR0 at the object.
+        genFileOp1(MOVWF, FSR0sym, 0);
+        return;
+    }
+    GEN_ASSERT(a->dst != nullptr, "dst != NULL");
+    genStoreByte(a->dst, a->dst_offset);
+}
+
+void genMov8bit(const genargs_t* a) {
+    if (is_rd_opcode(a->node->opcode)) {
+        // A near pointer held in the byte FSR0 points at.
+        genMovfp(INDF0sym, 0, FSR0sym, "8-bit assignment");
+        return;
+    }
+    if (a->npat == 0) {
+        // The byte operand of a library routine.
+        genStoreByte(genMathRegister("AARGB0"), 0, "8-bit assignment");
+        return;
+    }
+    GEN_ASSERT(a->dst != nullptr, "dst != NULL");
+    genMoveBytes(a->dst, a->dst_offset, _x(a), _xo(a), 1, "8-bit assignment");
+}
+
+void genLoadConstant8bit(const genargs_t* a) {
+    // Also the count operand of a shift rule, which gives the bit number.
+    if (a->npat > 0 && a->pat[0]->opcode == I_CONSTANT8) {
+        genLiteralOp(MOVLW, static_cast<uint8_t>(genConstantValue(a->pat[0])));
+    } else {
+        genLiteralOp(MOVLW, a->bit);
+    }
+}
+
+void genSet8bitRAM(const genargs_t* a) {
+    symbol_t* sym;
+    int32_t off;
+    if (a->dst) {
+        sym = a->dst;
+        off = a->dst_offset;
+    } else {
+        _pattern_location(a, &sym, &off);
+    }
+    GEN_ASSERT(get_symbol_location(sym) == RAM_LOCATION, "get_symbol_location (dst) == RAM_LOCATION");
+    genSetByte(sym, off, _const8(a));
+}
+
+void genAdd8bitWREG(const genargs_t* a) { _file_wreg(a, ADDWF); }
+void genSub8bitWREG(const genargs_t* a) { _file_wreg(a, SUBWF); }
+void genAnd8bitWREG(const genargs_t* a) { _file_wreg(a, ANDWF); }
+void genOr8bitWREG(const genargs_t* a) { _file_wreg(a, IORWF); }
+void genXor8bitWREG(const genargs_t* a) { _file_wreg(a, XORWF); }
+
+void genAdd8bitWREGConstant(const genargs_t* a) { genLiteralOp(ADDLW, _const8(a)); }
+void genAnd8bitWREGConstant(const genargs_t* a) { genLiteralOp(ANDLW, _const8(a)); }
+void genOr8bitWREGConstant(const genargs_t* a) { genLiteralOp(IORLW, _const8(a)); }
+void genXor8bitWREGConstant(const genargs_t* a) { genLiteralOp(XORLW, _const8(a)); }
+
+void genAdd8bitConstant(const genargs_t* a) {
+    const int op = a->node->opcode;
+    const bool subtract = op == I_SUB8S || op == I_SUB8U;
+    // x - k is x + (256 - k) in eight bits.
+    const uint8_t k = static_cast<uint8_t>(subtract ? 0u - _const8(a) : _const8(a));
+    if (k == 1) {
+        genFileOp(INCF, _x(a), _xo(a), 0);
+    } else if (k == 0xFF) {
+        genFileOp(DECF, _x(a), _xo(a), 0);
+    } else {
+        genLiteralOp(MOVLW, k);
+        genFileOp(ADDWF, _x(a), _xo(a), 0);
+    }
+}
+
+void genNot8bit(const genargs_t* a) {
+    if (genKidIs(a->kids[0], "wreg"))
+        genFileOp(COMF, WREGsym, 0, 1);
+    else
+        genFileOp(COMF, _x(a), _xo(a), 0);
+}
+
+void genNeg8bit(const genargs_t* a) {
+    if (a->dst) {
+        // f = -W, and WREG keeps the operand: the value lives in f.
+        genBankSelect(a->dst);
+        instruction_t* r = add_instruction(NEGW, nullptr);
+        set_variable_operand(r, 0, a->dst, a->dst_offset, RELOCT_F);
+        set_literal_operand(r, 1, 1);
+        return;
+    }
+    instruction_t* r = add_instruction(NEGW, nullptr);
+    set_variable_operand(r, 0, WREGsym, 0, RELOCT_F);
+    set_literal_operand(r, 1, 1);
+}
+
+// Increments and decrements of one byte: a static variable named by the
+// pattern, a kid reached through FSR0, or the low byte of a RAM pointer.
+static void _step8(const genargs_t* a, bool increment) {
+    symbol_t* sym;
+    int32_t off;
+    if (a->nkids > 0 && (genKidIs(a->kids[0], "ref8nram") || genKidIs(a->kids[0], "ref8fram"))) {
+        sym = INDF0sym;
+        off = 0;
+    } else {
+        _pattern_location(a, &sym, &off);
+    }
+    uint32_t step = a->node->increment_size;
+    if (a->node->opcode == I_MOV16) {
+        // x = x + k on a RAM pointer variable.
+        step = _const8(a);
+        increment = true;
+    }
+    GEN_ASSERT(step != 0, "increment_size != 0");
+    // A post form whose value is wanted in WREG leaves the old value there
+    // (the wreg16 rules load it before).
+    const bool old_in_wreg =
+        genIsPostOpcode(a->node->opcode) && genChosenRule(a->node, genNonterminal("wreg")) == a->rule;
+    if (step == 1) {
+        if (old_in_wreg) genMovfp(sym, off, WREGsym);
+        genFileOp(increment ? INCF : DECF, sym, off, 1,
+                  increment ? "Increment 8-bit value" : "Decrement 8-bit value");
+        return;
+    }
+    if (old_in_wreg) genMovfp(sym, off, PRODLsym);
+    genLiteralOp(MOVLW, static_cast<uint8_t>(step));
+    genFileOp(increment ? ADDWF : SUBWF, sym, off, 1);
+    if (old_in_wreg) genMovfp(PRODLsym, 0, WREGsym);
+}
+
+void genInc8bit(const genargs_t* a) { _step8(a, true); }
+void genDec8bit(const genargs_t* a) { _step8(a, false); }
+
+void genMul8bit(const genargs_t* a) {
+    if (intGetProcessor() == ZK101) {
+        // No multiplier: add WREG x times.  The counter starts one high so
+        // that x = 0 leaves the loop at once; the extra addition is taken
+        // back at the end.  Only the low byte of the product is formed.
+        genMovfp(_x(a), _xo(a), FSR1sym);
+        genFileOp(INCF, FSR1sym, 0, 1);
+        genFileOp(CLRF, PRODLsym, 0, 1);
+        genFileOp(ADDWF, PRODLsym, 0, 1);
+        genFileOp(DECFSZ, FSR1sym, 0, 1);
+        genRelativeGoto(-2);
+        genFileOp(SUBWF, PRODLsym, 0, 1);
+        return;
+    }
+    genFileOp1(MULWF, _x(a), _xo(a));
+}
+
+void genDiv8bitByThree(const genargs_t* a) {
+    GEN_ASSERT(a->node->opcode == I_DIV8U, "unsigned division by three");
+    genLiteralOp(MULLW, 85);
+    genLiteralOp(MOVLW, 171);
+    genFileOp1(CPFSLT, PRODLsym, 0);
+    genFileOp(INCF, PRODHsym, 0, 1);
+    if (a->dst)
+        genMovpf(PRODHsym, a->dst, a->dst_offset);
+    else
+        genMovpf(PRODHsym, WREGsym, 0);
+}
+
+static void _divide8(const genargs_t* a, const char* result) {
+    symbol_t* b0 = genMathRegister("BARGB0");
+    symbol_t* a0 = genMathRegister("AARGB0");
+    genMovpf(WREGsym, b0, 0);
+    genMovfp(_x(a), _xo(a), WREGsym);
+    genMovpf(WREGsym, a0, 0);
+    genCallMathRoutine(genIsSignedOpcode(a->node->opcode) ? "FXD0808S" : "FXD0808U", "call 8/8 divide routine");
+    genMovfp(genMathRegister(result), 0, WREGsym);
+}
+
+void genDiv8bit(const genargs_t* a) { _divide8(a, "AARGB0"); }
+void genMod8bit(const genargs_t* a) { _divide8(a, "REMB0"); }
+
+// --- shifts -----------------------------------------------------------------
+
+namespace {
+
+void _rotate_wreg(inst_type_t opcode, int times, const char* comment) {
+    for (int i = 0; i < times; ++i) genFileOp(opcode, WREGsym, 0, 1, i == 0 ? comment : nullptr);
+}
+
+}  // namespace
+
+void genShiftRight8bitConstant(const genargs_t* a) {
+    const uint32_t n = _const8(a);
+    char comment[48];
+    snprintf(comment, sizeof comment, "shift right 8-bit by %u", n);
+    switch (n) {
+    case 0: return;
+    case 1: case 2: case 3:
+        _rotate_wreg(RRNCF, static_cast<int>(n), comment);
+        break;
+    case 4:
+        genFileOp(SWAPF, WREGsym, 0, 1, comment);
+        break;
+    case 5:
+        genFileOp(SWAPF, WREGsym, 0, 1, comment);
+        genFileOp(RRNCF, WREGsym, 0, 1);
+        break;
+    case 6: case 7:
+        _rotate_wreg(RLNCF, static_cast<int>(8 - n), comment);
+        break;
+    default:
+        genLiteralOp(MOVLW, 0, comment);
+        return;
+    }
+    genLiteralOp(ANDLW, 0xFF >> n);
+}
+
+void genShiftLeft8bitConstant(const genargs_t* a) {
+    const uint32_t n = _const8(a);
+    char comment[48];
+    snprintf(comment, sizeof comment, "shift left 8-bit register by %u", n);
+    switch (n) {
+    case 0: return;
+    case 1: case 2:
+        for (uint32_t i = 0; i < n; ++i) genFileOp(ADDWF, WREGsym, 0, 1, i == 0 ? comment : nullptr);
+        return;
+    case 3:
+        genFileOp(SWAPF, WREGsym, 0, 1, comment);
+        genFileOp(RRNCF, WREGsym, 0, 1);
+        break;
+    case 4:
+        genFileOp(SWAPF, WREGsym, 0, 1, comment);
+        break;
+    case 5:
+        genFileOp(SWAPF, WREGsym, 0, 1, comment);
+        genFileOp(RLNCF, WREGsym, 0, 1);
+        break;
+    case 6: case 7:
+        _rotate_wreg(RRNCF, static_cast<int>(8 - n), comment);
+        break;
+    default:
+        genLiteralOp(MOVLW, 0, comment);
+        return;
+    }
+    genLiteralOp(ANDLW, (0xFF << n) & 0xFF);
+}
+
+// Value x, count in WREG; a zero count skips the loop.
+static void _shift8_loop(const genargs_t* a, inst_type_t rotate) {
+    genMovfp(_x(a), _xo(a), FSR1sym);
+    genFileOp1(TSTFSZ, WREGsym, 0);
+    genRelativeGoto(2);
+    genRelativeGoto(5);
+    genBitOp(BCF, ALUSTAsym, 0, 0);
+    genFileOp(rotate, FSR1sym, 0, 1);
+    genFileOp(DECFSZ, WREGsym, 0, 1);
+    genRelativeGoto(-3);
+    genMovfp(FSR1sym, 0, WREGsym);
+}
+
+void genShiftRight8bit(const genargs_t* a) { _shift8_loop(a, RRCF); }
+void genShiftLeft8bit(const genargs_t* a) { _shift8_loop(a, RLCF); }

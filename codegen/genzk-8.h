@@ -1,0 +1,72 @@
+#pragma once
+// Data-movement primitives shared by the emitters: reading a byte of a
+// variable into WREG, writing WREG back, moving bytes between locations,
+// storing constants, and calling a math-library routine.  Each primitive
+// selects the variable's bank before the instruction that names it through
+// the 8-bit file-register field.
+//
+// A location is a (symbol, byte offset) pair.  Static RAM variables are
+// named directly; automatic variables are reached through FSR0/INDF0; ROM
+// variables through the table pointer.
+#include <cstdint>
+
+#include "codegen/genlayer.h"
+#include "codegen/genzk.h"
+#include "frontend/symtbl.h"
+
+// The core registers (WREG, FSRs, PROD, ALUSTA, ...) are the only operands
+// that may go into the 5-bit p field of MOVFP/MOVPF: they are reached the
+// same from every bank.  Near data has an 8-bit address within its bank and
+// never goes there.
+bool genIsCoreRegister(const symbol_t* sym);
+
+// Where a reduced kid's value lives; its location must be set.
+symbol_t* genKidSym(const pcode_t* kid);
+int32_t genKidOffset(const pcode_t* kid);
+
+// The nonterminal a kid was reduced to ("wreg", "loc8", "ref8nram", ...).
+bool genKidIs(const pcode_t* kid, const char* nonterminal);
+
+// Instruction builders.  Each selects the bank of a banked operand first.
+// OP f, d (d = 0: WREG, 1: back into f).
+// `select` false: the bank is known to be selected already; needed for the
+// instruction after a skip, which must be a single word.
+instruction_t* genFileOp(inst_type_t opcode, symbol_t* f, int32_t off, int d,
+                         const char* comment = nullptr, bool select = true);
+// OP f (MOVWF, MULWF, CPFSLT, TSTFSZ ...).
+instruction_t* genFileOp1(inst_type_t opcode, symbol_t* f, int32_t off,
+                          const char* comment = nullptr);
+// OP k.
+instruction_t* genLiteralOp(inst_type_t opcode, int32_t k, const char* comment = nullptr);
+// BCF/BSF/BTFSC/BTFSS f, b.
+instruction_t* genBitOp(inst_type_t opcode, symbol_t* f, int32_t off, int bit,
+                        const char* comment = nullptr);
+// GOTO to the instruction `words` words from this one.
+instruction_t* genRelativeGoto(int32_t words, const char* comment = nullptr);
+
+// MOVFP f, p: core register p = f (any RAM byte).
+instruction_t* genMovfp(symbol_t* f, int32_t foff, symbol_t* p, const char* comment = nullptr);
+// MOVPF p, f: f = core register p.
+instruction_t* genMovpf(symbol_t* p, symbol_t* f, int32_t foff, const char* comment = nullptr);
+
+// WREG = byte `off` of `sym` (static or automatic RAM, or ROM).
+void genLoadByte(symbol_t* sym, int32_t off, const char* comment = nullptr);
+// Byte `off` of `sym` = WREG; WREG is kept.  Static, automatic or ROM.
+void genStoreByte(symbol_t* sym, int32_t off, const char* comment = nullptr);
+// Byte `off` of `sym` = the constant byte k (CLRF, SETF or MOVLW/MOVWF).
+void genSetByte(symbol_t* sym, int32_t off, uint8_t k, const char* comment = nullptr);
+// n bytes from a static RAM location to any location, byte 0 first.
+void genMoveBytes(symbol_t* dst, int32_t doff, symbol_t* src, int32_t soff, int n,
+                  const char* comment = nullptr);
+// The n low bytes of `value` into a location, byte 0 first.
+void genSetBytes(symbol_t* dst, int32_t doff, uint32_t value, int n, const char* comment = nullptr);
+
+// The math library's register of that name ("AARGB0", "REMB1", ...).
+symbol_t* genMathRegister(const char* name);
+// MOVLW high(routine) / MOVFP WREG, PCLATH / LCALL routine.
+void genCallMathRoutine(const char* routine, const char* comment);
+
+// A node's opcode is a signed operation (its name ends in S, as I_DIV16S).
+bool genIsSignedOpcode(int opcode);
+// A post-increment or post-decrement node.
+bool genIsPostOpcode(int opcode);

@@ -1,0 +1,550 @@
+// The data-movement and arithmetic emitters, on trees covered by the
+// selector: the instruction sequences they produce (golden listings in
+// unit/golden/genarith/), and the same sequences executed on the simulator
+// core against host arithmetic in the target's widths.
+//
+// The executed checks place every data symbol in GPR bank 0 and encode the
+// list themselves, so they need neither the object layer nor the linker.
+// After a deliberate change, refresh the listings with
+//     bash scripts/refresh-golden.sh
+// and read the diff before committing it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "codegen/genlayer.h"
+#include "codegen/genzk.h"
+#include "codegen/genzk-8.h"
+#include "driver/cerror.h"
+#include "driver/main.h"
+#include "frontend/conexpr.h"
+#include "frontend/function.h"
+#include "frontend/ilayer.h"
+#include "frontend/pcode.h"
+#include "frontend/size.h"
+#include "instruction-set/instset.h"
+#include "simcore.h"
+#include "simload.h"
+#include "tests/unit/frontend_fixtures.h"
+
+namespace {
+
+std::string golden_path(const std::string& name) {
+    return std::string(TAVCC_TEST_DATA) + "/unit/golden/genarith/" + name + ".lst";
+}
+
+void expect_golden(const std::string& name, const std::string& text) {
+    const std::string path = golden_path(name);
+    if (getenv("TAVCC_UPDATE_GOLDEN")) {
+        std::ofstream(path, std::ios::binary) << text;
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in.good()) << path << " is missing; run bash scripts/refresh-golden.sh";
+    std::stringstream want;
+    want << in.rdbuf();
+    EXPECT_EQ(want.str(), text) << "listing differs from " << path;
+}
+
+class Arith : public ::testing::Test {
+protected:
+    std::vector<pcode_t*> nodes;
+
+    void SetUp() override {
+        yyfilename = "t.c";
+        intSetProcessor(ZK121);
+        intEnterFunctionScope();
+        init_codegen();
+        genBeginFunctionTemporaries(nullptr);
+        genCreateInstructionList();
+    }
+    void TearDown() override {
+        genFreeInstructionList();
+        for (pcode_t* p : nodes) {
+            p->left = p->right = nullptr;
+            p->x.next = nullptr;
+            free_pcode_list(p);
+        }
+        intEndFunctionScope();
+    }
+
+    pcode_t* keep(pcode_t* p) {
+        nodes.push_back(p);
+        return p;
+    }
+    pcode_t* op(iopcode_t o, pcode_t* l = nullptr, pcode_t* r = nullptr, basetype_t bt = VOID_TYPE) {
+        pcode_t* p = keep(new_pcode(o, l, r, 7));
+        p->basetype = bt;
+        return p;
+    }
+    pcode_t* k(iopcode_t o, int64_t v) {
+        const basetype_t bt = o == I_CONSTANT8 ? UNSIGNED_CHAR_TYPE
+                              : o == I_CONSTANT16 ? UNSIGNED_TYPE
+                                                  : UNSIGNED_LONG_TYPE;
+        pcode_t* p = op(o, nullptr, nullptr, bt);
+        p->value.constant = make_integral_constant(bt, v);
+        return p;
+    }
+    pcode_t* step(iopcode_t o, symbol_t* s, unsigned by) {
+        pcode_t* p = op(o, var(s));
+        p->increment_size = by;
+        return p;
+    }
+    // A file-scope variable (entered in the symbol table, freed with it).
+    static symbol_t* sym(const char* name, basetype_t bt, sclass_t sc = STATIC_CLASS,
+                         srange_t range = NEAR_RANGE) {
+        symbol_t* s = intLookupGlobal(name);
+        if (s) return s;
+        type_t t = fx::make_type(bt, {}, RAM_LOCATION, range);
+        t.storage_class = sc;
+        s = intVariable(name, &t, 1, 0);
+        free_type(&t);
+        s->storage_class = sc;
+        return s;
+    }
+    pcode_t* var(symbol_t* s) { return keep(new_variable_pcode(s, 7)); }
+
+    static std::string listing() {
+        testing::internal::CaptureStdout();
+        s_dump_assembly(genGetInstructionList());
+        return testing::internal::GetCapturedStdout();
+    }
+    // Each case's listing under a heading, into one golden file per family.
+    std::string listings(const std::vector<std::pair<const char*, std::function<pcode_t*()>>>& cases) {
+        std::string all;
+        for (const auto& c : cases) {
+            genFreeInstructionList();
+            genCreateInstructionList();
+            genSetCurrentGPRbank(-1);
+            genSetCurrentSFRbank(-1);
+            generate_code(c.second(), nullptr);
+            all += std::string("; ") + c.first + "\n" + listing();
+        }
+        return all;
+    }
+};
+
+// --- golden listings ------------------------------------------------------------
+
+TEST_F(Arith, EightBitFamily) {
+    symbol_t* x = sym("x", UNSIGNED_CHAR_TYPE);
+    symbol_t* y = sym("y", UNSIGNED_CHAR_TYPE);
+    symbol_t* z = sym("z", UNSIGNED_CHAR_TYPE);
+    symbol_t* s = sym("s", CHAR_TYPE);
+    symbol_t* fa = sym("fa", UNSIGNED_CHAR_TYPE, STATIC_CLASS, FAR_RANGE);
+    symbol_t* au = sym("au", UNSIGNED_CHAR_TYPE, AUTO_CLASS);
+    auto mov = [&](symbol_t* d, pcode_t* v) { return op(I_MOV8, var(d), v, UNSIGNED_CHAR_TYPE); };
+    expect_golden("eight", listings({
+        {"x = y", [&] { return mov(x, var(y)); }},
+        {"fa = y (far destination)", [&] { return mov(fa, var(y)); }},
+        {"x = 0", [&] { return mov(x, k(I_CONSTANT8, 0)); }},
+        {"x = 255", [&] { return mov(x, k(I_CONSTANT8, 255)); }},
+        {"x = 5", [&] { return mov(x, k(I_CONSTANT8, 5)); }},
+        {"au = y + z (automatic destination)", [&] { return mov(au, op(I_ADD8U, var(y), var(z))); }},
+        {"x = y - z", [&] { return mov(x, op(I_SUB8U, var(y), var(z))); }},
+        {"x = y + 1", [&] { return mov(x, op(I_ADD8U, var(y), k(I_CONSTANT8, 1))); }},
+        {"x = y - 1", [&] { return mov(x, op(I_SUB8U, var(y), k(I_CONSTANT8, 1))); }},
+        {"x = y - 5", [&] { return mov(x, op(I_SUB8U, var(y), k(I_CONSTANT8, 5))); }},
+        {"x = (y & z) | 0x0F ^ y", [&] {
+             return mov(x, op(I_XOR8, op(I_OR8, op(I_AND8, var(y), var(z)), k(I_CONSTANT8, 0x0F)), var(y)));
+         }},
+        {"x = ~y", [&] { return mov(x, op(I_NOT8, var(y))); }},
+        {"x = s * -1", [&] { return mov(x, op(I_MUL8S, op(I_ADD8S, var(s), k(I_CONSTANT8, 2)), k(I_CONSTANT8, 255))); }},
+        {"x = y * z", [&] { return mov(x, op(I_MUL8U, var(y), var(z))); }},
+        {"x = y / 3", [&] { return mov(x, op(I_DIV8U, op(I_ADD8U, var(y), var(z)), k(I_CONSTANT8, 3))); }},
+        {"x = s / z (signed)", [&] { return mov(x, op(I_DIV8S, var(s), var(z))); }},
+        {"x = y % z", [&] { return mov(x, op(I_MOD8U, var(y), var(z))); }},
+        {"x = y << 3", [&] { return mov(x, op(I_SHL8, var(y), k(I_CONSTANT8, 3))); }},
+        {"x = y >> 6", [&] { return mov(x, op(I_SHR8, var(y), k(I_CONSTANT8, 6))); }},
+        {"x = y >> 9", [&] { return mov(x, op(I_SHR8, var(y), k(I_CONSTANT8, 9))); }},
+        {"x = y << z", [&] { return mov(x, op(I_SHL8, var(y), var(z))); }},
+        {"x++", [&] { return step(I_PSTINC8U, x, 1); }},
+        {"x = y++ (by 3)", [&] { return mov(x, step(I_PSTINC8U, y, 3)); }},
+        {"--x", [&] { return step(I_PREDEC8U, x, 1); }},
+    }));
+}
+
+TEST_F(Arith, ThirtyTwoBitFamily) {
+    symbol_t* r = sym("r", UNSIGNED_LONG_TYPE);
+    symbol_t* p = sym("p", UNSIGNED_LONG_TYPE);
+    symbol_t* ra = sym("ra", UNSIGNED_LONG_TYPE, AUTO_CLASS);
+    auto mov = [&](symbol_t* d, pcode_t* v) { return op(I_MOV32, var(d), v, UNSIGNED_LONG_TYPE); };
+    expect_golden("thirtytwo", listings({
+        {"r = p", [&] { return mov(r, var(p)); }},
+        {"ra = 0x12FF0001 (automatic destination)", [&] { return mov(ra, k(I_CONSTANT32, 0x12FF0001)); }},
+        {"r = p - r", [&] { return mov(r, op(I_SUB32U, var(p), var(r))); }},
+        {"r = p ^ r", [&] { return mov(r, op(I_XOR32, var(p), var(r))); }},
+        {"r = p / r (signed)", [&] { return mov(r, op(I_DIV32S, var(p), var(r))); }},
+    }));
+}
+
+TEST_F(Arith, SixteenBitFamily) {
+    symbol_t* i = sym("i", UNSIGNED_TYPE);
+    symbol_t* j = sym("j", UNSIGNED_TYPE);
+    symbol_t* n = sym("n", INT_TYPE);
+    symbol_t* c = sym("c", CHAR_TYPE);
+    symbol_t* ia = sym("ia", UNSIGNED_TYPE, AUTO_CLASS);
+    auto mov = [&](symbol_t* d, pcode_t* v) { return op(I_MOV16, var(d), v, UNSIGNED_TYPE); };
+    expect_golden("sixteen", listings({
+        {"i = j", [&] { return mov(i, var(j)); }},
+        {"i = 0x12FF", [&] { return mov(i, k(I_CONSTANT16, 0x12FF)); }},
+        {"ia = i + j (automatic destination)", [&] { return mov(ia, op(I_ADD16U, var(i), var(j))); }},
+        {"i = j - i", [&] { return mov(i, op(I_SUB16U, var(j), var(i))); }},
+        {"i = (j & i) ^ 0x00FF", [&] { return mov(i, op(I_XOR16, op(I_AND16, var(j), var(i)), k(I_CONSTANT16, 0xFF))); }},
+        {"i = j + 1", [&] { return mov(i, op(I_ADD16U, var(j), k(I_CONSTANT16, 1))); }},
+        {"i = j - 300", [&] { return mov(i, op(I_SUB16U, var(j), k(I_CONSTANT16, 300))); }},
+        {"n = n + c (signed char)", [&] { return mov(n, op(I_ADD16S, var(n), op(I_I8STOI16S, var(c)))); }},
+        {"i = ~j", [&] { return mov(i, op(I_NOT16, var(j))); }},
+        {"n = n * -1", [&] { return mov(n, op(I_MUL16S, var(n), k(I_CONSTANT16, 0xFFFF))); }},
+        {"i = j * i", [&] { return mov(i, op(I_MUL16U, var(j), var(i))); }},
+        {"n = n / j (signed)", [&] { return mov(n, op(I_DIV16S, var(n), var(j))); }},
+        {"i = j % i", [&] { return mov(i, op(I_MOD16U, var(j), var(i))); }},
+        {"i++", [&] { return step(I_PSTINC16U, i, 1); }},
+        {"j = i-- (by 2)", [&] { return mov(j, step(I_PSTDEC16U, i, 2)); }},
+        {"--i", [&] { return step(I_PREDEC16U, i, 1); }},
+    }));
+}
+
+// --- executed ---------------------------------------------------------------------
+
+// Places data symbols in bank 0, encodes the list, runs it on the simulator.
+class Machine {
+public:
+    // The library's registers lie in one block, as the linker places them.
+    explicit Machine(const char* model = "ZK121") : m(simNewMachine(simFindModel(model))) {
+        for (const char* r : {"AARGB7", "AARGB6", "AARGB5", "AARGB4", "AARGB3", "AARGB2", "AARGB1", "AARGB0",
+                              "AEXP", "BARGB3", "BARGB2", "BARGB1", "BARGB0", "BEXP", "REMB3", "REMB2", "REMB1",
+                              "REMB0"})
+            address_of(genMathRegister(r));
+    }
+
+    unsigned address_of(const symbol_t* s) {
+        static const std::map<std::string, unsigned> core = {
+            {"INDF0", 0x00}, {"FSR0", 0x01}, {"PCL", 0x02},    {"PCLATH", 0x03}, {"ALUSTA", 0x04},
+            {"INDF1", 0x08}, {"FSR1", 0x09}, {"WREG", 0x0A},   {"TBLPTRL", 0x0D}, {"TBLPTRH", 0x0E},
+            {"BSR", 0x0F},   {"PRODL", 0x18}, {"PRODH", 0x19}};
+        auto c = core.find(s->name);
+        if (c != core.end()) return c->second;
+        auto it = data.find(s);
+        if (it != data.end()) return it->second;
+        const bool reg = strncmp(s->name, "AARG", 4) == 0 || strncmp(s->name, "BARG", 4) == 0 ||
+                         strncmp(s->name, "REMB", 4) == 0 || strstr(s->name, "EXP");
+        const unsigned size = reg ? 1 : strstr(s->name, "_tmp") ? 24 : 4;
+        EXPECT_LE(next + size, 0x100u) << "bank 0 is full";
+        data[s] = next;
+        map += "symbol " + std::string(s->name) + " data " + std::to_string(next) + " " + std::to_string(size) + "\n";
+        next += size;
+        return data[s];
+    }
+    unsigned routine(const symbol_t* s) {
+        auto it = routines.find(s);
+        if (it != routines.end()) return it->second;
+        const unsigned at = 0x1000 + static_cast<unsigned>(routines.size());
+        routines[s] = at;
+        standins += "standin " + std::string(s->name) + " " + std::to_string(at) + "\n";
+        return at;
+    }
+
+    unsigned operand(const instruction_t* r, int i) {
+        const operand_t& o = r->data.ins.operand[i];
+        if (o.type == LITERAL_OPERAND) return static_cast<unsigned>(o.data.literal);
+        const auto& v = o.data.variable;
+        if (!v.symbol) return r->offset + static_cast<unsigned>(v.offset);  // relative jump
+        // Only the library's routines are addressed in program memory here.
+        const bool program = v.reloc == RELOCT_CALL || r->data.ins.opcode == MOVLW;
+        if (program) {
+            const unsigned a = routine(v.symbol);
+            return v.reloc == RELOCT_HIGH ? a >> 8 : a & 0xFF;
+        }
+        return address_of(v.symbol) + static_cast<unsigned>(v.offset);
+    }
+
+    // Runs the current list once: `before` sets the inputs in data memory.
+    void run() {
+        unsigned pc = 0;
+        for (auto* r = static_cast<instruction_t*>(list_first(genGetInstructionList())); r;
+             r = static_cast<instruction_t*>(list_next(r))) {
+            if (r->type != INSTRUCTION) continue;
+            ASSERT_EQ(r->offset, pc);
+            unsigned short w = 0;
+            if (r->data.ins.opcode == BANKSEL) {
+                operand(r, 0);  // every data symbol lives in bank 0
+                setInstType(&w, MOVLR, _ZK16);
+                setOperandOne(&w, 0, _ZK16);
+            } else {
+                setInstType(&w, r->data.ins.opcode, _ZK16);
+                void (*set[])(unsigned short*, unsigned short, inst_set_t) = {setOperandOne, setOperandTwo,
+                                                                              setOperandThree};
+                for (int i = 0; i < INSTRUCTION_OPERANDS; ++i)
+                    if (r->data.ins.operand[i].type != NO_OPERAND)
+                        set[i](&w, static_cast<unsigned short>(operand(r, i)), _ZK16);
+            }
+            simSetWord(m.get(), pc++, w);
+        }
+        unsigned short stop = 0;
+        setInstType(&stop, STOP, _ZK16);
+        simSetWord(m.get(), pc, stop);
+        for (const auto& rt : routines) {
+            unsigned short ret = 0;
+            setInstType(&ret, RETURN, _ZK16);
+            simSetWord(m.get(), rt.second, ret);
+        }
+        sim_map_t smap;
+        std::string error;
+        ASSERT_TRUE(simReadMap(map + standins, "map", &smap, &error)) << error;
+        ASSERT_TRUE(simApplyMap(m.get(), smap, "map", &error)) << error;
+        m->cycleLimit = 100000;
+        if (getenv("TAVCC_SIM_TRACE")) m->trace = stderr;  // for debugging a failing case
+        simRun(m.get());
+        ASSERT_EQ(m->end, SIM_STOPPED) << m->message;
+    }
+    uint32_t get(const symbol_t* s, int n) {
+        uint32_t v = 0;
+        for (int i = n - 1; i >= 0; --i) v = v << 8 | m->data[simDataIndex(address_of(s) + i)];
+        return v;
+    }
+    void put(const symbol_t* s, uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) m->data[simDataIndex(address_of(s) + i)] = static_cast<uint8_t>(v >> (8 * i));
+    }
+
+    std::unique_ptr<sim_machine_t> m;
+    std::map<const symbol_t*, unsigned> data, routines;
+    std::string map, standins;
+    unsigned next = 0x20;
+};
+
+// Operand values that carry, borrow and overflow between bytes.
+const uint32_t kValues8[] = {0, 1, 2, 3, 0x7F, 0x80, 0x81, 0xFE, 0xFF, 100};
+const uint32_t kValues16[] = {0, 1, 0xFF, 0x100, 0x101, 300, 0x7FFF, 0x8000, 0xFFFE, 0xFFFF};
+
+int8_t s8(uint32_t v) { return static_cast<int8_t>(static_cast<uint8_t>(v)); }
+
+// Truncating division as the constant folder does it; the most negative
+// value divided by -1 wraps; division by zero gives all ones and the
+// dividend as remainder.
+template <typename S, typename U>
+U sdiv(U a, U b) {
+    if (b == 0) return static_cast<U>(~U(0));
+    const S sa = static_cast<S>(a), sb = static_cast<S>(b);
+    if (sb == -1) return static_cast<U>(0u - a);
+    return static_cast<U>(sa / sb);
+}
+template <typename S, typename U>
+U smod(U a, U b) {
+    if (b == 0) return a;
+    const S sa = static_cast<S>(a), sb = static_cast<S>(b);
+    if (sb == -1) return 0;
+    return static_cast<U>(sa % sb);
+}
+
+struct BinOp {
+    const char* name;
+    iopcode_t opcode;
+    std::function<uint32_t(uint32_t, uint32_t)> host;
+};
+
+TEST_F(Arith, EightBitOperatorsComputeAsTheHostDoes) {
+    symbol_t* x = sym("x", UNSIGNED_CHAR_TYPE);
+    symbol_t* y = sym("y", UNSIGNED_CHAR_TYPE);
+    symbol_t* z = sym("z", UNSIGNED_CHAR_TYPE);
+    const BinOp ops[] = {
+        {"+", I_ADD8U, [](uint32_t a, uint32_t b) { return a + b; }},
+        {"-", I_SUB8U, [](uint32_t a, uint32_t b) { return a - b; }},
+        {"&", I_AND8, [](uint32_t a, uint32_t b) { return a & b; }},
+        {"|", I_OR8, [](uint32_t a, uint32_t b) { return a | b; }},
+        {"^", I_XOR8, [](uint32_t a, uint32_t b) { return a ^ b; }},
+        {"*", I_MUL8U, [](uint32_t a, uint32_t b) { return a * b; }},
+        {"/u", I_DIV8U, [](uint32_t a, uint32_t b) { return b ? a / b : 0xFFu; }},
+        {"%u", I_MOD8U, [](uint32_t a, uint32_t b) { return b ? a % b : a; }},
+        {"/s", I_DIV8S, [](uint32_t a, uint32_t b) { return uint32_t(sdiv<int8_t, uint8_t>(uint8_t(a), uint8_t(b))); }},
+        {"%s", I_MOD8S, [](uint32_t a, uint32_t b) { return uint32_t(smod<int8_t, uint8_t>(uint8_t(a), uint8_t(b))); }},
+        {"<<", I_SHL8, [](uint32_t a, uint32_t b) { return b >= 8 ? 0 : a << b; }},
+        {">>", I_SHR8, [](uint32_t a, uint32_t b) { return b >= 8 ? 0 : a >> b; }},
+    };
+    for (const BinOp& o : ops) {
+        // Once with the right operand a variable, once a constant.
+        for (int konst = 0; konst < 2; ++konst) {
+            for (uint32_t a : kValues8) {
+                for (uint32_t b : kValues8) {
+                    if ((o.opcode == I_SHL8 || o.opcode == I_SHR8) && b > 9) continue;
+                    genFreeInstructionList();
+                    genCreateInstructionList();
+                    genSetCurrentGPRbank(-1);
+                    pcode_t* right = konst ? k(I_CONSTANT8, b) : var(z);
+                    generate_code(op(I_MOV8, var(x), op(o.opcode, var(y), right)), nullptr);
+                    Machine mc;
+                    mc.put(y, a, 1);
+                    mc.put(z, b, 1);
+                    mc.run();
+                    EXPECT_EQ(mc.get(x, 1), o.host(a, b) & 0xFF)
+                        << a << " " << o.name << " " << b << (konst ? " (constant)" : "");
+                }
+            }
+        }
+    }
+}
+
+TEST_F(Arith, SixteenBitOperatorsComputeAsTheHostDoes) {
+    symbol_t* i = sym("i", UNSIGNED_TYPE);
+    symbol_t* j = sym("j", UNSIGNED_TYPE);
+    symbol_t* l = sym("l", UNSIGNED_TYPE);
+    const BinOp ops[] = {
+        {"+", I_ADD16U, [](uint32_t a, uint32_t b) { return a + b; }},
+        {"-", I_SUB16U, [](uint32_t a, uint32_t b) { return a - b; }},
+        {"&", I_AND16, [](uint32_t a, uint32_t b) { return a & b; }},
+        {"|", I_OR16, [](uint32_t a, uint32_t b) { return a | b; }},
+        {"^", I_XOR16, [](uint32_t a, uint32_t b) { return a ^ b; }},
+        {"*", I_MUL16U, [](uint32_t a, uint32_t b) { return a * b; }},
+        {"/u", I_DIV16U, [](uint32_t a, uint32_t b) { return b ? a / b : 0xFFFFu; }},
+        {"%u", I_MOD16U, [](uint32_t a, uint32_t b) { return b ? a % b : a; }},
+        {"/s", I_DIV16S, [](uint32_t a, uint32_t b) { return uint32_t(sdiv<int16_t, uint16_t>(uint16_t(a), uint16_t(b))); }},
+        {"%s", I_MOD16S, [](uint32_t a, uint32_t b) { return uint32_t(smod<int16_t, uint16_t>(uint16_t(a), uint16_t(b))); }},
+    };
+    for (const BinOp& o : ops) {
+        for (int konst = 0; konst < 2; ++konst) {
+            for (uint32_t a : kValues16) {
+                for (uint32_t b : kValues16) {
+                    genFreeInstructionList();
+                    genCreateInstructionList();
+                    genSetCurrentGPRbank(-1);
+                    pcode_t* right = konst ? k(I_CONSTANT16, b) : var(l);
+                    generate_code(op(I_MOV16, var(i), op(o.opcode, var(j), right)), nullptr);
+                    Machine mc;
+                    mc.put(j, a, 2);
+                    mc.put(l, b, 2);
+                    mc.run();
+                    EXPECT_EQ(mc.get(i, 2), o.host(a, b) & 0xFFFF)
+                        << a << " " << o.name << " " << b << (konst ? " (constant)" : "");
+                }
+            }
+        }
+    }
+}
+
+TEST_F(Arith, ThirtyTwoBitOperatorsComputeAsTheHostDoes) {
+    symbol_t* r = sym("r", UNSIGNED_LONG_TYPE);
+    symbol_t* p = sym("p", UNSIGNED_LONG_TYPE);
+    symbol_t* q = sym("q", UNSIGNED_LONG_TYPE);
+    const uint32_t values[] = {0, 1, 0xFF, 0x100, 0xFFFF, 0x10000, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 12345678};
+    const BinOp ops[] = {
+        {"+", I_ADD32U, [](uint32_t a, uint32_t b) { return a + b; }},
+        {"-", I_SUB32U, [](uint32_t a, uint32_t b) { return a - b; }},
+        {"&", I_AND32, [](uint32_t a, uint32_t b) { return a & b; }},
+        {"|", I_OR32, [](uint32_t a, uint32_t b) { return a | b; }},
+        {"^", I_XOR32, [](uint32_t a, uint32_t b) { return a ^ b; }},
+        {"*", I_MUL32U, [](uint32_t a, uint32_t b) { return a * b; }},
+        {"/u", I_DIV32U, [](uint32_t a, uint32_t b) { return b ? a / b : 0xFFFFFFFFu; }},
+        {"%u", I_MOD32U, [](uint32_t a, uint32_t b) { return b ? a % b : a; }},
+        {"/s", I_DIV32S, [](uint32_t a, uint32_t b) { return sdiv<int32_t, uint32_t>(a, b); }},
+        {"%s", I_MOD32S, [](uint32_t a, uint32_t b) { return smod<int32_t, uint32_t>(a, b); }},
+    };
+    for (const BinOp& o : ops) {
+        for (int konst = 0; konst < 2; ++konst) {
+            for (uint32_t a : values) {
+                for (uint32_t b : values) {
+                    genFreeInstructionList();
+                    genCreateInstructionList();
+                    pcode_t* right = konst ? k(I_CONSTANT32, b) : var(q);
+                    generate_code(op(I_MOV32, var(r), op(o.opcode, var(p), right)), nullptr);
+                    Machine mc;
+                    mc.put(p, a, 4);
+                    mc.put(q, b, 4);
+                    mc.run();
+                    EXPECT_EQ(mc.get(r, 4), o.host(a, b))
+                        << a << " " << o.name << " " << b << (konst ? " (constant)" : "");
+                }
+            }
+        }
+    }
+}
+
+// The model without a multiplier refuses MULWF: the loop must do the work.
+TEST_F(Arith, ByteProductWithoutTheMultiplier) {
+    intSetProcessor(ZK101);
+    symbol_t* x = sym("x", UNSIGNED_CHAR_TYPE);
+    symbol_t* y = sym("y", UNSIGNED_CHAR_TYPE);
+    symbol_t* z = sym("z", UNSIGNED_CHAR_TYPE);
+    for (uint32_t a : kValues8) {
+        for (uint32_t b : kValues8) {
+            genFreeInstructionList();
+            genCreateInstructionList();
+            generate_code(op(I_MOV8, var(x), op(I_MUL8U, var(y), var(z))), nullptr);
+            Machine mc("ZK101");
+            mc.put(y, a, 1);
+            mc.put(z, b, 1);
+            mc.run();
+            EXPECT_EQ(mc.get(x, 1), (a * b) & 0xFF) << a << " * " << b;
+        }
+    }
+}
+
+TEST_F(Arith, SignedCharAddedToAnIntIsSignExtended) {
+    symbol_t* n = sym("n", INT_TYPE);
+    symbol_t* m = sym("m", INT_TYPE);
+    symbol_t* c = sym("c", CHAR_TYPE);
+    for (uint32_t a : kValues16) {
+        for (uint32_t b : kValues8) {
+            for (iopcode_t ext : {I_I8STOI16S, I_I8UTOI16S}) {
+                genFreeInstructionList();
+                genCreateInstructionList();
+                generate_code(op(I_MOV16, var(n), op(I_ADD16S, var(m), op(ext, var(c)))), nullptr);
+                Machine mc;
+                mc.put(m, a, 2);
+                mc.put(c, b, 1);
+                mc.run();
+                const uint32_t want = ext == I_I8STOI16S ? uint32_t(a + uint32_t(int32_t(s8(b)))) : a + b;
+                EXPECT_EQ(mc.get(n, 2), want & 0xFFFF) << a << " + " << b;
+            }
+        }
+    }
+}
+
+TEST_F(Arith, UnaryOperatorsAndSteps) {
+    symbol_t* x = sym("x", UNSIGNED_CHAR_TYPE);
+    symbol_t* y = sym("y", UNSIGNED_CHAR_TYPE);
+    symbol_t* i = sym("i", UNSIGNED_TYPE);
+    symbol_t* j = sym("j", UNSIGNED_TYPE);
+    for (uint32_t a : kValues16) {
+        struct Case {
+            const char* what;
+            std::function<pcode_t*()> tree;
+            const symbol_t* out;
+            int width;
+            uint32_t want;
+        } cases[] = {
+            {"x = ~y", [&] { return op(I_MOV8, var(x), op(I_NOT8, var(y))); }, x, 1, ~a},
+            {"x = -y", [&] { return op(I_MOV8, var(x), op(I_MUL8U, op(I_ADD8U, var(y), k(I_CONSTANT8, 0)), k(I_CONSTANT8, 255))); }, x, 1, 0u - a},
+            {"x = y / 3", [&] { return op(I_MOV8, var(x), op(I_DIV8U, op(I_ADD8U, var(y), k(I_CONSTANT8, 0)), k(I_CONSTANT8, 3))); }, x, 1, (a & 0xFF) / 3},
+            {"x = y++ (by 1)", [&] { return op(I_MOV8, var(x), step(I_PSTINC8U, y, 1)); }, x, 1, a},
+            {"x = y++ (by 5), y", [&] { return op(I_MOV8, var(x), step(I_PSTINC8U, y, 5)); }, y, 1, a + 5},
+            {"--y", [&] { return step(I_PREDEC8U, y, 1); }, y, 1, a - 1},
+            {"i = ~j", [&] { return op(I_MOV16, var(i), op(I_NOT16, var(j))); }, i, 2, ~a},
+            {"i = -j", [&] { return op(I_MOV16, var(i), op(I_MUL16S, var(j), k(I_CONSTANT16, 0xFFFF))); }, i, 2, 0u - a},
+            {"j++", [&] { return step(I_PSTINC16U, j, 1); }, j, 2, a + 1},
+            {"--j", [&] { return step(I_PREDEC16U, j, 1); }, j, 2, a - 1},
+            {"i = j-- (by 300)", [&] { return op(I_MOV16, var(i), step(I_PSTDEC16U, j, 300)); }, i, 2, a},
+            {"i = j-- (by 300), j", [&] { return op(I_MOV16, var(i), step(I_PSTDEC16U, j, 300)); }, j, 2, a - 300},
+        };
+        for (const Case& cs : cases) {
+            genFreeInstructionList();
+            genCreateInstructionList();
+            generate_code(cs.tree(), nullptr);
+            Machine mc;
+            mc.put(y, a, 1);
+            mc.put(j, a, 2);
+            mc.run();
+            const uint32_t mask = cs.width == 1 ? 0xFF : 0xFFFF;
+            EXPECT_EQ(mc.get(cs.out, cs.width), cs.want & mask) << cs.what << " with " << a;
+        }
+    }
+}
+
+}  // namespace
