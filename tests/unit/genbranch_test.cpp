@@ -1,0 +1,253 @@
+// Tests, branches, calls, returns and switches: hand-built trees covered by
+// the selector, checked through the instruction listing.  The other operand
+// of a comparison comes from a call, so that no data-movement emitter is
+// needed.
+//
+// Listings are compared with golden files in unit/golden/genbranch/.  After
+// a deliberate change, refresh them with
+//     TAVCC_UPDATE_GOLDEN=1 build/tests/genbranch_test
+// and read the diff before committing it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "codegen/genbranch.h"
+#include "codegen/genlayer.h"
+#include "codegen/genzk.h"
+#include "driver/cerror.h"
+#include "driver/main.h"
+#include "frontend/conexpr.h"
+#include "frontend/function.h"
+#include "frontend/ilayer.h"
+#include "frontend/pcode.h"
+#include "frontend/symtbl.h"
+#include "tests/unit/frontend_fixtures.h"
+
+namespace {
+
+void expect_golden(const std::string& name, const std::string& text) {
+    const std::string path = std::string(TAVCC_TEST_DATA) + "/unit/golden/genbranch/" + name + ".lst";
+    if (getenv("TAVCC_UPDATE_GOLDEN")) {
+        std::ofstream(path, std::ios::binary) << text;
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in.good()) << path << " is missing";
+    std::stringstream want;
+    want << in.rdbuf();
+    EXPECT_EQ(want.str(), text) << "listing differs from " << path;
+}
+
+class Branch : public ::testing::Test {
+protected:
+    std::vector<pcode_t*> nodes;
+    std::vector<symbol_t*> syms;
+    symbol_t* fsym = nullptr;
+
+    void SetUp() override {
+        yyfilename = "t.c";
+        intSetProcessor(ZK121);
+        init_codegen();
+        genBeginFunctionTemporaries(nullptr);
+        intEnterFunctionScope();
+        genCreateInstructionList();
+        genSetCurrentGPRbank(-1);
+        genSetCurrentSFRbank(-1);
+        fsym = function("self", VOID_TYPE);
+    }
+    void TearDown() override {
+        genFreeInstructionList();
+        intEndFunctionScope();
+        for (pcode_t* p : nodes) {
+            p->left = p->right = nullptr;
+            p->x.next = nullptr;
+            free_pcode_list(p);
+        }
+        for (symbol_t* s : syms) fx::free_symbol(s);
+    }
+
+    pcode_t* keep(pcode_t* p) {
+        nodes.push_back(p);
+        return p;
+    }
+    pcode_t* op(iopcode_t o, pcode_t* l = nullptr, pcode_t* r = nullptr, basetype_t bt = VOID_TYPE) {
+        pcode_t* p = keep(new_pcode(o, l, r, 7));
+        p->basetype = bt;
+        return p;
+    }
+    pcode_t* k(iopcode_t o, int64_t v) {
+        const basetype_t bt = o == I_CONSTANT8 ? UNSIGNED_CHAR_TYPE
+                              : o == I_CONSTANT16 ? UNSIGNED_TYPE
+                                                  : UNSIGNED_LONG_TYPE;
+        pcode_t* p = op(o, nullptr, nullptr, bt);
+        p->value.constant = make_integral_constant(bt, v);
+        return p;
+    }
+    // A static variable of known GPR bank 1, so that bank selections show.
+    symbol_t* sym(const char* name, basetype_t bt) {
+        type_t t = fx::make_type(bt, {}, RAM_LOCATION, NEAR_RANGE);
+        symbol_t* s = fx::make_symbol(name, t);
+        free_type(&t);
+        s->storage_class = STATIC_CLASS;
+        s->knowBank = 1;
+        s->bank_type = GPR_BANK;
+        s->bankNum = 1;
+        syms.push_back(s);
+        return s;
+    }
+    symbol_t* function(const char* name, basetype_t ret, srange_t r = NEAR_RANGE) {
+        type_t t = fx::make_type(ret, {fx::fn(r)});
+        symbol_t* s = fx::make_symbol(name, t);
+        free_type(&t);
+        s->storage_class = EXTERN_CLASS;
+        syms.push_back(s);
+        return s;
+    }
+    pcode_t* var(symbol_t* s) { return keep(new_variable_pcode(s, 7)); }
+    pcode_t* call(symbol_t* f, basetype_t result) {
+        return op(I_CALL, op(I_REF_ROM16, var(f)), nullptr, result);
+    }
+    pcode_t* iff(pcode_t* cond, symbol_t* target) {
+        pcode_t* p = op(I_IF, cond);
+        p->destination = target;
+        return p;
+    }
+    pcode_t* arg(iopcode_t o, pcode_t* v, symbol_t* param, int n) {
+        pcode_t* p = op(o, v);
+        p->arg.argsym = param;
+        p->arg.argnum = n;
+        return p;
+    }
+
+    // Generates each tree in turn and returns the patched listing.
+    std::string gen(std::vector<pcode_t*> trees, symbol_t* ret = nullptr) {
+        for (pcode_t* t : trees) generate_code(t, ret);
+        genPatchInstructionList(fsym);
+        testing::internal::CaptureStdout();
+        s_dump_assembly(genGetInstructionList());
+        return testing::internal::GetCapturedStdout();
+    }
+};
+
+// Every relational operator at 8 and 16 bits, signed and unsigned, against a
+// register value and (16 bits) a constant.
+TEST_F(Branch, RelationalLadders) {
+    symbol_t* x = sym("x", UNSIGNED_CHAR_TYPE);
+    symbol_t* w = sym("w", UNSIGNED_TYPE);
+    symbol_t* else_ = intLabel("else_");
+    symbol_t* g8 = function("g8", UNSIGNED_CHAR_TYPE);
+    symbol_t* g16 = function("g16", UNSIGNED_TYPE);
+    std::vector<pcode_t*> trees;
+    for (iopcode_t o : {I_LT8U, I_LT8S, I_GT8U, I_LTE8S, I_GTE8U})
+        trees.push_back(iff(op(o, var(x), call(g8, UNSIGNED_CHAR_TYPE), UNSIGNED_CHAR_TYPE), else_));
+    for (iopcode_t o : {I_LT16U, I_GTE16S})
+        trees.push_back(iff(op(o, var(w), call(g16, UNSIGNED_TYPE), UNSIGNED_CHAR_TYPE), else_));
+    for (iopcode_t o : {I_GT16S, I_LTE16U})
+        trees.push_back(iff(op(o, var(w), k(I_CONSTANT16, 0x1234), UNSIGNED_CHAR_TYPE), else_));
+    expect_golden("relational", gen(trees));
+}
+
+// Equality, tests against zero, bits, the sense changes, values of tests
+// and the logical operators.
+TEST_F(Branch, TestsAndLogic) {
+    symbol_t* x = sym("x", UNSIGNED_CHAR_TYPE);
+    symbol_t* y = sym("y", UNSIGNED_CHAR_TYPE);
+    symbol_t* w = sym("w", UNSIGNED_TYPE);
+    symbol_t* else_ = intLabel("else_");
+    symbol_t* g8 = function("g8", UNSIGNED_CHAR_TYPE);
+    symbol_t* g16 = function("g16", UNSIGNED_TYPE);
+    auto c8 = [&] { return call(g8, UNSIGNED_CHAR_TYPE); };
+    std::vector<pcode_t*> trees = {
+        iff(op(I_EQ8U, var(x), c8(), UNSIGNED_CHAR_TYPE), else_),
+        iff(op(I_NE16U, var(w), call(g16, UNSIGNED_TYPE), UNSIGNED_CHAR_TYPE), else_),
+        iff(op(I_EQ16U, var(w), k(I_CONSTANT16, 0), UNSIGNED_CHAR_TYPE), else_),
+        iff(op(I_LNOT8, var(x), nullptr, UNSIGNED_CHAR_TYPE), else_),
+        iff(op(I_AND8, var(x), k(I_CONSTANT8, 0x20), UNSIGNED_CHAR_TYPE), else_),
+        iff(op(I_LT16S, var(w), k(I_CONSTANT16, 0), UNSIGNED_CHAR_TYPE), else_),
+        iff(op(I_LAND, var(x), var(y), UNSIGNED_CHAR_TYPE), else_),
+        iff(op(I_LOR, var(x), op(I_LNOT8, var(y), nullptr, UNSIGNED_CHAR_TYPE), UNSIGNED_CHAR_TYPE), else_),
+        op(I_RET8, op(I_LT8U, var(x), c8(), UNSIGNED_CHAR_TYPE)),
+    };
+    expect_golden("tests", gen(trees));
+}
+
+// Calls near, far and indirect; arguments to static parameters and on the
+// software stack; the pop after the call with each result size.
+TEST_F(Branch, CallsAndArguments) {
+    symbol_t* w = sym("w", UNSIGNED_TYPE);
+    symbol_t* l = sym("l", UNSIGNED_LONG_TYPE);
+    symbol_t* fp = sym("fp", UNSIGNED_TYPE);
+    symbol_t* p0 = sym("f_param0", UNSIGNED_TYPE);
+    symbol_t* p1 = sym("f_param1", UNSIGNED_LONG_TYPE);
+    symbol_t* a0 = sym("a0", UNSIGNED_TYPE);  // parameter symbols
+    symbol_t* a1 = sym("a1", UNSIGNED_LONG_TYPE);
+    symbol_t* s0 = sym("s0", UNSIGNED_TYPE);  // no alias: on the stack
+    a0->alias = p0;
+    a1->alias = p1;
+    symbol_t* f = function("f", VOID_TYPE);
+    symbol_t* fa = function("fa", UNSIGNED_CHAR_TYPE, FAR_RANGE);
+    symbol_t* g16 = function("g16", UNSIGNED_TYPE);
+    symbol_t* g32 = function("g32", UNSIGNED_LONG_TYPE);
+    std::vector<pcode_t*> trees = {
+        arg(I_ARG16, var(w), a0, 0),
+        arg(I_ARG32, var(l), a1, 1),
+        call(f, VOID_TYPE),
+        arg(I_ARG16, var(w), s0, 0),
+        op(I_RET8, call(fa, UNSIGNED_CHAR_TYPE)),
+        arg(I_ARG16, call(g16, UNSIGNED_TYPE), s0, 0),
+        arg(I_ARG32, var(l), s0, 1),
+        op(I_MOV32, var(l), call(g32, UNSIGNED_LONG_TYPE), UNSIGNED_LONG_TYPE),
+        op(I_CALL, var(fp), nullptr, VOID_TYPE),
+    };
+    expect_golden("calls", gen(trees));
+}
+
+// Returns of each size, with and without a frame to pop.
+TEST_F(Branch, Returns) {
+    symbol_t* l = sym("l", UNSIGNED_LONG_TYPE);
+    symbol_t* ret = intLabel("ret_");
+    symbol_t* g16 = function("g16", UNSIGNED_TYPE);
+    std::vector<pcode_t*> trees = {
+        op(I_RET8, k(I_CONSTANT8, 5)),
+        op(I_RET16, call(g16, UNSIGNED_TYPE)),
+        op(I_RET32, var(l)),
+        op(I_RET32, k(I_CONSTANT32, 0x12345678)),
+        op(I_RET),
+    };
+    expect_golden("returns", gen(trees, ret));
+}
+
+// A dense switch becomes a jump table; a sparse one a chain of XOR tests.
+TEST_F(Branch, Switches) {
+    symbol_t* g8 = function("g8", UNSIGNED_CHAR_TYPE);
+    symbol_t* c[3] = {intLabel("c0"), intLabel("c1"), intLabel("c2")};
+    symbol_t* dflt = intLabel("dflt");
+    symbol_t* done = intLabel("done");
+    auto sw = [&](bool dense, std::vector<int> values, symbol_t* def) {
+        std::vector<pcode_t*> trees;
+        pcode_t* s = op(I_SWITCH8, call(g8, UNSIGNED_CHAR_TYPE));
+        s->sw.is_contiguous_flag = dense;
+        s->sw.firstval = values.front();
+        s->sw.maxval = values.back();
+        s->sw.defaultlabel = def;
+        s->sw.donelabel = done;
+        trees.push_back(s);
+        for (size_t i = 0; i < values.size(); ++i) {
+            pcode_t* cs = op(I_CASE8, k(I_CONSTANT8, values[i]));
+            cs->destination = c[i];
+            cs->sw.is_contiguous_flag = dense;
+            trees.push_back(cs);
+        }
+        return trees;
+    };
+    std::vector<pcode_t*> all = sw(true, {3, 4, 5}, nullptr);
+    for (pcode_t* t : sw(false, {1, 10, 100}, dflt)) all.push_back(t);
+    expect_golden("switch", gen(all));
+}
+
+}  // namespace
