@@ -54,6 +54,14 @@ instruction_t* rel_goto(int offset, const char* comment = nullptr);
 // next one to be appended.
 void land(instruction_t* go, int words);
 
+// Multi-byte comparisons of location x with y (a location) or, when y.sym
+// is null, with the constant k.  `is_signed` flips the top bytes.
+void wide_compare(const genargs_t* a, loc_t x, loc_t y, uint32_t k, int size, bool is_signed);
+// The consumer runs when x and y (or k) differ in any byte.
+void wide_differ(loc_t x, loc_t y, uint32_t k, int size);
+// The consumer runs when any byte of x is non-zero.
+void wide_nonzero(loc_t x, int size);
+
 inline loc_t L(symbol_t* s, int32_t off = 0) { return loc_t{s, off}; }
 inline loc_t at(loc_t x, int32_t k) { return loc_t{x.sym, x.off + k}; }
 

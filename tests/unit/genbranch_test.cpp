@@ -222,6 +222,63 @@ TEST_F(Branch, Returns) {
     expect_golden("returns", gen(trees, ret));
 }
 
+// 24- and 32-bit ladders, equalities and tests against zero.
+TEST_F(Branch, WideComparisons) {
+    symbol_t* l = sym("l", LONG_TYPE);
+    symbol_t* m = sym("m", LONG_TYPE);
+    type_t rt = fx::make_type(CHAR_TYPE, {fx::ptr(RAM_LOCATION, NEAR_RANGE)}, ROM_LOCATION, FAR_RANGE);
+    symbol_t* p = fx::make_symbol("p", rt);
+    symbol_t* q = fx::make_symbol("q", rt);
+    free_type(&rt);
+    for (symbol_t* s : {p, q}) {
+        s->storage_class = STATIC_CLASS;
+        syms.push_back(s);
+    }
+    symbol_t* else_ = intLabel("else_");
+    auto c = [&](iopcode_t o, pcode_t* x, pcode_t* y) { return iff(op(o, x, y, UNSIGNED_CHAR_TYPE), else_); };
+    std::vector<pcode_t*> trees = {
+        c(I_LT32S, var(l), var(m)),
+        c(I_GTE32U, var(l), var(m)),
+        c(I_NE32U, var(l), var(m)),
+        c(I_EQ32U, var(l), k(I_CONSTANT32, 0x01020304)),
+        iff(var(l), else_),
+        c(I_LTE24, var(p), var(q)),
+        c(I_EQ24, var(p), var(q)),
+    };
+    expect_golden("wide", gen(trees));
+}
+
+// Bit-field reads and writes: one bit and wider, at the low, middle and top
+// of the byte.
+TEST_F(Branch, BitFields) {
+    symbol_t* s = sym("s", UNSIGNED_CHAR_TYPE);
+    symbol_t* t = sym("t", UNSIGNED_CHAR_TYPE);
+    symbol_t* g8 = function("g8", UNSIGNED_CHAR_TYPE);
+    auto field = [&](pcode_t* p, int start, int n) {
+        p->bit_field.start_bit = start;
+        p->bit_field.number_of_bits = n;
+        return p;
+    };
+    auto get = [&](symbol_t* v, int start, int n) {
+        return field(op(I_GETBITF, var(v), nullptr, UNSIGNED_CHAR_TYPE), start, n);
+    };
+    auto set = [&](symbol_t* v, pcode_t* value, int start, int n) {
+        return field(op(I_SETBITF, var(v), value, UNSIGNED_CHAR_TYPE), start, n);
+    };
+    std::vector<pcode_t*> trees = {
+        op(I_RET8, get(s, 3, 1)),
+        op(I_RET8, get(s, 2, 3)),
+        op(I_RET8, get(s, 5, 3)),
+        op(I_RET8, set(s, call(g8, UNSIGNED_CHAR_TYPE), 0, 1)),
+        op(I_RET8, set(s, call(g8, UNSIGNED_CHAR_TYPE), 4, 4)),
+        set(s, k(I_CONSTANT8, 1), 6, 1),
+        set(t, get(s, 1, 1), 7, 1),
+        set(t, op(I_LNOT8, get(s, 1, 1), nullptr, UNSIGNED_CHAR_TYPE), 0, 1),
+        set(s, op(I_LNOT8, get(s, 2, 1), nullptr, UNSIGNED_CHAR_TYPE), 2, 1),
+    };
+    expect_golden("bitfields", gen(trees));
+}
+
 // A dense switch becomes a jump table; a sparse one a chain of XOR tests.
 TEST_F(Branch, Switches) {
     symbol_t* g8 = function("g8", UNSIGNED_CHAR_TYPE);
