@@ -26,6 +26,7 @@
 #include "frontend/ilayer.h"
 #include "frontend/pcode.h"
 #include "frontend/symtbl.h"
+#include "instruction-set/instset.h"
 #include "tests/unit/frontend_fixtures.h"
 
 namespace {
@@ -205,6 +206,32 @@ TEST_F(Branch, CallsAndArguments) {
         op(I_CALL, var(fp), nullptr, VOID_TYPE),
     };
     expect_golden("calls", gen(trees));
+}
+
+// A stack variable read while a call's arguments are being pushed lies as
+// many bytes further below the pointer as were pushed; the pop clears that.
+TEST_F(Branch, StackAddressesStepOverPushedArguments) {
+    symbol_t* local = sym("local", UNSIGNED_CHAR_TYPE);
+    local->storage_class = AUTO_CLASS;
+    local->offset = 0;
+    symbol_t* param = sym("param", UNSIGNED_TYPE);  // no alias: on the stack
+    symbol_t* f = function("f", VOID_TYPE);
+    symbol_t* g16 = function("g16", UNSIGNED_TYPE);
+    auto last_addlw = [] {
+        int32_t k = 0;
+        for (auto* r = static_cast<instruction_t*>(list_first(genGetInstructionList())); r;
+             r = static_cast<instruction_t*>(list_next(r)))
+            if (r->type == INSTRUCTION && r->data.ins.opcode == ADDLW) k = r->data.ins.operand[0].data.literal;
+        return k;
+    };
+    generate_code(arg(I_ARG16, call(g16, UNSIGNED_TYPE), param, 0), nullptr);
+    EXPECT_EQ(genGetCurrentArgSize(), 2);
+    genLoadStackVariable(local, 0);
+    EXPECT_EQ(last_addlw(), -2);
+    generate_code(call(f, VOID_TYPE), nullptr);
+    EXPECT_EQ(genGetCurrentArgSize(), 0);
+    genLoadStackVariable(local, 1);
+    EXPECT_EQ(last_addlw(), 1);
 }
 
 // Returns of each size, with and without a frame to pop.
