@@ -80,51 +80,7 @@ void genSub16bitRom(const genargs_t* a) { genEmitterSeam(a, "genSub16bitRom"); }
 void genSub16bitRomConstant(const genargs_t* a) { genEmitterSeam(a, "genSub16bitRomConstant"); }
 void genSub24bit(const genargs_t* a) { genEmitterSeam(a, "genSub24bit"); }
 void genSub24bit8bit(const genargs_t* a) { genEmitterSeam(a, "genSub24bit8bit"); }
-void genAndBitsBool(const genargs_t* a) { genEmitterSeam(a, "genAndBitsBool"); }
-void genArg16(const genargs_t* a) { genEmitterSeam(a, "genArg16"); }
-void genArg24(const genargs_t* a) { genEmitterSeam(a, "genArg24"); }
-void genArg32(const genargs_t* a) { genEmitterSeam(a, "genArg32"); }
-void genArg8(const genargs_t* a) { genEmitterSeam(a, "genArg8"); }
-void genBoolToLoc8(const genargs_t* a) { genEmitterSeam(a, "genBoolToLoc8"); }
-void genBoolToWbool(const genargs_t* a) { genEmitterSeam(a, "genBoolToWbool"); }
-void genCmp16bit(const genargs_t* a) { genEmitterSeam(a, "genCmp16bit"); }
-void genCmp16bitConstant(const genargs_t* a) { genEmitterSeam(a, "genCmp16bitConstant"); }
-void genCmp16bitWREG16(const genargs_t* a) { genEmitterSeam(a, "genCmp16bitWREG16"); }
-void genCmp24bit(const genargs_t* a) { genEmitterSeam(a, "genCmp24bit"); }
-void genCmp8bit(const genargs_t* a) { genEmitterSeam(a, "genCmp8bit"); }
-void genCopyBit(const genargs_t* a) { genEmitterSeam(a, "genCopyBit"); }
-void genEq8bit(const genargs_t* a) { genEmitterSeam(a, "genEq8bit"); }
-void genFarDirectCall(const genargs_t* a) { genEmitterSeam(a, "genFarDirectCall"); }
-void genGetBitfield(const genargs_t* a) { genEmitterSeam(a, "genGetBitfield"); }
-void genIf32EqConstant(const genargs_t* a) { genEmitterSeam(a, "genIf32EqConstant"); }
-void genIf32Op(const genargs_t* a) { genEmitterSeam(a, "genIf32Op"); }
-void genIndirectCall(const genargs_t* a) { genEmitterSeam(a, "genIndirectCall"); }
-void genIs16bitNegative(const genargs_t* a) { genEmitterSeam(a, "genIs16bitNegative"); }
-void genNBoolToLoc8(const genargs_t* a) { genEmitterSeam(a, "genNBoolToLoc8"); }
-void genNBoolToWbool(const genargs_t* a) { genEmitterSeam(a, "genNBoolToWbool"); }
-void genNearDirectCall(const genargs_t* a) { genEmitterSeam(a, "genNearDirectCall"); }
-void genNeq8bit(const genargs_t* a) { genEmitterSeam(a, "genNeq8bit"); }
-void genOrBitsBool(const genargs_t* a) { genEmitterSeam(a, "genOrBitsBool"); }
-void genRet(const genargs_t* a) { genEmitterSeam(a, "genRet"); }
-void genRet24(const genargs_t* a) { genEmitterSeam(a, "genRet24"); }
-void genRet32(const genargs_t* a) { genEmitterSeam(a, "genRet32"); }
-void genRet32Literal(const genargs_t* a) { genEmitterSeam(a, "genRet32Literal"); }
-void genRet8Literal(const genargs_t* a) { genEmitterSeam(a, "genRet8Literal"); }
 void genRetFloatLiteral(const genargs_t* a) { genEmitterSeam(a, "genRetFloatLiteral"); }
-void genSetBitFromConstant(const genargs_t* a) { genEmitterSeam(a, "genSetBitFromConstant"); }
-void genSetBitfield(const genargs_t* a) { genEmitterSeam(a, "genSetBitfield"); }
-void genTest16bitBool(const genargs_t* a) { genEmitterSeam(a, "genTest16bitBool"); }
-void genTest24bitBool(const genargs_t* a) { genEmitterSeam(a, "genTest24bitBool"); }
-void genTest32Bool(const genargs_t* a) { genEmitterSeam(a, "genTest32Bool"); }
-void genTest32BoolIndirect(const genargs_t* a) { genEmitterSeam(a, "genTest32BoolIndirect"); }
-void genTest8bit(const genargs_t* a) { genEmitterSeam(a, "genTest8bit"); }
-void genTest8bitBool(const genargs_t* a) { genEmitterSeam(a, "genTest8bitBool"); }
-void genTestBitBool(const genargs_t* a) { genEmitterSeam(a, "genTestBitBool"); }
-void genTestEq16bit(const genargs_t* a) { genEmitterSeam(a, "genTestEq16bit"); }
-void genTestEq24bit(const genargs_t* a) { genEmitterSeam(a, "genTestEq24bit"); }
-void genTestNot16bit(const genargs_t* a) { genEmitterSeam(a, "genTestNot16bit"); }
-void genTestNot8bit(const genargs_t* a) { genEmitterSeam(a, "genTestNot8bit"); }
-void genToggleBit(const genargs_t* a) { genEmitterSeam(a, "genToggleBit"); }
 void genCmpFloat(const genargs_t* a) { genEmitterSeam(a, "genCmpFloat"); }
 void genCmpFloatConstant(const genargs_t* a) { genEmitterSeam(a, "genCmpFloatConstant"); }
 void genCmpFloatWREG16(const genargs_t* a) { genEmitterSeam(a, "genCmpFloatWREG16"); }
@@ -144,11 +100,5 @@ void genOpFloatConstant(const genargs_t* a) { genEmitterSeam(a, "genOpFloatConst
 void genOpIndirectFloatConstant(const genargs_t* a) { genEmitterSeam(a, "genOpIndirectFloatConstant"); }
 void genTestFloat(const genargs_t* a) { genEmitterSeam(a, "genTestFloat"); }
 
-struct instruction_tag* genGoto(symbol_t*, int, const char*) {
-    genEmitterSeam(nullptr, "genGoto");
-}
-void genLogicalFinish(struct instruction_tag*, int) { genEmitterSeam(nullptr, "genLogicalFinish"); }
-void genSwitch8(int, int, symbol_t*, symbol_t*, symbol_t*, int) { genEmitterSeam(nullptr, "genSwitch8"); }
-void genCase8(int32_t, symbol_t*, int) { genEmitterSeam(nullptr, "genCase8"); }
 void genLoadFloatConstant(symbol_t*, int32_t, constant_t) { genEmitterSeam(nullptr, "genLoadFloatConstant"); }
 void genFloatMathLibCall(int) { genEmitterSeam(nullptr, "genFloatMathLibCall"); }

@@ -63,3 +63,7 @@ void genLogicalFinish(struct instruction_tag* leftgoto, int f);
 void genSwitch8(int maxval, int firstval, symbol_t* casetable, symbol_t* defaulttarget, symbol_t* donetarget,
                 int is_contiguous_flag);
 void genCase8(int32_t val, symbol_t* target, int is_contiguous_flag);
+
+// Bytes pushed on the software stack for the call being built; stack
+// addresses formed meanwhile step over them.
+int genGetCurrentArgSize();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "codegen/genbranch.h"
 #include "codegen/genlayer.h"
 #include "driver/cerror.h"
 #include "frontend/function.h"
@@ -243,6 +244,8 @@ void genLoadStackVariable(symbol_t* sym, int symoff) {
     // Parameters lie below the frame, their offsets counted from -1.
     int k = sym->offset + symoff - current_function_varoffset;
     if (sym->offset < 0) k += 1;
+    // Arguments already pushed for a call being built moved the pointer up.
+    k -= genGetCurrentArgSize();
     if (k != 0) _addlw(k);
     _movfp(WREGsym, 0, FSR0sym, 0);
 }

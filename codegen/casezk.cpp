@@ -1,0 +1,43 @@
+// switch on an 8-bit value in WREG: a jump table for contiguous case
+// values, otherwise a chain of XOR tests.
+#include "codegen/ifzk.h"
+
+using namespace ifzk;
+
+namespace {
+int32_t prevcaseval = 0;  // WREG holds the switch value XOR this
+}  // namespace
+
+void genSwitch8(int maxval, int firstval, symbol_t*, symbol_t* defaulttarget, symbol_t* donetarget,
+                int is_contiguous_flag) {
+    if (!is_contiguous_flag) {
+        prevcaseval = 0;
+        return;
+    }
+    lit(ADDLW, (-firstval) & 0xff, "Switch/case jump table");
+    f1(MOVWF, L(FSR1sym));
+    // Any address of this page does: reading PCL below reloads PCLATH.
+    set_variable_operand(add_instruction(MOVLW, nullptr), 0, nullptr, 11, RELOCT_HIGH);
+    f1(MOVWF, L(PCLATHsym));
+    lit(MOVLW, (maxval - firstval) & 0xff);
+    f1(CPFSGT, L(FSR1sym));
+    rel_goto(2);
+    genGoto(defaulttarget ? defaulttarget : donetarget, 0, nullptr);
+    movfp(L(FSR1sym), L(WREGsym));
+    lit(ADDLW, 3);
+    fd(ADDWF, L(PCLsym), 0);
+    fb(BTFSC, L(ALUSTAsym), 0);
+    fd(INCF, L(PCLATHsym), 1);
+    f1(MOVWF, L(PCLsym));
+}
+
+void genCase8(int32_t val, symbol_t* target, int is_contiguous_flag) {
+    if (is_contiguous_flag) {
+        genGoto(target, 0, nullptr);
+        return;
+    }
+    lit(XORLW, (val ^ prevcaseval) & 0xff);
+    fb(BTFSC, L(ALUSTAsym), 2);
+    genGoto(target, 0, nullptr);
+    prevcaseval = val;
+}

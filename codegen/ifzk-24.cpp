@@ -1,0 +1,92 @@
+// 24-bit tests and comparisons (ROM24 pointers, unsigned), and the byte
+// ladders that the 32-bit ones share.
+//
+// A relational ladder walks from the most significant byte.  Each byte but
+// the last compares x against WREG with the high-byte instruction: when it
+// skips, the bytes decide towards T1; otherwise CPFSEQ tells the other
+// outcome (towards T2) from equality, which goes on to the next byte.  The
+// last byte's instruction precedes the consumer.  T1 is the consumer for the
+// exclusive forms and the instruction after it for the inclusive ones; T2
+// the other.  Jumps are patched once the ladder is complete, so bank
+// selections between the byte groups cost no correctness; none ever falls
+// between a skip and the instruction it skips.
+#include <vector>
+
+#include "codegen/ifzk.h"
+#include "driver/cerror.h"
+
+using namespace ifzk;
+
+namespace {
+
+void _load_byte(loc_t y, uint32_t k, int i) {
+    if (y.sym)
+        movfp(at(y, i), L(WREGsym));
+    else
+        lit(MOVLW, (k >> (8 * i)) & 0xff);
+}
+
+}  // namespace
+
+namespace ifzk {
+
+void wide_compare(const genargs_t* a, loc_t x, loc_t y, uint32_t k, int size, bool is_signed) {
+    inst_type_t hi, lo;
+    bool inclusive;
+    switch (a->node->opcode) {
+    case I_LT24: case I_LT32U: case I_LT32S: hi = CPFSGT; lo = CPFSLT; inclusive = false; break;
+    case I_GT24: case I_GT32U: case I_GT32S: hi = CPFSLT; lo = CPFSGT; inclusive = false; break;
+    case I_LTE24: case I_LTE32U: case I_LTE32S: hi = CPFSGT; lo = CPFSGT; inclusive = true; break;
+    case I_GTE24: case I_GTE32U: case I_GTE32S: hi = CPFSLT; lo = CPFSLT; inclusive = true; break;
+    default: GEN_ASSERT(false, "wide comparison opcode"); return;
+    }
+    std::vector<instruction_t*> to_t1, to_t2;
+    for (int i = size - 1; i >= 0; --i) {
+        _load_byte(y, k, i);
+        loc_t xi = at(x, i);
+        if (is_signed && i == size - 1) {
+            fb(BTG, L(WREGsym), 7);
+            movfp(xi, L(PRODLsym));
+            fb(BTG, L(PRODLsym), 7);
+            xi = L(PRODLsym);
+        }
+        sel(xi.sym);
+        if (i == 0) {
+            raw1(lo, xi);
+            break;
+        }
+        raw1(hi, xi);
+        rel_goto(2);
+        to_t1.push_back(rel_goto(0));
+        raw1(CPFSEQ, xi);
+        to_t2.push_back(rel_goto(0));
+    }
+    // The consumer is the next record; the one after it is one word on.
+    for (instruction_t* g : to_t1) land(g, inclusive ? 1 : 0);
+    for (instruction_t* g : to_t2) land(g, inclusive ? 0 : 1);
+}
+
+void wide_differ(loc_t x, loc_t y, uint32_t k, int size) {
+    std::vector<instruction_t*> out;
+    for (int i = 0; i < size; ++i) {
+        _load_byte(y, k, i);
+        sel(x.sym);
+        raw1(CPFSEQ, at(x, i));
+        if (i < size - 1) out.push_back(rel_goto(0));
+    }
+    for (instruction_t* g : out) land(g, 0);
+}
+
+void wide_nonzero(loc_t x, int size) {
+    sel(x.sym);
+    for (int i = size - 1; i >= 0; --i) {
+        raw1(TSTFSZ, at(x, i));
+        if (i > 0) rel_goto(2 * i);
+    }
+}
+
+}  // namespace ifzk
+
+void genCmp24bit(const genargs_t* a) { wide_compare(a, kid(a, 0), kid(a, 1), 0, 3, false); }
+void genTestEq24bit(const genargs_t* a) { wide_differ(kid(a, 0), kid(a, 1), 0, 3); }
+void genTest24bitBool(const genargs_t* a) { wide_nonzero(kid(a, 0), 3); }
