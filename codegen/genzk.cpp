@@ -26,6 +26,8 @@
 #include "frontend/types.h"
 #include "preprocessor/scan.h"
 
+// The selector reports its own failures through fatal(), by name.
+#undef GEN_ASSERT
 #define GEN_ASSERT(cond)                                                              \
     ((cond) ? (void)0                                                                 \
             : fatal(__func__, "Assertion failed: %s, file %s, line %d", #cond,       \
