@@ -48,15 +48,20 @@ bool _starts_statement(int t) {
     return t <= 0 || t == ASM_END || t == IDENTIFIER || _reader_of(t) != nullptr;
 }
 
-// After a faulty statement: on to the next word that can start one, so that
-// one mistake gives one message.
-void _skip_to_statement() {
-    do {
-        if (get_current_token() == ASM_BLOCK)
-            asmFreeInstructionList(get_current_value()->instruction_list);
+// After a faulty statement: on to the next mnemonic or closer, or the next
+// name on a later line (a label), so that one mistake gives one message.
+// `line` is the faulty statement's line.
+void _skip_to_statement(unsigned line) {
+    for (;;) {
+        const int t = get_current_token();
+        if (t <= 0 || t == ASM_END || _reader_of(t)) return;
+        if (t == IDENTIFIER && get_current_value()->identifier.lineno != line) return;
+        if (t == ASM_BLOCK) asmFreeInstructionList(get_current_value()->instruction_list);
         advance();
-    } while (!_starts_statement(get_current_token()));
+    }
 }
+
+unsigned _current_line() { return yylineno > 0 ? static_cast<unsigned>(yylineno) : 0; }
 
 std::string _current_name() {
     const char* n = get_current_value()->identifier.name;
@@ -271,17 +276,22 @@ bool instruction(list_t* inst_list) {
         do_asm_label(inst_list);
     } else {
         post_error(1065);
-        _skip_to_statement();
+        const unsigned line = _current_line();
+        if (t == ASM_BLOCK) asmFreeInstructionList(get_current_value()->instruction_list);
+        advance();
+        _skip_to_statement(line);
     }
     return false;
 }
 
 void do_asm_label(list_t* inst_list) {
     const std::string name = _current_name();
+    const unsigned line = get_current_value()->identifier.lineno;
     advance();
     if (!match(':')) {
+        // Most likely a mnemonic this target lacks: its operands go with it.
         post_error(1065);
-        if (!_starts_statement(get_current_token())) _skip_to_statement();
+        _skip_to_statement(line);
         return;
     }
     advance();
@@ -359,7 +369,7 @@ void asm_read_form(list_t* inst_list, inst_type_t opcode, asm_form_t form) {
     // after an operand already reported they are the same mistake.
     if (!_starts_statement(get_current_token())) {
         if (get_error_count() == errors0) post_error(1065);
-        _skip_to_statement();
+        _skip_to_statement(inst->lineno);
     }
 }
 
