@@ -128,9 +128,16 @@ void _bits_operand(instruction_t* inst, int order, int bits, unsigned message) {
 
 void _jump_operand(instruction_t* inst, int order, int32_t reloc) {
     _refuse_prefix();
-    need_label_flag = 1;
-    tree_t* t = asm_expression();
-    need_label_flag = 0;
+    // Cleared however the operand ends, an abandoned compilation included.
+    struct label_scope {
+        label_scope() { need_label_flag = 1; }
+        ~label_scope() { need_label_flag = 0; }
+    };
+    tree_t* t;
+    {
+        label_scope scope;
+        t = asm_expression();
+    }
     if (check_tree(t)) set_operand(inst, t, reloc, order);
     free_tree(t);
 }
