@@ -503,6 +503,12 @@ void _set_forest_ends(list_t* plist, symbol_t* fsym, int varoffset) {
 
 }  // namespace
 
+namespace {
+int front_end_only_flag = 0;
+}
+
+void set_front_end_only(int flag) { front_end_only_flag = flag; }
+
 void process_function_definition(symbol_t* fsym, list_t* plist, list_t* symlist, int varoffset,
                                  unsigned, unsigned, symbol_t* epilogue_label) {
     if (plist) kept_forests.push_back(plist);
@@ -510,7 +516,7 @@ void process_function_definition(symbol_t* fsym, list_t* plist, list_t* symlist,
     free_function_label_list();
     // After the first error no more code is made; the parse goes on to find
     // further errors.
-    if (get_error_count() != 0 || !fsym || !plist) {
+    if (get_error_count() != 0 || !fsym || !plist || front_end_only_flag) {
         no_function_context_flag = 0;
         return;
     }

@@ -57,3 +57,7 @@ void get_current_function_return_type(struct type_tag* type);
 // Prints an instruction list (instruction_t records) on standard output, one
 // line per instruction, label and block mark.
 void s_dump_assembly(struct list_tag* instruction_list);
+
+// For tests of the front end alone: with the flag set, a finished function's
+// trees are checked and kept but not handed to the code generator.
+void set_front_end_only(int flag);

@@ -34,9 +34,11 @@ protected:
         PP::SetUp();
         forests.clear();
         yyset_function_observer(observe);
+        set_front_end_only(1);
     }
     void TearDown() override {
         yyset_function_observer(nullptr);
+        set_front_end_only(0);
         intSetLocalsStaticFlag(1);
         PP::TearDown();
     }
@@ -244,10 +246,11 @@ TEST_F(Functions, AutomaticInitialisersStoreOnEveryEntry) {
               V{});
     EXPECT_EQ(statements(),
               (V{"MOV16(VARIABLE a,CONSTANT16 5)",
-                 // Each character, then zero for the rest (destinations are
-                 // array elements).
-                 "*CONSTANT8 97", "*CONSTANT8 98", "*CONSTANT8 0", "*CONSTANT16 7", "*CONSTANT16 0",
-                 "*CONSTANT16 0",
+                 // Each character, then zero for the rest; each destination is
+                 // the array at the element's offset.
+                 "MOV8(VARIABLE s,CONSTANT8 97)", "MOV8(VARIABLE s,CONSTANT8 98)",
+                 "MOV8(VARIABLE s,CONSTANT8 0)", "MOV16(VARIABLE z,CONSTANT16 7)",
+                 "MOV16(VARIABLE z,CONSTANT16 0)", "MOV16(VARIABLE z,CONSTANT16 0)",
                  "ARG8#0:c@ai_f_param0(CONSTANT8 1)", "MOV16(REG16,CALL(REF_ROM16(VARIABLE ai_f)))",
                  "MOV16(VARIABLE r,REG16)"}))
         << out;

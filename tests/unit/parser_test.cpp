@@ -1,11 +1,14 @@
 // Whole translation units through the parser: the symbols, types, sizes and
 // trees it produces, its messages and recovery, and its stacks.
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "frontend/conexpr.h"
 #include "frontend/cparse.h"
+#include "frontend/function.h"
 #include "frontend/ilayer.h"
 #include "frontend/pcode.h"
 #include "frontend/size.h"
@@ -45,11 +48,13 @@ protected:
         PP::SetUp();
         functions.clear();
         yyset_function_observer(observe);
+        set_front_end_only(1);
         unsetenv("YYSTACKSIZE");
         unsetenv("YYSTACKINC");
     }
     void TearDown() override {
         yyset_function_observer(nullptr);
+        set_front_end_only(0);
         unsetenv("YYSTACKSIZE");
         unsetenv("YYSTACKINC");
         PP::TearDown();
@@ -437,7 +442,7 @@ TEST_F(Parser, AdjacentStringLiteralsJoin) {
 
 TEST_F(Parser, JoinedStringLiteralsAreCutAt511Characters) {
     const std::string a(300, 'a'), b(300, 'b');
-    EXPECT_EQ(parse("char *lc_p = \"" + a + "\" \"" + b + "\";"),
+    EXPECT_EQ(parse("rom const char *lc_p = \"" + a + "\" \"" + b + "\";"),
               V{"0: string literal longer than 511 characters"});
     symbol_t* str = global("lc_p")->initializer.value->left->value.symbol;
     EXPECT_EQ(SizeofSymbol(str), 512u);
@@ -464,6 +469,34 @@ TEST_F(Parser, SectionPragmasGiveTheDataBank) {
 
 // ---------------------------------------------------------------------------
 // Messages and recovery.
+
+// Whole units that the front end must take without a message beyond the
+// ones named (their functions' code generation is not asked for here).
+std::string fixture(const char* name) {
+    std::ifstream in(std::string(TAVCC_TEST_DATA) + "/unit/fixtures/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST_F(Parser, WholeUnitOfDeclarations) {
+    // Declarations of every kind: type names used as types and as a
+    // parameter's name, nested structures and unions, bit fields,
+    // enumerations, prototypes and definitions, and the target's qualifiers
+    // in every position.  The only report is the definition without a
+    // prototype.
+    const std::string decls = fixture("whole-unit-declarations.c");
+    ASSERT_FALSE(decls.empty());
+    EXPECT_EQ(parse(decls), V{"2000: no prototype for 'tick'"});
+}
+
+TEST_F(Parser, WholeUnitOfDataCallsAndAnInterruptFunction) {
+    // Initialised data of every kind, calls whose results are combined,
+    // automatic initialisers and an interrupt function.
+    const std::string unit = fixture("clean-unit.c");
+    ASSERT_FALSE(unit.empty());
+    EXPECT_EQ(parse(unit), V{});
+}
 
 TEST_F(Parser, ErrorMessages) {
     const struct {

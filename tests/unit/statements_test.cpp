@@ -9,6 +9,7 @@
 #include "frontend/conexpr.h"
 #include "frontend/control.h"
 #include "frontend/cparse.h"
+#include "frontend/function.h"
 #include "frontend/ilayer.h"
 #include "frontend/pcode.h"
 #include "frontend/symtbl.h"
@@ -18,8 +19,15 @@
 namespace {
 
 std::vector<std::vector<pcode_t*>> forests;
+// A static parameter is read through its "%s_param%d" object; trees show it
+// by the parameter's own name.
+std::map<const symbol_t*, std::string> parameter_names;
 
-void observe(symbol_t*, list_t* forest, list_t*) {
+void observe(symbol_t* fsym, list_t* forest, list_t*) {
+    if (fsym)
+        for (symbol_t* arg = symDeclaratorFirstArgument(symSymbolFirstDeclarator(fsym)); arg;
+             arg = symDeclaratorNextArgument(arg))
+            if (arg->parameter_alias_flag && arg->alias) parameter_names[arg->alias] = arg->name;
     std::vector<pcode_t*> trees;
     for (auto** t = forest ? static_cast<pcode_t**>(list_first(forest)) : nullptr; t;
          t = static_cast<pcode_t**>(list_next(t)))
@@ -43,7 +51,8 @@ public:
     std::string node(const pcode_t* p) {
         if (!p) return "null";
         if (p->opcode == I_VARIABLE) {
-            std::string s = p->value.symbol->name;
+            auto alias = parameter_names.find(p->value.symbol);
+            std::string s = alias != parameter_names.end() ? alias->second : p->value.symbol->name;
             if (p->value.offset) s += (p->value.offset > 0 ? "+" : "") + std::to_string(p->value.offset);
             return s;
         }
@@ -108,9 +117,11 @@ protected:
         forests.clear();
         reset_control_stacks();
         yyset_function_observer(observe);
+        set_front_end_only(1);
     }
     void TearDown() override {
         yyset_function_observer(nullptr);
+        set_front_end_only(0);
         PP::TearDown();
     }
 
