@@ -321,6 +321,11 @@ void yyfree_token_value(int t, YYSTYPE* v) {
             free(v->string);
             v->string = nullptr;
             break;
+        case ASM_BLOCK:
+            // A block read but never placed in a function.
+            asmFreeInstructionList(v->instruction_list);
+            v->instruction_list = nullptr;
+            break;
         default:
             break;
     }
