@@ -17,7 +17,7 @@ namespace {
 void _free_tree(pcode_t* p) {
     if (!p) return;
     p->x.next = nullptr;
-    free_pcode_list(p);
+    free_pcode_value(p);
 }
 
 // The type a value has when stored: an array decays to a pointer to its

@@ -12,6 +12,7 @@
 #include "frontend/conexpr.h"
 #include "frontend/convert.h"
 #include "frontend/cparse.tab.h"  // whilestmt_t
+#include "frontend/function.h"
 #include "frontend/ilayer.h"
 #include "frontend/inter.h"
 #include "frontend/size.h"
@@ -304,10 +305,14 @@ void do_continue_statement(unsigned lineno) {
 namespace {
 
 symbol_t* _user_label(const char* name) {
-    symbol_t* label = intLookupLabel(name);
-    // Seam: the function's label list (for the unresolved-label check at
-    // the end of the function) takes the new label when functions land.
-    return label ? label : intLabel(name);
+    if (symbol_t* label = intLookupLabel(name)) return label;
+    symbol_t* label = intLabel(name);
+    // The function's label list is checked for labels never placed when the
+    // function ends.
+    if (label)
+        if (auto** slot = static_cast<symbol_t**>(list_append(get_function_label_list())))
+            *slot = label;
+    return label;
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ namespace {
 void _free_tree(pcode_t* p) {
     if (!p) return;
     p->x.next = nullptr;
-    free_pcode_list(p);
+    free_pcode_value(p);
 }
 
 bool _is_int_constant(const pcode_t* p) {

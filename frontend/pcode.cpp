@@ -207,6 +207,25 @@ void free_pcode_list(pcode_t* p) {
     for (pcode_t* n : order) _free_node(n);
 }
 
+void free_pcode_value(pcode_t* p) {
+    if (!p) return;
+    // A temporary register node also sits in the statement's allocation tree
+    // and in the list of temporaries freed when the statement ends: it is
+    // theirs, so a discarded value lets go of everything else only.
+    std::unordered_set<pcode_t*> seen;
+    std::vector<pcode_t*> order, stack{p};
+    while (!stack.empty()) {
+        pcode_t* n = stack.back();
+        stack.pop_back();
+        if (n->opcode >= I_REG8 && n->opcode <= I_REG32) continue;
+        if (!seen.insert(n).second) continue;
+        order.push_back(n);
+        if (n->left) stack.push_back(n->left);
+        if (n->right) stack.push_back(n->right);
+    }
+    for (pcode_t* n : order) _free_node(n);
+}
+
 // ---------------------------------------------------------------------------
 // Debugging aid.
 
