@@ -162,7 +162,7 @@ void* _zalloc(size_t size) {
 // they are told apart by this offset.
 const int kClassCode = 100;
 
-struct spec_t {
+struct specifier_t {
     type_t type;
     list_t* names;    // of basic_type_name_t
     list_t* quals;    // of int: qualifier_t codes
@@ -171,10 +171,10 @@ struct spec_t {
     int resolved;
 };
 
-spec_t* _spec(type_t* t) { return reinterpret_cast<spec_t*>(t); }
+specifier_t* _specifier(type_t* t) { return reinterpret_cast<specifier_t*>(t); }
 
-type_t* _new_spec() {
-    auto* s = static_cast<spec_t*>(_zalloc(sizeof(spec_t)));
+type_t* _new_specifier() {
+    auto* s = static_cast<specifier_t*>(_zalloc(sizeof(specifier_t)));
     return &s->type;
 }
 
@@ -186,9 +186,9 @@ void _free_member_records(list_t* members) {
     list_free(members, nullptr);
 }
 
-void _free_spec(type_t* t) {
+void _free_specifier(type_t* t) {
     if (!t) return;
-    spec_t* s = _spec(t);
+    specifier_t* s = _specifier(t);
     if (s->names) list_free(s->names, nullptr);
     if (s->quals) list_free(s->quals, nullptr);
     _free_member_records(s->members);
@@ -207,14 +207,14 @@ list_t* _int_list(int v) {
     return l;
 }
 
-void _spec_add_name(type_t* t, basic_type_name_t n) {
-    spec_t* s = _spec(t);
+void _specifier_add_name(type_t* t, basic_type_name_t n) {
+    specifier_t* s = _specifier(t);
     if (!s->names) s->names = _new_list(sizeof(basic_type_name_t));
     if (auto* slot = _append<basic_type_name_t>(s->names)) *slot = n;
 }
 
-void _spec_add_class(type_t* t, sclass_t c) {
-    spec_t* s = _spec(t);
+void _specifier_add_class(type_t* t, sclass_t c) {
+    specifier_t* s = _specifier(t);
     if (s->has_class) {
         post_error(1088);
         return;
@@ -224,18 +224,18 @@ void _spec_add_class(type_t* t, sclass_t c) {
 }
 
 // A qualifier or storage-class code of a declaration-qualifier list.
-void _spec_add_code(type_t* t, int code) {
+void _specifier_add_code(type_t* t, int code) {
     if (code >= kClassCode)
-        _spec_add_class(t, static_cast<sclass_t>(code - kClassCode));
+        _specifier_add_class(t, static_cast<sclass_t>(code - kClassCode));
     else
-        _int_append(&_spec(t)->quals, code);
+        _int_append(&_specifier(t)->quals, code);
 }
 
-void _spec_add_codes(type_t* t, const list_t* codes) {
+void _specifier_add_codes(type_t* t, const list_t* codes) {
     if (!codes) return;
     for (auto* c = static_cast<const int*>(list_first(codes)); c;
          c = static_cast<const int*>(list_next(c)))
-        _spec_add_code(t, *c);
+        _specifier_add_code(t, *c);
 }
 
 // Adds a code to a declaration-qualifier list; a second storage class is refused.
@@ -284,8 +284,8 @@ declarator_t* _own_pointer(const list_t* list) {
 }
 
 // Turns the collected keywords into the type's base type and attributes.
-type_t* _resolve_spec(type_t* t) {
-    spec_t* s = _spec(t);
+type_t* _resolve_specifier(type_t* t) {
+    specifier_t* s = _specifier(t);
     if (s->resolved) return t;
     s->resolved = 1;
     if (s->names) {
@@ -315,15 +315,15 @@ type_t* _resolve_spec(type_t* t) {
     return t;
 }
 
-type_t* _spec_from_codes(const list_t* codes) {
-    type_t* t = _new_spec();
-    _spec_add_codes(t, codes);
-    return _resolve_spec(t);
+type_t* _specifier_from_codes(const list_t* codes) {
+    type_t* t = _new_specifier();
+    _specifier_add_codes(t, codes);
+    return _resolve_specifier(t);
 }
 
 // A type name used as a specifier: a copy of its type.
-type_t* _spec_from_typedef(identifier_t id) {
-    type_t* t = _new_spec();
+type_t* _specifier_from_typedef(identifier_t id) {
+    type_t* t = _new_specifier();
     symbol_t* sym = id.symbol ? id.symbol : intLookupSymbol(id.name);
     free(id.name);
     if (sym) {
@@ -556,9 +556,9 @@ void _default_attributes(type_t* t) {
 }
 
 // The specifier's type merged with a copy of the declarator's levels.
-void _object_type(const type_t* spec, symbol_t* decl, type_t* out) {
+void _object_type(const type_t* specifier, symbol_t* decl, type_t* out) {
     _settle(decl);
-    copy_type(out, spec);
+    copy_type(out, specifier);
     out->declarator_list =
         merge_declarator_lists(copy_declarator_list(decl->declarator_list), out->declarator_list);
     _default_attributes(out);
@@ -574,13 +574,13 @@ sclass_t _effective_class(const type_t* t, bool to_file_scope) {
     return intGetDefaultStorageClass();
 }
 
-// The declare action: the declarator `decl` with the specifier `spec`.
+// The declare action: the declarator `decl` with the specifier `specifier`.
 // Returns the symbol in the table, or null.  `decl` stays the caller's.
-symbol_t* _declare(const type_t* spec, symbol_t* decl) {
+symbol_t* _declare(const type_t* specifier, symbol_t* decl) {
     intEndFunctionScope();
-    if (!spec || !decl) return nullptr;
+    if (!specifier || !decl) return nullptr;
     type_t t;
-    _object_type(spec, decl, &t);
+    _object_type(specifier, decl, &t);
     const bool is_extern = t.storage_class == EXTERN_CLASS;
     symbol_t* old = is_extern ? intLookupGlobal(decl->name) : intLookupInnerSymbol(decl->name);
     symbol_t* sym;
@@ -616,9 +616,9 @@ symbol_t* _declare(const type_t* spec, symbol_t* decl) {
 }
 
 symbol_t* _declare_with_codes(const list_t* codes, symbol_t* decl) {
-    type_t* spec = _spec_from_codes(codes);
-    symbol_t* sym = _declare(spec, decl);
-    _free_spec(spec);
+    type_t* specifier = _specifier_from_codes(codes);
+    symbol_t* sym = _declare(specifier, decl);
+    _free_specifier(specifier);
     return sym;
 }
 
@@ -686,11 +686,11 @@ void _finish_declarator(symbol_t* sym, initializer_t* init, sclass_t written) {
 // Parameters.
 
 // A parameter declaration: the loose record takes the full type.
-symbol_t* _parameter(type_t* spec, symbol_t* decl) {
+symbol_t* _parameter(type_t* specifier, symbol_t* decl) {
     if (!decl) decl = _new_abstract();
-    if (!spec) return decl;
+    if (!specifier) return decl;
     type_t t;
-    _object_type(spec, decl, &t);
+    _object_type(specifier, decl, &t);
     if (t.storage_class == NO_CLASS) t.storage_class = intAreLocalsStatic() ? STATIC_CLASS : AUTO_CLASS;
     _free_declarators(decl->declarator_list);
     decl->declarator_list = nullptr;
@@ -709,10 +709,10 @@ symbol_t* _parameter(type_t* spec, symbol_t* decl) {
 }
 
 symbol_t* _parameter_with_codes(list_t* codes, symbol_t* decl) {
-    type_t* spec = _spec_from_codes(codes);
+    type_t* specifier = _specifier_from_codes(codes);
     list_free(codes, nullptr);
-    symbol_t* p = _parameter(spec, decl);
-    _free_spec(spec);
+    symbol_t* p = _parameter(specifier, decl);
+    _free_specifier(specifier);
     return p;
 }
 
@@ -729,25 +729,25 @@ list_t* _parameter_list_add(list_t* list, symbol_t* param) {
 // ---------------------------------------------------------------------------
 // Type names.
 
-type_t* _type_name(type_t* spec, symbol_t* decl) {
-    type_t* t = _new_spec();
+type_t* _type_name(type_t* specifier, symbol_t* decl) {
+    type_t* t = _new_specifier();
     if (decl) {
-        _object_type(spec, decl, t);
+        _object_type(specifier, decl, t);
         _free_loose(decl);
     } else {
-        copy_type(t, spec);
+        copy_type(t, specifier);
         _default_attributes(t);
     }
     t->storage_class = intGetDefaultStorageClass();
-    _spec(t)->resolved = 1;
+    _specifier(t)->resolved = 1;
     return t;
 }
 
 // ---------------------------------------------------------------------------
 // Structures, unions and enumerations.
 
-type_t* _sue_spec(SUEdef_t* def) {
-    type_t* t = _new_spec();
+type_t* _sue_specifier(SUEdef_t* def) {
+    type_t* t = _new_specifier();
     if (def && def->type != SUE_ENUM_TYPE) {
         t->basetype = STRUCT_TYPE;
         t->SUE_def = def;
@@ -755,7 +755,7 @@ type_t* _sue_spec(SUEdef_t* def) {
         // An enumeration type is an int.
         t->basetype = INT_TYPE;
     }
-    _spec(t)->resolved = 0;
+    _specifier(t)->resolved = 0;
     return t;
 }
 
@@ -838,11 +838,11 @@ list_t* _add_enumerator(list_t* list, identifier_t id, pcode_t* value) {
 }
 
 // A member declarator with the member specifier.
-void _add_member(type_t* spec, symbol_t* decl, int bits) {
-    spec_t* s = _spec(spec);
+void _add_member(type_t* specifier, symbol_t* decl, int bits) {
+    specifier_t* s = _specifier(specifier);
     if (!decl) decl = _new_abstract();
     type_t t;
-    _object_type(spec, decl, &t);
+    _object_type(specifier, decl, &t);
     t.storage_class = NO_CLASS;
     symbol_t rec{};
     symCopyName(rec.name, decl->name);
@@ -865,11 +865,11 @@ void _add_member(type_t* spec, symbol_t* decl, int bits) {
 }
 
 // Moves the members of a finished member declaration onto the list.
-list_t* _take_members(list_t* list, type_t* spec) {
-    spec_t* s = _spec(spec);
+list_t* _take_members(list_t* list, type_t* specifier) {
+    specifier_t* s = _specifier(specifier);
     list_t* members = s->members;
     s->members = nullptr;
-    _free_spec(spec);
+    _free_specifier(specifier);
     if (!members) return list;
     if (!list) return members;
     for (auto* m = static_cast<symbol_t*>(list_first(members)); m;
@@ -893,12 +893,12 @@ int _bit_field_width(pcode_t* p) {
 
 // The function head; null when the definition is refused (the caller then
 // recovers as from a syntax error).
-symbol_t* _function_head(const type_t* spec, symbol_t* decl) {
+symbol_t* _function_head(const type_t* specifier, symbol_t* decl) {
     type_t* implicit = nullptr;
-    if (!spec) spec = implicit = _spec_from_codes(nullptr);
+    if (!specifier) specifier = implicit = _specifier_from_codes(nullptr);
     type_t t;
-    _object_type(spec, decl, &t);
-    if (implicit) _free_spec(implicit);
+    _object_type(specifier, decl, &t);
+    if (implicit) _free_specifier(implicit);
     symbol_t* sym = intLookupGlobal(decl->name);
     if (!is_type_function(&t)) {
         free_type(&t);
@@ -1207,7 +1207,7 @@ pcode_t* _sizeof_value(pcode_t* p, unsigned lineno) {
 
 pcode_t* _sizeof_type(type_t* t, unsigned lineno) {
     unsigned size = SizeofType(t);
-    _free_spec(t);
+    _free_specifier(t);
     return new_constant_pcode(new_unsigned_constant(size), lineno);
 }
 
@@ -1452,7 +1452,7 @@ static const char* _yy_message(const char* msg) {
 
 %destructor { free($$.name); } <identifier>
 %destructor { free($$); } <string>
-%destructor { _free_spec($$); } <type>
+%destructor { _free_specifier($$); } <type>
 %destructor { if ($$) list_free($$, nullptr); } <declaration_qualifier_list> <qualifier_list>
 %destructor { _free_loose($$); } <member_declarator>
 %destructor { _free_declarators($$); } <declarator_list>
@@ -1494,15 +1494,15 @@ function_definition
       function_body { _free_loose($1); }
     | declaration_specifier identifier_declarator
         <symbol>{ $$ = _function_head($1, $2); if (!$$) YYERROR; }
-      function_body { _free_spec($1); _free_loose($2); }
+      function_body { _free_specifier($1); _free_loose($2); }
     | type_specifier identifier_declarator
         <symbol>{ $$ = _function_head($1, $2); if (!$$) YYERROR; }
-      function_body { _free_spec($1); _free_loose($2); }
+      function_body { _free_specifier($1); _free_loose($2); }
     | declaration_qualifier_list identifier_declarator
-        <symbol>{ type_t* s = _spec_from_codes($1); $$ = _function_head(s, $2); _free_spec(s); if (!$$) YYERROR; }
+        <symbol>{ type_t* s = _specifier_from_codes($1); $$ = _function_head(s, $2); _free_specifier(s); if (!$$) YYERROR; }
       function_body { list_free($1, nullptr); _free_loose($2); }
     | qualifier_list identifier_declarator
-        <symbol>{ type_t* s = _spec_from_codes($1); $$ = _function_head(s, $2); _free_spec(s); if (!$$) YYERROR; }
+        <symbol>{ type_t* s = _specifier_from_codes($1); $$ = _function_head(s, $2); _free_specifier(s); if (!$$) YYERROR; }
       function_body { list_free($1, nullptr); _free_loose($2); }
     | old_function_head old_parameter_declarations compound_statement { pop_symtbl(); }
     | old_function_head compound_statement { pop_symtbl(); }
@@ -1524,8 +1524,8 @@ function_body
    scope of its own, to find further errors. */
 old_function_head
     : old_function_declarator { post_error(1068); _free_loose($1); $$ = nullptr; push_symtbl(); }
-    | declaration_specifier old_function_declarator { post_error(1068); _free_spec($1); _free_loose($2); $$ = nullptr; push_symtbl(); }
-    | type_specifier old_function_declarator { post_error(1068); _free_spec($1); _free_loose($2); $$ = nullptr; push_symtbl(); }
+    | declaration_specifier old_function_declarator { post_error(1068); _free_specifier($1); _free_loose($2); $$ = nullptr; push_symtbl(); }
+    | type_specifier old_function_declarator { post_error(1068); _free_specifier($1); _free_loose($2); $$ = nullptr; push_symtbl(); }
     | declaration_qualifier_list old_function_declarator { post_error(1068); list_free($1, nullptr); _free_loose($2); $$ = nullptr; push_symtbl(); }
     | qualifier_list old_function_declarator { post_error(1068); list_free($1, nullptr); _free_loose($2); $$ = nullptr; push_symtbl(); }
     ;
@@ -1551,9 +1551,9 @@ identifier_list
 /* ------------------------------------------------------------ declarations */
 
 declaration
-    : sue_type_specifier ';' { _free_spec($1); }
-    | sue_declaration_specifier ';' { _free_spec($1); }
-    | declaring_list ';' { _free_spec($1); }
+    : sue_type_specifier ';' { _free_specifier($1); }
+    | sue_declaration_specifier ';' { _free_specifier($1); }
+    | declaring_list ';' { _free_specifier($1); }
     | default_declaring_list ';' { if ($1) list_free($1, nullptr); }
     ;
 
@@ -1561,7 +1561,7 @@ default_declaring_list
     : declaration_qualifier_list identifier_declarator
         <symbol>{ $$ = _declare_with_codes($1, _complete_declarator($2)); }
       initializer_opt
-        { type_t* s = _spec_from_codes($1); _finish_declarator($3, $4, s->storage_class); _free_spec(s); _free_loose($2); $$ = $1; }
+        { type_t* s = _specifier_from_codes($1); _finish_declarator($3, $4, s->storage_class); _free_specifier(s); _free_loose($2); $$ = $1; }
     | qualifier_list identifier_declarator
         <symbol>{ $$ = _declare_with_codes($1, _complete_declarator($2)); }
       initializer_opt
@@ -1569,7 +1569,7 @@ default_declaring_list
     | default_declaring_list ',' identifier_declarator
         <symbol>{ $$ = _declare_with_codes($1, _complete_declarator($3)); }
       initializer_opt
-        { type_t* s = _spec_from_codes($1); _finish_declarator($4, $5, s->storage_class); _free_spec(s); _free_loose($3); $$ = $1; }
+        { type_t* s = _specifier_from_codes($1); _finish_declarator($4, $5, s->storage_class); _free_specifier(s); _free_loose($3); $$ = $1; }
     ;
 
 declaring_list
@@ -1601,56 +1601,56 @@ initializer_list
     ;
 
 declaration_specifier
-    : basic_declaration_specifier { $$ = _resolve_spec($1); }
-    | sue_declaration_specifier { $$ = _resolve_spec($1); }
-    | typedef_declaration_specifier { $$ = _resolve_spec($1); }
+    : basic_declaration_specifier { $$ = _resolve_specifier($1); }
+    | sue_declaration_specifier { $$ = _resolve_specifier($1); }
+    | typedef_declaration_specifier { $$ = _resolve_specifier($1); }
     ;
 
 type_specifier
-    : basic_type_specifier { $$ = _resolve_spec($1); }
-    | sue_type_specifier { $$ = _resolve_spec($1); }
-    | typedef_type_specifier { $$ = _resolve_spec($1); }
+    : basic_type_specifier { $$ = _resolve_specifier($1); }
+    | sue_type_specifier { $$ = _resolve_specifier($1); }
+    | typedef_type_specifier { $$ = _resolve_specifier($1); }
     ;
 
 basic_declaration_specifier
-    : basic_type_specifier storage_class { $$ = $1; _spec_add_class($$, $2); }
+    : basic_type_specifier storage_class { $$ = $1; _specifier_add_class($$, $2); }
     | declaration_qualifier_list basic_type_name
-        { $$ = _new_spec(); _spec_add_codes($$, $1); list_free($1, nullptr); _spec_add_name($$, $2); }
-    | basic_declaration_specifier declaration_qualifier { $$ = $1; _spec_add_code($$, $2); }
-    | basic_declaration_specifier basic_type_name { $$ = $1; _spec_add_name($$, $2); }
+        { $$ = _new_specifier(); _specifier_add_codes($$, $1); list_free($1, nullptr); _specifier_add_name($$, $2); }
+    | basic_declaration_specifier declaration_qualifier { $$ = $1; _specifier_add_code($$, $2); }
+    | basic_declaration_specifier basic_type_name { $$ = $1; _specifier_add_name($$, $2); }
     ;
 
 basic_type_specifier
-    : basic_type_name { $$ = _new_spec(); _spec_add_name($$, $1); }
+    : basic_type_name { $$ = _new_specifier(); _specifier_add_name($$, $1); }
     | qualifier_list basic_type_name
-        { $$ = _new_spec(); _spec_add_codes($$, $1); list_free($1, nullptr); _spec_add_name($$, $2); }
-    | basic_type_specifier qualifier { $$ = $1; _spec_add_code($$, $2); }
-    | basic_type_specifier basic_type_name { $$ = $1; _spec_add_name($$, $2); }
+        { $$ = _new_specifier(); _specifier_add_codes($$, $1); list_free($1, nullptr); _specifier_add_name($$, $2); }
+    | basic_type_specifier qualifier { $$ = $1; _specifier_add_code($$, $2); }
+    | basic_type_specifier basic_type_name { $$ = $1; _specifier_add_name($$, $2); }
     ;
 
 sue_declaration_specifier
-    : sue_type_specifier storage_class { $$ = $1; _spec_add_class($$, $2); }
-    | declaration_qualifier_list sue_specifier { $$ = $2; _spec_add_codes($$, $1); list_free($1, nullptr); }
-    | sue_declaration_specifier declaration_qualifier { $$ = $1; _spec_add_code($$, $2); }
+    : sue_type_specifier storage_class { $$ = $1; _specifier_add_class($$, $2); }
+    | declaration_qualifier_list sue_specifier { $$ = $2; _specifier_add_codes($$, $1); list_free($1, nullptr); }
+    | sue_declaration_specifier declaration_qualifier { $$ = $1; _specifier_add_code($$, $2); }
     ;
 
 sue_type_specifier
     : sue_specifier
-    | qualifier_list sue_specifier { $$ = $2; _spec_add_codes($$, $1); list_free($1, nullptr); }
-    | sue_type_specifier qualifier { $$ = $1; _spec_add_code($$, $2); }
+    | qualifier_list sue_specifier { $$ = $2; _specifier_add_codes($$, $1); list_free($1, nullptr); }
+    | sue_type_specifier qualifier { $$ = $1; _specifier_add_code($$, $2); }
     ;
 
 typedef_declaration_specifier
-    : typedef_type_specifier storage_class { $$ = $1; _spec_add_class($$, $2); }
+    : typedef_type_specifier storage_class { $$ = $1; _specifier_add_class($$, $2); }
     | declaration_qualifier_list TYPEDEF_NAME
-        { $$ = _spec_from_typedef($2); _spec_add_codes($$, $1); list_free($1, nullptr); }
-    | typedef_declaration_specifier declaration_qualifier { $$ = $1; _spec_add_code($$, $2); }
+        { $$ = _specifier_from_typedef($2); _specifier_add_codes($$, $1); list_free($1, nullptr); }
+    | typedef_declaration_specifier declaration_qualifier { $$ = $1; _specifier_add_code($$, $2); }
     ;
 
 typedef_type_specifier
-    : TYPEDEF_NAME { $$ = _spec_from_typedef($1); }
-    | qualifier_list TYPEDEF_NAME { $$ = _spec_from_typedef($2); _spec_add_codes($$, $1); list_free($1, nullptr); }
-    | typedef_type_specifier qualifier { $$ = $1; _spec_add_code($$, $2); }
+    : TYPEDEF_NAME { $$ = _specifier_from_typedef($1); }
+    | qualifier_list TYPEDEF_NAME { $$ = _specifier_from_typedef($2); _specifier_add_codes($$, $1); list_free($1, nullptr); }
+    | typedef_type_specifier qualifier { $$ = $1; _specifier_add_code($$, $2); }
     ;
 
 declaration_qualifier_list
@@ -1705,12 +1705,12 @@ sue_specifier
 
 struct_or_union_specifier
     : struct_or_union '{' member_declaration_list '}'
-        { char* tag = newtempstructtag(); $$ = _sue_spec(_define_tag(nullptr, tag ? tag : "", $1, $3)); free(tag); }
+        { char* tag = newtempstructtag(); $$ = _sue_specifier(_define_tag(nullptr, tag ? tag : "", $1, $3)); free(tag); }
     | struct_or_union identifier_or_typedef_name
         <SUE_def>{ $$ = _declare_tag($2.name, $1); }
       '{' member_declaration_list '}'
-        { $$ = _sue_spec(_define_tag($3, $2.name, $1, $5)); free($2.name); }
-    | struct_or_union identifier_or_typedef_name { $$ = _sue_spec(_reference_tag($2, $1)); }
+        { $$ = _sue_specifier(_define_tag($3, $2.name, $1, $5)); free($2.name); }
+    | struct_or_union identifier_or_typedef_name { $$ = _sue_specifier(_reference_tag($2, $1)); }
     ;
 
 struct_or_union
@@ -1720,12 +1720,12 @@ struct_or_union
 
 enum_specifier
     : ENUM '{' enumerator_list '}'
-        { char* tag = newtempenumtag(); _define_tag(nullptr, tag ? tag : "", SUE_ENUM_TYPE, $3); free(tag); $$ = _sue_spec(nullptr); }
+        { char* tag = newtempenumtag(); _define_tag(nullptr, tag ? tag : "", SUE_ENUM_TYPE, $3); free(tag); $$ = _sue_specifier(nullptr); }
     | ENUM identifier_or_typedef_name
         <SUE_def>{ $$ = _declare_tag($2.name, SUE_ENUM_TYPE); }
       '{' enumerator_list '}'
-        { _define_tag($3, $2.name, SUE_ENUM_TYPE, $5); free($2.name); $$ = _sue_spec(nullptr); }
-    | ENUM identifier_or_typedef_name { _reference_tag($2, SUE_ENUM_TYPE); $$ = _sue_spec(nullptr); }
+        { _define_tag($3, $2.name, SUE_ENUM_TYPE, $5); free($2.name); $$ = _sue_specifier(nullptr); }
+    | ENUM identifier_or_typedef_name { _reference_tag($2, SUE_ENUM_TYPE); $$ = _sue_specifier(nullptr); }
     ;
 
 enumerator_list
@@ -1741,7 +1741,7 @@ enumerator_value
 member_declaration_list
     : member_declaration
     | member_declaration_list member_declaration
-        { $$ = $1; if ($2) { type_t* s = _new_spec(); _spec(s)->members = $2; $$ = _take_members($$, s); } }
+        { $$ = $1; if ($2) { type_t* s = _new_specifier(); _specifier(s)->members = $2; $$ = _take_members($$, s); } }
     ;
 
 member_declaration
@@ -1751,7 +1751,7 @@ member_declaration
         {
             // An untagged structure or union without a member name lends
             // its members to the enclosing one.
-            type_t* s = _resolve_spec($1);
+            type_t* s = _resolve_specifier($1);
             if (s->SUE_def && strncmp(s->SUE_def->name, "##", 2) == 0) _add_member(s, nullptr, -1);
             $$ = _take_members(nullptr, s);
         }
@@ -1768,11 +1768,11 @@ member_declaring_list
 
 member_default_declaring_list
     : qualifier_list identifier_declarator
-        { $$ = _spec_from_codes($1); list_free($1, nullptr); _add_member($$, _complete_declarator($2), -1); }
+        { $$ = _specifier_from_codes($1); list_free($1, nullptr); _add_member($$, _complete_declarator($2), -1); }
     | qualifier_list identifier_declarator bit_field_size
-        { $$ = _spec_from_codes($1); list_free($1, nullptr); _add_member($$, _complete_declarator($2), $3); }
+        { $$ = _specifier_from_codes($1); list_free($1, nullptr); _add_member($$, _complete_declarator($2), $3); }
     | qualifier_list bit_field_size
-        { $$ = _spec_from_codes($1); list_free($1, nullptr); _add_member($$, nullptr, $2); }
+        { $$ = _specifier_from_codes($1); list_free($1, nullptr); _add_member($$, nullptr, $2); }
     | member_default_declaring_list ',' identifier_declarator { $$ = $1; _add_member($$, _complete_declarator($3), -1); }
     | member_default_declaring_list ',' identifier_declarator bit_field_size { $$ = $1; _add_member($$, _complete_declarator($3), $4); }
     | member_default_declaring_list ',' bit_field_size { $$ = $1; _add_member($$, nullptr, $3); }
@@ -1901,29 +1901,29 @@ parameter_list
     ;
 
 parameter_declaration
-    : declaration_specifier { $$ = _parameter($1, nullptr); _free_spec($1); }
-    | declaration_specifier abstract_declarator { $$ = _parameter($1, $2); _free_spec($1); }
-    | declaration_specifier identifier_declarator { $$ = _parameter($1, _complete_declarator($2)); _free_spec($1); }
-    | declaration_specifier parameter_typedef_declarator { $$ = _parameter($1, _complete_declarator($2)); _free_spec($1); }
+    : declaration_specifier { $$ = _parameter($1, nullptr); _free_specifier($1); }
+    | declaration_specifier abstract_declarator { $$ = _parameter($1, $2); _free_specifier($1); }
+    | declaration_specifier identifier_declarator { $$ = _parameter($1, _complete_declarator($2)); _free_specifier($1); }
+    | declaration_specifier parameter_typedef_declarator { $$ = _parameter($1, _complete_declarator($2)); _free_specifier($1); }
     | declaration_qualifier_list { $$ = _parameter_with_codes($1, nullptr); }
     | declaration_qualifier_list abstract_declarator { $$ = _parameter_with_codes($1, $2); }
     | declaration_qualifier_list identifier_declarator { $$ = _parameter_with_codes($1, _complete_declarator($2)); }
-    | type_specifier { $$ = _parameter($1, nullptr); _free_spec($1); }
-    | type_specifier abstract_declarator { $$ = _parameter($1, $2); _free_spec($1); }
-    | type_specifier identifier_declarator { $$ = _parameter($1, _complete_declarator($2)); _free_spec($1); }
-    | type_specifier parameter_typedef_declarator { $$ = _parameter($1, _complete_declarator($2)); _free_spec($1); }
+    | type_specifier { $$ = _parameter($1, nullptr); _free_specifier($1); }
+    | type_specifier abstract_declarator { $$ = _parameter($1, $2); _free_specifier($1); }
+    | type_specifier identifier_declarator { $$ = _parameter($1, _complete_declarator($2)); _free_specifier($1); }
+    | type_specifier parameter_typedef_declarator { $$ = _parameter($1, _complete_declarator($2)); _free_specifier($1); }
     | qualifier_list { $$ = _parameter_with_codes($1, nullptr); }
     | qualifier_list abstract_declarator { $$ = _parameter_with_codes($1, $2); }
     | qualifier_list identifier_declarator { $$ = _parameter_with_codes($1, _complete_declarator($2)); }
     ;
 
 type_name
-    : type_specifier { $$ = _type_name($1, nullptr); _free_spec($1); }
-    | type_specifier abstract_declarator { $$ = _type_name($1, $2); _free_spec($1); }
+    : type_specifier { $$ = _type_name($1, nullptr); _free_specifier($1); }
+    | type_specifier abstract_declarator { $$ = _type_name($1, $2); _free_specifier($1); }
     | qualifier_list
-        { type_t* s = _spec_from_codes($1); list_free($1, nullptr); $$ = _type_name(s, nullptr); _free_spec(s); }
+        { type_t* s = _specifier_from_codes($1); list_free($1, nullptr); $$ = _type_name(s, nullptr); _free_specifier(s); }
     | qualifier_list abstract_declarator
-        { type_t* s = _spec_from_codes($1); list_free($1, nullptr); $$ = _type_name(s, $2); _free_spec(s); }
+        { type_t* s = _specifier_from_codes($1); list_free($1, nullptr); $$ = _type_name(s, $2); _free_specifier(s); }
     ;
 
 identifier_or_typedef_name
@@ -2095,7 +2095,7 @@ unary_operator
 
 cast_expression
     : unary_expression { $$ = _rvalue($1); }
-    | '(' type_name ')' cast_expression { $$ = explicit_cast_expression($2, $4); _free_spec($2); }
+    | '(' type_name ')' cast_expression { $$ = explicit_cast_expression($2, $4); _free_specifier($2); }
     ;
 
 multiplicative_expression
