@@ -600,6 +600,9 @@ symbol_t* _declare(const type_t* specifier, symbol_t* decl) {
         if (const declarator_t* d = get_first_declarator(t.declarator_list))
             if (d->type == FUNCTION_DECLARATOR && d->arguments) abandoned.push_back(d->arguments);
         sym = intVariable(decl->name, &t, is_extern, is_extern);
+        // A symbol the compiler made itself takes the line where the source
+        // first declares it.
+        if (sym && sym->lineno == 0) sym->lineno = decl->lineno;
     } else {
         sym = intVariable(decl->name, &t, is_extern, is_extern);
         if (sym) {
@@ -920,8 +923,11 @@ symbol_t* _function_head(const type_t* specifier, symbol_t* decl) {
             post_error(1092);
             return nullptr;
         }
+        // "main" is declared by the compiler itself (no source line) only so
+        // that start-up code can name it: its definition may return int.
+        const bool predeclared_main = sym->lineno == 0 && strcmp(sym->name, "main") == 0;
         type_t old = symbol_type_view(sym);
-        if (compare_function_types(&old, &t) != 0) post_error(1077, sym->name);
+        if (!predeclared_main && compare_function_types(&old, &t) != 0) post_error(1077, sym->name);
         update_prototype_parameter_aliases(sym, get_first_declarator(t.declarator_list));
         // The definition's own parameters are the ones the body sees; the
         // prototype's stay alive for whatever was linked to them.
