@@ -2,6 +2,7 @@
 // memory: the operands and the result are locations, handled byte by byte
 // from byte 0 upwards.
 #include <cstdio>
+#include <cstring>
 
 #include "codegen/genarith.h"
 #include "codegen/genlayer.h"
@@ -69,7 +70,11 @@ void genMov32bit(const genargs_t* a) {
     GEN_ASSERT(a->dst != nullptr, "dst != NULL");
     symbol_t* src;
     int32_t off;
-    if (a->nkids > 0) {
+    if (a->nkids == 2 && strncmp(get_iopcode_name(a->node->opcode), "I_LD", 4) == 0) {
+        // A store through a pointer: its value is the stored one.
+        src = genKidSym(a->kids[1]);
+        off = genKidOffset(a->kids[1]);
+    } else if (a->nkids > 0) {
         src = genKidSym(a->kids[0]);
         off = genKidOffset(a->kids[0]);
     } else {

@@ -50,6 +50,12 @@ bool genIsCoreRegister(const symbol_t* sym) {
     return false;
 }
 
+symbol_t* genScratchRegister(int i) {
+    symbol_t* const regs[GEN_SCRATCH_REGISTERS] = {PRODLsym, PRODHsym, TBLPTRLsym, TBLPTRHsym};
+    GEN_ASSERT(i >= 0 && i < GEN_SCRATCH_REGISTERS, "i < GEN_SCRATCH_REGISTERS");
+    return regs[i];
+}
+
 symbol_t* genKidSym(const pcode_t* kid) {
     GEN_ASSERT(kid->x.loc != nullptr, "kid->x.loc != NULL");
     return kid->x.loc;
@@ -169,11 +175,17 @@ void genSetByte(symbol_t* sym, int32_t off, uint8_t k, const char* comment) {
 void genMoveBytes(symbol_t* dst, int32_t doff, symbol_t* src, int32_t soff, int n, const char* comment) {
     GEN_ASSERT(!_is_auto(src) && !_is_rom(src), "get_symbol_location (src) == RAM_LOCATION");
     if (_is_auto(dst)) {
-        // MOVFP reaches any byte and writes INDF0 without WREG.
-        genLoadStackVariable(dst, doff);
-        for (int i = 0; i < n; ++i) {
-            if (i > 0) genFileOp(INCF, FSR0sym, 0, 1);
-            genMovfp(src, soff + i, INDF0sym, i == 0 ? comment : nullptr);
+        // Selecting the source's bank would move INDF0 off the stack's
+        // bank: the bytes wait in core registers, four at a time.
+        for (int base = 0; base < n; base += GEN_SCRATCH_REGISTERS) {
+            const int m = n - base < GEN_SCRATCH_REGISTERS ? n - base : GEN_SCRATCH_REGISTERS;
+            for (int i = 0; i < m; ++i)
+                genMovfp(src, soff + base + i, genScratchRegister(i), base + i == 0 ? comment : nullptr);
+            genLoadStackVariable(dst, doff + base);
+            for (int i = 0; i < m; ++i) {
+                if (i > 0) genFileOp(INCF, FSR0sym, 0, 1);
+                genMovpf(genScratchRegister(i), INDF0sym, 0);
+            }
         }
         return;
     }
@@ -269,9 +281,17 @@ void genLoadWREG(const genargs_t* a) {
 }
 
 void genStoreWREG(const genargs_t* a) {
-    if (is_rd_opcode(a->node->opcode)) {
+    // Storing the node's value into its temporary is the loc8 rule; the
+    // pointer rules reuse this emitter with other meanings.
+    const bool to_location = genChosenRule(a->node, genNonterminal("loc8")) == a->rule;
+    if (is_rd_opcode(a->node->opcode) && !to_location) {
         // A near RAM pointer computed in WREG: point FSR0 at the object.
         genFileOp1(MOVWF, FSR0sym, 0);
+        return;
+    }
+    if (a->node->opcode == I_LD8_RAM8 && !to_location) {
+        // A store through a near pointer already in FSR0; WREG keeps the value.
+        genFileOp1(MOVWF, INDF0sym, 0, "store the value");
         return;
     }
     GEN_ASSERT(a->dst != nullptr, "dst != NULL");

@@ -20,6 +20,12 @@
 // never goes there.
 bool genIsCoreRegister(const symbol_t* sym);
 
+// Core registers that carry the bytes of a value between a banked location
+// and one reached through FSR0, whose bank must stay selected: PRODL, PRODH,
+// TBLPTRL, TBLPTRH (interrupt functions save all four).
+enum { GEN_SCRATCH_REGISTERS = 4 };
+symbol_t* genScratchRegister(int i);
+
 // Where a reduced kid's value lives; its location must be set.
 symbol_t* genKidSym(const pcode_t* kid);
 int32_t genKidOffset(const pcode_t* kid);

@@ -16,6 +16,7 @@
 
 #include "codegen/genarith.h"
 #include "codegen/genbranch.h"
+#include "codegen/genzk-8.h"
 #include "codegen/genconvert.h"
 #include "codegen/genlayer.h"
 #include "driver/cerror.h"
@@ -215,9 +216,8 @@ bool _owns_slot(const pcode_t* p, int nt) {
     return n > 0 && kids[0] == p->left && _owns_slot(p->left, _nts[rule][0]);
 }
 
-symbol_t* _library_register(const char* name) {
-    return get_globalsym(name);
-}
+// Declared on first use, as the emitters that stage library operands do.
+symbol_t* _library_register(const char* name) { return genMathRegister(name); }
 
 [[noreturn]] void _cannot_reduce(const pcode_t* p) {
     printf("Cannot reduce tree: %s(%u)\n", yyfilename ? yyfilename : "", p->lineno);
