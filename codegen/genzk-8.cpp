@@ -410,10 +410,15 @@ static void _step8(const genargs_t* a, bool increment) {
                   increment ? "Increment 8-bit value" : "Decrement 8-bit value");
         return;
     }
+    // The wreg16 rules of a far pointer's post-increment load the old value
+    // first; MOVLW must not lose its low byte.
+    const bool keep_wreg16 =
+        genIsPostOpcode(a->node->opcode) && genChosenRule(a->node, genNonterminal("wreg16")) == a->rule;
     if (old_in_wreg) genMovfp(sym, off, PRODLsym);
+    if (keep_wreg16) genFileOp1(MOVWF, PRODLsym, 0);
     genLiteralOp(MOVLW, static_cast<uint8_t>(step));
     genFileOp(increment ? ADDWF : SUBWF, sym, off, 1);
-    if (old_in_wreg) genMovfp(PRODLsym, 0, WREGsym);
+    if (old_in_wreg || keep_wreg16) genMovfp(PRODLsym, 0, WREGsym);
 }
 
 void genInc8bit(const genargs_t* a) { _step8(a, true); }

@@ -236,7 +236,9 @@ void _step32_indirect(const genargs_t* a, bool increment, bool post) {
         genMovfp(FSR1sym, 0, FSR0sym);
     }
     for (int i = 0; i < 4; ++i) {
-        if (i > 0) genFileOp(INCF, FSR0sym, 0, 1);
+        // INCF would clear the carry between the bytes; INCFSZ leaves the
+        // flags alone and never skips, as no object ends at address 0xFF.
+        if (i > 0) genFileOp(INCFSZ, FSR0sym, 0, 1);
         genLiteralOp(MOVLW, static_cast<uint8_t>(k >> (8 * i)));
         genFileOp(i == 0 ? (increment ? ADDWF : SUBWF) : (increment ? ADDWFC : SUBWFB), INDF0sym, 0, 1);
     }
