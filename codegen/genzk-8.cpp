@@ -56,6 +56,8 @@ symbol_t* genScratchRegister(int i) {
     return regs[i];
 }
 
+void genSelectNearPointerBank() { genBankSelect(get_globalsym("_stack")); }
+
 symbol_t* genKidSym(const pcode_t* kid) {
     GEN_ASSERT(kid->x.loc != nullptr, "kid->x.loc != NULL");
     return kid->x.loc;
@@ -287,6 +289,7 @@ void genStoreWREG(const genargs_t* a) {
     if (is_rd_opcode(a->node->opcode) && !to_location) {
         // A near RAM pointer computed in WREG: point FSR0 at the object.
         genFileOp1(MOVWF, FSR0sym, 0);
+        genSelectNearPointerBank();
         return;
     }
     if (a->node->opcode == I_LD8_RAM8 && !to_location) {
@@ -302,6 +305,7 @@ void genMov8bit(const genargs_t* a) {
     if (is_rd_opcode(a->node->opcode)) {
         // A near pointer held in the byte FSR0 points at.
         genMovfp(INDF0sym, 0, FSR0sym, "8-bit assignment");
+        genSelectNearPointerBank();
         return;
     }
     if (a->npat == 0) {

@@ -26,6 +26,11 @@ bool genIsCoreRegister(const symbol_t* sym);
 enum { GEN_SCRATCH_REGISTERS = 4 };
 symbol_t* genScratchRegister(int i);
 
+// A near pointer holds an 8-bit address in the bank of the software stack
+// (the linker puts the stack with the near data in bank 0 while both fit):
+// selects that bank once FSR0 holds the pointer, before INDF0 is used.
+void genSelectNearPointerBank();
+
 // Where a reduced kid's value lives; its location must be set.
 symbol_t* genKidSym(const pcode_t* kid);
 int32_t genKidOffset(const pcode_t* kid);

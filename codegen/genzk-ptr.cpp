@@ -3,8 +3,9 @@
 // and writing the object it points at, increments through the pointer, and
 // pointer arithmetic.
 //
-// A near pointer is one byte, the address within the bank selected when it
-// is dereferenced.  A far pointer is two bytes: the address, then the bank.
+// A near pointer is one byte, an address in the bank of the software stack
+// (genSelectNearPointerBank).  A far pointer is two bytes: the address, then
+// the bank.
 // Once FSR0 is loaded, nothing may select another bank before the object is
 // reached through INDF0, so the bytes of a value that lives in a banked
 // location are first gathered in core registers (WREG, FSR1, PRODL, PRODH,
@@ -77,7 +78,10 @@ void _point(const pcode_t* kid, bool far) {
         genFileOp1(MOVWF, FSR0sym, 0);
     else
         genMovfp(genKidSym(kid), genKidOffset(kid), FSR0sym);
-    if (!far) return;
+    if (!far) {
+        genSelectNearPointerBank();
+        return;
+    }
     if (in_registers)
         _select_pointer_bank(FSR1sym, 0);
     else
