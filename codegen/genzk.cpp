@@ -236,7 +236,10 @@ void _tmpalloc(pcode_t* p, int goal) {
         switch (param) {
         case -1:
             _leaf_variable(p->left, &sym, &off);
-            _set_location(p->right, sym, off);
+            // A register variable already has its slot, which holds the
+            // value: it is copied, not moved.
+            if (p->right->opcode < I_REG8 || p->right->opcode > I_REG32)
+                _set_location(p->right, sym, off);
             _set_location(p, sym, off);
             break;
         case -2:
@@ -317,7 +320,10 @@ void _tmpalloc(pcode_t* p, int goal) {
 
 // --- reduction --------------------------------------------------------------
 
-void _reduce(pcode_t* p, int goal) {
+// `owner_stores`: p is reduced for a chain rule of the same node whose
+// temporary is p's location (loc16: wreg16, t2); the value goes there only
+// after this rule, so this rule must leave it where its nonterminal says.
+void _reduce(pcode_t* p, int goal, bool owner_stores = false) {
     const int rule = _rule_of(p, goal);
     SEL_ASSERT(rule != 0);  // "erulenum != 0"
     if (debug_lburg_flag) printf("%4u:%*s%s\n", p->lineno, 4 * reduce_depth, "", _string[rule]);
@@ -331,7 +337,7 @@ void _reduce(pcode_t* p, int goal) {
         if (!a.kids[i]) fatal("_kids", "Null kids");
     _pattern_nodes(p, rule, &a);
 
-    if (a.nkids > 0) _reduce(a.kids[0], _nts[rule][0]);
+    if (a.nkids > 0) _reduce(a.kids[0], _nts[rule][0], a.kids[0] == p && _param[rule] > 0);
     current_rule = rule;
     genlineno = p->lineno;
     _mid_action(p, rule, &a);
@@ -339,8 +345,9 @@ void _reduce(pcode_t* p, int goal) {
 
     genlineno = p->lineno;
     current_rule = rule;
-    a.dst = p->x.loc;
-    a.dst_offset = p->x.offset;
+    const bool in_registers = owner_stores && _param[rule] == 0;
+    a.dst = in_registers ? nullptr : p->x.loc;
+    a.dst_offset = in_registers ? 0 : p->x.offset;
     _action(p, rule, &a);
     current_rule = 0;
     p->x.inst = goal;
