@@ -13,6 +13,7 @@ mkdir -p "$t/programs" "$t/bin"
 # The compiler copies the program's "fake:" line into the object, or fails.
 cat > "$t/bin/tavcc" <<'EOF'
 #!/usr/bin/env bash
+echo "$*" >> "$(dirname "$0")/../tavcc-args"
 for a in "$@"; do case "$a" in -FO=*) out=${a#-FO=} ;; -*) ;; *) src=$a ;; esac; done
 line=$(grep -o 'fake:.*' "$src")
 case "$line" in *nocompile*) echo "$src(1) : error [100]: boom"; echo "Errors:    1"; exit 1 ;; esac
@@ -69,7 +70,7 @@ count() { grep -c -- "$1" "$t/out"; }
 run
 expect "a failure makes the whole run fail" "[ $? -eq 1 ]"
 expect "16 passes of pass" "[ \$(count '^PASS  pass ') -eq 16 ]"
-expect "a failed check is named" "[ \$(count '^FAIL check [A-Za-z_+-]*: check 7$') -eq 16 ]"
+expect "a failed check is named" "[ \$(count '^FAIL check [A-Za-z_+,-]*: check 7$') -eq 16 ]"
 expect "a fault carries the simulator's message" \
     "[ \$(count '^FAULT fault .*invalid word 0x0006 at 0x0040 (status 121)') -eq 16 ]"
 expect "a compile failure shows the compiler's message" \
@@ -82,7 +83,10 @@ expect "expected failures with their reason" \
 expect "an unexpected pass asks for the list to shrink" \
     "[ \$(count '^XPASS xpass .*remove its line') -eq 16 ]"
 expect "exec-options restrict the option sets" \
-    "[ \$(count 'restricted') -eq 2 ] && [ \$(count '^PASS  restricted Ms_Ol-_O-\?$') -eq 2 ]"
+    "[ \$(count 'restricted') -eq 2 ] && [ \$(count '^PASS  restricted Ms_Ol-_\(Op,Ob,Ou\|O-\)$') -eq 2 ]"
+expect "the optimised sets ask for each optimiser, the others switch them off" \
+    "grep -q -- '^-Op -Ob -Ou -Ml -Ol+ ' '$t/tavcc-args' && grep -q -- '^-O- -Mc -Ol- ' '$t/tavcc-args' &&
+     ! grep -q -- '-O ' '$t/tavcc-args'"
 expect "the summary counts" "grep -q '^exec: 18 passed, 24 expected failures, 72 unexpected results$' '$t/out'"
 
 run --only pass

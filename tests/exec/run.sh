@@ -49,9 +49,13 @@ tavlink=$(realpath "$tavlink")
 
 processor=zk121
 # Option sets: optimisers on and off, the four memory models, static and
-# automatic locals.  /O comes first because it also switches static locals on.
+# automatic locals.  The last field of a set's name holds its optimiser
+# options, separated by commas.  "/O" alone is no use here: it switches the
+# optimisers off (as "/O-" does) and turns on what "/Op" and "/Ou" ask for, so
+# the optimised sets ask for every optimiser by name, together with the
+# far-pointer assumption that "/O" would have made.
 optsets=()
-for opt in O O-; do
+for opt in Op,Ob,Ou O-; do
     for model in Ms Mm Mc Ml; do
         for locals in Ol+ Ol-; do
             optsets+=("${model}_${locals}_${opt}")
@@ -128,8 +132,11 @@ for src in "${programs[@]}"; do
         rm -rf "$dir"
         mkdir -p "$dir"
         IFS=_ read -r model locals opt <<< "$set"
+        optargs=()
+        IFS=, read -r -a opts <<< "$opt"
+        for o in "${opts[@]}"; do optargs+=("-$o"); done
         # tavcc writes its error file into the current directory: run it in $dir.
-        ( cd "$dir" && "$tavcc" "-$opt" "-$model" "-$locals" "-P=$processor" \
+        ( cd "$dir" && "$tavcc" "${optargs[@]}" "-$model" "-$locals" "-P=$processor" \
             "-FO=$dir/$name.o" "$src" ) > "$dir/compile.out" 2>&1
         ccstatus=$?
         if [ $ccstatus -ne 0 ] || [ ! -s "$dir/$name.o" ]; then
