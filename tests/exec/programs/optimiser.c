@@ -1,8 +1,9 @@
 /* What the assembly-level optimiser must keep: loads of WREG and bank
    selections after anything that may have changed the register (calls,
    labels, writes to WREG or BSR by file address, writes through INDF0),
-   every entry of a switch's jump table, and the code that only a jump
-   reaches.  Each check returns its own number when it fails. */
+   every entry of a switch's jump table, the code that only a jump
+   reaches, and the target of a call within the function when code before
+   it goes.  Each check returns its own number when it fails. */
 unsigned char a, b, r, s, n;
 /* The values the checks expect, set at the start: a comparison with a
    constant could reuse the very WREG value it is meant to check. */
@@ -81,6 +82,21 @@ int main(void)
 joined:
     s = 2;
     if (s != two) return 5;
+
+    /* A call within the function, past loads that go: it must still land
+       on its target, whose every word counts (b and s share a bank). */
+    s = 0;
+    r = 5;
+    b = 5;
+    _asm
+    call $+2
+    goto $+5
+    incf s, 1
+    banksel s
+    incf s, 1
+    return
+    _endasm
+    if (s != two) return 8;
 
     /* Every entry of the jump table is reached. */
     for (n = 0; n < 12; n++) {
