@@ -70,7 +70,7 @@ count() { grep -c -- "$1" "$t/out"; }
 run
 expect "a failure makes the whole run fail" "[ $? -eq 1 ]"
 expect "16 passes of pass" "[ \$(count '^PASS  pass ') -eq 16 ]"
-expect "a failed check is named" "[ \$(count '^FAIL check [A-Za-z_+,-]*: check 7$') -eq 16 ]"
+expect "a failed check is named" "[ \$(count '^FAIL check [A-Za-z_+-]*: check 7$') -eq 16 ]"
 expect "a fault carries the simulator's message" \
     "[ \$(count '^FAULT fault .*invalid word 0x0006 at 0x0040 (status 121)') -eq 16 ]"
 expect "a compile failure shows the compiler's message" \
@@ -83,9 +83,9 @@ expect "expected failures with their reason" \
 expect "an unexpected pass asks for the list to shrink" \
     "[ \$(count '^XPASS xpass .*remove its line') -eq 16 ]"
 expect "exec-options restrict the option sets" \
-    "[ \$(count 'restricted') -eq 2 ] && [ \$(count '^PASS  restricted Ms_Ol-_\(Op,Ob,Ou\|O-\)$') -eq 2 ]"
+    "[ \$(count 'restricted') -eq 2 ] && [ \$(count '^PASS  restricted Ms_Ol-_O-\?$') -eq 2 ]"
 expect "the optimised sets ask for each optimiser, the others switch them off" \
-    "grep -q -- '^-Op -Ob -Ou -Ml -Ol+ ' '$t/tavcc-args' && grep -q -- '^-O- -Mc -Ol- ' '$t/tavcc-args' &&
+    "grep -q -- '^-Ou+ -Ob+ -Op -Ml -Ol+ ' '$t/tavcc-args' && grep -q -- '^-O- -Mc -Ol- ' '$t/tavcc-args' &&
      ! grep -q -- '-O ' '$t/tavcc-args'"
 expect "the summary counts" "grep -q '^exec: 18 passed, 24 expected failures, 72 unexpected results$' '$t/out'"
 

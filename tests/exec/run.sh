@@ -49,13 +49,13 @@ tavlink=$(realpath "$tavlink")
 
 processor=zk121
 # Option sets: optimisers on and off, the four memory models, static and
-# automatic locals.  The last field of a set's name holds its optimiser
-# options, separated by commas.  "/O" alone is no use here: it switches the
-# optimisers off (as "/O-" does) and turns on what "/Op" and "/Ou" ask for, so
-# the optimised sets ask for every optimiser by name, together with the
-# far-pointer assumption that "/O" would have made.
+# automatic locals.  The driver's /O alone switches the optimisers off (as
+# /O- does), so the set named O asks for them with their own switches
+# instead: unreachable-code removal, branch optimisation and GPR-only far
+# pointers, with the optimisers left on as they are by default.  The locals
+# switch comes after it and decides.
 optsets=()
-for opt in Op,Ob,Ou O-; do
+for opt in O O-; do
     for model in Ms Mm Mc Ml; do
         for locals in Ol+ Ol-; do
             optsets+=("${model}_${locals}_${opt}")
@@ -132,11 +132,9 @@ for src in "${programs[@]}"; do
         rm -rf "$dir"
         mkdir -p "$dir"
         IFS=_ read -r model locals opt <<< "$set"
-        optargs=()
-        IFS=, read -r -a opts <<< "$opt"
-        for o in "${opts[@]}"; do optargs+=("-$o"); done
+        if [ "$opt" = O ]; then optflags=(-Ou+ -Ob+ -Op); else optflags=("-$opt"); fi
         # tavcc writes its error file into the current directory: run it in $dir.
-        ( cd "$dir" && "$tavcc" "${optargs[@]}" "-$model" "-$locals" "-P=$processor" \
+        ( cd "$dir" && "$tavcc" "${optflags[@]}" "-$model" "-$locals" "-P=$processor" \
             "-FO=$dir/$name.o" "$src" ) > "$dir/compile.out" 2>&1
         ccstatus=$?
         if [ $ccstatus -ne 0 ] || [ ! -s "$dir/$name.o" ]; then
