@@ -375,6 +375,10 @@ void optimize_branches(symbol_t* fsym, list_t* ilist) {
     // instruction before: a deleted jump there would send that control
     // elsewhere.  Labels count, since anything may jump to a label.
     std::vector<char> targeted(static_cast<size_t>(n) + 1, 0);
+    // Entries of a jump table stay jumps (they may take another jump's
+    // target), so that whatever reads the table later finds its entries as
+    // the jumps the code generator made.
+    std::vector<char> entry(static_cast<size_t>(n), 0);
     std::vector<int> entries;
     auto mark = [&](int t) {
         if (t >= 0 && t <= n) targeted[static_cast<size_t>(t)] = 1;
@@ -384,7 +388,10 @@ void optimize_branches(symbol_t* fsym, list_t* ilist) {
         if (is_computed_jump(r)) {
             entries.clear();
             _table_entries(c, i, entries);
-            for (int t : entries) mark(t);
+            for (int t : entries) {
+                mark(t);
+                entry[static_cast<size_t>(t)] = 1;
+            }
         } else if (is_instruction_branch(r)) {
             const int d = get_branch_offset(c, i);
             if (d != 0) mark(i + d);
@@ -405,7 +412,7 @@ void optimize_branches(symbol_t* fsym, list_t* ilist) {
             const inst_type_t top = t->data.ins.opcode;
             if (top == GOTO) {
                 _copy_operand(in.operand[0], t->data.ins.operand[0]);
-            } else if (top == RETURN || top == RETLW) {
+            } else if ((top == RETURN || top == RETLW) && !entry[static_cast<size_t>(i)]) {
                 for (operand_t& o : in.operand) _free_operand(o);
                 in.opcode = top;
                 if (top == RETLW) _copy_operand(in.operand[0], t->data.ins.operand[0]);

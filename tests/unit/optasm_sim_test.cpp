@@ -295,6 +295,9 @@ const std::vector<edge_t> kEdges = {
      "NOP",
      {"MOVFP", "ADDLW", "ADDWF", "BTFSC", "INCF", "MOVWF", "GOTO", "GOTO", "GOTO", "INCF", "INCF", "MOVFP",
       "ADDWF", "RETLW", "RETLW", "RETLW"}},
+    {"a table entry stays a jump, even to a return; it may skip a jump", kAll, ZK121,
+     "MOVFP x, WREG\nMOVWF PCL\nGOTO L0\nGOTO L1\nL0:\nRETLW 1\nL1:\nGOTO L2\nL2:\nRETLW 2",
+     {"MOVFP", "MOVWF", "GOTO", "GOTO", "RETLW", "GOTO", "RETLW"}},
     {"the indirect-call stub survives, and its CALL names a label", kAll, ZK121,
      "MOVLR 0\nMOVWF x\nMOVLR 0\nMOVFP y, WREG\nGOTO $+3\nMOVFP FSR1, PCLATH\nMOVWF PCL\nCALL $-2\nMOVWF z\n"
      "RETURN",
