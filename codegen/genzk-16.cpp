@@ -146,7 +146,9 @@ void genMov16bit(const genargs_t* a) {
 
 void genLoadConstant16bit(const genargs_t* a) {
     const uint16_t k = _const16(a);
-    if (a->dst) {
+    // Only the rloc16 form stores: a chain rule above the wreg16 form may
+    // have given the node a location, which it fills from wreg16 itself.
+    if (a->dst && genChosenRule(a->node, genNonterminal("rloc16")) == a->rule) {
         genSetBytes(a->dst, a->dst_offset, k, 2);
         return;
     }
@@ -203,7 +205,7 @@ void genAdd16bit8bit(const genargs_t* a) {
     // negative signed char, which must reach the high byte.
     const int ext = a->pat[1]->opcode;
     genFileOp(CLRF, FSR1sym, 0, 1, "16-bit add to 8-bit");
-    if (ext == I_I8STOI16S || ext == I_I8STOI16U) {
+    if (ext == I_I8STOI16S || ext == I_I8STOI16U || ext == I_I8STOROM16) {
         genBitOp(BTFSC, WREGsym, 0, 7);
         genFileOp(SETF, FSR1sym, 0, 1);
     }
