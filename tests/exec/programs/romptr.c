@@ -14,6 +14,10 @@ struct rec { char tag; char code; int value; };
 rom struct rec recs[3] = {{'a', 10, 1000}, {'b', 20, -2000}, {'c', 30, 3000}};
 
 struct pair { int lo; int hi; };
+/* Members that start in the high half of a program word. */
+struct odd { char a; int b; char c; long d; char e; };
+rom struct odd odd1 = {1, 0x1234, 2, 0x12345678L, 3};
+
 rom struct pair pairs[2] = {{0x0102, 0x0304}, {-5, 0x7EEF}};
 
 /* The working objects are file-scope, so that every option set keeps them
@@ -76,6 +80,8 @@ int check_members(void)
 {
     if (recs[1].tag != 'b' || recs[1].code != 20) return 43;
     if (recs[0].value != 1000 || recs[1].value != -2000 || recs[2].value != 3000) return 46;
+    if (odd1.a != 1 || odd1.b != 0x1234 || odd1.c != 2) return 44;
+    if (odd1.d != 0x12345678L || odd1.e != 3) return 45;
     pp = pairs;
     if (pp->lo != 0x0102 || pp->hi != 0x0304) return 47;
     pp++;
