@@ -125,8 +125,21 @@ int check_byte_pointers(void)
     return 0;
 }
 
+/* Program memory written through pointers (table writes): the other half
+   of the word keeps its byte. */
+rom int scratch[2] = {0x1111, 0x2222};
+rom char sbytes[4] = {1, 2, 3, 4};
+
 int check_stores(void)
 {
+    wp = &scratch[1];
+    *wp = 0x5AA5;
+    if (scratch[0] != 0x1111 || scratch[1] != 0x5AA5) return 65;
+    p = &sbytes[1];
+    *p = 'Q';
+    p = p + 1;
+    *p = 'R';
+    if (sbytes[0] != 1 || sbytes[1] != 'Q' || sbytes[2] != 'R' || sbytes[3] != 4) return 66;
     names[0] = "x";
     names[1] = "yz";
     names[2] = &msg[5];
