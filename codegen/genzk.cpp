@@ -343,6 +343,11 @@ void _reduce(pcode_t* p, int goal) {
     current_rule = rule;
     a.dst = p->x.loc;
     a.dst_offset = p->x.offset;
+    // A value the rule leaves in registers has no location of its own: one
+    // on the node was given for a chain rule above (loc16: wreg16), which
+    // stores the registers itself.
+    static const int wreg = genNonterminal("wreg"), wreg16 = genNonterminal("wreg16");
+    if (_param[rule] == 0 && (goal == wreg || goal == wreg16)) a.dst = nullptr;
     _action(p, rule, &a);
     current_rule = 0;
     p->x.inst = goal;
