@@ -90,20 +90,12 @@ void _read_rom(int n, int half, symbol_t* dst, int32_t doff, const char* comment
     }
 }
 
-// Whether the rule being reduced yields nonterminal `nt` (a chain rule above
-// may have given the node a location although this rule's value is in
-// registers).
+// Whether the rule being reduced yields nonterminal `nt`.
 bool _yields(const genargs_t* a, const char* nt) { return genChosenRule(a->node, genNonterminal(nt)) == a->rule; }
-
-// The rule's destination: its location for the rloc and loc forms, null
-// when the value stays in WREG or wreg16.
-symbol_t* _dst(const genargs_t* a) {
-    return _yields(a, "wreg") || _yields(a, "wreg16") ? nullptr : a->dst;
-}
 
 // The value of a rule that keeps it in wreg16 or a location (the rloc forms).
 void _wreg16_to(const genargs_t* a) {
-    if (!_dst(a)) return;
+    if (!a->dst) return;
     genStoreByte(a->dst, a->dst_offset);
     genMovfp(FSR1sym, 0, WREGsym);
     genStoreByte(a->dst, a->dst_offset + 1);
@@ -133,7 +125,7 @@ void genLoadRomVariable(const genargs_t* a) {
     const bool byte = _yields(a, "wreg") || _yields(a, "rloc8");
     if (byte) {
         genLoadByte(v->value.symbol, v->value.offset, "Load a ROM variable");
-        if (_dst(a)) genStoreByte(a->dst, a->dst_offset);
+        if (a->dst) genStoreByte(a->dst, a->dst_offset);
         return;
     }
     genPointAtRomByte(v->value.symbol, v->value.offset);
@@ -141,7 +133,7 @@ void genLoadRomVariable(const genargs_t* a) {
 }
 
 void genLoad16IndirectROM(const genargs_t* a) {
-    _read_rom(2, _start_half(a->kids[0]), _dst(a), a->dst_offset, "Load 16-bit object from ROM");
+    _read_rom(2, _start_half(a->kids[0]), a->dst, a->dst_offset, "Load 16-bit object from ROM");
 }
 
 void genLoad24IndirectROM(const genargs_t* a) {
@@ -169,7 +161,7 @@ void genRom16Ref(const genargs_t* a) {
     const pcode_t* v = ref->left;
     symbol_t* sym = v->value.symbol;
     const int32_t off = v->value.offset;
-    if (_dst(a)) {
+    if (a->dst) {
         _movlw_address(sym, off, RELOCT_LOW, "Address of a ROM object");
         genStoreByte(a->dst, a->dst_offset);
         _movlw_address(sym, off, RELOCT_HIGH);
@@ -230,7 +222,7 @@ void genRom24Load8bit(const genargs_t* a) {
     // The table pointer is at the object's word.
     const int half = genKidIs(a->kids[0], "ref8romH") ? 1 : 0;
     genTableOp(TABLRD, 0, 0, WREGsym, 0, "Read a ROM byte");
-    if (_dst(a))
+    if (a->dst)
         _latch_to(half, a->dst, a->dst_offset);
     else
         genTableOp(TLRD, half, 0, WREGsym);
@@ -244,7 +236,7 @@ void genRom24Load8bitIndirect(const genargs_t* a) {
     genTableOp(TLRD, 0, 0, WREGsym);
     genBitOp(BTFSC, p, po + 2, 0);
     genTableOp(TLRD, 1, 0, WREGsym);
-    if (_dst(a)) genStoreByte(a->dst, a->dst_offset);
+    if (a->dst) genStoreByte(a->dst, a->dst_offset);
 }
 
 void genRom24Store8bit(const genargs_t* a) {
@@ -466,7 +458,7 @@ void genReadIndex24bitWREG16(const genargs_t* a) {
     genTableOp(TLRD, 0, 0, WREGsym);
     genBitOp(BTFSC, FSR1sym, 0, 0);
     genTableOp(TLRD, 1, 0, WREGsym);
-    if (_dst(a)) genStoreByte(a->dst, a->dst_offset);
+    if (a->dst) genStoreByte(a->dst, a->dst_offset);
 }
 
 void genDiff24bit(const genargs_t* a) {
