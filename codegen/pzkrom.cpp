@@ -514,6 +514,7 @@ void genMov24bit(const genargs_t* a) {
 void genLoadConstant24bit(const genargs_t* a) {
     GEN_ASSERT(a->dst != nullptr, "dst != NULL");
     const pcode_t* k = _pattern(a, I_CONSTANT32);
+    if (!k) k = _pattern(a, I_CONSTANT16);
     GEN_ASSERT(k != nullptr, "constant operand");
     genSetBytes(a->dst, a->dst_offset, static_cast<uint32_t>(genConstantValue(k)), 3);
 }

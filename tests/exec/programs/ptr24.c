@@ -106,6 +106,11 @@ int check_steps(void)
     p += 2;
     p -= 5;
     if (*p != '6') return 103;
+    /* The null pointer: all three bytes clear. */
+    p = 0;
+    if (p) return 104;
+    q = msg;
+    if (!q || q == p) return 105;
     return 0;
 }
 
