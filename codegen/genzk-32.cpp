@@ -84,7 +84,11 @@ void genMov32bit(const genargs_t* a) {
         off = v->value.offset;
     }
     if (src == a->dst && off == a->dst_offset) return;
+    // A later kid already reduced to WREG (a shift count) outlives the copy.
+    const bool keep = a->nkids > 1 && genKidIs(a->kids[a->nkids - 1], "wreg");
+    if (keep) genFileOp1(MOVWF, PRODHsym, 0);
     genMoveBytes(a->dst, a->dst_offset, src, off, 4, "32-bit assignment");
+    if (keep) genMovfp(PRODHsym, 0, WREGsym);
 }
 
 void genLoadConstant32bit(const genargs_t* a) {

@@ -72,6 +72,13 @@ void genMoveBytes(symbol_t* dst, int32_t doff, symbol_t* src, int32_t soff, int 
 // The n low bytes of `value` into a location, byte 0 first.
 void genSetBytes(symbol_t* dst, int32_t doff, uint32_t value, int n, const char* comment = nullptr);
 
+// Table pointer at the program word holding byte `off` of a ROM object.
+void genPointAtRomByte(symbol_t* sym, int32_t off);
+// TABLRD/TABLWT t, i, f and TLRD/TLWT t, f (`inc` unused for the latter);
+// selects the bank of a banked f.
+instruction_t* genTableOp(inst_type_t opcode, int half, int inc, symbol_t* f, int32_t foff = 0,
+                          const char* comment = nullptr);
+
 // The math library's register of that name ("AARGB0", "REMB1", ...).
 symbol_t* genMathRegister(const char* name);
 // MOVLW high(routine) / MOVFP WREG, PCLATH / LCALL routine.

@@ -599,3 +599,38 @@ TEST_F(Arith, UnaryOperatorsAndSteps) {
 }
 
 }  // namespace
+
+// A 24-bit ROM pointer (word address in bytes 0-1, the byte within the word
+// in byte 2) stepped in place, a static one directly and an automatic one
+// through FSR0 and FSR1: the byte address moves by the step across halves,
+// words and the 256-word boundary.
+TEST_F(Arith, TwentyFourBitPointerStepsMoveTheByteAddress) {
+    symbol_t* sp = sym("sp", UNSIGNED_LONG_TYPE);
+    symbol_t* ap = sym("ap", UNSIGNED_LONG_TYPE, AUTO_CLASS);
+    symbol_t* cell = sym("cell", UNSIGNED_LONG_TYPE);
+    symbol_t* stack = get_globalsym("_stack");
+    auto pack = [](uint32_t b) { return (b >> 1 & 0xFFFF) | (b & 1) << 16; };
+    const uint32_t addresses[] = {0, 1, 2, 0x1FF, 0x200, 0x201, 0x1FFFE, 0x1FFFF, 0x12345};
+    const unsigned steps[] = {1, 2, 3, 255, 256, 513};
+    for (int automatic = 0; automatic < 2; ++automatic) {
+        for (int up = 0; up < 2; ++up) {
+            for (uint32_t b : addresses) {
+                for (unsigned s : steps) {
+                    genFreeInstructionList();
+                    genCreateInstructionList();
+                    genSetCurrentGPRbank(-1);
+                    generate_code(step(up ? I_PSTINC24ROM : I_PSTDEC24ROM, automatic ? ap : sp, s), nullptr);
+                    Machine mc;
+                    symbol_t* at = automatic ? cell : sp;
+                    // The automatic pointer lies where the stack pointer points.
+                    if (automatic) mc.put(stack, mc.address_of(cell), 1);
+                    mc.put(at, pack(b), 3);
+                    mc.run();
+                    const uint32_t want = (up ? b + s : b - s) & 0x1FFFF;
+                    EXPECT_EQ(mc.get(at, 3), pack(want))
+                        << std::hex << b << (up ? " + " : " - ") << s << (automatic ? " (automatic)" : "");
+                }
+            }
+        }
+    }
+}
