@@ -210,7 +210,7 @@ void genAdd16bit8bit(const genargs_t* a) {
     // negative signed char, which must reach the high byte.
     const int ext = a->pat[1]->opcode;
     genFileOp(CLRF, FSR1sym, 0, 1, "16-bit add to 8-bit");
-    if (ext == I_I8STOI16S || ext == I_I8STOI16U) {
+    if (ext == I_I8STOI16S || ext == I_I8STOI16U || ext == I_I8STOROM16) {
         genBitOp(BTFSC, WREGsym, 0, 7);
         genFileOp(SETF, FSR1sym, 0, 1);
     }

@@ -30,16 +30,24 @@ void _point_at_rom_byte(symbol_t* sym, int32_t off) {
     genFileOp1(MOVWF, TBLPTRHsym, 0);
 }
 
-// TABLRD/TABLWT t, i, f and TLRD/TLWT t, f.
 void _table(inst_type_t opcode, int half, int inc, symbol_t* f, const char* comment = nullptr) {
+    genTableOp(opcode, half, inc, f, 0, comment);
+}
+
+}  // namespace
+
+void genPointAtRomByte(symbol_t* sym, int32_t off) { _point_at_rom_byte(sym, off); }
+
+instruction_t* genTableOp(inst_type_t opcode, int half, int inc, symbol_t* f, int32_t foff,
+                          const char* comment) {
+    genBankSelect(f);
     instruction_t* r = add_instruction(opcode, comment);
     set_literal_operand(r, 0, half);
     int i = 1;
     if (opcode == TABLRD || opcode == TABLWT) set_literal_operand(r, i++, inc);
-    set_variable_operand(r, i, f, 0, RELOCT_F);
+    set_variable_operand(r, i, f, foff, RELOCT_F);
+    return r;
 }
-
-}  // namespace
 
 bool genIsCoreRegister(const symbol_t* sym) {
     symbol_t* const core[] = {INDF0sym, FSR0sym,  PCLsym,    PCLATHsym, ALUSTAsym, T0STAsym, CPUSTAsym,
@@ -288,6 +296,8 @@ void genStoreWREG(const genargs_t* a) {
     const bool to_location = genChosenRule(a->node, genNonterminal("loc8")) == a->rule;
     if (is_rd_opcode(a->node->opcode) && !to_location) {
         // A near RAM pointer computed in WREG: point FSR0 at the object.
+        // (A read's value stored by the chain rule into a temporary has no
+        // pattern of its own and is stored as any other value.)
         genFileOp1(MOVWF, FSR0sym, 0);
         genSelectNearPointerBank();
         return;

@@ -305,8 +305,10 @@ void _tmpalloc(pcode_t* p, int goal) {
         if (dry_run) {
             auto o = origin.find(p->left);
             if (o != origin.end()) origin[p] = o->second;
-        } else if (p->left->opcode == I_VARIABLE) {
-            // An assignment's value is the variable itself.
+        } else if (p->left->opcode == I_VARIABLE && !p->left->x.loc) {
+            // An assignment's value is the variable itself.  A variable
+            // reduced as a kid has its location already: a ROM or stack
+            // variable read into a temporary is not its own location.
             symbol_t* sym;
             int32_t off;
             _leaf_variable(p->left, &sym, &off);
