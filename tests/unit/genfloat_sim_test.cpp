@@ -501,3 +501,44 @@ TEST_F(Float, IncrementsAndDecrements) {
 }
 
 }  // namespace
+
+namespace {
+
+// (*p)++ on a float reached through FSR0: an automatic float, whose address
+// the stack pointer gives.  The value lands in memory and FSR0 ends where
+// it started.
+TEST_F(Float, IncrementsThroughFSR0) {
+    type_t t = fx::make_type(FLOAT_TYPE, {}, RAM_LOCATION, NEAR_RANGE);
+    t.storage_class = AUTO_CLASS;
+    symbol_t* af = intVariable("af", &t, 1, 0);
+    free_type(&t);
+    af->storage_class = AUTO_CLASS;
+    af->offset = 0;
+    symbol_t* g = sym("g", FLOAT_TYPE);
+    symbol_t* frame = sym("frame", FLOAT_TYPE);  // where the automatic float lives
+    symbol_t* stack = intLookupGlobal("_stack");
+    ASSERT_NE(stack, nullptr);
+    for (iopcode_t o : {I_PSTINCF, I_PSTDECF}) {
+        const float by = o == I_PSTINCF ? 1.0f : -1.0f;
+        for (int keep_value = 0; keep_value < 2; ++keep_value) {
+            for (float v : {0.0f, -1.0f, 2.5f, 1e10f}) {
+                pcode_t* step = op(o, var(af), nullptr, FLOAT_TYPE);
+                generate(keep_value ? op(I_MOV32, var(g), step, FLOAT_TYPE) : step);
+                ASSERT_NE(listing().find("Copy result back through pointer"), std::string::npos) << listing();
+                Machine mc;
+                const unsigned at = mc.address_of(frame);
+                mc.put(stack, at, 1);
+                put_float(mc, frame, v);
+                put_float(mc, g, 99.0f);
+                mc.run();
+                EXPECT_TRUE(same_float(get_float(mc, frame), v + by)) << get_iopcode_name(o) << " " << v;
+                if (keep_value) {
+                    EXPECT_TRUE(same_float(get_float(mc, g), v)) << get_iopcode_name(o) << " " << v;
+                }
+                EXPECT_EQ(mc.m->data[simDataIndex(0x01)], at) << "FSR0 after " << get_iopcode_name(o);
+            }
+        }
+    }
+}
+
+}  // namespace
