@@ -542,3 +542,51 @@ TEST_F(Float, IncrementsThroughFSR0) {
 }
 
 }  // namespace
+
+namespace {
+
+// Integers widened to a 24-bit ROM pointer (the selector byte 2 cleared),
+// and a 24-bit pointer widened to a long.  The 24-bit value is kept in the
+// low three bytes of a long variable, whose top byte must stay untouched.
+TEST_F(Float, RomPointerWidenings) {
+    symbol_t* p = sym("p24", UNSIGNED_LONG_TYPE);
+    symbol_t* l = sym("l32", UNSIGNED_LONG_TYPE);
+    struct Conv {
+        iopcode_t opcode;
+        int_type_t from;
+    } convs[] = {
+        {I_I8UTOROM24, kU8}, {I_I8STOROM24, kS8}, {I_I16UTOROM24, kU16}, {I_I16STOROM24, kS16}, {I_ROM16TOROM24, kU16},
+    };
+    for (const Conv& cv : convs) {
+        symbol_t* src = int_sym("i", cv.from);
+        for (uint32_t v : {0u, 0x7Fu, 0x80u, 0xFFu, 0x1234u, 0x8001u, 0xFFFFu}) {
+            // From a variable, and from a value computed in registers.
+            for (int computed = 0; computed < 2; ++computed) {
+                pcode_t* x = var(src);
+                if (computed) x = cv.from.bytes == 1 ? op(I_ADD8U, x, var(src)) : op(I_ADD16U, x, var(src));
+                generate(op(I_MOV24, var(p), op(cv.opcode, x)));
+                Machine mc;
+                mc.put(src, v, cv.from.bytes);
+                mc.put(p, 0xA5A5A5A5, 4);
+                mc.run();
+                const uint32_t in = computed ? v * 2 : v;
+                const uint32_t want = (static_cast<uint32_t>(as_type(in, cv.from)) & 0xFFFF) | 0xA5000000u;
+                EXPECT_EQ(mc.get(p, 4), want) << get_iopcode_name(cv.opcode) << " of " << std::hex << in
+                                              << (computed ? " (computed)" : "") << "\n" << listing();
+            }
+        }
+    }
+    // A 16-bit value made a 24-bit pointer in a temporary, then a long.
+    symbol_t* w = int_sym("i", kU16);
+    for (uint32_t v : {0u, 0x8001u, 0xFFFFu}) {
+        generate(op(I_MOV32, var(l), op(I_ROM24TOI32U, op(I_I16UTOROM24, op(I_ADD16U, var(w), var(w)))),
+                    UNSIGNED_LONG_TYPE));
+        Machine mc;
+        mc.put(w, v, 2);
+        mc.put(l, 0xA5A5A5A5, 4);
+        mc.run();
+        EXPECT_EQ(mc.get(l, 4), (v * 2) & 0xFFFF) << std::hex << v << "\n" << listing();
+    }
+}
+
+}  // namespace
