@@ -163,6 +163,14 @@ pcode_t* _logical_not_node(pcode_t* p) {
     return n;
 }
 
+// !!p for a floating value: its own test against zero twice negated.
+pcode_t* _float_truth(pcode_t* p) {
+    if (!is_pcode_arithmetic(p) || p->basetype < FLOAT_TYPE) return p;
+    pcode_t* n = new_pcode(I_LNOT8, _logical_not_node(p), nullptr, p->lineno);
+    n->basetype = UNSIGNED_CHAR_TYPE;
+    return n;
+}
+
 // The test of a jump taken when `p` is false.  The 24-bit orderings are
 // wrapped rather than swapped, as the code generator tests them only one way.
 pcode_t* _invert_condition(pcode_t* p) {
@@ -425,6 +433,7 @@ pcode_t* _logical_leftside(const logical_rule& rule, pcode_t* p, logical_t* data
         }
         return data->resultnode;
     }
+    p = _float_truth(p);
     data->leftcondition = p;
     // && jumps past the right operand when the left is false, || when it is
     // true; the destination is set once the right operand is known.
@@ -464,6 +473,7 @@ pcode_t* _logical_rightside(const logical_rule& rule, pcode_t* p, logical_t* dat
         _free_tree(data->leftifnode);
         data->leftifnode = nullptr;
         if (rule.op == LOGICAL_AND) left = _revert_condition(test, left);
+        p = _float_truth(p);
         data->resultnode = _binary_node(rule.op == LOGICAL_AND ? I_LAND : I_LOR, left, p,
                                         const_result_type(rule.op, left->basetype, p->basetype),
                                         lineno);
@@ -479,7 +489,7 @@ pcode_t* _logical_rightside(const logical_rule& rule, pcode_t* p, logical_t* dat
     data->reg->basetype = const_result_type(rule.op, left->basetype, p->basetype);
     symbol_t* t = newtemp_label(nullptr);
     symbol_t* e = newtemp_label(nullptr);
-    _emit_jump(I_IF, p, t, lineno);
+    _emit_jump(I_IF, _float_truth(p), t, lineno);
     if (rule.op == LOGICAL_AND) {
         data->leftifnode->destination = newtemp_label(nullptr);
         _emit_label(data->leftifnode->destination, lineno);
@@ -784,6 +794,8 @@ pcode_t* do_binary_bitwise_expression(pcode_t* op1, pcode_t* op2, int op) {
 
 // ---------------------------------------------------------------------------
 // Unary operators.
+
+pcode_t* make_truth_test(pcode_t* p) { return _float_truth(p); }
 
 pcode_t* do_unary_expression(pcode_t* p, int op) {
     const unsigned lineno = p->lineno;

@@ -69,6 +69,25 @@ int main(void)
     if (is_zero(1e-30)) return 23;
     if (!a) return 24;
 
+    /* A float used as a condition is tested as a number: -0.0 is false. */
+    c = -0.0;
+    u = 0;
+    if (!c) u = 1;
+    if (u != 1) return 25;
+    if (c) return 26;
+    u = c && a;
+    if (u) return 27;
+    u = c || a;
+    if (!u) return 28;
+    u = a && c;
+    if (u) return 29;
+    u = 0;
+    do { u++; } while (c);
+    if (u != 1) return 30;
+    u = c ? 5 : 6;
+    if (u != 6) return 36;
+    while (c) return 37;
+
     if (three() != 3.0) return 31;
     if (minus_two() != -2.0) return 32;
     if (zero() != 0.0) return 33;
