@@ -118,8 +118,8 @@ const char* const kComparisonFamilies[] = {"LTE", "GTE", "LT", "GT", "EQ", "NE"}
 const char* const kOppositeFamilies[] = {"GT", "LT", "GTE", "LTE", "NE", "EQ"};
 
 // The opposite comparison of every comparison opcode (EQ and NE, LT and GTE,
-// GT and LTE swap, keeping width and sign), I_NOP for other opcodes; derived
-// from the opcode names.
+// GT and LTE swap, keeping width and sign), I_NOP for other opcodes and for
+// the float orderings; derived from the opcode names.
 iopcode_t _opposite_comparison(iopcode_t op) {
     static const auto table = [] {
         std::array<iopcode_t, I_OPCODE_ENDVAL + 1> t;
@@ -135,7 +135,9 @@ iopcode_t _opposite_comparison(iopcode_t op) {
                 const std::string fam = kComparisonFamilies[f];
                 if (name.compare(0, fam.size(), fam) != 0) continue;
                 const std::string rest = name.substr(fam.size());
-                const bool ok = prefix == "F" ? rest.empty()
+                // A float ordering has no opposite: with a NaN both a < b
+                // and a >= b are false, so its negation stays a negation.
+                const bool ok = prefix == "F" ? rest.empty() && f >= 4
                                               : (rest == "8U" || rest == "8S" || rest == "16U" ||
                                                  rest == "16S" || rest == "24" || rest == "32U" ||
                                                  rest == "32S");

@@ -88,6 +88,26 @@ int main(void)
     if (u != 6) return 36;
     while (c) return 37;
 
+    /* A NaN is unordered: every ordering and == are false, != is true,
+       also when the test is negated or jumps the other way. */
+    c = 0.0;
+    c = c / c;
+    if (c < a) return 51;
+    if (c >= a) return 52;
+    if (!(c != c)) return 53;
+    if (c == c) return 54;
+    u = 1;
+    if (!(c <= a)) u = 0;
+    if (u) return 55;
+    u = c > a;
+    if (u) return 56;
+    u = !(c > a);
+    if (!u) return 57;
+    while (c < a) return 58;
+    u = 0;
+    do { u++; } while (!(c >= a) && u < 3);
+    if (u != 3) return 59;
+
     if (three() != 3.0) return 31;
     if (minus_two() != -2.0) return 32;
     if (zero() != 0.0) return 33;
