@@ -156,6 +156,13 @@ void reset_control_stacks() {
 // Conditions.
 
 pcode_t* do_if_opcode_inversion(pcode_t* p) {
+    if (p->opcode == I_LNOTF) {
+        // !x of a float: the jump is taken when x is not zero, by the float's
+        // own test (-0.0 is zero), not by its bytes.
+        pcode_t* n = new_pcode(I_LNOT8, p, nullptr, p->lineno);
+        n->basetype = UNSIGNED_CHAR_TYPE;
+        return n;
+    }
     if (p->opcode >= I_LNOT8 && p->opcode <= I_LNOTF) {
         pcode_t* operand = p->left;
         p->left = nullptr;
@@ -244,7 +251,7 @@ void do_dowhile_statement(pcode_t* loopnode, pcode_t* donenode, pcode_t*, pcode_
         _free_tree(condition);
         if (again) _jump(I_GOTO, nullptr, _symbol_of(loopnode), ORIGIN_GOTO, lineno);
     } else {
-        _jump(I_IF, condition, _symbol_of(loopnode), ORIGIN_GOTO, lineno);
+        _jump(I_IF, make_truth_test(condition), _symbol_of(loopnode), ORIGIN_GOTO, lineno);
     }
     intEmitTree(donenode);
     pop_break_destination();

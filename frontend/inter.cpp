@@ -118,8 +118,8 @@ const char* const kComparisonFamilies[] = {"LTE", "GTE", "LT", "GT", "EQ", "NE"}
 const char* const kOppositeFamilies[] = {"GT", "LT", "GTE", "LTE", "NE", "EQ"};
 
 // The opposite comparison of every comparison opcode (EQ and NE, LT and GTE,
-// GT and LTE swap, keeping width and sign), I_NOP for other opcodes; derived
-// from the opcode names.
+// GT and LTE swap, keeping width and sign), I_NOP for other opcodes and for
+// the float orderings; derived from the opcode names.
 iopcode_t _opposite_comparison(iopcode_t op) {
     static const auto table = [] {
         std::array<iopcode_t, I_OPCODE_ENDVAL + 1> t;
@@ -135,7 +135,9 @@ iopcode_t _opposite_comparison(iopcode_t op) {
                 const std::string fam = kComparisonFamilies[f];
                 if (name.compare(0, fam.size(), fam) != 0) continue;
                 const std::string rest = name.substr(fam.size());
-                const bool ok = prefix == "F" ? rest.empty()
+                // A float ordering has no opposite: with a NaN both a < b
+                // and a >= b are false, so its negation stays a negation.
+                const bool ok = prefix == "F" ? rest.empty() && f >= 4
                                               : (rest == "8U" || rest == "8S" || rest == "16U" ||
                                                  rest == "16S" || rest == "24" || rest == "32U" ||
                                                  rest == "32S");
@@ -160,6 +162,14 @@ pcode_t* _logical_not_node(pcode_t* p) {
     FE_ASSERT(size >= 1 && size <= 4);
     pcode_t* n = new_pcode(op, p, nullptr, p->lineno);
     n->basetype = const_result_type('!', p->basetype, NO_TYPE);
+    return n;
+}
+
+// !!p for a floating value: its own test against zero twice negated.
+pcode_t* _float_truth(pcode_t* p) {
+    if (!is_pcode_arithmetic(p) || p->basetype < FLOAT_TYPE) return p;
+    pcode_t* n = new_pcode(I_LNOT8, _logical_not_node(p), nullptr, p->lineno);
+    n->basetype = UNSIGNED_CHAR_TYPE;
     return n;
 }
 
@@ -425,6 +435,7 @@ pcode_t* _logical_leftside(const logical_rule& rule, pcode_t* p, logical_t* data
         }
         return data->resultnode;
     }
+    p = _float_truth(p);
     data->leftcondition = p;
     // && jumps past the right operand when the left is false, || when it is
     // true; the destination is set once the right operand is known.
@@ -464,6 +475,7 @@ pcode_t* _logical_rightside(const logical_rule& rule, pcode_t* p, logical_t* dat
         _free_tree(data->leftifnode);
         data->leftifnode = nullptr;
         if (rule.op == LOGICAL_AND) left = _revert_condition(test, left);
+        p = _float_truth(p);
         data->resultnode = _binary_node(rule.op == LOGICAL_AND ? I_LAND : I_LOR, left, p,
                                         const_result_type(rule.op, left->basetype, p->basetype),
                                         lineno);
@@ -479,7 +491,7 @@ pcode_t* _logical_rightside(const logical_rule& rule, pcode_t* p, logical_t* dat
     data->reg->basetype = const_result_type(rule.op, left->basetype, p->basetype);
     symbol_t* t = newtemp_label(nullptr);
     symbol_t* e = newtemp_label(nullptr);
-    _emit_jump(I_IF, p, t, lineno);
+    _emit_jump(I_IF, _float_truth(p), t, lineno);
     if (rule.op == LOGICAL_AND) {
         data->leftifnode->destination = newtemp_label(nullptr);
         _emit_label(data->leftifnode->destination, lineno);
@@ -784,6 +796,8 @@ pcode_t* do_binary_bitwise_expression(pcode_t* op1, pcode_t* op2, int op) {
 
 // ---------------------------------------------------------------------------
 // Unary operators.
+
+pcode_t* make_truth_test(pcode_t* p) { return _float_truth(p); }
 
 pcode_t* do_unary_expression(pcode_t* p, int op) {
     const unsigned lineno = p->lineno;

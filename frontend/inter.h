@@ -24,6 +24,9 @@ pcode_t* do_binary_bitwise_expression(pcode_t* op1, pcode_t* op2, int op);
 
 // Prefix '&', '*', '+', '-', '~', '!'.
 pcode_t* do_unary_expression(pcode_t* p, int op);
+// A value used as it stands as a condition: a floating value becomes its
+// own test, !!p, so that -0.0 counts as false; other values are returned.
+pcode_t* make_truth_test(pcode_t* p);
 pcode_t* do_preincrement_operator(pcode_t* p);
 pcode_t* do_postincrement_operator(pcode_t* p);
 pcode_t* do_predecrement_operator(pcode_t* p);

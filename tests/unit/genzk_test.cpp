@@ -420,15 +420,16 @@ TEST_F(Selector, TraceShowsEachRuleIndentedByNesting) {
 using SelectorDeath = Selector;
 
 TEST_F(SelectorDeath, AMissingEmitterStopsNamingTheRule) {
-    symbol_t* x = sym("x", UNSIGNED_CHAR_TYPE);
-    pcode_t* t = op(I_RAM8TOI16S, var(x));
-    genCreateInstructionList();  // the byte's load is emitted before the stop
+    // An emitter still missing: the 32-bit complement.
+    symbol_t* l = sym("l", UNSIGNED_LONG_TYPE);
+    pcode_t* t = op(I_NOT32, var(l));
+    genCreateInstructionList();
     EXPECT_EXIT(
         {
             dup2(fileno(stderr), fileno(stdout));
             generate_code(t, nullptr);
         },
-        testing::ExitedWithCode(1), "rule 535 \\(wreg16: I_RAM8TOI16S\\(wreg\\)\\) needs the emitter genCvt8to16");
+        testing::ExitedWithCode(1), "rule 219 \\(loc32: I_NOT32\\(loc32\\)\\) needs the emitter genNot32bit");
     genFreeInstructionList();
 }
 
