@@ -51,7 +51,9 @@ if [ -n "$snapshot" ]; then
   mkdir -p "$snapshot"
   snap() {  # snap SOURCE NAME [options...]
     local src=$1 name=$2; shift 2
-    local dir; dir=$(mktemp -d)
+    # Always the same directory: the object names its source by full path.
+    local dir="${TMPDIR:-/tmp}/tavcc-bench-snapshot"
+    rm -rf "$dir"; mkdir -p "$dir"
     cp "$src" "$dir/t.c"
     (cd "$dir" && "$tavcc" /S2 "$@" t.c > out.lst 2>&1; echo "status $?" >> out.lst) || true
     cp "$dir/out.lst" "$snapshot/$name.lst"
