@@ -50,7 +50,42 @@ static hash_node_tag** _bucket(const htable_t* t, const void* item) {
     return &t->buckets_[t->hash_(item, t->keysize_) % t->bcount_];
 }
 
+// Spreads the elements over `bcount` buckets.  Elements of one key keep
+// their order (newest first), since they all land in one bucket and each
+// chain is copied from its head.
+static bool _rehash(htable_t* t, unsigned bcount) {
+    hash_node_tag** fresh = static_cast<hash_node_tag**>(calloc(bcount, sizeof(hash_node_tag*)));
+    if (!fresh) return false;
+    hash_node_tag** tails = static_cast<hash_node_tag**>(calloc(bcount, sizeof(hash_node_tag*)));
+    if (!tails) {
+        free(fresh);
+        return false;
+    }
+    for (unsigned b = 0; b < t->bcount_; b++) {
+        hash_node_tag* n = t->buckets_[b];
+        while (n) {
+            hash_node_tag* next = n->next;
+            const unsigned k = t->hash_(n->data, t->keysize_) % bcount;
+            n->next = nullptr;
+            if (tails[k])
+                tails[k]->next = n;
+            else
+                fresh[k] = n;
+            tails[k] = n;
+            n = next;
+        }
+    }
+    free(tails);
+    free(t->buckets_);
+    t->buckets_ = fresh;
+    t->bcount_ = bcount;
+    return true;
+}
+
 void* hash_add(htable_t* t, const void* item) {
+    // A table that fills up grows, so that chains stay short however many
+    // symbols a module declares; when it cannot, it simply stays as it is.
+    if (t->buckets_ && t->count >= 2u * t->bcount_ && t->bcount_ <= 0x3FFFFFFu) _rehash(t, t->bcount_ * 4u);
     if (!t->buckets_) {
         t->buckets_ = static_cast<hash_node_tag**>(calloc(t->bcount_, sizeof(hash_node_tag*)));
         if (!t->buckets_) return nullptr;
