@@ -84,16 +84,27 @@ if ! command -v tcc >/dev/null 2>&1; then
 fi
 
 # measure NAME FILE command...: one run; sets cpu (seconds) and rss (KiB).
+# /usr/bin/time -v gives the peak memory; it prints times in hundredths of a
+# second only, too coarse for tcc, so the CPU time is the microsecond figure
+# of the kernel's account of the child processes, read by a small runner.
 measure() {
   local log; log=$(mktemp)
-  local dir; dir=$(dirname "$2"); local status=0
-  (cd "$dir" && /usr/bin/time -v "${@:3}" >/dev/null 2>"$log") || status=$?
+  local dir; dir=$(dirname "$2"); local out status
+  out=$(cd "$dir" && python3 -c '
+import resource, subprocess, sys
+def used():  # a launcher may have run children in this process already
+    u = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return u.ru_utime + u.ru_stime
+before = used()
+with open(sys.argv[1], "w") as log:
+    r = subprocess.run(sys.argv[2:], stdout=subprocess.DEVNULL, stderr=log)
+print(r.returncode, "%.6f" % (used() - before))' "$log" /usr/bin/time -v "${@:3}")
+  status=${out%% *}; cpu=${out#* }
   if [ "$status" -ne 0 ]; then
     echo "bench.sh: $1 failed on $2 (status $status):" >&2
     grep -v '^\s' "$log" | head -5 >&2
     rm -f "$log"; exit 1
   fi
-  cpu=$(awk -F': ' '/User time/ {u=$2} /System time/ {s=$2} END {printf "%.3f", u+s}' "$log")
   rss=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$log")
   rm -f "$log"
 }
@@ -129,7 +140,7 @@ for n in $sizes; do
   for c in "${compilers[@]}"; do
     k="$c,$n"
     awk -v n="$lines" -v c="$c" -v t="${best[$k]}" -v m="${peak[$k]}" 'BEGIN {
-      printf "%-7d %-6s %9.3f %12s %9.1f\n", n, c, t,
+      printf "%-7d %-6s %9.4f %12s %9.1f\n", n, c, t,
              (t > 0 ? sprintf("%d", n / t) : "-"), m / 1024 }'
   done
 done
