@@ -13,6 +13,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "codegen/genarith.h"
 #include "codegen/genbranch.h"
@@ -362,6 +363,19 @@ bool _contains_call(const pcode_t* p) {
     return _contains_call(p->left) || _contains_call(p->right);
 }
 
+// Removes from `regs` every register node that `p` names.
+void _forget_named_regs(const pcode_t* p, std::unordered_set<const pcode_t*>* regs) {
+    std::vector<const pcode_t*> stack{p};
+    while (!stack.empty()) {
+        const pcode_t* n = stack.back();
+        stack.pop_back();
+        if (!n) continue;
+        regs->erase(n);
+        stack.push_back(n->left);
+        stack.push_back(n->right);
+    }
+}
+
 std::string _module_base_name() {
     std::string name = yyfilename ? yyfilename : "";
     size_t slash = name.find_last_of("/\\");
@@ -460,18 +474,28 @@ void genBeginFunctionTemporaries(list_t* forest) {
     live_across.clear();
     if (!forest) return;
     // A register variable whose lifetime spans a tree with a call is live
-    // across that call.
-    std::unordered_set<const pcode_t*> live_regs;
+    // across that call; but a call's result stored into a register that no
+    // tree has named yet is not, else every call with a result would take
+    // bytes of the save area, and a module of a few hundred calls would run
+    // out of it.
+    std::unordered_set<const pcode_t*> live_regs, fresh_regs;
     for (auto** slot = static_cast<pcode_t**>(list_first(forest)); slot;
          slot = static_cast<pcode_t**>(list_next(slot))) {
         const pcode_t* t = *slot;
         if (!t) continue;
         if (t->opcode >= I_ALLOCREG8 && t->opcode <= I_ALLOCREG32 && t->left) {
             live_regs.insert(t->left);
+            fresh_regs.insert(t->left);
         } else if (t->opcode >= I_FREEREG8 && t->opcode <= I_FREEREG32) {
             live_regs.erase(t->left);
-        } else if (_contains_call(t)) {
-            for (const pcode_t* r : live_regs) live_across.insert(r);
+            fresh_regs.erase(t->left);
+        } else {
+            const pcode_t* set = nullptr;
+            if (t->opcode >= I_MOV8 && t->opcode <= I_MOV32 && fresh_regs.count(t->left)) set = t->left;
+            if (_contains_call(t))
+                for (const pcode_t* r : live_regs)
+                    if (r != set) live_across.insert(r);
+            if (!fresh_regs.empty()) _forget_named_regs(t, &fresh_regs);
         }
     }
 }

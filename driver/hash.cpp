@@ -32,11 +32,8 @@ htable_t* hash_create(unsigned esize, unsigned keysize, unsigned bcount) {
     if (bcount == 0) bcount = 1;  // a table must have somewhere to put things
     htable_t* t = static_cast<htable_t*>(calloc(1, sizeof(htable_t)));
     if (!t) return nullptr;
-    t->buckets_ = static_cast<hash_node_tag**>(calloc(bcount, sizeof(hash_node_tag*)));
-    if (!t->buckets_) {
-        free(t);
-        return nullptr;
-    }
+    // The buckets come with the first element: most tables (a scope per
+    // block, kept for the run) stay empty.
     t->esize = esize;
     t->keysize_ = keysize;
     t->bcount_ = bcount;
@@ -53,7 +50,46 @@ static hash_node_tag** _bucket(const htable_t* t, const void* item) {
     return &t->buckets_[t->hash_(item, t->keysize_) % t->bcount_];
 }
 
+// Spreads the elements over `bcount` buckets.  Elements of one key keep
+// their order (newest first), since they all land in one bucket and each
+// chain is copied from its head.
+static bool _rehash(htable_t* t, unsigned bcount) {
+    hash_node_tag** fresh = static_cast<hash_node_tag**>(calloc(bcount, sizeof(hash_node_tag*)));
+    if (!fresh) return false;
+    hash_node_tag** tails = static_cast<hash_node_tag**>(calloc(bcount, sizeof(hash_node_tag*)));
+    if (!tails) {
+        free(fresh);
+        return false;
+    }
+    for (unsigned b = 0; b < t->bcount_; b++) {
+        hash_node_tag* n = t->buckets_[b];
+        while (n) {
+            hash_node_tag* next = n->next;
+            const unsigned k = t->hash_(n->data, t->keysize_) % bcount;
+            n->next = nullptr;
+            if (tails[k])
+                tails[k]->next = n;
+            else
+                fresh[k] = n;
+            tails[k] = n;
+            n = next;
+        }
+    }
+    free(tails);
+    free(t->buckets_);
+    t->buckets_ = fresh;
+    t->bcount_ = bcount;
+    return true;
+}
+
 void* hash_add(htable_t* t, const void* item) {
+    // A table that fills up grows, so that chains stay short however many
+    // symbols a module declares; when it cannot, it simply stays as it is.
+    if (t->buckets_ && t->count >= 2u * t->bcount_ && t->bcount_ <= 0x3FFFFFFu) _rehash(t, t->bcount_ * 4u);
+    if (!t->buckets_) {
+        t->buckets_ = static_cast<hash_node_tag**>(calloc(t->bcount_, sizeof(hash_node_tag*)));
+        if (!t->buckets_) return nullptr;
+    }
     hash_node_tag* n = static_cast<hash_node_tag*>(calloc(1, kHeader + (t->esize ? t->esize : 1)));
     if (!n) return nullptr;
     memcpy(n->data, item, t->esize);
@@ -65,12 +101,14 @@ void* hash_add(htable_t* t, const void* item) {
 }
 
 void* hash_find(const htable_t* t, const void* item) {
+    if (!t->buckets_) return nullptr;
     for (hash_node_tag* n = *_bucket(t, item); n; n = n->next)
         if (t->compare_(item, n->data, t->keysize_) == 0) return n->data;
     return nullptr;
 }
 
 int hash_delete(htable_t* t, const void* item, hash_free_fn free_item_callback) {
+    if (!t->buckets_) return -1;
     for (hash_node_tag** link = _bucket(t, item); *link; link = &(*link)->next) {
         hash_node_tag* n = *link;
         if (t->compare_(item, n->data, t->keysize_) != 0) continue;
@@ -85,7 +123,7 @@ int hash_delete(htable_t* t, const void* item, hash_free_fn free_item_callback) 
 
 void hash_free(htable_t* t, hash_free_fn free_item_callback) {
     if (!t) return;
-    for (unsigned b = 0; b < t->bcount_; b++) {
+    for (unsigned b = 0; t->buckets_ && b < t->bcount_; b++) {
         hash_node_tag* n = t->buckets_[b];
         while (n) {
             hash_node_tag* next = n->next;

@@ -968,6 +968,13 @@ void _function_end(symbol_t* fsym, list_t* symlist, unsigned end_lineno) {
     if (function_observer) function_observer(fsym, forest, symlist);
     process_function_definition(fsym, forest, symlist, intGetVarOffset(), fsym->lineno,
                                 end_lineno, exit_label);
+    // The function is written: its trees go, unless an observer may look at
+    // them after the parse, or temporaries still wait for a statement's end
+    // (after a syntax error) and name nodes of the forest.
+    if (function_observer || intHasPendingTemporaries())
+        abandoned.push_back(forest);
+    else
+        free_pcode_forest(forest);
 }
 
 // After a syntax error at the outermost level: back to the file scope with

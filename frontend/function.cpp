@@ -154,11 +154,6 @@ type_t current_return_type{};
 // Labels named in the current function (symbol_t*).
 list_t* function_label_list = nullptr;
 
-// Forests of finished functions.  The trees may share nodes (temporaries),
-// and tools look at them after the parse, so they are kept for the run (in
-// a vector never destroyed, so that they stay reachable to the end).
-std::vector<list_t*>& kept_forests = *new std::vector<list_t*>;
-
 // The function declarator of a pointer-to-function node: the one after the
 // pointer.
 declarator_t* _called_declarator(const pcode_t* p) {
@@ -511,7 +506,6 @@ void set_front_end_only(int flag) { front_end_only_flag = flag; }
 
 void process_function_definition(symbol_t* fsym, list_t* plist, list_t* symlist, int varoffset,
                                  unsigned, unsigned, symbol_t* epilogue_label) {
-    if (plist) kept_forests.push_back(plist);
     check_for_unresolved_labels();
     free_function_label_list();
     // After the first error no more code is made; the parse goes on to find

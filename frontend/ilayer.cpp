@@ -516,6 +516,8 @@ pcode_t* intAllocTemp(unsigned size) {
     return alloc;
 }
 
+int intHasPendingTemporaries() { return temp_list && list_first(temp_list) != nullptr; }
+
 void intFreeTempStorage() {
     if (!temp_list) return;
     const unsigned lineno = _current_lineno();

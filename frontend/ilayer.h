@@ -66,6 +66,8 @@ symbol_t* intGetCurrentFunction();
 // statement by intFreeTempStorage, last allocated first.
 pcode_t* intAllocTemp(unsigned size);
 void intFreeTempStorage();
+// Whether temporaries wait for their statement's end.
+int intHasPendingTemporaries();
 
 // ---------------------------------------------------------------------------
 // Settings.

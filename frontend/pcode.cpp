@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "codegen/asmzk.h"
 #include "driver/cerror.h"
 #include "frontend/symtbl.h"
 
@@ -205,6 +206,29 @@ void free_pcode_list(pcode_t* p) {
         }
     }
     for (pcode_t* n : order) _free_node(n);
+}
+
+void free_pcode_forest(list_t* forest) {
+    if (!forest) return;
+    std::unordered_set<pcode_t*> seen;
+    std::vector<pcode_t*> order, stack;
+    for (auto** slot = static_cast<pcode_t**>(list_first(forest)); slot;
+         slot = static_cast<pcode_t**>(list_next(slot))) {
+        stack.push_back(*slot);
+        while (!stack.empty()) {
+            pcode_t* n = stack.back();
+            stack.pop_back();
+            if (!n || !seen.insert(n).second) continue;
+            order.push_back(n);
+            stack.push_back(n->left);
+            stack.push_back(n->right);
+        }
+    }
+    for (pcode_t* n : order) {
+        if (n->opcode == I_ASM && n->asm_list) asmFreeInstructionList(n->asm_list);
+        _free_node(n);
+    }
+    list_free(forest, nullptr);
 }
 
 void free_pcode_value(pcode_t* p) {

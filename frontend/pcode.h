@@ -169,6 +169,9 @@ pcode_t* copy_pcode(const pcode_t* p, unsigned lineno);
 void copy_pcode_type(pcode_t* dst, const pcode_t* src);
 void pop_pcode_declarator(pcode_t* p);
 void free_pcode_list(pcode_t* p);  // a forest linked through x.next
+// A function's forest (a list of pcode_t*): every node once, the assembly
+// blocks of its I_ASM nodes, and the list.
+void free_pcode_forest(list_t* forest);
 // One value tree that is dropped; temporary register nodes are left to the
 // statement's temporaries, which still hold them.
 void free_pcode_value(pcode_t* p);

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -287,6 +289,10 @@ void coff_preWrite(coff_t* c) {
 
 void coff_fixupAuxFcns(coff_t* c) {
     uint32_t nsyms = c->cSymbol == nullptr ? 0 : c->cFileHdr.f_nsyms;
+    // Per section, the first line entry of each function, found in one pass
+    // over its lines when a function of the section first asks.
+    std::vector<std::unordered_map<uint32_t, unsigned>> first(c->cFileHdr.f_nscns);
+    std::vector<bool> indexed(c->cFileHdr.f_nscns, false);
     for (uint32_t i = 0; i < nsyms; i += 1u + c->cSymbol[i].n_numaux) {
         const syment* s = &c->cSymbol[i];
         // A function whose auxiliary entry would lie past the table, or whose
@@ -295,12 +301,13 @@ void coff_fixupAuxFcns(coff_t* c) {
         if (s->n_scnum < 1 || s->n_scnum > c->cFileHdr.f_nscns) continue;
         const section_t* scn = &c->cSection[s->n_scnum - 1];
         if (scn->cLine == nullptr) continue;
-        for (unsigned k = 0; k < scn->cScnHdr.s_nlnno; ++k) {
-            if (scn->cLine[k].l_fcnndx == i) {
-                c->cSymbol[i + 1].x_fcn.x_lnnoptr = scn->cScnHdr.s_lnnoptr + LINESZ * k;
-                break;
-            }
+        const unsigned j = static_cast<unsigned>(s->n_scnum - 1);
+        if (!indexed[j]) {
+            indexed[j] = true;
+            for (unsigned k = scn->cScnHdr.s_nlnno; k-- > 0;) first[j][scn->cLine[k].l_fcnndx] = k;
         }
+        auto at = first[j].find(i);
+        if (at != first[j].end()) c->cSymbol[i + 1].x_fcn.x_lnnoptr = scn->cScnHdr.s_lnnoptr + LINESZ * at->second;
     }
 }
 

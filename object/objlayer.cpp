@@ -406,6 +406,16 @@ T* copyArray(const std::vector<T>& v) {
     return a;
 }
 
+// The same, and the vector lets go of its memory: a section's records are
+// not needed once the image holds them, and a large module would otherwise
+// hold them twice while the file is written.
+template <typename T>
+T* moveArray(std::vector<T>& v) {
+    T* a = copyArray(v);
+    std::vector<T>().swap(v);
+    return a;
+}
+
 void makeSymbolTable() {
     cOutput->cSymbol = copyArray(cCoffSymbolList);
     cOutput->cFileHdr.f_nsyms = nextSymbolIndex();
@@ -427,7 +437,7 @@ bool makeSections() {
     if (!cOutput->cSection) dieMemoryGone();
     cOutput->cFileHdr.f_nscns = static_cast<uint16_t>(n);
     for (unsigned i = 0; i < n; ++i) {
-        const obj_section_t& s = cSectionList[i];
+        obj_section_t& s = cSectionList[i];
         section_t* out = &cOutput->cSection[i];
         out->cScnHdr = s.cScnHdr;
         if (s.cRelocList.size() > 0xFFFF || s.cLineList.size() > 0xFFFF) {
@@ -437,15 +447,15 @@ bool makeSections() {
         }
         // makeRelocTable, makeLineTable
         out->cScnHdr.s_nreloc = static_cast<uint16_t>(s.cRelocList.size());
-        out->cReloc = copyArray(s.cRelocList);
+        out->cReloc = moveArray(s.cRelocList);
         out->cScnHdr.s_nlnno = static_cast<uint16_t>(s.cLineList.size());
-        out->cLine = copyArray(s.cLineList);
+        out->cLine = moveArray(s.cLineList);
         // makeRawData
         if (getScnType(&s.cScnHdr) == SCN_UDATA) {
             out->cScnHdr.s_size = s.cCtr - s.cScnHdr.s_paddr;
         } else {
             out->cScnHdr.s_size = static_cast<uint32_t>(s.cRawDataList.size());
-            out->cRawData = copyArray(s.cRawDataList);
+            out->cRawData = moveArray(s.cRawDataList);
         }
     }
     return true;

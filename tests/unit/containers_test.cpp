@@ -124,6 +124,44 @@ TEST(Hash, SameKeyTwiceKeepsBothAndFindsNewest) {
     EXPECT_EQ(freed.size(), 2u);
 }
 
+TEST(Hash, AGrowingTableStillFindsEveryElementAndTheNewestOfAKey) {
+    // Four buckets and thousands of elements: the table grows several times.
+    htable_t* t = hash_create(sizeof(entry_t), sizeof(unsigned), 4);
+    for (unsigned k = 0; k < 5000; ++k) {
+        entry_t e{k, static_cast<int>(k)};
+        ASSERT_NE(hash_add(t, &e), nullptr);
+        if (k % 3 == 0) {  // a second element of the same key, added later
+            entry_t again{k, -static_cast<int>(k) - 1};
+            ASSERT_NE(hash_add(t, &again), nullptr);
+        }
+    }
+    EXPECT_EQ(t->count, 5000u + 1667u);
+    for (unsigned k = 0; k < 5000; ++k) {
+        entry_t probe{k, 0};
+        auto* found = static_cast<entry_t*>(hash_find(t, &probe));
+        ASSERT_NE(found, nullptr) << k;
+        EXPECT_EQ(found->value, k % 3 == 0 ? -static_cast<int>(k) - 1 : static_cast<int>(k)) << k;
+        if (k % 3 == 0) {  // deleting the newest uncovers the older one
+            ASSERT_EQ(hash_delete(t, &probe, nullptr), 0);
+            EXPECT_EQ(static_cast<entry_t*>(hash_find(t, &probe))->value, static_cast<int>(k));
+        }
+    }
+    entry_t missing{5000, 0};
+    EXPECT_EQ(hash_find(t, &missing), nullptr);
+    freed.clear();
+    hash_free(t, record_free);
+    EXPECT_EQ(freed.size(), 5000u);
+}
+
+TEST(Hash, AnEmptyTableFindsAndDeletesNothing) {
+    htable_t* t = hash_create(sizeof(entry_t), sizeof(unsigned), 512);
+    entry_t probe{1, 0};
+    EXPECT_EQ(hash_find(t, &probe), nullptr);
+    EXPECT_EQ(hash_delete(t, &probe, nullptr), -1);
+    EXPECT_EQ(t->count, 0u);
+    hash_free(t, record_free);
+}
+
 int compare_names(const void* key, const void* element, unsigned keysize) {
     return strncmp(static_cast<const char*>(key), static_cast<const char*>(element), keysize);
 }

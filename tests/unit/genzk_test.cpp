@@ -400,6 +400,35 @@ TEST_F(Temporaries, ARegisterVariableSpanningACallIsKept) {
     EXPECT_EQ(kept->x.loc, genGetSaveSym());
 }
 
+TEST_F(Temporaries, ACallsResultRegisterIsKeptOnlyWhenALaterCallFollows) {
+    // c = f();        the result register holds nothing while f runs
+    // c = g() + d;    d holds f's result while g runs
+    symbol_t* f = function("f", NEAR_RANGE);
+    symbol_t* g = function("g", NEAR_RANGE);
+    symbol_t* c = sym("c", UNSIGNED_CHAR_TYPE);
+    pcode_t *only, *held, *inner;
+    pcode_t* alloc_only = allocate_register(&only);
+    pcode_t* alloc_held = allocate_register(&held);
+    pcode_t* alloc_inner = allocate_register(&inner);
+    list_t* forest = list_create(sizeof(pcode_t*));
+    for (pcode_t* t : {alloc_only, op(I_MOV8, only, call(f, UNSIGNED_CHAR_TYPE), UNSIGNED_CHAR_TYPE),
+                       op(I_MOV8, var(c), only, UNSIGNED_CHAR_TYPE), op(I_FREEREG8, only),
+                       alloc_held, op(I_MOV8, held, call(f, UNSIGNED_CHAR_TYPE), UNSIGNED_CHAR_TYPE),
+                       alloc_inner, op(I_MOV8, inner, call(g, UNSIGNED_CHAR_TYPE), UNSIGNED_CHAR_TYPE),
+                       op(I_MOV8, var(c), op(I_ADD8U, inner, held, UNSIGNED_CHAR_TYPE), UNSIGNED_CHAR_TYPE),
+                       op(I_FREEREG8, inner), op(I_FREEREG8, held)})
+        *static_cast<pcode_t**>(list_append(forest)) = t;
+    genBeginFunctionTemporaries(forest);
+    for (auto** t = static_cast<pcode_t**>(list_first(forest)); t; t = static_cast<pcode_t**>(list_next(t)))
+        genCoverTree(*t);
+    list_free(forest, nullptr);
+    EXPECT_EQ(get_error_count(), 0u);
+    EXPECT_EQ(only->x.loc, genGetTempSym());
+    EXPECT_EQ(held->x.loc, genGetSaveSym());
+    EXPECT_EQ(inner->x.loc, genGetTempSym());
+    EXPECT_EQ(genGetSaveAllocation(), 1);
+}
+
 // --- reduction ----------------------------------------------------------------------
 
 TEST_F(Selector, TraceShowsEachRuleIndentedByNesting) {
