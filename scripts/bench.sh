@@ -120,8 +120,10 @@ for n in $sizes; do
     for c in "${compilers[@]}"; do
       case $c in
         tavcc) measure tavcc "$f" "$tavcc" /Q "gen$n.c" ;;
-        gcc) measure gcc "$f" gcc -O0 -w -c "gen$n.c" -o /dev/null ;;
-        tcc) measure tcc "$f" tcc -w -c "gen$n.c" -o /dev/null ;;
+        # Objects go to files of their own: tcc removes its output before
+        # writing it, and run as root would replace /dev/null with a file.
+        gcc) measure gcc "$f" gcc -O0 -w -c "gen$n.c" -o "$work/gcc.o" ;;
+        tcc) measure tcc "$f" tcc -w -c "gen$n.c" -o "$work/tcc.o" ;;
       esac
       k="$c,$n"
       if [ -z "${best[$k]:-}" ] || awk "BEGIN {exit !($cpu < ${best[$k]})}"; then
