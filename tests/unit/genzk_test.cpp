@@ -449,17 +449,16 @@ TEST_F(Selector, TraceShowsEachRuleIndentedByNesting) {
 using SelectorDeath = Selector;
 
 TEST_F(SelectorDeath, AMissingEmitterStopsNamingTheRule) {
-    // An emitter still missing: the 32-bit complement.
-    symbol_t* l = sym("l", UNSIGNED_LONG_TYPE);
-    pcode_t* t = op(I_NOT32, var(l));
-    genCreateInstructionList();
+    // Every emitter the grammar names exists now; the stop that a missing one
+    // makes is still what a rule reaching an unbuilt emitter gets.
+    genargs_t a{};
+    a.rule = 219;
     EXPECT_EXIT(
         {
             dup2(fileno(stderr), fileno(stdout));
-            generate_code(t, nullptr);
+            genEmitterSeam(&a, "genSomeEmitter");
         },
-        testing::ExitedWithCode(1), "rule 219 \\(loc32: I_NOT32\\(loc32\\)\\) needs the emitter genNot32bit");
-    genFreeInstructionList();
+        testing::ExitedWithCode(1), "rule 219 \\(loc32: I_NOT32\\(loc32\\)\\) needs the emitter genSomeEmitter");
 }
 
 TEST_F(SelectorDeath, UncoverableTreeAndUnknownOpcodeStop) {
