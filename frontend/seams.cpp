@@ -11,8 +11,7 @@
 symbol_t* tmpsym = nullptr;
 int func_allocation = 0;
 
-// Seam: the assembly-level and function-level optimisers arrive with their
-// own issues; until then a function's list reaches the object layer as the
-// code generator left it.
+// Seam: the assembly-level optimiser arrives with its own issue; until then
+// a function's list reaches the function-level optimiser as the code
+// generator left it.
 void genOptimizeAssembly(symbol_t*) {}
-void gzkOptimize(list_t*) {}
