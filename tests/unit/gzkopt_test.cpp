@@ -360,7 +360,9 @@ TEST_F(GzkOpt, BankSelectionsAcrossBlocksAndLoops) {
     land(k);
     lit(MOVLR, 2);  // both paths selected bank 2: goes
     skip(x);
-    lit(MOVLR, 3);  // skipped by the test: always stays
+    lit(MOVLR, 2);  // redundant, but the test skips it: deleting it would make the test skip the next one
+    skip(x);
+    lit(MOVLR, 3);
     lit(MOVLR, 3);  // bank 2 or 3: stays
     // A loop that keeps to one bank: the selection at its head goes.
     const int32_t head = static_cast<int32_t>(genGetNextOffset());
@@ -371,7 +373,24 @@ TEST_F(GzkOpt, BankSelectionsAcrossBlocksAndLoops) {
     end();
     expect_golden("banks-across-blocks", before_after());
     EXPECT_EQ(opcodes(), (std::vector<std::string>{"BTFSC", "GOTO", "MOVLR", "GOTO", "MOVLR", "BTFSC", "MOVLR",
-                                                    "MOVLR", "DECFSZ", "GOTO", "RETURN"}));
+                                                    "BTFSC", "MOVLR", "MOVLR", "DECFSZ", "GOTO", "RETURN"}));
+}
+
+TEST_F(GzkOpt, SelectionsWithinAComputedJumpsSpanStay) {
+    symbol_t* pcl = intLookupGlobal("PCL");
+    symbol_t* wreg = intLookupGlobal("WREG");
+    lit(MOVLB, 1);
+    instruction_t* r = fileop(MOVFP, pcl);  // the span is counted from here
+    set_variable_operand(r, 1, wreg, 0, RELOCT_P);
+    lit(MOVLB, 1);  // redundant, but deleting it would shorten the span
+    fileop(MOVWF, pcl);
+    ret();
+    lit(MOVLB, 1);  // after the span: nothing known, stays
+    lit(MOVLB, 1);  // goes
+    ret();
+    end();
+    gzkOptimize(genGetInstructionList());
+    EXPECT_EQ(opcodes(), (std::vector<std::string>{"MOVLB", "MOVFP", "MOVLB", "MOVWF", "RETURN", "MOVLB", "RETURN"}));
 }
 
 TEST_F(GzkOpt, ALoopThatChangesTheBankKeepsItsSelection) {
