@@ -294,7 +294,8 @@ void s_convert_function(instruction_t* bfunct, instruction_t* efunct) {
         o.data.variable.label_name = nullptr;
         if (r->data.ins.opcode == GOTO) {
             for (int i = 1; i < INSTRUCTION_OPERANDS; ++i)
-                if (r->data.ins.operand[i].type == VARIABLE_OPERAND) free(r->data.ins.operand[i].data.variable.label_name);
+                if (r->data.ins.operand[i].type == VARIABLE_OPERAND)
+                    free(r->data.ins.operand[i].data.variable.label_name);
             if (r->data.ins.comment) branch_comments[r] = r->data.ins.comment;
             r->type = BRANCH;
             r->data.branch.label = label;

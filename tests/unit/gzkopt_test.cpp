@@ -279,6 +279,50 @@ TEST_F(GzkOpt, UnreachableCodeGoesButInlineAssemblyAndScopeMarksStay) {
     EXPECT_EQ(opcodes(), (std::vector<std::string>{"GOTO", "DECF", "CLRF", "RETURN"}));
 }
 
+// Dead code after a jump, led by different records: it goes unless
+// something may still reach it without a jump of this function.
+TEST_F(GzkOpt, WhichDeadBlocksStay) {
+    struct dead_case {
+        const char* name;
+        std::function<void(GzkOpt&)> lead;
+        bool stays;
+    };
+    symbol_t* x = var("x");
+    const std::vector<dead_case> cases = {
+        {"nothing", [](GzkOpt&) {}, false},
+        {"a generated label no operand names",
+         [](GzkOpt&) { add_label(intLabel("##label_90"), nullptr)->data.label->internal_flag = 1; }, false},
+        {"a label of the source", [](GzkOpt&) { add_label(intLabel("again"), nullptr); }, true},
+        {"a generated label whose address is loaded (before the jump, in live code)",
+         [](GzkOpt&) {
+             symbol_t* l = intLabel("##label_91");
+             l->internal_flag = 1;
+             add_label(l, nullptr);
+         },
+         true},
+        {"a declaration (the record stays, the code goes)", [x](GzkOpt&) { add_declaration(x, nullptr); }, false},
+    };
+    set_remove_unreachable_code_flag(1);
+    for (const dead_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        genCreateInstructionList();
+        add_functionbegin(f);
+        symbol_t* loaded = intLabel("##label_91");
+        instruction_t* r = ins(MOVLW);
+        set_variable_operand(r, 0, loaded, 0, RELOCT_LOW);
+        instruction_t* j = go();
+        c.lead(*this);
+        fileop(INCF, x, 1);
+        land(j);
+        ret();
+        end();
+        gzkOptimize(genGetInstructionList());
+        const std::vector<std::string> want_dead = {"MOVLW", "GOTO", "RETURN"};
+        const std::vector<std::string> want_kept = {"MOVLW", "GOTO", "INCF", "RETURN"};
+        EXPECT_EQ(opcodes(), c.stays ? want_kept : want_dead);
+    }
+}
+
 TEST_F(GzkOpt, JumpTableEntriesAndTheCallStubSurvive) {
     set_remove_unreachable_code_flag(1);
     symbol_t* pcl = intLookupGlobal("PCL");
