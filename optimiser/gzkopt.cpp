@@ -310,11 +310,12 @@ void s_convert_function(instruction_t* bfunct, instruction_t* efunct) {
 
 // --- basic blocks --------------------------------------------------------------
 
+// Callers add each edge once.
 void sAddAdjacency(bblock_t* from, bblock_t* to) {
     GEN_ASSERT(from != nullptr && to != nullptr, "b != NULL");
-    if (std::find(from->succ.begin(), from->succ.end(), to) != from->succ.end()) return;
-    from->succ.insert(from->succ.begin(), to);
-    to->pred.insert(to->pred.begin(), from);
+    from->succ.push_back(to);
+    to->pred.push_back(from);
+    to->livePreds++;
 }
 
 // Records that stop a block from being removed even when nothing jumps to
@@ -574,8 +575,9 @@ blocklist_t sCalculateBasicBlocks(instruction_t* bfunct, instruction_t* efunct) 
             sAddAdjacency(b, block_of(sGetBranchTarget(e)));
             if (next) sAddAdjacency(b, next);
         } else if (instruction_t* t = s_call_target(e, labels)) {
-            sAddAdjacency(b, block_of(t));
-            if (next) sAddAdjacency(b, next);
+            bblock_t* callee = block_of(t);
+            sAddAdjacency(b, callee);
+            if (next && next != callee) sAddAdjacency(b, next);
         } else if (sIsReturn(e)) {
             sAddAdjacency(b, blocks.back().get());
         } else if (s_is_op(e, GOTO)) {
@@ -586,7 +588,7 @@ blocklist_t sCalculateBasicBlocks(instruction_t* bfunct, instruction_t* efunct) 
             for (instruction_t* r = s_next(e); r != efunct; r = s_next(r)) {
                 if (!s_is_real(r)) continue;
                 if (r->type != BRANCH && !s_is_op(r, GOTO)) break;
-                sAddAdjacency(b, block_of(r));
+                if (bblock_t* entry = block_of(r); entry != next) sAddAdjacency(b, entry);
             }
         } else if (next) {
             sAddAdjacency(b, next);
@@ -599,7 +601,7 @@ bool sUnreachableCodeRemoval(blocklist_t& blocks) {
     bool changed = false;
     for (auto& up : blocks) {
         bblock_t* b = up.get();
-        if (b->removed || b->isImmutable || !b->pred.empty()) continue;
+        if (b->removed || b->isImmutable || b->livePreds != 0) continue;
         // sRemoveBlock: the records go, except scope marks and records that
         // must stay (inline assembly, labels, declarations).
         for (instruction_t* r = b->bblock;;) {
@@ -612,11 +614,9 @@ bool sUnreachableCodeRemoval(blocklist_t& blocks) {
             r = following;
         }
         for (bblock_t* s : b->succ) {
-            auto it = std::find(s->pred.begin(), s->pred.end(), b);
-            GEN_ASSERT(it != s->pred.end(), "pred != NULL");
-            s->pred.erase(it);
+            GEN_ASSERT(s->livePreds > 0, "pred != NULL");
+            s->livePreds--;
         }
-        b->succ.clear();
         b->removed = true;
         changed = true;
     }

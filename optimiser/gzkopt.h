@@ -28,6 +28,7 @@ typedef struct bblock {
     bool isImmutable;       // never removed
     std::vector<struct bblock*> succ;
     std::vector<struct bblock*> pred;
+    unsigned livePreds;            // predecessors not removed as unreachable
     bankdata_t entryBank;
     bankdata_t exitBank;
     unsigned isBankOptimized : 1;  // processed with its current entryBank
