@@ -393,15 +393,13 @@ bankdata_t s_selection(const instruction_t* r, const bankdata_t& cur, bool* redu
     const inst_type_t op = r->data.ins.opcode;
     const bank_t half = op == MOVLR ? GPR_BANK : SFR_BANK;
     if (op == BANKSEL) {
-        if (o.type != VARIABLE_OPERAND || !o.data.variable.symbol) return tells;
+        // A selection for another offset of an object may fall in another
+        // bank: it tells nothing.
+        if (o.type != VARIABLE_OPERAND || !o.data.variable.symbol || o.data.variable.offset != 0) return tells;
         symbol_t* sym = o.data.variable.symbol;
-        // Another offset may lie in another bank: only the symbol itself
-        // is known by name.
-        if (o.data.variable.offset == 0) {
-            tells.knowSymbol = 1;
-            tells.sym = sym;
-            *redundant = sIsSymInBank(sym, cur);
-        }
+        tells.knowSymbol = 1;
+        tells.sym = sym;
+        *redundant = sIsSymInBank(sym, cur);
         if (sym->knowSection && sym->scnName) {
             tells.knowSection = 1;
             tells.scnName = sym->scnName;
