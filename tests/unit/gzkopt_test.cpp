@@ -420,6 +420,18 @@ TEST_F(GzkOpt, BankSelectionsAcrossBlocksAndLoops) {
                                                     "BTFSC", "MOVLR", "MOVLR", "DECFSZ", "GOTO", "RETURN"}));
 }
 
+TEST_F(GzkOpt, ASelectionForAnOffsetIntoAnObjectTellsNothing) {
+    symbol_t* x = var("x", GPR_BANK, 1);
+    banksel(x);
+    set_variable_operand(banksel(x), 0, x, 300, RELOCT_HIGH);  // may lie in another bank: stays
+    banksel(x);                                                // stays
+    banksel(x);                                                // goes
+    ret();
+    end();
+    gzkOptimize(genGetInstructionList());
+    EXPECT_EQ(opcodes(), (std::vector<std::string>{"BANKSEL", "BANKSEL", "BANKSEL", "RETURN"}));
+}
+
 TEST_F(GzkOpt, SelectionsWithinAComputedJumpsSpanStay) {
     symbol_t* pcl = intLookupGlobal("PCL");
     symbol_t* wreg = intLookupGlobal("WREG");
