@@ -16,6 +16,7 @@
 
 #include "codegen/genarith.h"
 #include "codegen/genbranch.h"
+#include "codegen/genzk-8.h"
 #include "codegen/genconvert.h"
 #include "codegen/genlayer.h"
 #include "driver/cerror.h"
@@ -215,9 +216,8 @@ bool _owns_slot(const pcode_t* p, int nt) {
     return n > 0 && kids[0] == p->left && _owns_slot(p->left, _nts[rule][0]);
 }
 
-symbol_t* _library_register(const char* name) {
-    return get_globalsym(name);
-}
+// Declared on first use, as the emitters that stage library operands do.
+symbol_t* _library_register(const char* name) { return genMathRegister(name); }
 
 [[noreturn]] void _cannot_reduce(const pcode_t* p) {
     printf("Cannot reduce tree: %s(%u)\n", yyfilename ? yyfilename : "", p->lineno);
@@ -236,7 +236,10 @@ void _tmpalloc(pcode_t* p, int goal) {
         switch (param) {
         case -1:
             _leaf_variable(p->left, &sym, &off);
-            _set_location(p->right, sym, off);
+            // A register variable already has its slot, which holds the
+            // value: it is copied, not moved.
+            if (p->right->opcode < I_REG8 || p->right->opcode > I_REG32)
+                _set_location(p->right, sym, off);
             _set_location(p, sym, off);
             break;
         case -2:
@@ -302,8 +305,10 @@ void _tmpalloc(pcode_t* p, int goal) {
         if (dry_run) {
             auto o = origin.find(p->left);
             if (o != origin.end()) origin[p] = o->second;
-        } else if (p->left->opcode == I_VARIABLE) {
-            // An assignment's value is the variable itself.
+        } else if (p->left->opcode == I_VARIABLE && !p->left->x.loc) {
+            // An assignment's value is the variable itself.  A variable
+            // reduced as a kid has its location already: a ROM or stack
+            // variable read into a temporary is not its own location.
             symbol_t* sym;
             int32_t off;
             _leaf_variable(p->left, &sym, &off);
@@ -317,7 +322,10 @@ void _tmpalloc(pcode_t* p, int goal) {
 
 // --- reduction --------------------------------------------------------------
 
-void _reduce(pcode_t* p, int goal) {
+// `owner_stores`: p is reduced for a chain rule of the same node whose
+// temporary is p's location (loc16: wreg16, t2); the value goes there only
+// after this rule, so this rule must leave it where its nonterminal says.
+void _reduce(pcode_t* p, int goal, bool owner_stores = false) {
     const int rule = _rule_of(p, goal);
     SEL_ASSERT(rule != 0);  // "erulenum != 0"
     if (debug_lburg_flag) printf("%4u:%*s%s\n", p->lineno, 4 * reduce_depth, "", _string[rule]);
@@ -331,7 +339,7 @@ void _reduce(pcode_t* p, int goal) {
         if (!a.kids[i]) fatal("_kids", "Null kids");
     _pattern_nodes(p, rule, &a);
 
-    if (a.nkids > 0) _reduce(a.kids[0], _nts[rule][0]);
+    if (a.nkids > 0) _reduce(a.kids[0], _nts[rule][0], a.kids[0] == p && _param[rule] > 0);
     current_rule = rule;
     genlineno = p->lineno;
     _mid_action(p, rule, &a);
@@ -339,8 +347,9 @@ void _reduce(pcode_t* p, int goal) {
 
     genlineno = p->lineno;
     current_rule = rule;
-    a.dst = p->x.loc;
-    a.dst_offset = p->x.offset;
+    const bool in_registers = owner_stores && _param[rule] == 0;
+    a.dst = in_registers ? nullptr : p->x.loc;
+    a.dst_offset = in_registers ? 0 : p->x.offset;
     _action(p, rule, &a);
     current_rule = 0;
     p->x.inst = goal;

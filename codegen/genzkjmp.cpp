@@ -13,10 +13,24 @@ int current_arg_size = 0;  // bytes pushed for the call being built
 symbol_t* _stack() { return get_globalsym("_stack"); }
 
 // The value already sits in the result registers.
+// True when the return label stands right here, with no instruction after
+// it yet: the fall-off-the-end return that follows it.
+bool _at_return_label() {
+    symbol_t* label = genGetReturnLabel();
+    for (auto* r = static_cast<const instruction_t*>(list_last(genGetInstructionList())); r;
+         r = static_cast<const instruction_t*>(list_prev(r))) {
+        if (r->type == INSTRUCTION) return false;
+        if (r->type == LABEL && r->data.label == label) return true;
+    }
+    return false;
+}
+
 void _return_tail() {
-    if (genCurrentFunctionNeedsStackCleanup())
-        genGoto(genGetReturnLabel(), 0, nullptr);
-    else
+    if (genCurrentFunctionNeedsStackCleanup()) {
+        // At the return label the epilogue follows: a jump there would be a
+        // jump to itself.
+        if (!_at_return_label()) genGoto(genGetReturnLabel(), 0, nullptr);
+    } else
         add_instruction(RETURN, nullptr);
 }
 
@@ -100,7 +114,15 @@ void genLogicalFinish(instruction_t* leftgoto, int f) {
 
 // --- returns -----------------------------------------------------------------
 
-void genRet(const genargs_t*) { _return_tail(); }
+void genRet(const genargs_t*) {
+    // The function's last return follows the epilogue's own label: it falls
+    // into the epilogue (a jump there would jump to itself).
+    const instruction_t* last = genGetLastInstruction();
+    if (genCurrentFunctionNeedsStackCleanup() && last && last->type == LABEL &&
+        last->data.label == genGetReturnLabel())
+        return;
+    _return_tail();
+}
 
 void genRet8Literal(const genargs_t* a) {
     const int32_t k = genConstantValue(a->node->left) & 0xff;

@@ -11,7 +11,3 @@
 symbol_t* tmpsym = nullptr;
 int func_allocation = 0;
 
-// Seam: the assembly-level optimiser arrives with its own issue; until then
-// a function's list reaches the function-level optimiser as the code
-// generator left it.
-void genOptimizeAssembly(symbol_t*) {}

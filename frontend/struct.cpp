@@ -79,6 +79,14 @@ void _make_pointer_to(type_t* t, slocation_t location, srange_t range) {
     d->qualifier = NO_SQUAL;
 }
 
+// A bit field never crosses a byte and is read zero-extended, so its value
+// is a byte whatever type it was declared with: reads and stores of it are
+// 8-bit, and the usual conversions widen it where an expression needs more.
+void _as_bitfield_value(type_t* t) {
+    t->basetype = UNSIGNED_CHAR_TYPE;
+    t->typedef_def = nullptr;
+}
+
 pcode_t* _direct_access(pcode_t* var, const symbol_t* m, int offset, unsigned lineno) {
     const slocation_t location = get_pcode_location(var);
     const srange_t range = get_pcode_range(var);
@@ -86,6 +94,7 @@ pcode_t* _direct_access(pcode_t* var, const symbol_t* m, int offset, unsigned li
     var->value.offset += offset;
     if (m->type == BITFIELD_SYM_TYPE) {
         pcode_t* n = new_pcode(I_GETBITF, var, nullptr, lineno);
+        _as_bitfield_value(&t);
         set_pcode_type(&t, n);
         free_type(&t);
         n->bit_field.start_bit = m->bit_field.start_bit;
@@ -154,6 +163,7 @@ pcode_t* _pointer_access(pcode_t* address, const symbol_t* m, int offset, unsign
         type_t mt = _member_type(m, location, range);
         pcode_t* n = new_pcode(kind == RAM8_POINTER ? I_GETBITF_RAM8 : I_GETBITF_RAM16, at, nullptr,
                                lineno);
+        _as_bitfield_value(&mt);
         set_pcode_type(&mt, n);
         free_type(&mt);
         n->bit_field.start_bit = m->bit_field.start_bit;

@@ -325,14 +325,16 @@ TEST_F(Statements, AccessExpressions) {
          {"MOV16(g, RD16_ROM16(PSTINC16ROM[1](rip)))", "MOV32(gl, RD32_ROM16(PREDEC16ROM[2](rlp)))"}},
         {"gp++;", {"PSTINC8RAM[2](gp)"}},
         // Members: of a named structure, offsets (unnamed inner aggregates
-        // add their own); bit fields by start bit and width.
+        // add their own); bit fields by start bit and width.  A field is a
+        // byte whatever its declared type: stored and read in 8 bits, then
+        // widened like any unsigned char.
         {"g = sv.a; c = sv.b; c = sv.c; g = sv.d; sv.h = 1; g = sv.h;",
-         {"MOV16(g, sv)", "MOV8(c, sv+2)", "MOV8(c, sv+3)", "MOV16(g, sv+4)", "SETBITF<3,2>(sv+6, 1w)",
-          "MOV16(g, I16UTOI16S(GETBITF<3,2>(sv+6)))"}},
+         {"MOV16(g, sv)", "MOV8(c, sv+2)", "MOV8(c, sv+3)", "MOV16(g, sv+4)", "SETBITF<3,2>(sv+6, 1)",
+          "MOV16(g, I8UTOI16S(GETBITF<3,2>(sv+6)))"}},
         // Through a pointer: offset 0 adds nothing.
         {"g = sp->a; c = sp->b; g = sp->d; sp->f = c;",
          {"MOV16(g, RD16_RAM8(sp))", "MOV8(c, RD8_RAM8(ADD8U(sp, 2)))", "MOV16(g, RD16_RAM8(ADD8U(sp, 4)))",
-          "SETBITF_RAM8<0,3>(ADD8U(sp, 6), I8STOI16U(c))"}},
+          "SETBITF_RAM8<0,3>(ADD8U(sp, 6), I8STOI8U(c))"}},
         {"g = (*sp).d;", {"MOV16(g, RD16_RAM8(ADD8U(sp, 4)))"}},
         {"g = s4v.in.b; g = s4p->in.b; g = s4p->arr[1]; g = s4v.arr[x];",
          {"MOV16(g, s4v+2)", "MOV16(g, RD16_RAM8(ADD8U(s4p, 2)))", "MOV16(g, RD16_RAM8(ADD8U(s4p, 7)))",

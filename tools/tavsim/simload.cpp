@@ -202,8 +202,9 @@ bool simReadMap(const std::string &text, const std::string &name, sim_map_t *map
                 !_number(fields[3], &n1) || !_number(fields[4], &n2))
                 return _fail(error, name, lineNo, "malformed symbol line");
             if (result.byName.count(fields[1]))
-                return _fail(error, name, lineNo, "symbol %s listed twice", fields[1].c_str());
-            result.byName[fields[1]] = result.symbols.size();
+                result.ambiguous.insert(fields[1]);
+            else
+                result.byName[fields[1]] = result.symbols.size();
             result.symbols.push_back({fields[1], fields[2] == "program", (unsigned)n1, (unsigned)n2});
         } else if (keyword == "standin") {
             if (fields.size() != 3 || !_number(fields[2], &n1))
@@ -238,6 +239,8 @@ bool simApplyMap(sim_machine_t *m, const sim_map_t &map, const std::string &name
         if (it == map.byName.end())
             continue;
         const sim_symbol_t &s = map.symbols[it->second];
+        if (map.ambiguous.count(s.name))
+            return _fail(error, name, 0, "library register %s listed twice", s.name.c_str());
         unsigned low = s.address & 0xFF;
         // An ordinary RAM byte: not a core, peripheral or product register.
         if (s.program || low < 0x1A)

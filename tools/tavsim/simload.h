@@ -6,6 +6,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "simcore.h"
@@ -25,13 +26,16 @@ struct sim_symbol_t {
 
 struct sim_map_t {
     std::vector<sim_symbol_t> symbols;
-    std::unordered_map<std::string, size_t> byName;  // index into symbols
+    std::unordered_map<std::string, size_t> byName;  // index into symbols (the first)
+    std::unordered_set<std::string> ambiguous;       // names listed more than once
     std::vector<std::pair<std::string, unsigned>> standins;  // name, address
 };
 
 // Parses a map's text.  Refuses malformed lines of the known keywords,
-// numbers that do not parse, and a symbol or stand-in listed twice; lines
-// with other keywords are skipped.
+// numbers that do not parse, and a stand-in listed twice; lines with other
+// keywords are skipped.  A symbol name may be listed more than once (file-
+// local symbols of different functions or objects share names); such a name
+// is ambiguous and names no library register.
 bool simReadMap(const std::string &text, const std::string &name, sim_map_t *map, std::string *error);
 
 // Applies the map to m: the library registers' addresses and the

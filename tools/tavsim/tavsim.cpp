@@ -203,6 +203,11 @@ int main(int argc, char **argv)
                          haveMap ? mapPath.c_str() : "the map (there is none)");
             return SIM_STATUS_USAGE;
         }
+        if (map.ambiguous.count(name)) {
+            std::fprintf(stderr, "tavsim: symbol %s is listed more than once in %s\n", name.c_str(),
+                         mapPath.c_str());
+            return SIM_STATUS_USAGE;
+        }
     }
 
     m->cycleLimit = o.cycleLimit;

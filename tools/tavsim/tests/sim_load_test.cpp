@@ -195,7 +195,8 @@ const MapDamageRow kMapDamage[] = {
     {"bad memory", "symbol x code 0x20 1\n", true, "malformed symbol line"},
     {"bad number", "symbol x data 0x2G 1\n", true, "malformed symbol line"},
     {"negative number", "symbol x data -1 1\n", true, "malformed symbol line"},
-    {"symbol twice", "symbol x data 0x20 1\nsymbol x data 0x21 1\n", true, "p.map:2: symbol x listed twice"},
+    {"register twice", kRegs + "symbol AARGB0 data 0x43 1\nstandin FXD0808U 0x100\n", false,
+     "library register AARGB0 listed twice"},
     {"bad section", "section s heap 0 1\n", true, "unknown section kind 'heap'"},
     {"short standin", "standin FXM1616U\n", true, "malformed standin line"},
     {"standin twice", "standin FXD0808U 0x100\nstandin FXD0808U 0x101\n", true, "listed twice"},
@@ -212,5 +213,20 @@ const MapDamageRow kMapDamage[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Damage, DamagedMap, ::testing::ValuesIn(kMapDamage));
+
+// Two functions' static locals of one name both reach the map: the map is
+// sound, the name is ambiguous.
+TEST(Map, SharedLocalNamesAreAmbiguous)
+{
+    sim_map_t map;
+    std::string error;
+    auto m = simNewMachine(simDefaultModel());
+    ASSERT_TRUE(simReadMap(kRegs + "symbol r data 0x20 1\nsymbol r data 0x21 1\nsymbol q data 0x22 1\n",
+                           "p.map", &map, &error)) << error;
+    EXPECT_TRUE(simApplyMap(m.get(), map, "p.map", &error)) << error;
+    EXPECT_EQ(map.ambiguous.count("r"), 1u);
+    EXPECT_EQ(map.ambiguous.count("q"), 0u);
+    EXPECT_EQ(map.symbols.size(), 6u);
+}
 
 }  // namespace
