@@ -11,7 +11,3 @@
 symbol_t* tmpsym = nullptr;
 int func_allocation = 0;
 
-// Seam: the assembly-level and function-level optimisers arrive with their
-// own issues; until then a function's list reaches the object layer as the
-// code generator left it.
-void gzkOptimize(list_t*) {}

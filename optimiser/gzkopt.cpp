@@ -1,0 +1,742 @@
+#include "optimiser/gzkopt.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "driver/cerror.h"
+#include "frontend/function.h"
+#include "frontend/ilayer.h"
+#include "instruction-set/instset.h"
+#include "optimiser/optasm.h"
+
+namespace {
+
+// Internal label names grow over the whole compilation, so that they are
+// unique in the object file.
+int label_counter = 0;
+
+// The list being optimised.
+list_t* cur_list = nullptr;
+
+// A GOTO's comment while the record is a BRANCH (whose data has no room for
+// it); given back when the BRANCH becomes a GOTO again.
+std::unordered_map<instruction_t*, char*>& branch_comments = *new std::unordered_map<instruction_t*, char*>;
+
+// A cap on fixed-point loops that must converge anyway: an optimiser that
+// stops early leaves correct code, one that never stops hangs the compiler.
+constexpr int kMaxRounds = 10000;
+
+instruction_t* s_next(const instruction_t* r) { return static_cast<instruction_t*>(list_next(r)); }
+instruction_t* s_prev(const instruction_t* r) { return static_cast<instruction_t*>(list_prev(r)); }
+
+bool s_is_real(const instruction_t* r) { return r->type == INSTRUCTION || r->type == BRANCH; }
+
+bool s_is_op(const instruction_t* r, inst_type_t op) { return r->type == INSTRUCTION && r->data.ins.opcode == op; }
+
+bool sIsSkipConditional(const instruction_t* r) {
+    if (r->type != INSTRUCTION) return false;
+    switch (r->data.ins.opcode) {
+    case TSTFSZ: case CPFSLT: case CPFSGT: case CPFSEQ: case BTFSC: case BTFSS:
+    case DECFSZ: case DCFSNZ: case INFSNZ: case INCFSZ:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool sIsReturn(const instruction_t* r) {
+    return s_is_op(r, RETURN) || s_is_op(r, RETFIE) || s_is_op(r, RETLW);
+}
+
+bool s_is_bank_selection(const instruction_t* r) {
+    return s_is_op(r, MOVLB) || s_is_op(r, MOVLR) || s_is_op(r, BANKSEL);
+}
+
+bool s_is_register(const operand_t& o, int32_t address, const char* name) {
+    if (o.type == LITERAL_OPERAND) return o.data.literal == address;
+    return o.type == VARIABLE_OPERAND && o.data.variable.symbol &&
+           strcmp(o.data.variable.symbol->name, name) == 0;
+}
+
+bool is_operand_BSR(const operand_t& o) { return s_is_register(o, 0x0F, "BSR"); }
+bool s_is_operand_PCL(const operand_t& o) { return s_is_register(o, 0x02, "PCL"); }
+
+// The operand naming the register an instruction writes, or null.  Taken
+// whatever the destination bit says: a wrong guess only costs knowledge.
+const operand_t* s_written_operand(const instruction_t* r) {
+    if (r->type != INSTRUCTION) return nullptr;
+    switch (r->data.ins.opcode) {
+    case ADDWF: case ADDWFC: case ANDWF: case BCF: case BSF: case BTG: case CLRF: case COMF:
+    case DCFSNZ: case DECF: case DECFSZ: case INCF: case INCFSZ: case INFSNZ: case IORWF:
+    case MOVWF: case NEGW: case RLCF: case RLNCF: case RRCF: case RRNCF: case SETF:
+    case SUBWF: case SUBWFB: case SWAPF: case XORWF:
+        return &r->data.ins.operand[0];
+    case MOVFP: case MOVPF: case TLRD:
+        return &r->data.ins.operand[1];
+    case TABLRD:
+        return &r->data.ins.operand[2];
+    default:
+        return nullptr;
+    }
+}
+
+bool sIsBSRTarget(const instruction_t* r) {
+    GEN_ASSERT(!s_is_op(r, MOVLB), "ocode->data.ins.opcode != MOVLB");
+    GEN_ASSERT(!s_is_op(r, MOVLR), "ocode->data.ins.opcode != MOVLR");
+    GEN_ASSERT(!s_is_op(r, BANKSEL), "ocode->data.ins.opcode != BANKSEL");
+    const operand_t* o = s_written_operand(r);
+    return o && is_operand_BSR(*o);
+}
+
+// A write to the program counter's low byte is a computed jump: to the
+// next instruction and to every entry of the jump table that follows it.
+bool s_writes_PCL(const instruction_t* r) {
+    const operand_t* o = s_written_operand(r);
+    if (!o || !s_is_operand_PCL(*o)) return false;
+    // With a destination of 0 the result goes to WREG: PCL is only read.
+    switch (r->data.ins.opcode) {
+    case ADDWF: case ADDWFC: case ANDWF: case COMF: case DCFSNZ: case DECF: case DECFSZ: case INCF:
+    case INCFSZ: case INFSNZ: case IORWF: case RLCF: case RLNCF: case RRCF: case RRNCF: case SUBWF:
+    case SUBWFB: case SWAPF: case XORWF: {
+        const operand_t& d = r->data.ins.operand[1];
+        return !(d.type == LITERAL_OPERAND && d.data.literal == 0);
+    }
+    default:
+        return true;
+    }
+}
+
+// Whether an instruction reads or writes PCL (a literal operand is a
+// register address only where the instruction writes it).
+bool s_names_PCL(const instruction_t* r) {
+    if (r->type != INSTRUCTION) return false;
+    for (const operand_t& o : r->data.ins.operand)
+        if (o.type == VARIABLE_OPERAND && s_is_operand_PCL(o)) return true;
+    const operand_t* w = s_written_operand(r);
+    return w && s_is_operand_PCL(*w);
+}
+
+// The first record at or after `p` that is an instruction, a BRANCH or the
+// function's end.
+instruction_t* sGetRealInstruction(instruction_t* p) {
+    while (p && !s_is_real(p) && p->type != FUNCTION_END) p = s_next(p);
+    GEN_ASSERT(p != nullptr, "oc != NULL");
+    return p;
+}
+
+// Where a BRANCH or a skip goes when taken.
+instruction_t* sGetBranchTarget(instruction_t* r) {
+    if (r->type == BRANCH) {
+        GEN_ASSERT(r->data.branch.label && r->data.branch.label->type == LABEL, "ins->type==LABEL");
+        return r->data.branch.label;
+    }
+    GEN_ASSERT(sIsSkipConditional(r), "sIsBranch(ocode)");
+    instruction_t* skipped = s_next(r);
+    while (skipped && !s_is_real(skipped)) {
+        GEN_ASSERT(skipped->type != FUNCTION_END, "tgt != NULL");
+        skipped = s_next(skipped);
+    }
+    GEN_ASSERT(skipped != nullptr, "tgt != NULL");
+    instruction_t* tgt = s_next(skipped);
+    GEN_ASSERT(tgt != nullptr, "tgt != NULL");
+    return tgt;
+}
+
+void s_free_contents(instruction_t* r) {
+    if (r->type == INSTRUCTION) {
+        free(r->data.ins.comment);
+        r->data.ins.comment = nullptr;
+        for (operand_t& o : r->data.ins.operand)
+            if (o.type == VARIABLE_OPERAND) {
+                free(o.data.variable.label_name);
+                o.data.variable.label_name = nullptr;
+            }
+    } else if (r->type == BRANCH) {
+        auto it = branch_comments.find(r);
+        if (it != branch_comments.end()) {
+            free(it->second);
+            branch_comments.erase(it);
+        }
+    }
+}
+
+void sRemoveInstruction(instruction_t* r) {
+    s_free_contents(r);
+    list_remove(cur_list, r);
+}
+
+// An anonymous label directly before `at`.
+instruction_t* s_label_before(instruction_t* at) {
+    instruction_t* before = s_prev(at);
+    GEN_ASSERT(before != nullptr, "b != NULL");
+    auto* r = static_cast<instruction_t*>(list_insert_after(cur_list, before));
+    if (!r) post_error(100);
+    r->type = LABEL;
+    r->data.label = nullptr;
+    r->lineno = at->lineno;
+    r->offset = at->offset;
+    r->user_assembly_flag = 1;
+    return r;
+}
+
+// A fresh internal label symbol, "##asm_label_N", for a label record.
+symbol_t* s_name_label(instruction_t* label) {
+    if (label->data.label) return label->data.label;
+    char name[SYMBOL_NAME_SIZE];
+    snprintf(name, sizeof name, "##asm_label_%d", label_counter++);
+    symtable_t* tbl = get_global_symtbl();
+    GEN_ASSERT(tbl != nullptr, "tbl != NULL");
+    symbol_t* sym = symLookupLabel(tbl, name);
+    if (!sym) sym = symInsertLabel(tbl, name);
+    if (!sym) {
+        post_error(100);
+        return nullptr;
+    }
+    sym->type = LABEL_SYM_TYPE;
+    sym->basetype = LABEL_TYPE;
+    sym->internal_flag = 1;
+    sym->offset = static_cast<int>(label->offset);
+    label->data.label = sym;
+    return sym;
+}
+
+// The functions of the list: spans from a FUNCTION_BEGIN to the next
+// FUNCTION_END.
+struct funct_iter_t {
+    instruction_t* bfunct;
+    instruction_t* efunct;
+};
+
+bool s_find_funct(funct_iter_t* fi, instruction_t* from) {
+    instruction_t* b = from;
+    while (b && b->type != FUNCTION_BEGIN) b = s_next(b);
+    if (!b) return false;
+    instruction_t* e = s_next(b);
+    while (e && e->type != FUNCTION_END) e = s_next(e);
+    GEN_ASSERT(e != nullptr, "oc != NULL");
+    fi->bfunct = b;
+    fi->efunct = e;
+    return true;
+}
+
+bool sFirstFunct(funct_iter_t* fi, list_t* ocode) {
+    return s_find_funct(fi, static_cast<instruction_t*>(list_first(ocode)));
+}
+
+bool sNextFunct(funct_iter_t* fi) { return s_find_funct(fi, s_next(fi->efunct)); }
+
+// The label records of a function, by their symbol.
+std::unordered_map<symbol_t*, instruction_t*> s_labels_of(instruction_t* bfunct, instruction_t* efunct) {
+    std::unordered_map<symbol_t*, instruction_t*> labels;
+    for (instruction_t* r = bfunct; r != efunct; r = s_next(r))
+        if (r->type == LABEL && r->data.label) labels.emplace(r->data.label, r);
+    return labels;
+}
+
+// The label record a call within the function goes to, or null when the
+// call leaves the function.
+instruction_t* s_call_target(const instruction_t* r, const std::unordered_map<symbol_t*, instruction_t*>& labels) {
+    if (!s_is_op(r, CALL) && !s_is_op(r, LCALL)) return nullptr;
+    const operand_t& o = r->data.ins.operand[0];
+    if (o.type != VARIABLE_OPERAND || !o.data.variable.symbol || o.data.variable.offset != 0) return nullptr;
+    auto it = labels.find(o.data.variable.symbol);
+    return it == labels.end() ? nullptr : it->second;
+}
+
+void s_convert_function(instruction_t* bfunct, instruction_t* efunct) {
+    symbol_t* fsym = bfunct->data.func.fsym;
+    // The instruction at each word offset, before any label is added.
+    std::unordered_map<uint32_t, instruction_t*> at_offset;
+    std::unordered_map<symbol_t*, instruction_t*> labels;
+    uint32_t end_offset = 0;
+    std::vector<instruction_t*> jumps;
+    for (instruction_t* r = s_next(bfunct); r != efunct; r = s_next(r)) {
+        if (r->type == LABEL && r->data.label) labels.emplace(r->data.label, r);
+        if (r->type != INSTRUCTION) continue;
+        at_offset.emplace(r->offset, r);
+        end_offset = std::max(end_offset, r->offset + 1);
+        const inst_type_t op = r->data.ins.opcode;
+        if ((op == GOTO || op == CALL || op == LCALL) && r->data.ins.operand[0].type == VARIABLE_OPERAND)
+            jumps.push_back(r);
+    }
+    // One label per target, shared by every jump to it.
+    std::unordered_map<instruction_t*, instruction_t*> label_at;
+    for (instruction_t* r : jumps) {
+        operand_t& o = r->data.ins.operand[0];
+        symbol_t* sym = o.data.variable.symbol;
+        int64_t target;
+        if (!sym) {
+            target = static_cast<int64_t>(r->offset) + o.data.variable.offset;  // not patched: from here
+        } else if (sym == fsym) {
+            target = o.data.variable.offset;
+        } else if (auto it = labels.find(sym); it != labels.end()) {
+            target = static_cast<int64_t>(it->second->offset) + o.data.variable.offset;
+        } else {
+            continue;  // leaves the function
+        }
+        instruction_t* t = nullptr;
+        if (target >= 0 && target < static_cast<int64_t>(end_offset)) {
+            auto it = at_offset.find(static_cast<uint32_t>(target));
+            if (it != at_offset.end()) t = it->second;
+        } else if (target == static_cast<int64_t>(end_offset) && r->data.ins.opcode == GOTO) {
+            t = efunct;
+        }
+        // A target outside the function stays as it was written: nothing
+        // here can say where it lands.
+        if (!t) continue;
+        instruction_t*& label = label_at[t];
+        if (!label) label = s_label_before(t);
+        free(o.data.variable.label_name);
+        o.data.variable.label_name = nullptr;
+        if (r->data.ins.opcode == GOTO) {
+            for (int i = 1; i < INSTRUCTION_OPERANDS; ++i)
+                if (r->data.ins.operand[i].type == VARIABLE_OPERAND)
+                    free(r->data.ins.operand[i].data.variable.label_name);
+            if (r->data.ins.comment) branch_comments[r] = r->data.ins.comment;
+            r->type = BRANCH;
+            r->data.branch.label = label;
+        } else {
+            // A call within the function names its target by a label, so
+            // that deleting code before the target cannot shift it.
+            o.data.variable.symbol = s_name_label(label);
+            o.data.variable.offset = 0;
+        }
+    }
+}
+
+// --- basic blocks --------------------------------------------------------------
+
+// Callers add each edge once.
+void sAddAdjacency(bblock_t* from, bblock_t* to) {
+    GEN_ASSERT(from != nullptr && to != nullptr, "b != NULL");
+    from->succ.push_back(to);
+    to->pred.push_back(from);
+    to->livePreds++;
+}
+
+// Records that stop a block from being removed even when nothing jumps to
+// it: inline assembly, and labels whose address something else may take
+// (labels of the source or of inline assembly, and labels named by an
+// operand other than a jump's).
+bool s_makes_immutable(const instruction_t* r, const std::unordered_set<const symbol_t*>& named) {
+    if (s_is_real(r)) return r->user_assembly_flag != 0;
+    if (r->type != LABEL || !r->data.label) return false;
+    return !r->data.label->internal_flag || named.count(r->data.label) != 0;
+}
+
+// --- bank knowledge ------------------------------------------------------------
+
+bool s_same_bank(const bankdata_t& a, const bankdata_t& b) {
+    if (a.knowSymbol != b.knowSymbol || a.knowSection != b.knowSection || a.knowBank != b.knowBank) return false;
+    if (a.knowSymbol && a.sym != b.sym) return false;
+    if (a.knowSection && strcmp(a.scnName, b.scnName) != 0) return false;
+    if (a.knowBank && (a.bankType != b.bankType || a.bankNum != b.bankNum)) return false;
+    return true;
+}
+
+// What holds on both paths.
+bankdata_t s_meet(const bankdata_t& a, const bankdata_t& b) {
+    bankdata_t m{};
+    if (a.knowSymbol && b.knowSymbol && a.sym == b.sym) {
+        m.knowSymbol = 1;
+        m.sym = a.sym;
+    }
+    if (a.knowSection && b.knowSection && strcmp(a.scnName, b.scnName) == 0) {
+        m.knowSection = 1;
+        m.scnName = a.scnName;
+    }
+    if (a.knowBank && b.knowBank && a.bankType == b.bankType && a.bankNum == b.bankNum) {
+        m.knowBank = 1;
+        m.bankType = a.bankType;
+        m.bankNum = a.bankNum;
+    }
+    return m;
+}
+
+void s_add(bankdata_t* cur, const bankdata_t& tells) {
+    if (tells.knowSymbol) {
+        cur->knowSymbol = 1;
+        cur->sym = tells.sym;
+    }
+    if (tells.knowSection) {
+        cur->knowSection = 1;
+        cur->scnName = tells.scnName;
+    }
+    if (tells.knowBank) {
+        cur->knowBank = 1;
+        cur->bankType = tells.bankType;
+        cur->bankNum = tells.bankNum;
+    }
+}
+
+bool sIsInBank(unsigned bankNum, bank_t bankType, const bankdata_t& bank) {
+    return bank.knowBank && bank.bankType == bankType && bank.bankNum == bankNum;
+}
+
+bool sIsSymInBank(const symbol_t* sym, const bankdata_t& bank) {
+    if (bank.knowSymbol && bank.sym == sym) return true;
+    if (bank.knowSection && sym->knowSection && sym->scnName && strcmp(bank.scnName, sym->scnName) == 0)
+        return true;
+    return bank.knowBank && sym->knowBank && sIsInBank(sym->bankNum, sym->bank_type, bank);
+}
+
+// What a bank selection selects (`*redundant`: whether `cur` says it is
+// selected already).
+bankdata_t s_selection(const instruction_t* r, const bankdata_t& cur, bool* redundant) {
+    bankdata_t tells{};
+    *redundant = false;
+    const operand_t& o = r->data.ins.operand[0];
+    const inst_type_t op = r->data.ins.opcode;
+    const bank_t half = op == MOVLR ? GPR_BANK : SFR_BANK;
+    if (op == BANKSEL) {
+        // A selection for another offset of an object may fall in another
+        // bank: it tells nothing.
+        if (o.type != VARIABLE_OPERAND || !o.data.variable.symbol || o.data.variable.offset != 0) return tells;
+        symbol_t* sym = o.data.variable.symbol;
+        tells.knowSymbol = 1;
+        tells.sym = sym;
+        *redundant = sIsSymInBank(sym, cur);
+        if (sym->knowSection && sym->scnName) {
+            tells.knowSection = 1;
+            tells.scnName = sym->scnName;
+        }
+        if (sym->knowBank) {
+            tells.knowBank = 1;
+            tells.bankNum = sym->bankNum;
+        }
+        tells.bankType = sym->bank_type;
+        return tells;
+    }
+    if (o.type == LITERAL_OPERAND) {
+        tells.knowBank = 1;
+        tells.bankType = half;
+        tells.bankNum = static_cast<unsigned>(o.data.literal);
+    } else if (o.type == VARIABLE_OPERAND && o.data.variable.symbol && o.data.variable.symbol->knowBank) {
+        // The bank number of a symbol, into the half the opcode names.
+        tells.knowBank = 1;
+        tells.bankType = half;
+        tells.bankNum = o.data.variable.symbol->bankNum;
+    } else {
+        return tells;
+    }
+    *redundant = sIsInBank(tells.bankNum, half, cur);
+    return tells;
+}
+
+// Bank selections that must stay where they are: the instruction a skip
+// skips (deleting it would make the skip jump over the next one), and any
+// selection within a computed jump's fixed-length span.
+std::unordered_set<const instruction_t*> s_pinned_selections(instruction_t* bfunct, instruction_t* efunct) {
+    std::unordered_set<const instruction_t*> pinned;
+    const instruction_t* last_real = nullptr;
+    bool in_pcl_span = false;
+    for (instruction_t* r = bfunct; r != efunct; r = s_next(r)) {
+        if (!s_is_real(r)) continue;
+        if (s_is_bank_selection(r) && (in_pcl_span || (last_real && sIsSkipConditional(last_real))))
+            pinned.insert(r);
+        if (s_writes_PCL(r)) in_pcl_span = false;
+        else if (s_names_PCL(r)) in_pcl_span = true;
+        last_real = r;
+    }
+    return pinned;
+}
+
+// Walks one block from `entry`; with `apply`, deletes the selections found
+// redundant.  Returns what is known at the block's end.
+bankdata_t s_walk_block(bblock_t* block, const bankdata_t& entry, bool apply,
+                        const std::unordered_set<const instruction_t*>* pinned) {
+    bankdata_t cur = entry;
+    instruction_t* r = block->bblock;
+    for (;;) {
+        const bool last = r == block->eblock;
+        instruction_t* following = last ? nullptr : s_next(r);
+        if (r->type == INSTRUCTION) {
+            if (s_is_op(r, CALL) || s_is_op(r, LCALL)) {
+                cur = bankdata_t{};
+            } else if (s_is_bank_selection(r)) {
+                bool redundant = false;
+                const bankdata_t tells = s_selection(r, cur, &redundant);
+                if (!redundant) {
+                    cur = tells;
+                } else {
+                    s_add(&cur, tells);
+                    const bool alone = block->bblock == block->eblock;
+                    if (apply && !alone && !r->user_assembly_flag && !pinned->count(r)) {
+                        if (r == block->bblock) block->bblock = following;
+                        if (r == block->eblock) block->eblock = s_prev(r);
+                        sRemoveInstruction(r);
+                    }
+                }
+            } else if (sIsBSRTarget(r)) {
+                cur = bankdata_t{};
+            }
+        }
+        if (last) break;
+        r = following;
+    }
+    return cur;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Steps.
+
+void gzkResetLabelCounter() { label_counter = 0; }
+
+void sEnumerate(list_t* list) {
+    uint32_t n = 0;
+    for (auto* r = static_cast<instruction_t*>(list_first(list)); r; r = s_next(r)) r->index = n++;
+}
+
+void sConvertLiteralBranches(list_t* list) {
+    cur_list = list;
+    funct_iter_t fi{};
+    for (bool more = sFirstFunct(&fi, list); more; more = sNextFunct(&fi))
+        s_convert_function(fi.bfunct, fi.efunct);
+}
+
+bool sBranchOptimizations(instruction_t* bfunct, instruction_t* efunct) {
+    bool changed = false;
+    for (instruction_t* p = bfunct; p != efunct; p = s_next(p)) {
+        if (p->type != BRANCH) continue;
+        instruction_t* t = sGetRealInstruction(p->data.branch.label);
+        if (t->type != BRANCH || t == p) continue;
+        // A jump to itself, or the end of a loop of jumps: nowhere better.
+        if (sGetRealInstruction(t->data.branch.label) == t) continue;
+        if (p->data.branch.label == t->data.branch.label) continue;
+        p->data.branch.label = t->data.branch.label;
+        changed = true;
+    }
+    return changed;
+}
+
+blocklist_t sCalculateBasicBlocks(instruction_t* bfunct, instruction_t* efunct) {
+    GEN_ASSERT(bfunct != nullptr && efunct != nullptr, "ocode != NULL");
+    const auto labels = s_labels_of(bfunct, efunct);
+    // Leaders, by their records' index.
+    std::vector<instruction_t*> leaders{bfunct};
+    std::unordered_set<const symbol_t*> named;  // symbols named by non-jump operands
+    for (instruction_t* r = bfunct; r != efunct; r = s_next(r)) {
+        if (r->type == BRANCH || sIsSkipConditional(r)) {
+            leaders.push_back(sGetBranchTarget(r));
+            leaders.push_back(s_next(r));
+        } else if (instruction_t* t = s_call_target(r, labels)) {
+            leaders.push_back(t);
+            leaders.push_back(s_next(r));
+        } else if (s_is_op(r, GOTO) || sIsReturn(r) || s_writes_PCL(r)) {
+            leaders.push_back(s_next(r));
+        }
+        if (r->type == INSTRUCTION && !s_is_op(r, GOTO) && !s_call_target(r, labels))
+            for (const operand_t& o : r->data.ins.operand)
+                if (o.type == VARIABLE_OPERAND && o.data.variable.symbol) named.insert(o.data.variable.symbol);
+    }
+    std::sort(leaders.begin(), leaders.end(),
+              [](const instruction_t* a, const instruction_t* b) { return a->index < b->index; });
+    leaders.erase(std::unique(leaders.begin(), leaders.end()), leaders.end());
+
+    blocklist_t blocks;
+    std::unordered_map<const instruction_t*, bblock_t*> of_record;
+    for (size_t i = 0; i < leaders.size(); ++i) {
+        GEN_ASSERT(leaders[i]->index >= bfunct->index && leaders[i]->index <= efunct->index,
+                   "oc != efunct || block->next == NULL");
+        auto block = std::make_unique<bblock_t>();
+        block->bblock = leaders[i];
+        block->eblock = i + 1 < leaders.size() ? s_prev(leaders[i + 1]) : efunct;
+        for (instruction_t* r = block->bblock;; r = s_next(r)) {
+            of_record[r] = block.get();
+            if (s_makes_immutable(r, named)) block->isImmutable = true;
+            if (r == block->eblock) break;
+        }
+        blocks.push_back(std::move(block));
+    }
+    GEN_ASSERT(!blocks.empty(), "b != NULL");
+    blocks.front()->isImmutable = true;
+    blocks.back()->isImmutable = true;
+
+    auto block_of = [&](const instruction_t* r) {
+        auto it = of_record.find(r);
+        GEN_ASSERT(it != of_record.end(), "b != NULL");
+        return it->second;
+    };
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        bblock_t* b = blocks[i].get();
+        bblock_t* next = i + 1 < blocks.size() ? blocks[i + 1].get() : nullptr;
+        instruction_t* e = b->eblock;
+        if (e->type == BRANCH) {
+            sAddAdjacency(b, block_of(sGetBranchTarget(e)));
+        } else if (sIsSkipConditional(e)) {
+            sAddAdjacency(b, block_of(sGetBranchTarget(e)));
+            if (next) sAddAdjacency(b, next);
+        } else if (instruction_t* t = s_call_target(e, labels)) {
+            bblock_t* callee = block_of(t);
+            sAddAdjacency(b, callee);
+            if (next && next != callee) sAddAdjacency(b, next);
+        } else if (sIsReturn(e)) {
+            sAddAdjacency(b, blocks.back().get());
+        } else if (s_is_op(e, GOTO)) {
+            // Leaves the function.
+        } else if (s_writes_PCL(e)) {
+            if (next) sAddAdjacency(b, next);
+            // The jump table: the jumps that follow, one word each.
+            for (instruction_t* r = s_next(e); r != efunct; r = s_next(r)) {
+                if (!s_is_real(r)) continue;
+                if (r->type != BRANCH && !s_is_op(r, GOTO)) break;
+                if (bblock_t* entry = block_of(r); entry != next) sAddAdjacency(b, entry);
+            }
+        } else if (next) {
+            sAddAdjacency(b, next);
+        }
+    }
+    return blocks;
+}
+
+bool sUnreachableCodeRemoval(blocklist_t& blocks) {
+    bool changed = false;
+    for (auto& up : blocks) {
+        bblock_t* b = up.get();
+        if (b->removed || b->isImmutable || b->livePreds != 0) continue;
+        // sRemoveBlock: the records go, except scope marks and records that
+        // must stay (inline assembly, labels, declarations).
+        for (instruction_t* r = b->bblock;;) {
+            const bool last = r == b->eblock;
+            instruction_t* following = last ? nullptr : s_next(r);
+            const bool keep = r->type == BLOCK_BEGIN || r->type == BLOCK_END || r->type == FUNCTION_BEGIN ||
+                              r->type == FUNCTION_END || r->user_assembly_flag;
+            if (!keep) sRemoveInstruction(r);
+            if (last) break;
+            r = following;
+        }
+        for (bblock_t* s : b->succ) {
+            GEN_ASSERT(s->livePreds > 0, "pred != NULL");
+            s->livePreds--;
+        }
+        b->removed = true;
+        changed = true;
+    }
+    return changed;
+}
+
+void sOptimizeBankSelection(blocklist_t& blocks) {
+    if (blocks.empty()) return;
+    std::vector<bool> reached(blocks.size(), false);
+    std::unordered_map<const bblock_t*, size_t> number;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        bblock_t* b = blocks[i].get();
+        b->entryBank = bankdata_t{};
+        b->exitBank = bankdata_t{};
+        b->isBankOptimized = 0;
+        number[b] = i;
+    }
+    // What is known on entry to each block: what every path into it agrees
+    // on.  Paths not yet walked are left out, so knowledge only shrinks
+    // while the walk goes round loops; the function's entry knows nothing.
+    bool changed = true;
+    int rounds = 0;
+    while (changed) {
+        if (++rounds > kMaxRounds) return;  // keep every selection
+        changed = false;
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            bblock_t* b = blocks[i].get();
+            if (b->removed) continue;
+            bankdata_t entry{};
+            if (i != 0) {
+                bool any = false;
+                for (const bblock_t* p : b->pred) {
+                    if (!reached[number.at(p)]) continue;
+                    entry = any ? s_meet(entry, p->exitBank) : p->exitBank;
+                    any = true;
+                }
+                if (!any) continue;
+            }
+            if (reached[i] && b->isBankOptimized && s_same_bank(entry, b->entryBank)) continue;
+            b->entryBank = entry;
+            b->exitBank = s_walk_block(b, entry, false, nullptr);
+            b->isBankOptimized = 1;
+            reached[i] = true;
+            changed = true;
+        }
+    }
+    // The selections found redundant go.  A block no path reaches starts
+    // with nothing known.
+    const auto pinned = s_pinned_selections(blocks.front()->bblock, blocks.back()->eblock);
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        bblock_t* b = blocks[i].get();
+        if (b->removed) continue;
+        s_walk_block(b, reached[i] ? b->entryBank : bankdata_t{}, true, &pinned);
+    }
+}
+
+void sResolveBranches(list_t* list) {
+    cur_list = list;
+    for (auto* r = static_cast<instruction_t*>(list_first(list)); r; r = s_next(r)) {
+        if (r->type != BRANCH) continue;
+        instruction_t* label = r->data.branch.label;
+        GEN_ASSERT(label && label->type == LABEL, "ins->type==LABEL");
+        symbol_t* sym = s_name_label(label);
+        char* comment = nullptr;
+        if (auto it = branch_comments.find(r); it != branch_comments.end()) {
+            comment = it->second;
+            branch_comments.erase(it);
+        }
+        r->type = INSTRUCTION;
+        memset(&r->data.ins, 0, sizeof r->data.ins);
+        r->data.ins.opcode = GOTO;
+        r->data.ins.comment = comment;
+        set_variable_operand(r, 0, sym, 0, RELOCT_GOTO);
+    }
+}
+
+namespace {
+
+// Word offsets again from 0 in each function, now that code has gone; a
+// label takes the offset of the instruction it stands before.
+void s_renumber(list_t* list) {
+    uint32_t offset = 0;
+    for (auto* r = static_cast<instruction_t*>(list_first(list)); r; r = s_next(r)) {
+        if (r->type == FUNCTION_BEGIN) offset = 0;
+        r->offset = offset;
+        if (r->type == LABEL && r->data.label) r->data.label->offset = static_cast<int>(offset);
+        if (r->type == INSTRUCTION) ++offset;
+    }
+}
+
+template <typename Step>
+void s_repeat(Step step) {
+    for (int i = 0; i < kMaxRounds && step(); ++i) {
+    }
+}
+
+void sOptimizeFunction(instruction_t* bfunct, instruction_t* efunct) {
+    const bool branches = do_branch_optimizations_flag != 0;
+    if (branches) s_repeat([&] { return sBranchOptimizations(bfunct, efunct); });
+    if (remove_unreachable_code_flag) {
+        blocklist_t blocks = sCalculateBasicBlocks(bfunct, efunct);
+        s_repeat([&] { return sUnreachableCodeRemoval(blocks); });
+    }
+    if (branches) s_repeat([&] { return sBranchOptimizations(bfunct, efunct); });
+    blocklist_t blocks = sCalculateBasicBlocks(bfunct, efunct);
+    sOptimizeBankSelection(blocks);
+}
+
+}  // namespace
+
+void gzkOptimize(list_t* ocode) {
+    if (!get_register_optimization_flag()) return;
+    GEN_ASSERT(ocode != nullptr, "ocode != NULL");
+    cur_list = ocode;
+    for (auto& kv : branch_comments) free(kv.second);
+    branch_comments.clear();
+    sConvertLiteralBranches(ocode);
+    sEnumerate(ocode);
+    funct_iter_t fi{};
+    for (bool more = sFirstFunct(&fi, ocode); more; more = sNextFunct(&fi)) sOptimizeFunction(fi.bfunct, fi.efunct);
+    sEnumerate(ocode);
+    sResolveBranches(ocode);
+    s_renumber(ocode);
+    cur_list = nullptr;
+}
