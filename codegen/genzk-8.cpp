@@ -169,11 +169,21 @@ void genSetByte(symbol_t* sym, int32_t off, uint8_t k, const char* comment) {
 void genMoveBytes(symbol_t* dst, int32_t doff, symbol_t* src, int32_t soff, int n, const char* comment) {
     GEN_ASSERT(!_is_auto(src) && !_is_rom(src), "get_symbol_location (src) == RAM_LOCATION");
     if (_is_auto(dst)) {
-        // MOVFP reaches any byte and writes INDF0 without WREG.
+        // INDF0 reaches the stack through the bank selected when it is
+        // written, so a banked source passes through WREG and the stack's
+        // bank is selected again before each store.
         genLoadStackVariable(dst, doff);
+        symbol_t* stack = get_globalsym("_stack");
         for (int i = 0; i < n; ++i) {
+            const char* c = i == 0 ? comment : nullptr;
             if (i > 0) genFileOp(INCF, FSR0sym, 0, 1);
-            genMovfp(src, soff + i, INDF0sym, i == 0 ? comment : nullptr);
+            if (genIsCoreRegister(src)) {
+                genMovfp(src, soff + i, INDF0sym, c);
+            } else {
+                genMovfp(src, soff + i, WREGsym, c);
+                genBankSelect(stack);
+                genFileOp1(MOVWF, INDF0sym, 0);
+            }
         }
         return;
     }
