@@ -2,6 +2,7 @@
 // memory: the operands and the result are locations, handled byte by byte
 // from byte 0 upwards.
 #include <cstdio>
+#include <cstring>
 
 #include "codegen/genarith.h"
 #include "codegen/genlayer.h"
@@ -69,7 +70,11 @@ void genMov32bit(const genargs_t* a) {
     GEN_ASSERT(a->dst != nullptr, "dst != NULL");
     symbol_t* src;
     int32_t off;
-    if (a->nkids > 0) {
+    if (a->nkids == 2 && strncmp(get_iopcode_name(a->node->opcode), "I_LD", 4) == 0) {
+        // A store through a pointer: its value is the stored one.
+        src = genKidSym(a->kids[1]);
+        off = genKidOffset(a->kids[1]);
+    } else if (a->nkids > 0) {
         src = genKidSym(a->kids[0]);
         off = genKidOffset(a->kids[0]);
     } else {
@@ -79,7 +84,11 @@ void genMov32bit(const genargs_t* a) {
         off = v->value.offset;
     }
     if (src == a->dst && off == a->dst_offset) return;
+    // A later kid already reduced to WREG (a shift count) outlives the copy.
+    const bool keep = a->nkids > 1 && genKidIs(a->kids[a->nkids - 1], "wreg");
+    if (keep) genFileOp1(MOVWF, PRODHsym, 0);
     genMoveBytes(a->dst, a->dst_offset, src, off, 4, "32-bit assignment");
+    if (keep) genMovfp(PRODHsym, 0, WREGsym);
 }
 
 void genLoadConstant32bit(const genargs_t* a) {

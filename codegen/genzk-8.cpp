@@ -30,16 +30,24 @@ void _point_at_rom_byte(symbol_t* sym, int32_t off) {
     genFileOp1(MOVWF, TBLPTRHsym, 0);
 }
 
-// TABLRD/TABLWT t, i, f and TLRD/TLWT t, f.
 void _table(inst_type_t opcode, int half, int inc, symbol_t* f, const char* comment = nullptr) {
+    genTableOp(opcode, half, inc, f, 0, comment);
+}
+
+}  // namespace
+
+void genPointAtRomByte(symbol_t* sym, int32_t off) { _point_at_rom_byte(sym, off); }
+
+instruction_t* genTableOp(inst_type_t opcode, int half, int inc, symbol_t* f, int32_t foff,
+                          const char* comment) {
+    genBankSelect(f);
     instruction_t* r = add_instruction(opcode, comment);
     set_literal_operand(r, 0, half);
     int i = 1;
     if (opcode == TABLRD || opcode == TABLWT) set_literal_operand(r, i++, inc);
-    set_variable_operand(r, i, f, 0, RELOCT_F);
+    set_variable_operand(r, i, f, foff, RELOCT_F);
+    return r;
 }
-
-}  // namespace
 
 bool genIsCoreRegister(const symbol_t* sym) {
     symbol_t* const core[] = {INDF0sym, FSR0sym,  PCLsym,    PCLATHsym, ALUSTAsym, T0STAsym, CPUSTAsym,
@@ -49,6 +57,14 @@ bool genIsCoreRegister(const symbol_t* sym) {
         if (c && c == sym) return true;
     return false;
 }
+
+symbol_t* genScratchRegister(int i) {
+    symbol_t* const regs[GEN_SCRATCH_REGISTERS] = {PRODLsym, PRODHsym, TBLPTRLsym, TBLPTRHsym};
+    GEN_ASSERT(i >= 0 && i < GEN_SCRATCH_REGISTERS, "i < GEN_SCRATCH_REGISTERS");
+    return regs[i];
+}
+
+void genSelectNearPointerBank() { genBankSelect(get_globalsym("_stack")); }
 
 symbol_t* genKidSym(const pcode_t* kid) {
     GEN_ASSERT(kid->x.loc != nullptr, "kid->x.loc != NULL");
@@ -169,20 +185,16 @@ void genSetByte(symbol_t* sym, int32_t off, uint8_t k, const char* comment) {
 void genMoveBytes(symbol_t* dst, int32_t doff, symbol_t* src, int32_t soff, int n, const char* comment) {
     GEN_ASSERT(!_is_auto(src) && !_is_rom(src), "get_symbol_location (src) == RAM_LOCATION");
     if (_is_auto(dst)) {
-        // INDF0 reaches the stack through the bank selected when it is
-        // written, so a banked source passes through WREG and the stack's
-        // bank is selected again before each store.
-        genLoadStackVariable(dst, doff);
-        symbol_t* stack = get_globalsym("_stack");
-        for (int i = 0; i < n; ++i) {
-            const char* c = i == 0 ? comment : nullptr;
-            if (i > 0) genFileOp(INCF, FSR0sym, 0, 1);
-            if (genIsCoreRegister(src)) {
-                genMovfp(src, soff + i, INDF0sym, c);
-            } else {
-                genMovfp(src, soff + i, WREGsym, c);
-                genBankSelect(stack);
-                genFileOp1(MOVWF, INDF0sym, 0);
+        // Selecting the source's bank would move INDF0 off the stack's
+        // bank: the bytes wait in core registers, four at a time.
+        for (int base = 0; base < n; base += GEN_SCRATCH_REGISTERS) {
+            const int m = n - base < GEN_SCRATCH_REGISTERS ? n - base : GEN_SCRATCH_REGISTERS;
+            for (int i = 0; i < m; ++i)
+                genMovfp(src, soff + base + i, genScratchRegister(i), base + i == 0 ? comment : nullptr);
+            genLoadStackVariable(dst, doff + base);
+            for (int i = 0; i < m; ++i) {
+                if (i > 0) genFileOp(INCF, FSR0sym, 0, 1);
+                genMovpf(genScratchRegister(i), INDF0sym, 0);
             }
         }
         return;
@@ -279,9 +291,20 @@ void genLoadWREG(const genargs_t* a) {
 }
 
 void genStoreWREG(const genargs_t* a) {
-    if (is_rd_opcode(a->node->opcode)) {
+    // Storing the node's value into its temporary is the loc8 rule; the
+    // pointer rules reuse this emitter with other meanings.
+    const bool to_location = genChosenRule(a->node, genNonterminal("loc8")) == a->rule;
+    if (is_rd_opcode(a->node->opcode) && !to_location) {
         // A near RAM pointer computed in WREG: point FSR0 at the object.
+        // (A read's value stored by the chain rule into a temporary has no
+        // pattern of its own and is stored as any other value.)
         genFileOp1(MOVWF, FSR0sym, 0);
+        genSelectNearPointerBank();
+        return;
+    }
+    if (a->node->opcode == I_LD8_RAM8 && !to_location) {
+        // A store through a near pointer already in FSR0; WREG keeps the value.
+        genFileOp1(MOVWF, INDF0sym, 0, "store the value");
         return;
     }
     GEN_ASSERT(a->dst != nullptr, "dst != NULL");
@@ -292,6 +315,7 @@ void genMov8bit(const genargs_t* a) {
     if (is_rd_opcode(a->node->opcode)) {
         // A near pointer held in the byte FSR0 points at.
         genMovfp(INDF0sym, 0, FSR0sym, "8-bit assignment");
+        genSelectNearPointerBank();
         return;
     }
     if (a->npat == 0) {
@@ -400,10 +424,15 @@ static void _step8(const genargs_t* a, bool increment) {
                   increment ? "Increment 8-bit value" : "Decrement 8-bit value");
         return;
     }
+    // The wreg16 rules of a far pointer's post-increment load the old value
+    // first; MOVLW must not lose its low byte.
+    const bool keep_wreg16 =
+        genIsPostOpcode(a->node->opcode) && genChosenRule(a->node, genNonterminal("wreg16")) == a->rule;
     if (old_in_wreg) genMovfp(sym, off, PRODLsym);
+    if (keep_wreg16) genFileOp1(MOVWF, PRODLsym, 0);
     genLiteralOp(MOVLW, static_cast<uint8_t>(step));
     genFileOp(increment ? ADDWF : SUBWF, sym, off, 1);
-    if (old_in_wreg) genMovfp(PRODLsym, 0, WREGsym);
+    if (old_in_wreg || keep_wreg16) genMovfp(PRODLsym, 0, WREGsym);
 }
 
 void genInc8bit(const genargs_t* a) { _step8(a, true); }

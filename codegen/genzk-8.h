@@ -20,6 +20,17 @@
 // never goes there.
 bool genIsCoreRegister(const symbol_t* sym);
 
+// Core registers that carry the bytes of a value between a banked location
+// and one reached through FSR0, whose bank must stay selected: PRODL, PRODH,
+// TBLPTRL, TBLPTRH (interrupt functions save all four).
+enum { GEN_SCRATCH_REGISTERS = 4 };
+symbol_t* genScratchRegister(int i);
+
+// A near pointer holds an 8-bit address in the bank of the software stack
+// (the linker puts the stack with the near data in bank 0 while both fit):
+// selects that bank once FSR0 holds the pointer, before INDF0 is used.
+void genSelectNearPointerBank();
+
 // Where a reduced kid's value lives; its location must be set.
 symbol_t* genKidSym(const pcode_t* kid);
 int32_t genKidOffset(const pcode_t* kid);
@@ -60,6 +71,13 @@ void genMoveBytes(symbol_t* dst, int32_t doff, symbol_t* src, int32_t soff, int 
                   const char* comment = nullptr);
 // The n low bytes of `value` into a location, byte 0 first.
 void genSetBytes(symbol_t* dst, int32_t doff, uint32_t value, int n, const char* comment = nullptr);
+
+// Table pointer at the program word holding byte `off` of a ROM object.
+void genPointAtRomByte(symbol_t* sym, int32_t off);
+// TABLRD/TABLWT t, i, f and TLRD/TLWT t, f (`inc` unused for the latter);
+// selects the bank of a banked f.
+instruction_t* genTableOp(inst_type_t opcode, int half, int inc, symbol_t* f, int32_t foff = 0,
+                          const char* comment = nullptr);
 
 // The math library's register of that name ("AARGB0", "REMB1", ...).
 symbol_t* genMathRegister(const char* name);

@@ -237,15 +237,19 @@ void genEpilogue(symbol_t* fsym, int varoffset) {
     add_functionend(fsym);
 }
 
-void genLoadStackVariable(symbol_t* sym, int symoff) {
-    symbol_t* stack = get_globalsym("_stack");
-    genBankSelect(stack);
-    _movfp(stack, 0, WREGsym, 0, "Load a variable from the stack into wreg16");
+int genStackOffset(const symbol_t* sym, int symoff) {
     // Parameters lie below the frame, their offsets counted from -1.
     int k = sym->offset + symoff - current_function_varoffset;
     if (sym->offset < 0) k += 1;
     // Arguments already pushed for a call being built moved the pointer up.
-    k -= genGetCurrentArgSize();
+    return k - genGetCurrentArgSize();
+}
+
+void genLoadStackVariable(symbol_t* sym, int symoff) {
+    symbol_t* stack = get_globalsym("_stack");
+    genBankSelect(stack);
+    _movfp(stack, 0, WREGsym, 0, "Load a variable from the stack into wreg16");
+    const int k = genStackOffset(sym, symoff);
     if (k != 0) _addlw(k);
     _movfp(WREGsym, 0, FSR0sym, 0);
 }

@@ -12,6 +12,9 @@ void genEpilogue(symbol_t* fsym, int varoffset);
 
 // Points FSR0 at byte `symoff` of the stack-resident variable `sym`.
 void genLoadStackVariable(symbol_t* sym, int symoff);
+// The distance from the stack pointer to that byte, as genLoadStackVariable
+// adds it (the address of an automatic object is the pointer plus this).
+int genStackOffset(const symbol_t* sym, int symoff);
 
 // The line of the tree being reduced; the selector sets it and every record
 // takes it.

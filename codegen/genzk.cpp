@@ -16,6 +16,7 @@
 
 #include "codegen/genarith.h"
 #include "codegen/genbranch.h"
+#include "codegen/genzk-8.h"
 #include "codegen/genconvert.h"
 #include "codegen/genlayer.h"
 #include "driver/cerror.h"
@@ -215,9 +216,8 @@ bool _owns_slot(const pcode_t* p, int nt) {
     return n > 0 && kids[0] == p->left && _owns_slot(p->left, _nts[rule][0]);
 }
 
-symbol_t* _library_register(const char* name) {
-    return get_globalsym(name);
-}
+// Declared on first use, as the emitters that stage library operands do.
+symbol_t* _library_register(const char* name) { return genMathRegister(name); }
 
 [[noreturn]] void _cannot_reduce(const pcode_t* p) {
     printf("Cannot reduce tree: %s(%u)\n", yyfilename ? yyfilename : "", p->lineno);
@@ -305,8 +305,10 @@ void _tmpalloc(pcode_t* p, int goal) {
         if (dry_run) {
             auto o = origin.find(p->left);
             if (o != origin.end()) origin[p] = o->second;
-        } else if (p->left->opcode == I_VARIABLE) {
-            // An assignment's value is the variable itself.
+        } else if (p->left->opcode == I_VARIABLE && !p->left->x.loc) {
+            // An assignment's value is the variable itself.  A variable
+            // reduced as a kid has its location already: a ROM or stack
+            // variable read into a temporary is not its own location.
             symbol_t* sym;
             int32_t off;
             _leaf_variable(p->left, &sym, &off);

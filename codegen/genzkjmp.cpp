@@ -114,7 +114,15 @@ void genLogicalFinish(instruction_t* leftgoto, int f) {
 
 // --- returns -----------------------------------------------------------------
 
-void genRet(const genargs_t*) { _return_tail(); }
+void genRet(const genargs_t*) {
+    // The function's last return follows the epilogue's own label: it falls
+    // into the epilogue (a jump there would jump to itself).
+    const instruction_t* last = genGetLastInstruction();
+    if (genCurrentFunctionNeedsStackCleanup() && last && last->type == LABEL &&
+        last->data.label == genGetReturnLabel())
+        return;
+    _return_tail();
+}
 
 void genRet8Literal(const genargs_t* a) {
     const int32_t k = genConstantValue(a->node->left) & 0xff;

@@ -1,5 +1,7 @@
 #include "driver/cerror.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -228,8 +230,12 @@ void error_uninit() {
         hash_free(suppressed_messages_table, nullptr);
         suppressed_messages_table = nullptr;
     }
-    if (!efilename.empty() && error_count == 0 && warning_count == 0 && message_count == 0 && !ferr_written)
-        remove(efilename.c_str());
+    if (!efilename.empty() && error_count == 0 && warning_count == 0 && message_count == 0 && !ferr_written) {
+        // Only a file (or a link) goes: /FE=/dev/null must not delete the device.
+        struct stat st;
+        if (lstat(efilename.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+            remove(efilename.c_str());
+    }
     efilename.clear();
 }
 

@@ -6,5 +6,4 @@
 // Seam: the assembly-level and function-level optimisers arrive with their
 // own issues; until then a function's list reaches the object layer as the
 // code generator left it.
-void genOptimizeAssembly(symbol_t*) {}
 void gzkOptimize(list_t*) {}

@@ -523,9 +523,11 @@ int is_pcode_null_constant(const pcode_t* p) {
 // Storage attributes.
 
 // The last declarator of a leading run of pointer declarators, or null when
-// the list does not begin with a pointer.
+// the list does not begin with a pointer.  An array of pointers lies where
+// its elements do: the run after the array's dimensions governs it.
 static declarator_t* _governing_declarator(const list_t* list) {
     declarator_t* d = get_first_declarator(list);
+    while (d && d->type == ARRAY_DECLARATOR) d = _next_declarator(d);
     if (!d || d->type != POINTER_DECLARATOR) return nullptr;
     for (declarator_t* n = _next_declarator(d); n && n->type == POINTER_DECLARATOR;
          n = _next_declarator(n))

@@ -454,6 +454,12 @@ bool makeSections() {
 // Writes the image to a new file beside the target and renames it over the
 // target once complete, so that no half-written object is ever left.
 bool writeImage() {
+    struct stat st;
+    if (stat(cObjFileName.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        // A device or pipe named as the object (/dev/null, a FIFO) is written
+        // in place: a new file renamed over it would replace the node itself.
+        return coff_write(cOutput);
+    }
     std::string temp = cObjFileName + ".XXXXXX";
     int fd = mkstemp(temp.data());
     if (fd < 0) return false;

@@ -1,9 +1,773 @@
 #include "optimiser/optasm.h"
 
-// Seam: the optimiser itself arrives later; its switches are already set
-// from the command line.
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "driver/cerror.h"
+#include "driver/label.h"
+#include "driver/list.h"
+#include "frontend/ilayer.h"
+#include "frontend/types.h"
+#include "instruction-set/instset.h"
+
 int do_branch_optimizations_flag = 0;
 int remove_unreachable_code_flag = 0;
 
 void set_branch_optimizations_flag(int flag) { do_branch_optimizations_flag = flag; }
+int get_branch_optimizations_flag() { return do_branch_optimizations_flag; }
 void set_remove_unreachable_code_flag(int flag) { remove_unreachable_code_flag = flag; }
+int get_remove_unreachable_code_flag() { return remove_unreachable_code_flag; }
+
+namespace {
+
+constexpr int kINDF0 = 0x00;
+constexpr int kPCL = 0x02;
+constexpr int kINDF1 = 0x08;
+constexpr int kWREG = 0x0A;
+constexpr int kBSR = 0x0F;
+
+// The predefined register symbols at their fixed addresses.
+int _core_address(const symbol_t* s) {
+    struct reg_t {
+        symbol_t* const* sym;
+        int address;
+    };
+    static const reg_t regs[] = {
+        {&INDF0sym, 0x00},  {&FSR0sym, 0x01},    {&PCLsym, 0x02},    {&PCLATHsym, 0x03},
+        {&ALUSTAsym, 0x04}, {&T0STAsym, 0x05},   {&CPUSTAsym, 0x06}, {&INTSTAsym, 0x07},
+        {&INDF1sym, 0x08},  {&FSR1sym, 0x09},    {&WREGsym, 0x0A},   {&TMR0Lsym, 0x0B},
+        {&TMR0Hsym, 0x0C},  {&TBLPTRsym, 0x0D},  {&TBLPTRLsym, 0x0D}, {&TBLPTRHsym, 0x0E},
+        {&BSRsym, 0x0F},    {&PRODsym, 0x18},    {&PRODLsym, 0x18},  {&PRODHsym, 0x19},
+    };
+    if (!s) return -1;
+    for (const reg_t& r : regs)
+        if (*r.sym == s) return r.address;
+    return -1;
+}
+
+bool _is_fd(inst_type_t op) {
+    switch (op) {
+        case ADDWF: case ADDWFC: case ANDWF: case COMF: case DCFSNZ: case DECF: case DECFSZ:
+        case INCF: case INCFSZ: case INFSNZ: case IORWF: case RLCF: case RLNCF: case RRCF:
+        case RRNCF: case SUBWF: case SUBWFB: case SWAPF: case XORWF:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// f,s: the register always, WREG too when s is 0.
+bool _is_fs(inst_type_t op) { return op == CLRF || op == SETF || op == NEGW || op == DAW; }
+
+bool _is_skip(inst_type_t op) {
+    switch (op) {
+        case BTFSC: case BTFSS: case CPFSEQ: case CPFSGT: case CPFSLT: case DECFSZ: case DCFSNZ:
+        case INCFSZ: case INFSNZ: case TSTFSZ:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The one-bit d or s operand as the word encodes it: a missing operand
+// leaves the bit 0; anything but a literal is unknown (-1).
+int _bit(const operand_t& o) {
+    if (o.type == NO_OPERAND) return 0;
+    if (o.type == LITERAL_OPERAND) return o.data.literal & 1;
+    return -1;
+}
+
+bool _is_instruction(const instruction_t* r) { return r && r->type == INSTRUCTION; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Shared rules.
+
+int optRegisterAddress(const operand_t* o, bool p_field) {
+    if (!o) return -1;
+    if (o->type == LITERAL_OPERAND) {
+        const int a = o->data.literal & (p_field ? 0x1F : 0xFF);
+        return a < 0x20 ? a : -1;
+    }
+    if (o->type != VARIABLE_OPERAND) return -1;
+    const int base = _core_address(o->data.variable.symbol);
+    if (base < 0) return -1;
+    const int a = base + o->data.variable.offset;
+    return a >= 0 && a < 0x20 ? a : -1;
+}
+
+bool is_operand_BSR(const operand_t* o) { return optRegisterAddress(o, false) == kBSR; }
+bool is_operand_WREG(const operand_t* o) { return optRegisterAddress(o, false) == kWREG; }
+
+const operand_t* optWrittenOperand(const instruction_t* r, bool* p_field) {
+    if (p_field) *p_field = false;
+    if (!_is_instruction(r)) return nullptr;
+    const auto& in = r->data.ins;
+    const operand_t* o = nullptr;
+    bool p = false;
+    if (_is_fd(in.opcode)) {
+        if (_bit(in.operand[1]) != 0) o = &in.operand[0];
+    } else {
+        switch (in.opcode) {
+            case CLRF: case SETF: case NEGW: case DAW: case MOVWF: case BCF: case BSF: case BTG:
+                o = &in.operand[0];
+                break;
+            case MOVFP:
+                o = &in.operand[1];
+                p = true;
+                break;
+            case MOVPF: case TLRD:
+                o = &in.operand[1];
+                break;
+            case TABLRD:
+                o = &in.operand[2];
+                break;
+            default:
+                break;
+        }
+    }
+    if (!o || o->type == NO_OPERAND) return nullptr;
+    if (p_field) *p_field = p;
+    return o;
+}
+
+bool is_computed_jump(const instruction_t* r) {
+    bool p = false;
+    const operand_t* o = optWrittenOperand(r, &p);
+    return o && optRegisterAddress(o, p) == kPCL;
+}
+
+bool optIsJumpTableEntry(const instruction_t* r) {
+    if (!_is_instruction(r)) return false;
+    const inst_type_t op = r->data.ins.opcode;
+    return op == GOTO || op == RETLW || op == RETURN || op == RETFIE;
+}
+
+bool optReadsPCL(const instruction_t* r) {
+    if (!_is_instruction(r)) return false;
+    const auto& in = r->data.ins;
+    const inst_type_t op = in.opcode;
+    const operand_t* src = nullptr;
+    bool p = false;
+    if (_is_fd(op) || _is_skip(op) || op == BCF || op == BSF || op == BTG || op == MULWF ||
+        op == MOVFP) {
+        src = &in.operand[0];
+    } else if (op == MOVPF) {
+        src = &in.operand[0];
+        p = true;
+    } else if (op == TLWT) {
+        src = &in.operand[1];
+    } else if (op == TABLWT) {
+        src = &in.operand[2];
+    }
+    return src && optRegisterAddress(src, p) == kPCL;
+}
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The function's instructions by position.
+
+symbol_t* current_fsym = nullptr;  // the function being optimised
+// Jumps already reported as naming a label that is not in the list.
+std::unordered_set<const instruction_t*> unresolved_reported;
+
+struct code_t {
+    symbol_t* fsym = nullptr;
+    std::vector<instruction_t*> ins;                   // INSTRUCTION records by offset
+    std::unordered_map<const symbol_t*, int> labels;   // label symbol -> its record's offset
+};
+
+code_t _collect(symbol_t* fsym, list_t* ilist) {
+    code_t c;
+    c.fsym = fsym;
+    for (auto* r = static_cast<instruction_t*>(list_first(ilist)); r;
+         r = static_cast<instruction_t*>(list_next(r))) {
+        if (r->type == INSTRUCTION) {
+            GEN_ASSERT(r->offset == c.ins.size(), "ins->offset == i");
+            c.ins.push_back(r);
+        } else if (r->type == LABEL && r->data.label) {
+            c.labels[r->data.label] = static_cast<int>(r->offset);
+        }
+    }
+    return c;
+}
+
+int _count(const code_t& c) { return static_cast<int>(c.ins.size()); }
+
+bool is_instruction_branch(const instruction_t* r) {
+    if (!_is_instruction(r)) return false;
+    if (is_computed_jump(r)) return true;
+    const inst_type_t op = r->data.ins.opcode;
+    return _is_skip(op) || op == LCALL || op == RETFIE || op == RETURN || op == RETLW ||
+           op == GOTO || op == CALL;
+}
+
+// Control may also go on to the next instruction.
+bool is_conditional_branch(const instruction_t* r) {
+    if (!_is_instruction(r) || is_computed_jump(r)) return false;
+    const inst_type_t op = r->data.ins.opcode;
+    return _is_skip(op) || op == CALL || op == LCALL;
+}
+
+// Words from instruction i to where control may go; 0 when there is no known
+// target.
+int get_branch_offset(const code_t& c, int i) {
+    const instruction_t* r = c.ins[i];
+    GEN_ASSERT(is_instruction_branch(r), "is_instruction_branch(ins)");
+    if (is_computed_jump(r)) return 0;
+    const inst_type_t op = r->data.ins.opcode;
+    if (_is_skip(op)) return 2;
+    if (op == LCALL) return 1;
+    if (op == RETFIE || op == RETURN || op == RETLW) return 0;
+    const int none = op == CALL ? 1 : 0;
+    const operand_t& o = r->data.ins.operand[0];
+    if (o.type != VARIABLE_OPERAND) return none;
+    const symbol_t* sym = o.data.variable.symbol;
+    if (!sym) return o.data.variable.offset;  // relative, not yet patched
+    if (sym == c.fsym) return o.data.variable.offset - i;
+    auto it = c.labels.find(sym);
+    if (it != c.labels.end()) return it->second + o.data.variable.offset - i;
+    if (is_symbol_function(sym)) return none;
+    if (unresolved_reported.insert(r).second) post_error(999, "unable to resolve label");
+    return none;
+}
+
+// The table entries a computed jump at i may reach: the next instruction,
+// then each one-word transfer that follows one.
+void _table_entries(const code_t& c, int i, std::vector<int>& out) {
+    const int n = _count(c);
+    if (i + 1 >= n) return;
+    out.push_back(i + 1);
+    for (int j = i + 2; j < n && optIsJumpTableEntry(c.ins[j]) && optIsJumpTableEntry(c.ins[j - 1]); ++j)
+        out.push_back(j);
+}
+
+// Where control may go from instruction i other than by falling through a
+// non-branch: the target of a branch, the next instruction after a
+// conditional branch, the entries of a computed jump.
+void _successors(const code_t& c, int i, std::vector<int>& out) {
+    out.clear();
+    const instruction_t* r = c.ins[i];
+    if (!is_instruction_branch(r)) return;
+    if (is_computed_jump(r)) {
+        _table_entries(c, i, out);
+        return;
+    }
+    const int n = _count(c);
+    const int d = get_branch_offset(c, i);
+    if (d != 0 && i + d >= 0 && i + d < n) out.push_back(i + d);
+    if (is_conditional_branch(r) && i + 1 < n) out.push_back(i + 1);
+}
+
+// Nothing may be deleted from a span counted in words: from an instruction
+// that reads PCL to the computed jump after it and that jump's table.
+std::vector<char> _fixed_spans(const code_t& c) {
+    const int n = _count(c);
+    std::vector<char> fixed(static_cast<size_t>(n), 0);
+    std::vector<int> entries;
+    for (int i = 0; i < n; ++i) {
+        if (!optReadsPCL(c.ins[i]) && !is_computed_jump(c.ins[i])) continue;
+        int j = i;
+        while (j < n && !is_computed_jump(c.ins[j])) fixed[static_cast<size_t>(j++)] = 1;
+        if (j == n) break;  // no jump follows: everything after the read stays
+        fixed[static_cast<size_t>(j)] = 1;
+        entries.clear();
+        _table_entries(c, j, entries);
+        for (int e : entries) fixed[static_cast<size_t>(e)] = 1;
+        i = entries.empty() ? j : entries.back();
+    }
+    return fixed;
+}
+
+void _free_operand(operand_t& o) {
+    if (o.type == VARIABLE_OPERAND) {
+        free(o.data.variable.label_name);
+        o.data.variable.label_name = nullptr;
+    }
+    o.type = NO_OPERAND;
+}
+
+void _copy_operand(operand_t& to, const operand_t& from) {
+    _free_operand(to);
+    to = from;
+    if (to.type == VARIABLE_OPERAND && from.data.variable.label_name) {
+        to.data.variable.label_name = strdup(from.data.variable.label_name);
+        if (!to.data.variable.label_name) post_error(100);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Removing marked instructions.
+
+// Every operand that points into the function follows the code it points
+// at: jumps and calls on the function symbol or on a label of the list, and
+// the page of a jump table.  newpos[o] is the new offset of what was at o
+// (of the next kept instruction when that one goes).
+void update_goto_offsets(const code_t& c, const std::vector<uint32_t>& newpos) {
+    const int n = _count(c);
+    auto pos = [&](int o) { return static_cast<int32_t>(newpos[static_cast<size_t>(o)]); };
+    for (int i = 0; i < n; ++i) {
+        instruction_t* r = c.ins[i];
+        for (operand_t& o : r->data.ins.operand) {
+            if (o.type != VARIABLE_OPERAND) continue;
+            auto& v = o.data.variable;
+            if (!v.symbol) {
+                const int t = i + v.offset;
+                if (t >= 0 && t <= n) v.offset = pos(t) - pos(i);
+            } else if (v.symbol == c.fsym) {
+                if (v.offset >= 0 && v.offset <= n) v.offset = pos(v.offset);
+            } else if (auto it = c.labels.find(v.symbol); it != c.labels.end()) {
+                GEN_ASSERT(it->second >= 0, "s >= 0");
+                const int t = it->second + v.offset;
+                if (t >= 0 && t <= n) v.offset = pos(t) - pos(it->second);
+            }
+        }
+    }
+}
+
+// Deletes the marked instructions (never one of inline assembly, nor one in
+// a fixed-length span) and renumbers the rest, in one walk.
+void update_instruction_list(list_t* list) {
+    code_t c = _collect(current_fsym, list);
+    const int n = _count(c);
+    const std::vector<char> fixed = _fixed_spans(c);
+    std::vector<uint32_t> newpos(static_cast<size_t>(n) + 1);
+    uint32_t kept = 0;
+    for (int i = 0; i < n; ++i) {
+        instruction_t* r = c.ins[static_cast<size_t>(i)];
+        newpos[static_cast<size_t>(i)] = kept;
+        if (r->redundant_flag && (r->user_assembly_flag || fixed[static_cast<size_t>(i)])) r->redundant_flag = 0;
+        if (!r->redundant_flag) ++kept;
+    }
+    newpos[static_cast<size_t>(n)] = kept;
+    if (kept == static_cast<uint32_t>(n)) return;
+
+    update_goto_offsets(c, newpos);
+    for (auto* r = static_cast<instruction_t*>(list_first(list)); r;) {
+        auto* next = static_cast<instruction_t*>(list_next(r));
+        if (r->type == INSTRUCTION && r->redundant_flag) {
+            free(r->data.ins.comment);
+            for (operand_t& o : r->data.ins.operand) _free_operand(o);
+            list_remove(list, r);
+        } else {
+            const uint32_t old = r->offset < static_cast<uint32_t>(n) ? r->offset : static_cast<uint32_t>(n);
+            r->offset = newpos[old];
+            if (r->type == LABEL && r->data.label) r->data.label->offset = static_cast<int>(r->offset);
+        }
+        r = next;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Branches.
+
+void optimize_branches(symbol_t* fsym, list_t* ilist) {
+    code_t c = _collect(fsym, ilist);
+    const int n = _count(c);
+    // Places something may jump to other than by going on from the
+    // instruction before: a deleted jump there would send that control
+    // elsewhere.  Labels count, since anything may jump to a label.
+    std::vector<char> targeted(static_cast<size_t>(n) + 1, 0);
+    // Entries of a jump table stay jumps (they may take another jump's
+    // target), so that whatever reads the table later finds its entries as
+    // the jumps the code generator made.
+    std::vector<char> entry(static_cast<size_t>(n), 0);
+    std::vector<int> entries;
+    auto mark = [&](int t) {
+        if (t >= 0 && t <= n) targeted[static_cast<size_t>(t)] = 1;
+    };
+    for (int i = 0; i < n; ++i) {
+        const instruction_t* r = c.ins[static_cast<size_t>(i)];
+        if (is_computed_jump(r)) {
+            entries.clear();
+            _table_entries(c, i, entries);
+            for (int t : entries) {
+                mark(t);
+                entry[static_cast<size_t>(t)] = 1;
+            }
+        } else if (is_instruction_branch(r)) {
+            const int d = get_branch_offset(c, i);
+            if (d != 0) mark(i + d);
+        }
+        for (const operand_t& o : r->data.ins.operand)
+            if (o.type == VARIABLE_OPERAND && o.data.variable.symbol == fsym) mark(o.data.variable.offset);
+    }
+    for (const auto& l : c.labels) mark(l.second);
+
+    for (int i = 0; i < n; ++i) {
+        instruction_t* r = c.ins[static_cast<size_t>(i)];
+        auto& in = r->data.ins;
+        if (r->redundant_flag) continue;
+        if (in.opcode == GOTO && !r->user_assembly_flag) {
+            const int d = get_branch_offset(c, i);
+            if (d == 0 || i + d < 0 || i + d >= n) continue;
+            const instruction_t* t = c.ins[static_cast<size_t>(i + d)];
+            const inst_type_t top = t->data.ins.opcode;
+            if (top == GOTO) {
+                _copy_operand(in.operand[0], t->data.ins.operand[0]);
+            } else if ((top == RETURN || top == RETLW) && !entry[static_cast<size_t>(i)]) {
+                for (operand_t& o : in.operand) _free_operand(o);
+                in.opcode = top;
+                if (top == RETLW) _copy_operand(in.operand[0], t->data.ins.operand[0]);
+            }
+            continue;
+        }
+        if ((in.opcode == BTFSC || in.opcode == BTFSS) && !r->user_assembly_flag && i + 1 < n) {
+            instruction_t* g = c.ins[static_cast<size_t>(i + 1)];
+            if (g->data.ins.opcode != GOTO || g->user_assembly_flag || get_branch_offset(c, i + 1) != 2) continue;
+            // The jump goes only if nothing else reaches it; a skip just
+            // before the test reaches it too.
+            if (targeted[static_cast<size_t>(i + 1)]) continue;
+            in.opcode = in.opcode == BTFSC ? BTFSS : BTFSC;
+            g->redundant_flag = 1;
+            ++i;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Blocks and unreachable code.
+
+struct bblock_t {
+    int id;
+    std::vector<instruction_t*> ilist;  // every record of the block, in order
+    std::vector<int> Adj;               // the blocks this one has an edge to
+};
+
+std::vector<bblock_t> generate_block_list(const code_t& c, list_t* ilist) {
+    const int n = _count(c);
+    std::vector<bblock_t> blocks;
+    if (n == 0) return blocks;
+    std::vector<std::vector<int>> succ(static_cast<size_t>(n));
+    std::vector<char> leader(static_cast<size_t>(n), 0);
+    leader[0] = 1;
+    for (int i = 0; i < n; ++i) {
+        if (!is_instruction_branch(c.ins[static_cast<size_t>(i)])) continue;
+        if (i + 1 < n) leader[static_cast<size_t>(i + 1)] = 1;
+        _successors(c, i, succ[static_cast<size_t>(i)]);
+        for (int t : succ[static_cast<size_t>(i)]) leader[static_cast<size_t>(t)] = 1;
+    }
+    std::vector<int> blockof(static_cast<size_t>(n));
+    int id = -1;
+    for (int i = 0; i < n; ++i) {
+        if (leader[static_cast<size_t>(i)]) {
+            ++id;
+            blocks.push_back(bblock_t{id, {}, {}});
+        }
+        blockof[static_cast<size_t>(i)] = id;
+    }
+    int cur = 0;
+    for (auto* r = static_cast<instruction_t*>(list_first(ilist)); r;
+         r = static_cast<instruction_t*>(list_next(r))) {
+        if (r->type == INSTRUCTION) cur = blockof[r->offset];
+        blocks[static_cast<size_t>(cur)].ilist.push_back(r);
+    }
+    for (int i = 0; i < n; ++i)
+        for (int t : succ[static_cast<size_t>(i)])
+            blocks[static_cast<size_t>(blockof[static_cast<size_t>(i)])].Adj.push_back(blockof[static_cast<size_t>(t)]);
+    return blocks;
+}
+
+// Marks the instructions of every block other than the first that no block
+// has an edge to.  A block reached only from dead blocks keeps its code this
+// round, so a chain of dead blocks loses one block per round.
+int remove_unreachable_code(const std::vector<bblock_t>& G) {
+    std::vector<int> preds(G.size(), 0);
+    for (const bblock_t& b : G)
+        for (int t : b.Adj) ++preds[static_cast<size_t>(t)];
+    int marked = 0;
+    for (const bblock_t& b : G) {
+        if (b.id == 0 || preds[static_cast<size_t>(b.id)] != 0) continue;
+        for (instruction_t* r : b.ilist)
+            if (r->type == INSTRUCTION) {
+                r->redundant_flag = 1;
+                ++marked;
+            }
+    }
+    return marked;
+}
+
+void optimize_assembly(symbol_t* fsym, list_t* ilist) {
+    if (!remove_unreachable_code_flag) return;
+    for (int round = 0; round < 6; ++round) {
+        const unsigned length = ilist->count;
+        const code_t c = _collect(fsym, ilist);
+        remove_unreachable_code(generate_block_list(c, ilist));
+        update_instruction_list(ilist);
+        if (ilist->count >= length) break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Known values of WREG and BSR.
+
+// Literal bits (value, with mask saying which are known) or the bank of a
+// variable as BANKSEL selects it.
+struct rvalue_t {
+    int type;  // 0 literal bits, 1 address of a variable
+    uint8_t value;
+    uint8_t mask;
+    const symbol_t* var;
+    int32_t offset;
+};
+
+std::array<rvalue_t, 32> regmap{};
+
+void clear_value(int address) { regmap[static_cast<size_t>(address)] = rvalue_t{}; }
+void clear_all_values() { regmap.fill(rvalue_t{}); }
+rvalue_t get_current_value(int address) { return regmap[static_cast<size_t>(address)]; }
+
+void set_current_value(int address, const symbol_t* var, int32_t offset, uint8_t value, uint8_t mask) {
+    rvalue_t& e = regmap[static_cast<size_t>(address)];
+    if (var) {
+        e = rvalue_t{1, 0, 0, var, offset};
+        return;
+    }
+    if (e.type != 0) e = rvalue_t{};
+    e.value = static_cast<uint8_t>((e.value & ~mask) | (value & mask));
+    e.mask = static_cast<uint8_t>(e.mask | mask);
+}
+
+// 0 when v1 already tells everything v2 tells.
+int rvaluecmp(const rvalue_t& v1, const rvalue_t& v2) {
+    if (v1.type == 0 && v2.type == 0)
+        return (v2.mask & ~v1.mask) == 0 && ((v1.value ^ v2.value) & v2.mask) == 0 ? 0 : 1;
+    if (v1.type == 1 && v2.type == 1) return v1.var == v2.var && v1.offset == v2.offset ? 0 : 1;
+    return 1;
+}
+
+// Records what an instruction puts into dst; true when the register already
+// held it.
+bool value_update(int dst, const symbol_t* var, int32_t offset, uint8_t value, uint8_t mask) {
+    GEN_ASSERT(dst >= 0, "dst >= 0");
+    if (dst != kWREG && dst != kBSR) return false;
+    const rvalue_t old = get_current_value(dst);
+    set_current_value(dst, var, offset, value, mask);
+    const rvalue_t now = var ? rvalue_t{1, 0, 0, var, offset} : rvalue_t{0, value, mask, nullptr, 0};
+    return rvaluecmp(old, now) == 0;
+}
+
+// A register written by address: WREG and BSR lose what is known of them.
+// A write through INDF0/INDF1, or to a variable placed among the core
+// registers, may reach either.
+void _clobber(const operand_t* o, bool p_field) {
+    const int a = optRegisterAddress(o, p_field);
+    if (a == kWREG || a == kBSR) {
+        clear_value(a);
+        return;
+    }
+    bool unknown = a == kINDF0 || a == kINDF1;
+    if (a < 0 && o->type == VARIABLE_OPERAND) {
+        const symbol_t* s = o->data.variable.symbol;
+        unknown = s && s->knowBank && s->bank_type == SFR_BANK && _core_address(s) < 0;
+    }
+    if (unknown) {
+        clear_value(kWREG);
+        clear_value(kBSR);
+    }
+}
+
+bool _single_gpr_bank() {
+    const proc_type_t p = intGetProcessor();
+    return p == ZK101 || p == ZK102;
+}
+
+bool _known_zk16(inst_type_t op) {
+    switch (op) {
+        case ADDLW: case ADDWF: case ADDWFC: case ANDLW: case ANDWF: case BCF: case BSF: case BTFSC:
+        case BTFSS: case BTG: case CALL: case CLRF: case CLRWDT: case COMF: case CPFSEQ: case CPFSGT:
+        case CPFSLT: case DAW: case DCFSNZ: case DECF: case DECFSZ: case GOTO: case INCF: case INCFSZ:
+        case INFSNZ: case IORLW: case IORWF: case LCALL: case LOG: case MOVFP: case MOVLB: case MOVLR:
+        case MOVLW: case MOVPF: case MOVWF: case MULLW: case MULWF: case NEGW: case NOP: case PAUSE:
+        case RETFIE: case RETLW: case RETURN: case RLCF: case RLNCF: case RRCF: case RRNCF: case SETF:
+        case SLEEP: case STOP: case SUBLW: case SUBWF: case SUBWFB: case SWAPF: case TABLRD: case TABLWT:
+        case TLRD: case TLWT: case TSTFSZ: case XORLW: case XORWF: case BANKSEL:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Tracks one instruction; true when it loads a value its register holds
+// already (and has no other effect).
+bool process_instruction(const instruction_t* r) {
+    const auto& in = r->data.ins;
+    const inst_type_t op = in.opcode;
+    const operand_t& o0 = in.operand[0];
+    const bool lit = o0.type == LITERAL_OPERAND;
+    const uint8_t k = static_cast<uint8_t>(lit ? o0.data.literal : 0);
+    switch (op) {
+        case MOVLW:
+            if (lit) return value_update(kWREG, nullptr, 0, k, 0xFF);
+            clear_value(kWREG);
+            return false;
+        case ADDLW: case SUBLW: case ANDLW: case IORLW: case XORLW: {
+            const rvalue_t w = get_current_value(kWREG);
+            if (!lit || w.type != 0 || w.mask != 0xFF) {
+                clear_value(kWREG);
+                return false;
+            }
+            uint8_t v = w.value;
+            switch (op) {
+                case ADDLW: v = static_cast<uint8_t>(v + k); break;
+                case SUBLW: v = static_cast<uint8_t>(k - v); break;
+                case ANDLW: v &= k; break;
+                case IORLW: v |= k; break;
+                default: v ^= k; break;
+            }
+            set_current_value(kWREG, nullptr, 0, v, 0xFF);
+            return false;
+        }
+        case MOVLB:
+            if (lit) return value_update(kBSR, nullptr, 0, k & 0x0F, 0x0F);
+            clear_value(kBSR);
+            return false;
+        case MOVLR:
+            if (lit && _single_gpr_bank()) return true;  // one GPR bank: nothing to select
+            if (lit) return value_update(kBSR, nullptr, 0, static_cast<uint8_t>((k & 0x0F) << 4), 0xF0);
+            clear_value(kBSR);
+            return false;
+        case BANKSEL: {
+            if (o0.type != VARIABLE_OPERAND || !o0.data.variable.symbol) {
+                clear_value(kBSR);
+                return false;
+            }
+            const symbol_t* sym = o0.data.variable.symbol;
+            if (_core_address(sym) >= 0) return false;  // the linker leaves a NOP
+            if (sym->knowBank && sym->bank_type == GPR_BANK) {
+                if (_single_gpr_bank()) return true;
+                return value_update(kBSR, nullptr, 0, static_cast<uint8_t>((sym->bankNum & 0x0F) << 4), 0xF0);
+            }
+            // The bank is the linker's, and an SFR-bank symbol may lie where
+            // the linker leaves a NOP: only a repeat of this very selection
+            // is known to change nothing.
+            return value_update(kBSR, sym, o0.data.variable.offset, 0, 0);
+        }
+        case CLRF: case SETF: {
+            const uint8_t v = op == CLRF ? 0x00 : 0xFF;
+            const int f = optRegisterAddress(&o0, false);
+            const bool w_too = _bit(in.operand[1]) != 1;
+            bool redundant = false;
+            if (f == kWREG || f == kBSR) redundant = value_update(f, nullptr, 0, v, 0xFF);
+            else _clobber(&o0, false);
+            if (w_too) redundant = value_update(kWREG, nullptr, 0, v, 0xFF) && redundant;
+            return redundant;
+        }
+        case BCF: case BSF: {
+            const int f = optRegisterAddress(&o0, false);
+            if (f != kWREG && f != kBSR) {
+                _clobber(&o0, false);
+                return false;
+            }
+            if (in.operand[1].type != LITERAL_OPERAND) {
+                clear_value(f);
+                return false;
+            }
+            const uint8_t bit = static_cast<uint8_t>(1u << (in.operand[1].data.literal & 7));
+            return value_update(f, nullptr, 0, op == BSF ? bit : 0, bit);
+        }
+        case CALL: case LCALL:
+            clear_all_values();
+            return false;
+        default:
+            break;
+    }
+    if (!_known_zk16(op)) {
+        clear_all_values();
+        return false;
+    }
+    bool p = false;
+    if (const operand_t* dst = optWrittenOperand(r, &p)) _clobber(dst, p);
+    const bool w_too = (_is_fd(op) && _bit(in.operand[1]) != 1) || (_is_fs(op) && _bit(in.operand[1]) != 1) ||
+                       op == RETLW;
+    if (w_too) clear_value(kWREG);
+    return false;
+}
+
+// One block: the register map starts empty and is emptied again at every
+// label, since anything may jump to a label.  An instruction directly after
+// a skip is never deleted: the skip would then pass over the next one.
+void optimize_bank_loads(const std::vector<instruction_t*>& records, const code_t& c) {
+    clear_all_values();
+    for (instruction_t* r : records) {
+        if (r->type == LABEL) {
+            clear_all_values();
+            continue;
+        }
+        if (r->type != INSTRUCTION) continue;
+        const bool redundant = process_instruction(r);
+        const uint32_t o = r->offset;
+        const bool after_skip = o > 0 && _is_skip(c.ins[o - 1]->data.ins.opcode);
+        if (redundant && !after_skip) r->redundant_flag = 1;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Calls within the function.
+
+// The label that marks `target`, made when there is none.
+symbol_t* _label_before(instruction_t* target) {
+    for (auto* p = static_cast<instruction_t*>(list_prev(target)); p && p->type != INSTRUCTION;
+         p = static_cast<instruction_t*>(list_prev(p)))
+        if (p->type == LABEL && p->data.label) return p->data.label;
+    auto* prev = static_cast<instruction_t*>(list_prev(target));
+    GEN_ASSERT(prev != nullptr, "prev != NULL");
+    symbol_t* label = newtemp_label(nullptr);
+    if (!label) return nullptr;
+    instruction_t* rec = insert_label(prev, label);
+    rec->offset = target->offset;
+    label->offset = static_cast<int>(target->offset);
+    return label;
+}
+
+// A call on the function symbol plus a word offset would land elsewhere
+// once anything before its target is deleted by a later pass: it names a
+// label at the target instead, which moves with the code.
+void _label_call_targets(symbol_t* fsym, list_t* list) {
+    const code_t c = _collect(fsym, list);
+    const int n = _count(c);
+    for (instruction_t* r : c.ins) {
+        operand_t& o = r->data.ins.operand[0];
+        if (r->data.ins.opcode != CALL || o.type != VARIABLE_OPERAND || o.data.variable.symbol != fsym) continue;
+        const int k = o.data.variable.offset;
+        if (k < 0 || k >= n) continue;
+        symbol_t* label = _label_before(c.ins[static_cast<size_t>(k)]);
+        if (!label) continue;
+        o.data.variable.symbol = label;
+        o.data.variable.offset = 0;
+    }
+}
+
+}  // namespace
+
+void genOptimizeAssembly(symbol_t* fsym) {
+    list_t* list = genGetInstructionList();
+    if (!list || list->count <= 1) return;
+    current_fsym = fsym;
+    unresolved_reported.clear();
+    for (int pass = 0; pass < 2; ++pass) {
+        if (do_branch_optimizations_flag) optimize_branches(fsym, list);
+        update_instruction_list(list);
+        optimize_assembly(fsym, list);
+        update_instruction_list(list);
+        const code_t c = _collect(fsym, list);
+        for (const bblock_t& b : generate_block_list(c, list)) {
+            if (b.ilist.empty()) {
+                yywarning("-internal- 'null' basic block in asm optimizer");
+                continue;
+            }
+            optimize_bank_loads(b.ilist, c);
+        }
+        update_instruction_list(list);
+    }
+    _label_call_targets(fsym, list);
+    current_fsym = nullptr;
+    unresolved_reported.clear();
+}

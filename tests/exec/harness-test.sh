@@ -13,6 +13,7 @@ mkdir -p "$t/programs" "$t/bin"
 # The compiler copies the program's "fake:" line into the object, or fails.
 cat > "$t/bin/tavcc" <<'EOF'
 #!/usr/bin/env bash
+echo "$*" >> "$(dirname "$0")/../tavcc-args"
 for a in "$@"; do case "$a" in -FO=*) out=${a#-FO=} ;; -*) ;; *) src=$a ;; esac; done
 line=$(grep -o 'fake:.*' "$src")
 case "$line" in *nocompile*) echo "$src(1) : error [100]: boom"; echo "Errors:    1"; exit 1 ;; esac
@@ -83,6 +84,9 @@ expect "an unexpected pass asks for the list to shrink" \
     "[ \$(count '^XPASS xpass .*remove its line') -eq 16 ]"
 expect "exec-options restrict the option sets" \
     "[ \$(count 'restricted') -eq 2 ] && [ \$(count '^PASS  restricted Ms_Ol-_O-\?$') -eq 2 ]"
+expect "the optimised sets ask for each optimiser, the others switch them off" \
+    "grep -q -- '^-Ou+ -Ob+ -Op -Ml -Ol+ ' '$t/tavcc-args' && grep -q -- '^-O- -Mc -Ol- ' '$t/tavcc-args' &&
+     ! grep -q -- '-O ' '$t/tavcc-args'"
 expect "the summary counts" "grep -q '^exec: 18 passed, 24 expected failures, 72 unexpected results$' '$t/out'"
 
 run --only pass

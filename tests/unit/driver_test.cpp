@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -87,6 +88,18 @@ TEST_F(DriverRun, OnlyARegularFileIsReadAsTheSource) {
         EXPECT_EQ(read(dir / "out"), std::string("Fatal   ") + name + "(   0): 103: unable to open '" + name +
                                          "'\nErrors:    0\nWarnings:  0\n");
     }
+}
+
+TEST_F(DriverRun, OutputsNamingADeviceKeepIt) {
+    write(dir / "prog.c", "int x;\n");
+    // Devices named as the object and the error file (as /dev/null is) are
+    // written in place, never replaced by a file nor deleted.
+    for (const char* name : {"null1", "null2"})
+        if (mknod((dir / name).c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            GTEST_SKIP() << "making a device node needs privileges";
+    EXPECT_EXIT(run(dir, {"/FO=null1", "/FE=null2", "prog.c"}, dir / "out"), testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(fs::is_character_file(dir / "null1"));
+    EXPECT_TRUE(fs::is_character_file(dir / "null2"));
 }
 
 }  // namespace

@@ -172,6 +172,57 @@ TEST_F(Arith, EightBitFamily) {
     }));
 }
 
+// Near pointers are held in bytes, far pointers in two bytes (address,
+// bank); the objects are of one, two and four bytes.
+TEST_F(Arith, RamPointerFamily) {
+    symbol_t* np = sym("np", UNSIGNED_CHAR_TYPE);
+    symbol_t* fp = sym("fp", UNSIGNED_TYPE);
+    symbol_t* x = sym("x", UNSIGNED_CHAR_TYPE);
+    symbol_t* y = sym("y", UNSIGNED_CHAR_TYPE);
+    symbol_t* i = sym("i", UNSIGNED_TYPE);
+    symbol_t* j = sym("j", UNSIGNED_TYPE);
+    symbol_t* l = sym("l", UNSIGNED_LONG_TYPE);
+    symbol_t* au = sym("au", UNSIGNED_CHAR_TYPE, AUTO_CLASS);
+    auto rd = [&](iopcode_t o, symbol_t* p, basetype_t bt) { return op(o, var(p), nullptr, bt); };
+    auto stepped = [&](iopcode_t o, pcode_t* target, unsigned by) {
+        pcode_t* p = op(o, target, nullptr, target->basetype);
+        p->increment_size = by;
+        return p;
+    };
+    const std::vector<std::pair<const char*, std::function<pcode_t*()>>> cases = {
+        {"x = *np", [&] { return op(I_MOV8, var(x), rd(I_RD8_RAM8, np, UNSIGNED_CHAR_TYPE), UNSIGNED_CHAR_TYPE); }},
+        {"au = *np (automatic destination)",
+         [&] { return op(I_MOV8, var(au), rd(I_RD8_RAM8, np, UNSIGNED_CHAR_TYPE), UNSIGNED_CHAR_TYPE); }},
+        {"*np = x", [&] { return op(I_LD8_RAM8, var(np), var(x), UNSIGNED_CHAR_TYPE); }},
+        {"*np = 5", [&] { return op(I_LD8_RAM8, var(np), k(I_CONSTANT8, 5), UNSIGNED_CHAR_TYPE); }},
+        {"i = *(int *)np", [&] { return op(I_MOV16, var(i), rd(I_RD16_RAM8, np, UNSIGNED_TYPE), UNSIGNED_TYPE); }},
+        {"*(int *)np = i + j",
+         [&] { return op(I_LD16_RAM8, var(np), op(I_ADD16U, var(i), var(j), UNSIGNED_TYPE), UNSIGNED_TYPE); }},
+        {"*(long *)np = l", [&] { return op(I_LD32_RAM8, var(np), var(l), UNSIGNED_LONG_TYPE); }},
+        {"*(long *)np = 0x00FF1200", [&] { return op(I_LD32_RAM8, var(np), k(I_CONSTANT32, 0x00FF1200), UNSIGNED_LONG_TYPE); }},
+        {"l = *(long *)np", [&] { return op(I_MOV32, var(l), rd(I_RD32_RAM8, np, UNSIGNED_LONG_TYPE), UNSIGNED_LONG_TYPE); }},
+        {"x = *fp", [&] { return op(I_MOV8, var(x), rd(I_RD8_RAM16, fp, UNSIGNED_CHAR_TYPE), UNSIGNED_CHAR_TYPE); }},
+        {"*fp = x + y (the value waits while BSR is loaded)",
+         [&] { return op(I_LD8_RAM16, var(fp), op(I_ADD8U, var(x), var(y), UNSIGNED_CHAR_TYPE), UNSIGNED_CHAR_TYPE); }},
+        {"*(int far *)fp = i + j",
+         [&] { return op(I_LD16_RAM16, var(fp), op(I_ADD16U, var(i), var(j), UNSIGNED_TYPE), UNSIGNED_TYPE); }},
+        {"*(long far *)fp = l", [&] { return op(I_LD32_RAM16, var(fp), var(l), UNSIGNED_LONG_TYPE); }},
+        {"(*(int *)np)++", [&] { return stepped(I_PSTINC16U, rd(I_RD16_RAM8, np, UNSIGNED_TYPE), 1); }},
+        {"i = (*(int *)np)-- (by 2)",
+         [&] { return op(I_MOV16, var(i), stepped(I_PSTDEC16U, rd(I_RD16_RAM8, np, UNSIGNED_TYPE), 2), UNSIGNED_TYPE); }},
+        {"++*(long *)np", [&] { return stepped(I_PREINC32U, rd(I_RD32_RAM8, np, UNSIGNED_LONG_TYPE), 1); }},
+        {"np = &au (automatic object)", [&] { return op(I_MOV8, var(np), op(I_REF_RAM8, var(au)), UNSIGNED_CHAR_TYPE); }},
+        {"fp = &x", [&] { return op(I_MOV16, var(fp), op(I_REF_RAM16, var(x)), UNSIGNED_TYPE); }},
+        {"i = fp + x", [&] { return op(I_MOV16, var(i), op(I_ADD16RAM, var(fp), var(x), UNSIGNED_TYPE), UNSIGNED_TYPE); }},
+    };
+    std::string all = listings(cases);
+    // Far pointers to the GPR half only (/Op).
+    genSetRamPointerGPRonlyFlag(1);
+    all += listings({{"x = *fp (far pointers reach GPRs only)", cases[9].second}});
+    genSetRamPointerGPRonlyFlag(0);
+    expect_golden("ramptr", all);
+}
+
 TEST_F(Arith, ThirtyTwoBitFamily) {
     symbol_t* r = sym("r", UNSIGNED_LONG_TYPE);
     symbol_t* p = sym("p", UNSIGNED_LONG_TYPE);
@@ -548,3 +599,38 @@ TEST_F(Arith, UnaryOperatorsAndSteps) {
 }
 
 }  // namespace
+
+// A 24-bit ROM pointer (word address in bytes 0-1, the byte within the word
+// in byte 2) stepped in place, a static one directly and an automatic one
+// through FSR0 and FSR1: the byte address moves by the step across halves,
+// words and the 256-word boundary.
+TEST_F(Arith, TwentyFourBitPointerStepsMoveTheByteAddress) {
+    symbol_t* sp = sym("sp", UNSIGNED_LONG_TYPE);
+    symbol_t* ap = sym("ap", UNSIGNED_LONG_TYPE, AUTO_CLASS);
+    symbol_t* cell = sym("cell", UNSIGNED_LONG_TYPE);
+    symbol_t* stack = get_globalsym("_stack");
+    auto pack = [](uint32_t b) { return (b >> 1 & 0xFFFF) | (b & 1) << 16; };
+    const uint32_t addresses[] = {0, 1, 2, 0x1FF, 0x200, 0x201, 0x1FFFE, 0x1FFFF, 0x12345};
+    const unsigned steps[] = {1, 2, 3, 255, 256, 513};
+    for (int automatic = 0; automatic < 2; ++automatic) {
+        for (int up = 0; up < 2; ++up) {
+            for (uint32_t b : addresses) {
+                for (unsigned s : steps) {
+                    genFreeInstructionList();
+                    genCreateInstructionList();
+                    genSetCurrentGPRbank(-1);
+                    generate_code(step(up ? I_PSTINC24ROM : I_PSTDEC24ROM, automatic ? ap : sp, s), nullptr);
+                    Machine mc;
+                    symbol_t* at = automatic ? cell : sp;
+                    // The automatic pointer lies where the stack pointer points.
+                    if (automatic) mc.put(stack, mc.address_of(cell), 1);
+                    mc.put(at, pack(b), 3);
+                    mc.run();
+                    const uint32_t want = (up ? b + s : b - s) & 0x1FFFF;
+                    EXPECT_EQ(mc.get(at, 3), pack(want))
+                        << std::hex << b << (up ? " + " : " - ") << s << (automatic ? " (automatic)" : "");
+                }
+            }
+        }
+    }
+}

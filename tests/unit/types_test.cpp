@@ -329,6 +329,17 @@ TEST(StorageAttributes, LastPointerOfTheLeadingRunGoverns) {
     EXPECT_TRUE(is_type_const_qualified(&a));
     free_type(&a);
 
+    // An array of pointers to ROM chars lies where its pointers do (RAM),
+    // not where the chars do; a row of them too.
+    for (int rows = 1; rows <= 2; ++rows) {
+        type_t pa = rows == 1 ? make_type(CHAR_TYPE, {arr(4), ptr(RAM_LOCATION, NEAR_RANGE)}, ROM_LOCATION, FAR_RANGE)
+                              : make_type(CHAR_TYPE, {arr(2), arr(4), ptr(RAM_LOCATION, NEAR_RANGE)}, ROM_LOCATION,
+                                          FAR_RANGE);
+        EXPECT_EQ(get_type_location(&pa), RAM_LOCATION) << rows;
+        EXPECT_EQ(get_type_range(&pa), NEAR_RANGE) << rows;
+        free_type(&pa);
+    }
+
     // A function is in ROM whatever the record says; the setters write the
     // function declarator, which is what decides near or far calls.
     type_t f = make_type(INT_TYPE, {fn(NEAR_RANGE)}, RAM_LOCATION, NEAR_RANGE);

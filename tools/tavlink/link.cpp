@@ -65,6 +65,8 @@ const char* const kMathRoutines[] = {
 };
 
 const char kStack[] = "_stack";
+// The least free run of bank 0 that the software stack settles for.
+const uint32_t kStackInBankZero = 32;
 
 // Relocation types the compiler writes.
 enum : uint16_t {
@@ -931,10 +933,15 @@ void defineLinkerSymbols(linker_t& L) {
 }
 
 void placeStack(linker_t& L) {
-    // The software stack takes the largest free run of one bank; its first
-    // byte is the pointer, the rest the stack, growing upward.
+    // The software stack takes the largest free run of bank 0 when that
+    // holds kStackInBankZero bytes, else the largest free run of any bank;
+    // its first byte is the pointer, the rest the stack, growing upward.
+    // Bank 0 first: near pointers (8-bit addresses) reach the stack's bank,
+    // and near data is placed in bank 0 first, so the two share a bank
+    // while they fit.
     uint32_t bestStart = 0, bestLen = 0;
     for (unsigned b = 0; b < L.model->gprBanks; ++b) {
+        if (b == 1 && bestLen >= kStackInBankZero) break;
         uint32_t a = b * LNK_BANK_SIZE + LNK_BANKED_FIRST, end = (b + 1) * LNK_BANK_SIZE;
         while (a < end) {
             const auto* o = L.ram.overlap(a, end - a);

@@ -68,9 +68,9 @@ int main(void)
     if (*rw != -2) return 21;
     if (rw[1] != 0x7FFF) return 22;
 
-    mp = message;
+    mp = (far rom char *)message;
     if (mp[0] != 'l' || mp[3] != 'k' || mp[4] != 0) return 23;
-    mp = &message[3];
+    mp = (far rom char *)&message[3];
     if (*mp != 'k') return 24;
 
     sp = pts;

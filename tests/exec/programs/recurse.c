@@ -29,7 +29,8 @@ long down(long v, unsigned char depth)
 int main(void)
 {
     if (sum8(10) != 55) return 1;
-    if (sum8(22) != 253) return 2;
+    /* 13 activations: the return stack holds 16 entries */
+    if (sum8(12) != 78) return 2;
     if (fib(10) != 55) return 3;
     if (fib(15) != 610) return 4;
     /* 5 levels: v+5000 - (v+4000) + ... alternating is not it: each level

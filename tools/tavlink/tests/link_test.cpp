@@ -336,6 +336,28 @@ TEST_F(Link, StartUpPreparesMemoryAndReturnsMainsByte) {
     }
 }
 
+// The stack shares bank 0 with the data while 32 bytes are free there (near
+// pointers reach one bank); otherwise it takes the largest free run.
+TEST_F(Link, StackStaysInBankZeroWhileItFits) {
+    struct Case {
+        uint32_t data;  // bytes of data in bank 0 (which has 0xE0)
+        uint32_t bank;  // of the stack
+        uint32_t size;
+    } const cases[] = {{7, 0, 0xE0 - 7}, {0xE0 - 32, 0, 32}, {0xE0 - 31, 1, 0xE0}, {0xE0, 1, 0xE0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        Obj o = mainReturning(0);
+        int udata = o.data(".udata_d", SCN_UDATA, {}, c.data);
+        o.sym("d", 0, int16_t(udata));
+        ASSERT_TRUE(link({o})) << error;
+        MapFile m = readMap(map());
+        EXPECT_EQ(m.symbols.at("d").address / 256, 0u);
+        const auto& st = m.symbols.at("_stack");
+        EXPECT_EQ(st.address / 256, c.bank);
+        EXPECT_EQ(st.size, c.size);
+    }
+}
+
 // A section larger than a bank is split between its objects, each copied
 // whole into one bank.
 TEST_F(Link, LargeInitialisedSectionIsSplitBetweenBanks) {
