@@ -14,6 +14,8 @@
 ASM_MNEMONICS(ASM_DEFINE_READER)
 #undef ASM_DEFINE_READER
 
+bool asm_is_long_call(inst_type_t opcode) { return opcode == LCALL; }
+
 namespace {
 
 const char kUserAssembly[] = "USER ASSEMBLY";

@@ -113,6 +113,9 @@ ASM_MNEMONICS(ASM_DECLARE_READER)
 
 // What every reader does: the record, then the operands of its form.
 void asm_read_form(list_t* inst_list, inst_type_t opcode, asm_form_t form);
+// Whether the opcode is LCALL (the token side cannot name the instruction
+// types: the parser's tokens share their names).
+bool asm_is_long_call(inst_type_t opcode);
 
 // ---------------------------------------------------------------------------
 // Operands, each read after its mnemonic or comma has been consumed.

@@ -323,6 +323,11 @@ void asm_read_form(list_t* inst_list, inst_type_t opcode, asm_form_t form) {
         case ASM_FORM_K:
         case ASM_FORM_F:
             operand_8bit(inst, 0);
+            // LCALL's literal is the low byte of a program address: a name
+            // there is relocated as a call, never as a file register.
+            if (asm_is_long_call(opcode) && inst->data.ins.operand[0].type == VARIABLE_OPERAND &&
+                inst->data.ins.operand[0].data.variable.reloc == RELOCT_F)
+                inst->data.ins.operand[0].data.variable.reloc = RELOCT_CALL;
             break;
         case ASM_FORM_FD:
             operand_8bit(inst, 0);

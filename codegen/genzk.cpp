@@ -461,7 +461,7 @@ void uninit_codegen() {
 }
 
 bool genIsTemporaryArea(const symbol_t* sym) {
-    return sym && (sym == module_tmpsym || sym == save_area.sym);
+    return sym && (sym == module_tmpsym || sym == save_area.sym || sym == shared_area.sym);
 }
 
 void genBeginFunctionTemporaries(list_t* forest) {

@@ -138,11 +138,8 @@ void s_dump_assembly(list_t* instruction_list) {
 // ---------------------------------------------------------------------------
 // Stages a finished function passes through after code generation.
 //
-// Seam: the interrupt function's own temporary area (`tmpsym`,
-// `func_allocation`) and the two optimisers are declared here until their
-// modules land; frontend/seams.cpp holds their stand-ins.
-extern symbol_t* tmpsym;
-extern int func_allocation;
+// Seam: the two optimisers are declared here until their modules land;
+// frontend/seams.cpp holds their stand-ins.
 void genOptimizeAssembly(symbol_t* fsym);
 void gzkOptimize(list_t* ocode);
 
@@ -515,12 +512,12 @@ void process_function_definition(symbol_t* fsym, list_t* plist, list_t* symlist,
         return;
     }
     _set_forest_ends(plist, fsym, varoffset);
-    func_allocation = 0;
 
+    // An interrupt function's temporaries are its own: the code it
+    // interrupts keeps values in the module's.
     const bool interrupt = isInterruptFunction(fsym->name);
-    symbol_t* saved_tmpsym = tmpsym;
     symbol_t* own_area = interrupt ? _interrupt_temporary_area(fsym) : nullptr;
-    if (own_area) tmpsym = own_area;
+    symbol_t* saved_tmpsym = own_area ? genSetTempSym(own_area) : nullptr;
 
     genCreateInstructionList();
     genGenerateForestCode(plist, varoffset, epilogue_label);
@@ -538,12 +535,15 @@ void process_function_definition(symbol_t* fsym, list_t* plist, list_t* symlist,
         unsigned code = 0;
         if (own_area && objSection(section.c_str(), SCN_UDATA, 0, 0, 0, 0, &code)) {
             if (declarator_t* d = get_first_declarator(own_area->declarator_list))
-                d->ecount = static_cast<uint32_t>(func_allocation);
+                d->ecount = static_cast<uint32_t>(genGetFuncAllocation());
+            // Defined here, as the module's area is at the end of the unit.
+            own_area->reference_flag = 0;
             objVariable(own_area, nullptr);
+            own_area->emitted_flag = 1;
             objSection("", SCN_UDATA, 0, 0, 0, 0, &code);
         }
-        tmpsym = saved_tmpsym;
     }
+    if (own_area) genSetTempSym(saved_tmpsym);
     no_function_context_flag = 0;
     genFreeInstructionList();
 }

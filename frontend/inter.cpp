@@ -972,6 +972,16 @@ void get_params_from_args(list_t* param_list, list_t* arg_list) {
         sym->type = BASIC_SYM_TYPE;
         type_t t;
         get_pcode_type(&t, *slot);
+        // A constant is kept in the fewest bytes that hold it and belongs to
+        // no memory, but its type in C is int (or wider): later(500, 7)
+        // declares two int parameters in RAM, as the definition that follows
+        // will.
+        if (is_pcode_constant(*slot)) {
+            if (t.basetype == CHAR_TYPE || t.basetype == UNSIGNED_CHAR_TYPE) t.basetype = INT_TYPE;
+            t.location = RAM_LOCATION;
+            t.range = intGetDefaultRamRange();
+            t.qualifier = NO_SQUAL;
+        }
         t.storage_class = intAreLocalsStatic() ? STATIC_CLASS : AUTO_CLASS;
         set_symbol_type(&t, sym);
         free_type(&t);

@@ -16,7 +16,9 @@
 # command line.
 #
 # A program may restrict its option sets with a line "exec-options: GLOB"
-# in a comment (matched against the option-set name, e.g. Ms_Ol-_O).
+# in a comment (matched against the option-set name, e.g. Ms_Ol-_O), and
+# raise interrupt requests every N cycles with "exec-interrupts: N" (the
+# simulator's -i).
 set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -125,6 +127,9 @@ fi
 for src in "${programs[@]}"; do
     name=$(basename "$src" .c)
     restrict=$(sed -n 's/.*exec-options:[[:space:]]*\([^[:space:]]*\).*/\1/p' "$src" | head -1)
+    irq=$(sed -n 's/.*exec-interrupts:[[:space:]]*\([0-9][0-9]*\).*/\1/p' "$src" | head -1)
+    simextra=()
+    [ -z "$irq" ] || simextra=(-i "$irq")
     for set in "${optsets[@]}"; do
         # shellcheck disable=SC2053
         [ -z "$restrict" ] || [[ "$set" == $restrict ]] || continue
@@ -153,7 +158,7 @@ for src in "${programs[@]}"; do
             report "$name" "$set" FAIL "run: no tavsim built"
             continue
         fi
-        timeout 60 "$tavsim" -q -p "$processor" -c "$cycles" "$dir/$name.hex" \
+        timeout 60 "$tavsim" -q -p "$processor" -c "$cycles" "${simextra[@]}" "$dir/$name.hex" \
             > "$dir/run.out" 2> "$dir/run.err"
         status=$?
         # The simulator says how the run ended; the status alone cannot tell

@@ -21,7 +21,7 @@ TEST_F(Asm, EveryFormMakesItsRecordsAndOperands) {
         // C variables and registers by name, with offsets.
         {"movwf x\ncpfseq x+1\nmulwf 2+x\ntstfsz tbl+3-1\nmovwf tbl-1",
          "MOVWF x@10; CPFSEQ x+1@10; MULWF x+2@10; TSTFSZ tbl+2@10; MOVWF tbl-1@10"},
-        {"movlw high tbl\nmovlw low tbl+1\nlcall g", "MOVLW tbl@3; MOVLW tbl+1@4; LCALL g@10"},
+        {"movlw high tbl\nmovlw low tbl+1\nlcall g", "MOVLW tbl@3; MOVLW tbl+1@4; LCALL g@1"},
         // f[,d]: the destination defaults to the file register.
         {"addwf x\naddwf x,0\nincf x,1\nswapf x,1-1", "ADDWF x@10, 1; ADDWF x@10, 0; INCF x@10, 1; SWAPF x@10, 0"},
         {"addwfc x andwf x clrf x comf x daw x dcfsnz x decf x decfsz x incfsz x infsnz x",

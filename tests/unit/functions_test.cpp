@@ -378,9 +378,17 @@ TEST_F(Functions, ImplicitlyDeclaredFunctionsGetParameterObjects) {
     // Called before any declaration, it returns int.
     const V trees = statements();
     ASSERT_EQ(trees.size(), 2u);
-    EXPECT_NE(trees[0].find("@id_q_param0(CONSTANT8 1)"), std::string::npos) << trees[0];
+    // The constant is an int, as C has it, so an int definition matches.
+    EXPECT_NE(trees[0].find("@id_q_param0(CONSTANT16 1)"), std::string::npos) << trees[0];
     EXPECT_EQ(trees[1], "MOV16(REG16,CALL(REF_ROM16(VARIABLE id_q)))");
     EXPECT_NE(intLookupGlobal("id_q_param0"), nullptr);
+}
+
+// Constants passed before any declaration are ints, as C has them: the
+// definition that follows matches.
+TEST_F(Functions, ImplicitParametersFromConstantsMatchIntDefinitions) {
+    EXPECT_EQ(parse("int ic_a(void) { return ic_q(500, 7); }\nint ic_q(int a, int b) { return a - b; }\n"),
+              (V{"2006: call of function 'ic_q' without prototype"}));
 }
 
 // ---------------------------------------------------------------------------

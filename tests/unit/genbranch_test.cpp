@@ -306,6 +306,37 @@ TEST_F(Branch, BitFields) {
     expect_golden("bitfields", gen(trees));
 }
 
+// A one-bit field written from a value never shows an intermediate value:
+// every write of the field's byte is a BSF or BCF that a bit test of the
+// value guards, at every bit position.
+TEST_F(Branch, OneBitFieldWritesNeverGlitch) {
+    symbol_t* s = sym("s", UNSIGNED_CHAR_TYPE);
+    symbol_t* g8 = function("g8", UNSIGNED_CHAR_TYPE);
+    std::vector<pcode_t*> trees;
+    for (int bit = 0; bit < 8; ++bit) {
+        pcode_t* set = op(I_SETBITF, var(s), call(g8, UNSIGNED_CHAR_TYPE), UNSIGNED_CHAR_TYPE);
+        set->bit_field.start_bit = bit;
+        set->bit_field.number_of_bits = 1;
+        trees.push_back(set);
+    }
+    std::istringstream text(gen(trees));
+    std::string line, previous;
+    int writes = 0;
+    while (std::getline(text, line)) {
+        if (line.find("):\t") == std::string::npos || line.find("BANKSEL") != std::string::npos) continue;
+        if (line.find("\ts,") != std::string::npos && line.find("MOVFP") == std::string::npos) {
+            ++writes;
+            const bool guarded = previous.find("BTFSC") != std::string::npos ||
+                                 previous.find("BTFSS") != std::string::npos;
+            EXPECT_TRUE((line.find("BSF") != std::string::npos || line.find("BCF") != std::string::npos) &&
+                        guarded)
+                << "unguarded write '" << line << "' after '" << previous << "'";
+        }
+        previous = line;
+    }
+    EXPECT_EQ(writes, 16);  // one BSF and one BCF per bit
+}
+
 // A dense switch becomes a jump table; a sparse one a chain of XOR tests.
 TEST_F(Branch, Switches) {
     symbol_t* g8 = function("g8", UNSIGNED_CHAR_TYPE);

@@ -872,6 +872,9 @@ bool writeMap(const linker_t& L, const std::string& path, const std::string& ima
 
 // ---------------------------------------------------------------- the phases
 
+const char kIntsave[] = "_intsave";
+const uint32_t kIntsaveSize = 4;
+
 // Defines what objects reference but the linker owns; reports the rest.
 void defineLinkerSymbols(linker_t& L) {
     auto refs = collectReferences(L);
@@ -888,6 +891,20 @@ void defineLinkerSymbols(linker_t& L) {
     for (const auto& s : kSfrs) {
         L.globals[s.name] = global_t{SP_DATA, s.address, s.size, "tavlink"};
         L.mapSymbols.push_back(map_symbol_t{s.name, SP_DATA, s.address, s.size});
+    }
+    // Interrupt functions save WREG, ALUSTA, BSR and PCLATH here before they
+    // may touch BSR: four bytes every bank sees.
+    bool needIntsave = false;
+    for (const auto& [name, who] : refs)
+        if (name == kIntsave) needIntsave = true;
+    if (needIntsave && !L.globals.count(kIntsave)) {
+        uint32_t at;
+        if (!allocData(L, kIntsaveSize, true, "the interrupt save area", &at)) {
+            L.error("no unbanked data memory left for the interrupt save area");
+        } else {
+            L.globals[kIntsave] = global_t{SP_DATA, at, kIntsaveSize, "tavlink"};
+            L.mapSymbols.push_back(map_symbol_t{kIntsave, SP_DATA, at, kIntsaveSize});
+        }
     }
     if (needMath) {
         const uint32_t n = std::size(kMathRegisters);

@@ -30,6 +30,7 @@ const sim_model_t kModels[] = {
 // Reset values of the registers that have one; everything else starts 0.
 const unsigned char kAlustaReset = 0xF0;  // both FSRs unchanged by INDF
 const unsigned char kCpustaReset = 0x10;  // GLINTD: interrupts disabled
+const unsigned kInterruptVector = 0x0008;  // the external pin's vector
 const unsigned char kGlintd = 0x10;
 
 // What an indirect access reaching INDF0 or INDF1 resolves to: a place
@@ -405,6 +406,18 @@ void _run(sim_machine_t *m)
             startCycles = c.cycles;
             if (c.cycles >= limit)
                 _fault(SIM_CYCLE_LIMIT, "cycle limit of %llu reached at 0x%04x", limit, c.cur);
+            if (m->interruptPeriod && c.cycles >= m->nextInterrupt &&
+                !(data[SIM_CPUSTA] & kGlintd)) {
+                // Taken between two instructions: the one due is where
+                // RETFIE comes back to; interrupts stay off until then.
+                c.pc = c.cur;
+                _push(c);
+                data[SIM_CPUSTA] |= kGlintd;
+                c.cur = kInterruptVector;
+                c.cycles += 2;
+                m->interrupts++;
+                m->nextInterrupt = c.cycles + m->interruptPeriod;
+            }
             sim_decoded_t e = decoded[c.cur];
             if (TRACE)
                 _traceLine(c, e);

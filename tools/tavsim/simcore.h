@@ -131,6 +131,13 @@ struct sim_machine_t {
     unsigned long long cycles = 0;
     unsigned long long cycleLimit = 0;  // 0: none
 
+    // A periodic interrupt request (0: none): every interruptPeriod cycles
+    // a request is raised; it is taken, at the vector 0x0008, as soon as
+    // GLINTD is clear, like the external pin's.
+    unsigned long long interruptPeriod = 0;
+    unsigned long long nextInterrupt = 0;
+    unsigned long long interrupts = 0;  // requests taken
+
     // The math stand-ins' registers: data indexes, -1 when the map lacks one.
     int mathReg[SIM_MATH_REGS];
     unsigned long long divisionsByZero = 0;

@@ -18,6 +18,7 @@ const char kUsage[] =
     "usage: tavsim [options] prog.hex\n"
     "  -p MODEL   processor model (default ZK121)\n"
     "  -c N       end the run after N cycles (default: no limit)\n"
+    "  -i N       raise an interrupt request every N cycles (vector 0x0008)\n"
     "  -t         trace every instruction on standard error\n"
     "  -s NAME    print the value of the symbol NAME at the end (repeatable)\n"
     "  -m FILE    the map (default: prog.map beside the image, when present)\n"
@@ -27,6 +28,7 @@ const char kUsage[] =
 struct _options_t {
     const sim_model_t *model = nullptr;
     unsigned long long cycleLimit = 0;
+    unsigned long long interruptPeriod = 0;  // 0: no interrupt requests
     bool trace = false;
     bool resumeAtPause = false;
     bool quiet = false;
@@ -59,7 +61,7 @@ int _parse(int argc, char **argv, _options_t *o)
             std::fputs(kUsage, stdout);
             return 0;
         }
-        if (std::strchr("pcsm", opt) != nullptr) {
+        if (std::strchr("pcsmi", opt) != nullptr) {
             // The value may follow the letter directly or as the next word.
             const char *value = arg[2] ? arg + 2 : (i + 1 < argc ? argv[++i] : nullptr);
             if (value == nullptr)
@@ -76,6 +78,14 @@ int _parse(int argc, char **argv, _options_t *o)
                 o->cycleLimit = std::strtoull(value, &end, 10);
                 if (errno != 0 || end == value || *end != '\0' || value[0] == '-')
                     return _usage("bad cycle limit '%s'", value);
+                break;
+            }
+            case 'i': {
+                errno = 0;
+                char *end = nullptr;
+                o->interruptPeriod = std::strtoull(value, &end, 10);
+                if (errno != 0 || end == value || *end != '\0' || value[0] == '-' || o->interruptPeriod == 0)
+                    return _usage("bad interrupt period '%s'", value);
                 break;
             }
             case 's':
@@ -211,6 +221,8 @@ int main(int argc, char **argv)
     }
 
     m->cycleLimit = o.cycleLimit;
+    m->interruptPeriod = o.interruptPeriod;
+    m->nextInterrupt = o.interruptPeriod;
     m->logOut = stdout;
     m->trace = o.trace ? stderr : nullptr;
     for (;;) {
@@ -240,6 +252,8 @@ int main(int argc, char **argv)
     if (!o.quiet)
         std::fprintf(stderr, "tavsim: %llu instructions, %llu cycles (image: %u words)\n", m->instructions,
                      m->cycles, imageWords);
+    if (!o.quiet && o.interruptPeriod)
+        std::fprintf(stderr, "tavsim: %llu interrupts taken\n", m->interrupts);
     for (const std::string &name : o.symbols)
         _printSymbol(m.get(), map.symbols[map.byName[name]]);
     return m->status;

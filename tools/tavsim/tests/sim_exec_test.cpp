@@ -1,6 +1,7 @@
 // Executing instructions: results and flags, skips, banking, indirect
 // addressing, computed jumps, calls and the return stack, table reads and
 // writes, the host interface, faults and cycle counts.
+#include <algorithm>
 #include <cstring>
 
 #include "simtest.h"
@@ -646,3 +647,33 @@ TEST(Models, NamesAndSizes)
 }
 
 }  // namespace
+
+// Interrupt requests every N cycles: taken at 0x0008 only while GLINTD is
+// clear, back to the interrupted instruction by RETFIE, and never while the
+// handler runs.
+TEST(Interrupts, PeriodicRequestsReachTheVectorWhileEnabled)
+{
+    for (bool enable : {true, false}) {
+        Program p(0x30, I(NOP));
+        p[0x00] = I(GOTO, 0x20);
+        p[0x08] = I(INCF, 0x1A, 1);  // the handler counts its entries
+        p[0x09] = I(RETFIE);
+        const Program body = {enable ? I(BCF, SIM_CPUSTA, 4) : I(NOP), I(MOVLW, 200), I(MOVWF, 0x1C),
+                              I(DECFSZ, 0x1C, 1), I(GOTO, 0x23), I(BSF, SIM_CPUSTA, 4),
+                              I(MOVFP, 0x1A, SIM_WREG), I(STOP)};
+        std::copy(body.begin(), body.end(), p.begin() + 0x20);
+        auto m = machine(p);
+        m->interruptPeriod = m->nextInterrupt = 50;
+        simRun(m.get());
+        EXPECT_EQ(m->end, SIM_STOPPED) << m->message;
+        EXPECT_EQ(m->data[0x1C], 0) << "the interrupted loop ran to its end";
+        if (enable) {
+            EXPECT_GT(m->interrupts, 5u);
+            EXPECT_EQ(m->data[0x1A], m->interrupts);
+        } else {
+            EXPECT_EQ(m->interrupts, 0u);
+            EXPECT_EQ(m->data[0x1A], 0);
+        }
+        EXPECT_EQ(m->depth, 0u);
+    }
+}
