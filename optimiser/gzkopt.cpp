@@ -269,12 +269,14 @@ void s_convert_function(instruction_t* bfunct, instruction_t* efunct) {
         operand_t& o = r->data.ins.operand[0];
         symbol_t* sym = o.data.variable.symbol;
         int64_t target;
+        instruction_t* named = nullptr;  // the label the jump names, when it names one exactly
         if (!sym) {
             target = static_cast<int64_t>(r->offset) + o.data.variable.offset;  // not patched: from here
         } else if (sym == fsym) {
             target = o.data.variable.offset;
         } else if (auto it = labels.find(sym); it != labels.end()) {
             target = static_cast<int64_t>(it->second->offset) + o.data.variable.offset;
+            if (o.data.variable.offset == 0 && it->second->user_assembly_flag) named = it->second;
         } else {
             continue;  // leaves the function
         }
@@ -289,7 +291,9 @@ void s_convert_function(instruction_t* bfunct, instruction_t* efunct) {
         // here can say where it lands.
         if (!t) continue;
         instruction_t*& label = label_at[t];
-        if (!label) label = s_label_before(t);
+        // A jump to a label written in an assembly block keeps that label, so
+        // the object still names it as the programmer wrote it.
+        if (!label) label = named ? named : s_label_before(t);
         free(o.data.variable.label_name);
         o.data.variable.label_name = nullptr;
         if (r->data.ins.opcode == GOTO) {
