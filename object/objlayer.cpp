@@ -825,3 +825,8 @@ bool objWrite() {
     }
     return true;
 }
+
+void objReset() {
+    objFree();
+    DumpStringTable = 0;
+}

@@ -7,3 +7,8 @@ int remove_unreachable_code_flag = 0;
 
 void set_branch_optimizations_flag(int flag) { do_branch_optimizations_flag = flag; }
 void set_remove_unreachable_code_flag(int flag) { remove_unreachable_code_flag = flag; }
+
+void optasm_reset() {
+    do_branch_optimizations_flag = 0;
+    remove_unreachable_code_flag = 0;
+}

@@ -6,3 +6,6 @@ extern int remove_unreachable_code_flag;
 
 void set_branch_optimizations_flag(int flag);
 void set_remove_unreachable_code_flag(int flag);
+
+// The flags at their defaults, for a new compilation in the same process.
+void optasm_reset();
