@@ -331,7 +331,21 @@ void _reduce(pcode_t* p, int goal) {
         if (!a.kids[i]) fatal("_kids", "Null kids");
     _pattern_nodes(p, rule, &a);
 
-    if (a.nkids > 0) _reduce(a.kids[0], _nts[rule][0]);
+    if (a.nkids > 0 && a.kids[0] == p && _param[rule] > 0) {
+        // A chain rule that stores the value into a temporary of its own
+        // (loc16: wreg16): the temporary is this rule's to fill.  The rule
+        // below makes the value in registers, and handed the temporary as
+        // its destination it would leave the value there instead.
+        symbol_t* const loc = p->x.loc;
+        const int32_t offset = p->x.offset;
+        p->x.loc = nullptr;
+        p->x.offset = 0;
+        _reduce(p, _nts[rule][0]);
+        p->x.loc = loc;
+        p->x.offset = offset;
+    } else if (a.nkids > 0) {
+        _reduce(a.kids[0], _nts[rule][0]);
+    }
     current_rule = rule;
     genlineno = p->lineno;
     _mid_action(p, rule, &a);

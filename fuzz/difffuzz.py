@@ -233,8 +233,11 @@ class Program:
                     v, _ = evaluate(node, self.operands + [(values[r], rt)])
                     values[r] = wrap(v, rt)
                 else:
+                    # The branch not taken must be defined too: folded, its
+                    # constants may be refused (a negative shift count, say).
                     c, _ = evaluate(exprs[0], self.operands)
-                    values[r] = wrap(evaluate(exprs[1 if c else 2], self.operands)[0], rt)
+                    both = [evaluate(e, self.operands)[0] for e in exprs[1:]]
+                    values[r] = wrap(both[0 if c else 1], rt)
         except Undefined:
             return False
         return True
