@@ -538,6 +538,7 @@ void tavcc_reset() {
     compare_reset();
     conexpr_reset();
     intReset();
+    pcode_reset();
     cpp_reset();
     cppexpr_reset();
     yyuninitlex();

@@ -2257,6 +2257,11 @@ void yyresetparse() {
     }
     _kept_stacks().clear();
     current_stacks = nullptr;
+    // Seam: what error recovery gave up is kept untyped here.  Its trees go
+    // with every other node (pcode_reset); the argument and instruction lists
+    // among them stay kept, reachable, until the keeper records each kind
+    // apart and can free them.
+    std::erase_if(*abandoned.kept, [](void* p) { return pcode_is_live(p); });
     in_sizeof_expression_flag = 0;
     parameter_scopes.clear();
     function_symlist = nullptr;

@@ -558,8 +558,18 @@ bank_t intGetCurrentUDataBankType() { return current_udata_bank_type; }
 
 namespace {
 
+// The lists of a parsed initialiser; its trees go with every other node.
+void _free_initializer_lists(list_t* l) {
+    if (!l) return;
+    for (auto* i = static_cast<initializer_t*>(list_first(l)); i; i = static_cast<initializer_t*>(list_next(i)))
+        _free_initializer_lists(i->list);
+    list_free(l, nullptr);
+}
+
 void _free_symbol_record(void* element) {
     auto* sym = static_cast<symbol_t*>(element);
+    _free_initializer_lists(sym->initializer.list);
+    sym->initializer = initializer_t{};
     free_declarator_list(sym->declarator_list);
     sym->declarator_list = nullptr;
     if (sym->initvalue_list) list_free(sym->initvalue_list, nullptr);
@@ -598,9 +608,9 @@ void intReset() {
         *l = nullptr;
     }
     all_symtbls = all_symlists = nullptr;
-    // Seam: trees made outside functions may share nodes with trees freed
-    // elsewhere; they are let go here without being freed, to be released
-    // once the tree owner records them.
+    // The lists only: their trees go with every other node (pcode_reset).
+    if (pcode_list && pcode_list != file_scope_trees) list_free(pcode_list, nullptr);
+    if (file_scope_trees) list_free(file_scope_trees, nullptr);
     file_scope_trees = nullptr;
     pcode_list = nullptr;
     function_symtbl = nullptr;

@@ -168,7 +168,12 @@ constant_t new_unsigned_constant(uint32_t v);
 pcode_t* copy_pcode(const pcode_t* p, unsigned lineno);
 void copy_pcode_type(pcode_t* dst, const pcode_t* src);
 void pop_pcode_declarator(pcode_t* p);
-void free_pcode_list(pcode_t* p);  // a forest linked through x.next
+void free_pcode_list(pcode_t* p);
+// Frees every node still alive, kept or abandoned, each once: for a new
+// compilation in the same process, after nothing refers to them any more.
+void pcode_reset();
+// Whether `p` is a node made here and not freed yet.
+bool pcode_is_live(const void* p);  // a forest linked through x.next
 // One value tree that is dropped; temporary register nodes are left to the
 // statement's temporaries, which still hold them.
 void free_pcode_value(pcode_t* p);
