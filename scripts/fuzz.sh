@@ -8,7 +8,9 @@
 # The libFuzzer targets are built with clang in build-fuzz/ (installed with
 # apt-get when missing); their corpora grow in build-fuzz/corpus/, seeded from
 # the project's C fixtures and from objects tavcc writes, and any input that
-# fails lands in build-fuzz/findings/.  Exit status 0 when nothing was found.
+# fails lands in build-fuzz/findings/.  Exit status 0 when nothing was found;
+# with FUZZ_DIFF_REPORT_ONLY=1 the differential fuzzer's findings are shown
+# without changing it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 which=${1:-all}
@@ -117,7 +119,8 @@ if [ "$which" = diff ] || [ "$which" = all ]; then
     half=$(( (seconds + 1) / 2 ))
     for opts in "-Ms -Ol+ -O" "-Ml -Ol- -O-"; do
         python3 "$root/fuzz/difffuzz.py" --tavcc "$tavcc" --tavlink "$tavlink" --tavsim "$tavsim" \
-            --seconds "$half" --options "$opts" --out "$fuzzdir/findings/diff" || found=1
+            --seconds "$half" --options "$opts" --out "$fuzzdir/findings/diff" ||
+            [ "${FUZZ_DIFF_REPORT_ONLY:-}" = 1 ] || found=1
     done
 fi
 
