@@ -264,7 +264,14 @@ list_t* asmInstructionBlock() {
         post_error(100);
         throw compile_abort_tag{};
     }
-    while (!instruction(inst_list)) {
+    // An error that abandons the compilation inside the block must not lose
+    // the instructions read so far.
+    try {
+        while (!instruction(inst_list)) {
+        }
+    } catch (const compile_abort_tag&) {
+        asmFreeInstructionList(inst_list);
+        throw;
     }
     resetlookahead();
     return inst_list;

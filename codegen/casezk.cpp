@@ -41,3 +41,5 @@ void genCase8(int32_t val, symbol_t* target, int is_contiguous_flag) {
     genGoto(target, 0, nullptr);
     prevcaseval = val;
 }
+
+void casezk_reset() { prevcaseval = 0; }

@@ -67,3 +67,8 @@ void genCase8(int32_t val, symbol_t* target, int is_contiguous_flag);
 // Bytes pushed on the software stack for the call being built; stack
 // addresses formed meanwhile step over them.
 int genGetCurrentArgSize();
+
+// The switch emitters' and the call emitters' state at its start, for a new
+// compilation in the same process.
+void casezk_reset();
+void genzkjmp_reset();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "codegen/genzk.h"
 #include "driver/cerror.h"
@@ -392,4 +393,17 @@ void initialize_globalsyms() {
         *d.holder = sym;
     }
     new_extern_function("main");
+}
+
+void genlayer_reset() {
+    genFreeInstructionList();
+    nextoffset = 0;
+    genlineno = 0;
+    rampointergpronly_flag = 0;
+    current_sfr_bank = -1;
+    current_gpr_bank = -1;
+    for (symbol_t** s : {&INDF0sym, &FSR0sym, &PCLsym, &PCLATHsym, &ALUSTAsym, &T0STAsym, &CPUSTAsym, &INTSTAsym,
+                         &INDF1sym, &FSR1sym, &WREGsym, &TMR0Lsym, &TMR0Hsym, &TBLPTRsym, &TBLPTRLsym, &TBLPTRHsym,
+                         &BSRsym, &PRODsym, &PRODLsym, &PRODHsym})
+        *s = nullptr;
 }

@@ -206,3 +206,8 @@ symbol_t* new_extern_function(const char* name);
 symbol_t* get_globalsym(const char* name);
 
 #include "codegen/genzk-x.h"
+
+// The code-generation layer back to its start for a new compilation in the
+// same process: an instruction list left by an abandoned function released,
+// the flags and the banks at their defaults.
+void genlayer_reset();

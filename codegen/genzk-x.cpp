@@ -253,3 +253,10 @@ void genLoadStackVariable(symbol_t* sym, int symoff) {
     if (k != 0) _addlw(k);
     _movfp(WREGsym, 0, FSR0sym, 0);
 }
+
+void genx_reset() {
+    current_function_varoffset = 0;
+    free_type(&current_function_return_type);
+    current_function_return_type = type_t{};
+    current_function_is_interrupt = false;
+}

@@ -30,3 +30,7 @@ enum { GEN_MAX_FRAME_SIZE = 255 };
 #define GEN_INTERRUPT_SAVE_NAME "_intsave"
 #define GEN_INTERRUPT_CONTEXT_SUFFIX "_context"
 enum { GEN_INTERRUPT_SAVE_SIZE = 4, GEN_INTERRUPT_CONTEXT_SIZE = 8 };
+
+// The current function's frame, return type and kind forgotten, for a new
+// compilation in the same process.
+void genx_reset();

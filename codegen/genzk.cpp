@@ -857,3 +857,18 @@ int genShiftRight16bitConstantCost(const genmatch_t* m, int, int) {
     if (n == 8) return 5;
     return 13;
 }
+
+void genzk_reset() {
+    debug_lburg_flag = 0;
+    current_rule = 0;
+    reduce_depth = 0;
+    dry_run = false;
+    calls_seen = 0;
+    alloc_calls.clear();
+    origin.clear();
+    live_across.clear();
+    module_tmpsym = nullptr;
+    save_area.sym = shared_area.sym = nullptr;
+    return_label = nullptr;
+    max_allocation = func_allocation = save_allocation = 0;
+}

@@ -260,3 +260,5 @@ void _arg_wide(const genargs_t* a, int size) {
 
 void genArg24(const genargs_t* a) { _arg_wide(a, 3); }
 void genArg32(const genargs_t* a) { _arg_wide(a, 4); }
+
+void genzkjmp_reset() { current_arg_size = 0; }

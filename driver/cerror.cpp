@@ -155,6 +155,7 @@ unsigned error_count = 0;
 unsigned warning_count = 0;
 unsigned message_count = 0;
 int error_level = 2;
+bool abort_point_active = false;  // a driver catches compile_abort_tag
 FILE* ferrptr = nullptr;
 bool ferr_written = false;  // something went into the error file
 std::string efilename;
@@ -361,9 +362,17 @@ void fatal(const char* /*name*/, const char* fmt, ...) {
     }
     va_end(ap);
     print_error(stdout, console.c_str());
-    if (ferrptr) print_error(ferrptr, file.c_str());
+    if (ferrptr) {
+        print_error(ferrptr, file.c_str());
+        ferr_written = true;
+    }
+    // Under the driver's abort point the process still ends with status 1,
+    // but through the driver, which lets go of what is open on the way.
+    if (abort_point_active) throw compile_abort_tag{1};
     exit(1);
 }
+
+void error_set_abort_point(bool active) { abort_point_active = active; }
 
 void print_error(FILE* fptr, const char* text) {
     fputs(text, fptr);
@@ -380,4 +389,16 @@ void _err_output(FILE* fptr, const char* fmt, ...) {
     va_start(ap, fmt);
     vprint_error(fptr, fmt, ap);
     va_end(ap);
+}
+
+void error_reset() {
+    if (ferrptr) fclose(ferrptr);
+    ferrptr = nullptr;
+    if (suppressed_messages_table) hash_free(suppressed_messages_table, nullptr);
+    suppressed_messages_table = nullptr;
+    efilename.clear();
+    ferr_written = false;
+    error_count = warning_count = message_count = 0;
+    error_level = 2;
+    abort_point_active = false;
 }

@@ -36,9 +36,17 @@ void yyerror(const char* s, ...) __attribute__((format(printf, 1, 2)));
 void yywarning(const char* s, ...) __attribute__((format(printf, 1, 2)));
 void yymessage(const char* s, ...) __attribute__((format(printf, 1, 2)));
 
-// An internal failure of the code generator: reports and ends the process (status 1).
+// An internal failure of the code generator: reports and ends the process
+// with status 1: by throwing compile_abort_tag{1} while a
+// driver's abort point is active, by exit otherwise.
 [[noreturn]] void fatal(const char* name, const char* fmt, ...);
+// Whether a driver catches compile_abort_tag around the compilation.
+void error_set_abort_point(bool active);
 
 void print_error(FILE* fptr, const char* text);
 void vprint_error(FILE* fptr, const char* fmt, va_list ap);
 void _err_output(FILE* fptr, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+
+// Forgets everything about the last compilation: counts, warning level,
+// suppressed messages and the error file (closed, left as it is).
+void error_reset();

@@ -44,3 +44,5 @@ char* newtempparamname() { return _make_name("##param_%d", &param_counter); }
 char* newtempstructtag() { return _make_name("##tag_%d", &struct_tag_counter); }
 char* newtempenumtag() { return _make_name("##enum_%d", &enum_tag_counter); }
 char* newtempstringname() { return _make_name("##string_%d", &string_counter); }
+
+void label_reset() { label_counter = param_counter = struct_tag_counter = enum_tag_counter = string_counter = 0; }

@@ -10,3 +10,7 @@ char* newtempparamname();
 char* newtempstructtag();
 char* newtempenumtag();
 char* newtempstringname();
+
+// Starts every kind of generated name from 0 again, for a new compilation in
+// the same process.
+void label_reset();

@@ -13,12 +13,21 @@
 #include "codegen/genlayer.h"
 #include "codegen/genzk.h"
 #include "codegen/mathzk.h"
+#include "codegen/genbranch.h"
 #include "driver/cerror.h"
+#include "driver/label.h"
+#include "frontend/compare.h"
+#include "frontend/conexpr.h"
+#include "frontend/control.h"
+#include "frontend/inter.h"
+#include "preprocessor/cpp.h"
+#include "preprocessor/cppexpr.h"
 #include "frontend/cparse.h"
 #include "frontend/function.h"
 #include "frontend/ilayer.h"
 #include "object/objlayer.h"
 #include "optimiser/optasm.h"
+#include "optimiser/gzkopt.h"
 #include "preprocessor/include.h"
 #include "preprocessor/macro.h"
 #include "preprocessor/scan.h"
@@ -468,6 +477,7 @@ int tavcc_main(int argc, char** argv) {
     // build tool.
     bool failed = false;
     int exit_status = -1;
+    error_set_abort_point(true);
     try {
         for (int i = 1; i < argc; i++) {
             const char* arg = argv[i];
@@ -496,6 +506,7 @@ int tavcc_main(int argc, char** argv) {
         failed = true;
         exit_status = abort.exit_status;
     }
+    error_set_abort_point(false);
 
     if (yyin) {
         fclose(yyin);
@@ -509,4 +520,48 @@ int tavcc_main(int argc, char** argv) {
     if (!quiet_flag) signoff();
     unsigned errors = get_error_count();
     return errors > 0 ? static_cast<int>(errors) : failed ? 1 : 0;
+}
+
+void tavcc_reset() {
+    // The modules, consumers before what they use: the object layer and the
+    // code generator hold symbols that the scopes own.
+    objReset();
+    genlayer_reset();
+    genzk_reset();
+    genx_reset();
+    casezk_reset();
+    genzkjmp_reset();
+    optasm_reset();
+    gzkResetLabelCounter();
+    yyresetparse();
+    function_reset();
+    reset_control_stacks();
+    inter_reset();
+    compare_reset();
+    conexpr_reset();
+    intReset();
+    pcode_reset();
+    cpp_reset();
+    cppexpr_reset();
+    yyuninitlex();
+    yyresetlex();
+    macro_reset();
+    clear_include_path();
+    label_reset();
+    error_reset();
+
+    // The driver's own.
+    if (yyin) fclose(yyin);
+    yyin = nullptr;
+    yyfilename = nullptr;
+    _source_file_name = _object_file_name = _error_file_name = nullptr;
+    list_free(define_list, _free_define);
+    define_list = nullptr;
+    quiet_flag = false;
+    proc = ZK121;
+    sfile.clear();
+    ofile.clear();
+    efilename.clear();
+    basefilename.clear();
+    shown_name.clear();
 }

@@ -147,3 +147,5 @@ int are_pointers_compatible(const pcode_t* p1, const pcode_t* p2) {
 }
 
 int are_suedefs_compatible(const SUEdef_t* def1, const SUEdef_t* def2) { return def1 == def2; }
+
+void compare_reset() { _suedefs_in_progress.clear(); }

@@ -38,3 +38,7 @@ int compare_function_types(const type_t* type1, const type_t* type2);
 int are_pointer_types_compatible(const type_t* type1, const type_t* type2);
 int are_pointers_compatible(const struct pcode_tag* p1, const struct pcode_tag* p2);
 int are_suedefs_compatible(const SUEdef_t* def1, const SUEdef_t* def2);
+
+// Forgets the structure pairs being compared when a compilation was abandoned
+// in the middle of a comparison.
+void compare_reset();

@@ -379,3 +379,5 @@ int32_t get_signed_constant_value(constant_t constant) {
 float get_float_constant_value(constant_t constant) {
     return do_convert_constant_type(constant, FLOAT_TYPE).value.float32;
 }
+
+void conexpr_reset() { unevaluated_depth = 0; }

@@ -82,3 +82,6 @@ float get_float_constant_value(constant_t constant);
 // Constructors for callers and tests.
 constant_t make_integral_constant(basetype_t basetype, int64_t value);  // keeps the low bits
 constant_t make_float_constant(basetype_t basetype, float value);
+
+// Forgets the unevaluated operands left open by an abandoned compilation.
+void conexpr_reset();

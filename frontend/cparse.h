@@ -25,3 +25,8 @@ void set_array_declarator_qualifiers(struct tag_declarator* decl);
 // its body's symbol list (symbol_t*).  For tests and tools; null for none.
 typedef void (*yy_function_observer_t)(struct tag_symbol* fsym, list_t* forest, list_t* symlist);
 void yyset_function_observer(yy_function_observer_t observer);
+
+// The parser's own state back to its start for a new compilation in the same
+// process: parse stacks left by an abandoned parse released, open parameter
+// scopes and a pending function head forgotten, no observer.
+void yyresetparse();

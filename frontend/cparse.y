@@ -2247,6 +2247,38 @@ void yyuninitparse() {
     yyuninitlex();
 }
 
+// Parse stacks in use, outermost first.  Abandoned by the abort exception,
+// they stay reachable here until yyresetparse releases them.
+namespace {
+std::vector<stacks_t*>& _kept_stacks() {
+    static auto& kept = *new std::vector<stacks_t*>;
+    return kept;
+}
+}  // namespace
+
+void yyresetparse() {
+    for (stacks_t* st : _kept_stacks()) {
+        free(st->states);
+        free(st->values);
+        free(st);
+    }
+    _kept_stacks().clear();
+    current_stacks = nullptr;
+    // Seam: what error recovery gave up is kept untyped here.  Its trees go
+    // with every other node (pcode_reset); the argument and instruction lists
+    // among them stay kept, reachable, until the keeper records each kind
+    // apart and can free them.
+    std::erase_if(*abandoned.kept, [](void* p) { return pcode_is_live(p); });
+    in_sizeof_expression_flag = 0;
+    parameter_scopes.clear();
+    function_symlist = nullptr;
+    pending_head = nullptr;
+    function_observer = nullptr;
+    yychar = 0;
+    yylval = YYSTYPE{};
+    yynerrs = 0;
+}
+
 #undef yyparse
 int yyparse() {
     // A nested parse leaves the outer one's globals and stacks as they were.
@@ -2254,8 +2286,7 @@ int yyparse() {
     const YYSTYPE saved_lval = yylval;
     const int saved_nerrs = yynerrs;
     stacks_t* outer = current_stacks;
-    // Abandoned by the abort exception, the stacks stay reachable here.
-    static auto& kept = *new std::vector<stacks_t*>;
+    auto& kept = _kept_stacks();
     auto* mine = static_cast<stacks_t*>(_zalloc(sizeof(stacks_t)));
     kept.push_back(mine);
     current_stacks = mine;

@@ -547,3 +547,22 @@ void process_function_definition(symbol_t* fsym, list_t* plist, list_t* symlist,
     no_function_context_flag = 0;
     genFreeInstructionList();
 }
+
+void function_reset() {
+    do_optimizer_flag = 1;
+    context_optimization_flag = 1;
+    register_optimization_flag = 1;
+    emit_assembly_flag = 0;
+    emit_optimized_assembly_flag = 0;
+    no_function_context_flag = 0;
+    front_end_only_flag = 0;
+    free_type(&current_return_type);
+    current_return_type = type_t{};
+    free_function_label_list();
+    // The lists only: their trees go with every other node (pcode_reset).
+    for (list_t* forest : kept_forests) list_free(forest, nullptr);
+    kept_forests.clear();
+    dropped_arguments.clear();
+    if (ifuncTable) hash_free(ifuncTable, nullptr);
+    ifuncTable = nullptr;
+}

@@ -61,3 +61,8 @@ void s_dump_assembly(struct list_tag* instruction_list);
 // For tests of the front end alone: with the flag set, a finished function's
 // trees are checked and kept but not handed to the code generator.
 void set_front_end_only(int flag);
+
+// Back to the starting state for a new compilation in the same process: the
+// option flags at their defaults, the function's return type, label list
+// and the table of names of functions declared implicitly, all released.
+void function_reset();

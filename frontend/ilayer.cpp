@@ -1,6 +1,9 @@
 // The intermediate layer between the parser and the code generator.
 #include "frontend/ilayer.h"
 
+#include <cstdlib>
+#include <initializer_list>
+
 #include "driver/cerror.h"
 #include "frontend/size.h"
 
@@ -551,3 +554,77 @@ void intSetCurrentIDataBankType(bank_t type) { current_idata_bank_type = type; }
 bank_t intGetCurrentIDataBankType() { return current_idata_bank_type; }
 void intSetCurrentUDataBankType(bank_t type) { current_udata_bank_type = type; }
 bank_t intGetCurrentUDataBankType() { return current_udata_bank_type; }
+
+// ---------------------------------------------------------------------------
+// Reset.
+
+namespace {
+
+// The lists of a parsed initialiser; its trees go with every other node.
+void _free_initializer_lists(list_t* l) {
+    if (!l) return;
+    for (auto* i = static_cast<initializer_t*>(list_first(l)); i; i = static_cast<initializer_t*>(list_next(i)))
+        _free_initializer_lists(i->list);
+    list_free(l, nullptr);
+}
+
+void _free_symbol_record(void* element) {
+    auto* sym = static_cast<symbol_t*>(element);
+    _free_initializer_lists(sym->initializer.list);
+    sym->initializer = initializer_t{};
+    free_declarator_list(sym->declarator_list);
+    sym->declarator_list = nullptr;
+    if (sym->initvalue_list) list_free(sym->initvalue_list, nullptr);
+    sym->initvalue_list = nullptr;
+}
+
+void _free_SUEdef_record(void* element) {
+    auto* def = static_cast<SUEdef_t*>(element);
+    if (def->symbols) list_free(def->symbols, _free_symbol_record);
+    def->symbols = nullptr;
+}
+
+void _free_list_of_lists(list_t* lists) {
+    if (!lists) return;
+    for (auto** l = static_cast<list_t**>(list_first(lists)); l; l = static_cast<list_t**>(list_next(l)))
+        list_free(*l, nullptr);
+    list_free(lists, nullptr);
+}
+
+}  // namespace
+
+void intReset() {
+    if (all_symtbls) {
+        for (auto** t = static_cast<symtable_t**>(list_first(all_symtbls)); t;
+             t = static_cast<symtable_t**>(list_next(t))) {
+            hash_free((*t)->sym_table, _free_symbol_record);
+            hash_free((*t)->SUEdef_table, _free_SUEdef_record);
+            hash_free((*t)->label_table, _free_symbol_record);
+            free(*t);
+        }
+        list_free(all_symtbls, nullptr);
+    }
+    _free_list_of_lists(all_symlists);
+    for (list_t** l : {&symtbl_list, &symlist_list, &label_list, &temp_list}) {
+        if (*l) list_free(*l, nullptr);
+        *l = nullptr;
+    }
+    all_symtbls = all_symlists = nullptr;
+    // The lists only: their trees go with every other node (pcode_reset).
+    if (pcode_list && pcode_list != file_scope_trees) list_free(pcode_list, nullptr);
+    if (file_scope_trees) list_free(file_scope_trees, nullptr);
+    file_scope_trees = nullptr;
+    pcode_list = nullptr;
+    function_symtbl = nullptr;
+    function_symtbl_flag = 0;
+    current_function = nullptr;
+    function_begin_node = nullptr;
+    current_block_var_offset = current_block_var_size = max_block_var_offset = last_frame_size = 0;
+    processor_type = ZK121;
+    default_ram_range = NEAR_RANGE;
+    default_rom_range = NEAR_RANGE;
+    all_locals_static_flag = 1;
+    ignore_expression_flag = 0;
+    current_idata_bank = current_udata_bank = -1;
+    current_idata_bank_type = current_udata_bank_type = UNKNOWN_BANK;
+}

@@ -90,3 +90,8 @@ void intSetCurrentIDataBankType(bank_t type);
 bank_t intGetCurrentIDataBankType();
 void intSetCurrentUDataBankType(bank_t type);
 bank_t intGetCurrentUDataBankType();
+
+// Every scope ever opened released with its symbols, tags and labels, every
+// list let go and the settings back at their defaults, for a new compilation
+// in the same process.  Nothing of the last compilation may be used after it.
+void intReset();

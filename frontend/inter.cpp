@@ -987,3 +987,8 @@ void get_params_from_args(list_t* param_list, list_t* arg_list) {
         free_type(&t);
     }
 }
+
+void inter_reset() {
+    dead_marks.clear();
+    dead_depth = 0;
+}

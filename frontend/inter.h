@@ -70,3 +70,6 @@ void get_params_from_args(list_t* param_list, list_t* arg_list);
 // and labels it placed stay in place, with nothing jumping to them.
 pcode_t* begin_dead_operand();
 void end_dead_operand(pcode_t* mark, pcode_t* value);
+
+// Forgets the dead operands left open by an abandoned compilation.
+void inter_reset();

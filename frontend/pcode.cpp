@@ -29,9 +29,18 @@ const char* get_iopcode_name(int op) {
 // ---------------------------------------------------------------------------
 // Makers.
 
+// Every node alive.  Trees given up during error recovery may share nodes
+// and so are kept rather than freed; pcode_reset releases them, and whatever
+// an abandoned compilation left, each node once.
+static std::unordered_set<pcode_t*>& _live_nodes() {
+    static auto& live = *new std::unordered_set<pcode_t*>;
+    return live;
+}
+
 static pcode_t* _alloc_pcode() {
     auto* p = static_cast<pcode_t*>(calloc(1, sizeof(pcode_t)));
     if (!p) post_error(100);
+    _live_nodes().insert(p);
     return p;
 }
 
@@ -180,12 +189,27 @@ void pop_pcode_declarator(pcode_t* p) {
 // ---------------------------------------------------------------------------
 // Freeing.
 
-static void _free_node(pcode_t* p) {
+static void _release_node(pcode_t* p) {
     free_declarator_list(p->declarator_list);
     free(p->dest_name);
     if (p->x.instruction_list) list_free(p->x.instruction_list, nullptr);
     free(p->x.state);
     free(p);
+}
+
+static void _free_node(pcode_t* p) {
+    _live_nodes().erase(p);
+    _release_node(p);
+}
+
+bool pcode_is_live(const void* p) {
+    return _live_nodes().count(static_cast<pcode_t*>(const_cast<void*>(p))) != 0;
+}
+
+void pcode_reset() {
+    std::vector<pcode_t*> nodes(_live_nodes().begin(), _live_nodes().end());
+    _live_nodes().clear();
+    for (pcode_t* p : nodes) _release_node(p);
 }
 
 void free_pcode_list(pcode_t* p) {

@@ -172,6 +172,11 @@ void free_pcode_list(pcode_t* p);  // a forest linked through x.next
 // A function's forest (a list of pcode_t*): every node once, the assembly
 // blocks of its I_ASM nodes, and the list.
 void free_pcode_forest(list_t* forest);
+// Frees every node still alive, kept or abandoned, each once: for a new
+// compilation in the same process, after nothing refers to them any more.
+void pcode_reset();
+// Whether `p` is a node made here and not freed yet.
+bool pcode_is_live(const void* p);
 // One value tree that is dropped; temporary register nodes are left to the
 // statement's temporaries, which still hold them.
 void free_pcode_value(pcode_t* p);

@@ -841,3 +841,8 @@ bool objWrite() {
     }
     return true;
 }
+
+void objReset() {
+    objFree();
+    DumpStringTable = 0;
+}

@@ -56,3 +56,7 @@ bool objTypedef(struct tag_symbol* def);
 // failure is reported as an error and leaves no object file.  The time stamp
 // is the environment's SOURCE_DATE_EPOCH when that is set.
 bool objWrite();
+
+// Everything released and the string-table trace off, for a new compilation
+// in the same process (a compilation abandoned mid-way never reaches objFree).
+void objReset();

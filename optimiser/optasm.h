@@ -52,3 +52,6 @@ bool is_computed_jump(const instruction_t* r);
 bool optIsJumpTableEntry(const instruction_t* r);
 // Reads PCL, which loads PCLATH: the start of a fixed-length span.
 bool optReadsPCL(const instruction_t* r);
+
+// The flags at their defaults, for a new compilation in the same process.
+void optasm_reset();

@@ -384,3 +384,9 @@ void pragma_directive() {
         skip_directive_line();
     }
 }
+
+void cpp_reset() {
+    resetlookahead();
+    cursor_value = YYSTYPE{};
+    line_file_names.clear();
+}

@@ -27,3 +27,7 @@ void process_macro_definition(char* buffer);
 void line_directive();
 void error_directive();
 void pragma_directive();
+
+// Releases the cursor's token and the names given by #line, for a new
+// compilation in the same process.
+void cpp_reset();

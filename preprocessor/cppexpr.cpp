@@ -184,3 +184,8 @@ bool cpp_if_condition() {
     cpp_constant_expression(&value);
     return get_integral_constant_value(convert_constant_operand(value, UNSIGNED_LONG_TYPE)) != 0;
 }
+
+void cppexpr_reset() {
+    nesting = 0;
+    too_deep = false;
+}

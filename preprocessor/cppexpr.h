@@ -23,3 +23,6 @@ void const_unary_expression(constant_t* result);
 void const_postfix_expression(constant_t* result);
 void const_primary_expression(constant_t* result);
 void constant(constant_t* result);
+
+// Forgets the nesting of an #if expression left by an abandoned compilation.
+void cppexpr_reset();

@@ -436,3 +436,10 @@ int invoke_macro(const macrodef_t* found) {
     _expand(m, args, lookahead.data(), static_cast<int>(lookahead.size()));
     return YY_NO_TOKEN;
 }
+
+void macro_reset() {
+    macro_stack.clear();
+    expansion_work = 0;
+    expansion_abandoned = false;
+    invocation_depth = 0;
+}

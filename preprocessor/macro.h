@@ -118,3 +118,6 @@ macrodef_t* define_simple_macro(const char* name, const char* text);
 // Starts the invocation of macro m whose name the scanner has just read;
 // returns a token to hand on, or YY_NO_TOKEN to go on scanning.
 int invoke_macro(const macrodef_t* m);
+
+// The expansion counters left by an abandoned compilation forgotten.
+void macro_reset();

@@ -1245,3 +1245,16 @@ int yylex() {
         if (t != YY_NO_TOKEN) return t;
     }
 }
+
+void yyresetlex() {
+    free_input_sources();
+    yy_reset();
+    yylineno = 0;
+    memory_model = 0;
+    conditional_compile_flag = 0;
+    no_macro_expand_flag = 0;
+    in_define = 0;
+    in_asm = 0;
+    macro_expand_level = 0;
+    input_ended = false;
+}

@@ -91,3 +91,7 @@ void yyfree_token_value(int t, union YYSTYPE* value);
 // The input-source stack failed (no room for a source, or a macro level
 // without one): message 999 with `what`, then the process ends with status 1.
 [[noreturn]] void input_source_failure(const char* what);
+
+// The scanner's option state (the memory model) at its default and every
+// input source let go, for a new compilation in the same process.
+void yyresetlex();

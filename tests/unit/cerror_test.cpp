@@ -207,4 +207,38 @@ TEST_F(Diagnostics, FatalPlainText) {
     EXPECT_EQ(file_text(), "no rule for x\n");
 }
 
+TEST_F(Diagnostics, FatalUnderTheAbortPointEndsThroughTheDriver) {
+    // The driver lets go of what is open; the status and the texts stay.
+    error_set_abort_point(true);
+    testing::internal::CaptureStdout();
+    int status = 0;
+    try {
+        fatal("emit", "no rule for %s", "y");
+    } catch (const compile_abort_tag& abort) {
+        status = abort.exit_status;
+    }
+    const std::string console = testing::internal::GetCapturedStdout();
+    error_set_abort_point(false);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(console, "no rule for y\n");
+    error_uninit();  // nothing counted, yet the failure keeps the file
+    EXPECT_EQ(file_text(), "no rule for y\n");
+}
+
+TEST_F(Diagnostics, ResetForgetsTheLastCompilation) {
+    set_error_level(3);
+    suppress_message(2001);
+    post(1102, "x");
+    post(2007, "p");
+    ASSERT_EQ(get_error_count(), 1u);
+    ASSERT_EQ(get_warning_count(), 1u);
+    error_reset();
+    EXPECT_EQ(get_error_count() + get_warning_count() + get_message_count(), 0u);
+    EXPECT_EQ(get_error_level(), 2);
+    EXPECT_FALSE(is_message_suppressed(2001));
+    // The file is closed and kept as it was.
+    EXPECT_NE(file_text().find("undefined symbol 'x'"), std::string::npos);
+    ASSERT_EQ(error_init(errfile.c_str()), 0);
+}
+
 }  // namespace

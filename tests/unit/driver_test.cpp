@@ -102,4 +102,38 @@ TEST_F(DriverRun, OutputsNamingADeviceKeepIt) {
     EXPECT_TRUE(fs::is_character_file(dir / "null2"));
 }
 
+TEST_F(DriverRun, ARunAfterAResetMatchesAFreshProcess) {
+    // The first run leaves every kind of state behind: macros, an open
+    // conditional, generated names, a #line name, counted errors, and an
+    // abandoned parse at the error limit.
+    std::string bad = "#define TWICE(x) ((x) + (x))\n#line 40 \"other.c\"\nstruct { int a; } anon;\n"
+                      "char *s = \"text\";\nint f(int p) { return TWICE(p); }\n#if 1\nint g(void) {\n";
+    for (int i = 0; i < 30; i++) bad += "    undefined_" + std::to_string(i) + " = 1;\n";
+    write(dir / "bad.c", bad);
+    write(dir / "good.c",
+          "unsigned int x, y;\nstruct { char c; } t;\nchar *m;\n"
+          "int main(void)\n{\n    x = x + y;\n    if (x == 3)\n        y = 1;\n    return 0;\n}\n");
+    setenv("SOURCE_DATE_EPOCH", "0", 1);
+
+    EXPECT_EXIT(run(dir, {"/W3", "good.c"}, dir / "fresh.out"), testing::ExitedWithCode(0), "");
+    const std::string fresh_object = read(dir / "good.o");
+    ASSERT_FALSE(fresh_object.empty());
+    fs::remove(dir / "good.o");
+
+    auto twice = [&] {
+        if (chdir(dir.c_str()) != 0) _exit(100);
+        if (!freopen((dir / "first.out").c_str(), "w", stdout)) _exit(101);
+        std::vector<std::string> first = {"tavcc", "/Ml", "/Ol-", "/DEXTRA=1", "/W1", "/NW2000", "bad.c"};
+        std::vector<char*> argv;
+        for (std::string& a : first) argv.push_back(a.data());
+        if (tavcc_main(static_cast<int>(argv.size()), argv.data()) == 0) _exit(102);
+        tavcc_reset();
+        if (chdir(dir.c_str()) != 0) _exit(103);
+        run(dir, {"/W3", "good.c"}, dir / "second.out");
+    };
+    EXPECT_EXIT(twice(), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(read(dir / "second.out"), read(dir / "fresh.out"));
+    EXPECT_EQ(read(dir / "good.o"), fresh_object);
+}
+
 }  // namespace

@@ -1,0 +1,33 @@
+/* The error limit abandons the compilation mid-parse. */
+int f(void) {
+    undefined_1 = 1;
+    undefined_2 = 2;
+    undefined_3 = 3;
+    undefined_4 = 4;
+    undefined_5 = 5;
+    undefined_6 = 6;
+    undefined_7 = 7;
+    undefined_8 = 8;
+    undefined_9 = 9;
+    undefined_10 = 10;
+    undefined_11 = 11;
+    undefined_12 = 12;
+    undefined_13 = 13;
+    undefined_14 = 14;
+    undefined_15 = 15;
+    undefined_16 = 16;
+    undefined_17 = 17;
+    undefined_18 = 18;
+    undefined_19 = 19;
+    undefined_20 = 20;
+    undefined_21 = 21;
+    undefined_22 = 22;
+    undefined_23 = 23;
+    undefined_24 = 24;
+    undefined_25 = 25;
+    undefined_26 = 26;
+    undefined_27 = 27;
+    undefined_28 = 28;
+    undefined_29 = 29;
+    undefined_30 = 30;
+}

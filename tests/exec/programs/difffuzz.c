@@ -1,0 +1,29 @@
+/* Wrong answers the differential fuzzer (fuzz/difffuzz.py) found, reduced:
+   each operand is read at run time from a volatile variable, and the result
+   must be the one the compiler gives the same expression on constants. */
+volatile unsigned int a0;
+volatile int a1;
+volatile unsigned char b0, b1;
+int r0;
+unsigned char r1;
+unsigned int r2;
+
+int main(void)
+{
+    /* A sum kept in a temporary for the operator above it: the sum was left
+       in the temporary and then overwritten with the registers. */
+    a0 = 32767U;
+    a1 = 22579;
+    r0 = (a0 + a1) ^ a1;
+    if (r0 != (int)0x8001)
+        return 1;
+    b0 = 200;
+    b1 = 100;
+    r1 = (unsigned char)(b0 + b1) ^ b1;
+    if (r1 != (unsigned char)(44 ^ 100))
+        return 2;
+    r2 = (a0 - a1) | (a0 + a1);
+    if (r2 != ((32767U - 22579U) | (32767U + 22579U)))
+        return 3;
+    return 0;
+}
