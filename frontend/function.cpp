@@ -559,9 +559,6 @@ void function_reset() {
     free_type(&current_return_type);
     current_return_type = type_t{};
     free_function_label_list();
-    // The lists only: their trees go with every other node (pcode_reset).
-    for (list_t* forest : kept_forests) list_free(forest, nullptr);
-    kept_forests.clear();
     dropped_arguments.clear();
     if (ifuncTable) hash_free(ifuncTable, nullptr);
     ifuncTable = nullptr;

@@ -770,8 +770,11 @@ void genOptimizeAssembly(symbol_t* fsym) {
     _label_call_targets(fsym, list);
     current_fsym = nullptr;
     unresolved_reported.clear();
+}
 
 void optasm_reset() {
     do_branch_optimizations_flag = 0;
     remove_unreachable_code_flag = 0;
+    current_fsym = nullptr;
+    unresolved_reported.clear();
 }
