@@ -198,6 +198,44 @@ void genSub16bitRomConstant(const genargs_t* a) { genAdd16bitWREG16Constant(a); 
 // A char offset is extended by its own sign into the high byte.
 void genAdd16bitRom8bit(const genargs_t* a) { genAdd16bit8bit(a); }
 
+namespace {
+
+// &var[k] for a 16-bit ROM pointer: the object's word address plus the word
+// offset in wreg16 (low byte in WREG, high in FSR1), summed in PRODL:FSR1 so
+// that the carry passes from the low byte to the high one.  The result is
+// left in wreg16, and stored when the rule has a location for it.
+void _index16(const genargs_t* a, const char* comment) {
+    const pcode_t* v = _pattern(a, I_VARIABLE);
+    GEN_ASSERT(v != nullptr, "v != NULL");
+    symbol_t* sym = v->value.symbol;
+    const int32_t off = v->value.offset;
+    genFileOp1(MOVWF, PRODLsym, 0, comment);
+    _movlw_address(sym, off, RELOCT_LOW);
+    genFileOp(ADDWF, PRODLsym, 0, 1);
+    _movlw_address(sym, off, RELOCT_HIGH);
+    genFileOp(ADDWFC, FSR1sym, 0, 1);
+    genMovfp(PRODLsym, 0, WREGsym);
+    if (a->dst) {
+        genStoreByte(a->dst, a->dst_offset);
+        genMovfp(FSR1sym, 0, WREGsym);
+        genStoreByte(a->dst, a->dst_offset + 1);
+    }
+}
+
+}  // namespace
+
+void genIndex16bit(const genargs_t* a) { _index16(a, "Index a ROM object"); }
+
+void genIndex16bitBy8bit(const genargs_t* a) {
+    // The char offset widened first: by its sign when it is signed.
+    genFileOp(CLRF, FSR1sym, 0, 1, "Index a ROM object by a char");
+    if (_pattern(a, I_I8STOI16U)) {
+        genBitOp(BTFSC, WREGsym, 0, 7);
+        genFileOp(SETF, FSR1sym, 0, 1);
+    }
+    _index16(a, nullptr);
+}
+
 // --- 24-bit ROM pointers ----------------------------------------------------------
 
 void genRom24Ref(const genargs_t* a) {
