@@ -56,7 +56,8 @@ void _skip_to_statement(unsigned line) {
         const int t = get_current_token();
         if (t <= 0 || t == ASM_END || _reader_of(t)) return;
         if (t == IDENTIFIER && get_current_value()->identifier.lineno != line) return;
-        if (t == ASM_BLOCK) asmFreeInstructionList(get_current_value()->instruction_list);
+        // advance() frees a skipped token's value, a nested block's
+        // instructions included.
         advance();
     }
 }
@@ -291,7 +292,8 @@ bool instruction(list_t* inst_list) {
     } else {
         post_error(1065);
         const unsigned line = _current_line();
-        if (t == ASM_BLOCK) asmFreeInstructionList(get_current_value()->instruction_list);
+        // advance() frees a skipped token's value, a nested block's
+        // instructions included.
         advance();
         _skip_to_statement(line);
     }
