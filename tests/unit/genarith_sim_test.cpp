@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "golden.h"
 #include "codegen/genlayer.h"
 #include "codegen/genzk.h"
 #include "codegen/genzk-8.h"
@@ -36,22 +37,7 @@
 
 namespace {
 
-std::string golden_path(const std::string& name) {
-    return std::string(TAVCC_TEST_DATA) + "/unit/golden/genarith/" + name + ".lst";
-}
-
-void expect_golden(const std::string& name, const std::string& text) {
-    const std::string path = golden_path(name);
-    if (getenv("TAVCC_UPDATE_GOLDEN")) {
-        std::ofstream(path, std::ios::binary) << text;
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in.good()) << path << " is missing; run bash scripts/refresh-golden.sh";
-    std::stringstream want;
-    want << in.rdbuf();
-    EXPECT_EQ(want.str(), text) << "listing differs from " << path;
-}
+void expect_golden(const std::string& name, const std::string& text) { expect_golden_listing("genarith", name, text); }
 
 class Arith : public ::testing::Test {
 protected:

@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "golden.h"
 #include "codegen/genlayer.h"
 #include "driver/cerror.h"
 #include "driver/list.h"
@@ -29,24 +30,7 @@
 
 namespace {
 
-std::string golden_path(const std::string& name) {
-    return std::string(TAVCC_TEST_DATA) + "/unit/golden/genlayer/" + name + ".lst";
-}
-
-// Compares `text` with the golden file `name`, or rewrites the file when
-// TAVCC_UPDATE_GOLDEN is set.
-void expect_golden(const std::string& name, const std::string& text) {
-    const std::string path = golden_path(name);
-    if (getenv("TAVCC_UPDATE_GOLDEN")) {
-        std::ofstream(path, std::ios::binary) << text;
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in.good()) << path << " is missing; run bash scripts/refresh-golden.sh";
-    std::stringstream want;
-    want << in.rdbuf();
-    EXPECT_EQ(want.str(), text) << "listing differs from " << path;
-}
+void expect_golden(const std::string& name, const std::string& text) { expect_golden_listing("genlayer", name, text); }
 
 class GenLayer : public ::testing::Test {
 protected:

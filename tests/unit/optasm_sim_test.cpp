@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "golden.h"
 #include "codegen/genbranch.h"
 #include "codegen/genlayer.h"
 #include "codegen/genzk.h"
@@ -31,22 +32,7 @@
 
 namespace {
 
-std::string golden_path(const std::string& name) {
-    return std::string(TAVCC_TEST_DATA) + "/unit/golden/optasm/" + name + ".lst";
-}
-
-void expect_golden(const std::string& name, const std::string& text) {
-    const std::string path = golden_path(name);
-    if (getenv("TAVCC_UPDATE_GOLDEN")) {
-        std::ofstream(path, std::ios::binary) << text;
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in.good()) << path << " is missing; rerun with TAVCC_UPDATE_GOLDEN=1";
-    std::stringstream want;
-    want << in.rdbuf();
-    EXPECT_EQ(want.str(), text) << "listing differs from " << path;
-}
+void expect_golden(const std::string& name, const std::string& text) { expect_golden_listing("optasm", name, text); }
 
 inst_type_t opcode_named(const std::string& name) {
     for (int t = ADDLW; t <= PAGESEL; ++t)
