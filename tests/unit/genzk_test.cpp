@@ -153,6 +153,36 @@ TEST_F(Selector, ConditionalCostsRefuseOperandsTheEmitterCannotTake) {
     }
 }
 
+TEST_F(Selector, AFarAutomaticVariableIsReadInItsOwnWidth) {
+    symbol_t* l = sym("l", UNSIGNED_LONG_TYPE, AUTO_CLASS, RAM_LOCATION, FAR_RANGE);
+    // if (l): all four bytes are tested, not the low three.
+    pcode_t* test = op(I_IF, var(l));
+    genCoverTree(test);
+    EXPECT_EQ(rule(test->left, "ref24fram"), 0);
+    EXPECT_EQ(rule(test->left, "bool"), 831);  // bool: loc32
+
+    // A 3-byte automatic (a far ROM pointer) is still a 24-bit reference.
+    type_t t24 = fx::make_type(CHAR_TYPE, {fx::ptr(RAM_LOCATION, FAR_RANGE)}, ROM_LOCATION, FAR_RANGE);
+    symbol_t* p = fx::make_symbol("p", t24);
+    free_type(&t24);
+    p->storage_class = AUTO_CLASS;
+    syms.push_back(p);
+    pcode_t* pv = var(p);
+    genCoverTree(op(I_IF, pv));
+    EXPECT_EQ(rule(pv, "ref24fram"), 963);
+    EXPECT_EQ(rule(pv, "bool"), 901);  // bool: loc24
+
+    // A statement that names a far automatic of any other size is covered.
+    type_t t5 = fx::make_type(UNSIGNED_CHAR_TYPE, {fx::arr(5, RAM_LOCATION, FAR_RANGE)}, RAM_LOCATION, FAR_RANGE);
+    symbol_t* a = fx::make_symbol("a", t5);
+    free_type(&t5);
+    a->storage_class = AUTO_CLASS;
+    syms.push_back(a);
+    pcode_t* named = var(a);
+    genCoverTree(named);
+    EXPECT_EQ(rule(named, "stmt"), 1320);
+}
+
 TEST_F(Selector, AddingOneIsCheaperThanAddingTwo) {
     symbol_t* x = sym("x", UNSIGNED_CHAR_TYPE);
     pcode_t* one = op(I_ADD8U, var(x), k(I_CONSTANT8, 1));
