@@ -47,6 +47,15 @@ void _rotate_right(int n) {
     }
 }
 
+// A signed field's value, in the low n bits of WREG with the rest clear,
+// extended by its top bit: (v ^ m) - m, m the sign bit.
+void _extend_sign(const pcode_t* field, int n) {
+    if (field->basetype != CHAR_TYPE || n >= 8) return;
+    const int m = 1 << (n - 1);
+    lit(XORLW, m);
+    lit(ADDLW, (-m) & 0xFF);
+}
+
 }  // namespace
 
 void genGetBitfield(const genargs_t* a) {
@@ -64,16 +73,17 @@ void genGetBitfield(const genargs_t* a) {
         lit(MOVLW, 0);
         sel(x.sym);
         rawfd(BTFSC, x, start);
-        lit(MOVLW, 1);
+        lit(MOVLW, field->basetype == CHAR_TYPE ? 0xFF : 1);
         return;
     }
     movfp(x, L(WREGsym));
     lit(ANDLW, ((1 << n) - 1) << start);
     _rotate_right(start);
+    _extend_sign(field, n);
 }
 
 // The value in WREG goes into the field; WREG ends holding the field's new
-// value.  One bit is set or cleared from bit 0 of the value; a wider field
+// value (sign-extended for a signed field).  One bit is set or cleared from bit 0 of the value; a wider field
 // is merged as f ^ ((f ^ v) & mask).
 void genSetBitfield(const genargs_t* a) {
     const pcode_t* field = a->node;
@@ -98,6 +108,7 @@ void genSetBitfield(const genargs_t* a) {
         fb(BTFSS, L(WREGsym), 0);
         rawfd(BCF, x, start);
         lit(ANDLW, 1);
+        _extend_sign(field, n);
         return;
     }
     lit(ANDLW, width_mask);
@@ -108,6 +119,7 @@ void genSetBitfield(const genargs_t* a) {
     lit(ANDLW, width_mask << start);
     rawfd(XORWF, x, 1);
     movfp(L(PRODLsym), L(WREGsym));
+    _extend_sign(field, n);
 }
 
 // x.b = k for a one-bit field, and x |= 2^n, x &= ~2^n.

@@ -176,6 +176,24 @@ pcode_t* do_assignment(pcode_t* dst, pcode_t* src, int const_matters) {
     return r;
 }
 
+pcode_t* do_bitfield_step(pcode_t* field, int op, int post) {
+    const unsigned lineno = field->lineno;
+    pcode_t* one = new_constant_pcode(new_unsigned_constant(1), lineno);
+    if (!post) return assignment_expression(field, one, op == '+' ? ADD_ASSIGN : SUB_ASSIGN);
+    // The old value goes into a temporary, which the field is then stored
+    // from; the temporary is the expression's value.
+    pcode_t* store = _second_destination(field, lineno);
+    pcode_t* reg = intAllocTemp(1)->left;
+    copy_pcode_type(reg, field);
+    pcode_t* save = new_pcode(I_MOV8, reg, field, lineno);
+    copy_pcode_type(save, field);
+    save->lvalue_flag = 0;
+    intEmitTree(save);
+    reg->lvalue_flag = 0;
+    intEmitTree(do_assignment(store, do_additive_expression(reg, one, op, 0, lineno), 1));
+    return reg;
+}
+
 pcode_t* assignment_expression(pcode_t* dst, pcode_t* src, int op) {
     const int arith = _compound_operator(op);
     if (op != '=' && !arith) post_error(999, "assignment_expression called with non-assignment operator");

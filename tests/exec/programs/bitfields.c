@@ -47,5 +47,22 @@ int main(void)
     if (f.c != 7) return 26;
     f.b++;                      /* 7 + 1 wraps to 0 in three bits */
     if (f.b != 0 || f.c != 7) return 27;
+    /* the value of each step, and the field afterwards */
+    f.b = 3;
+    v = f.b++;
+    if (v != 3 || f.b != 4) return 28;
+    v = ++f.b;
+    if (v != 5 || f.b != 5) return 29;
+    v = f.b--;
+    if (v != 5 || f.b != 4) return 30;
+    v = --f.b;
+    if (v != 3 || f.b != 3) return 31;
+    f.b = 0;
+    f.b--;                      /* 0 - 1 wraps to 7 */
+    if (f.b != 7 || f.c != 7 || f.a != 1) return 32;
+    v = 0;
+    for (i = 0; i < 20; i++)
+        if (f.d-- == 25) v = i; /* a step inside a condition */
+    if (v != 6 || f.d != 11 || f.e != 1) return 33;
     return 0;
 }
