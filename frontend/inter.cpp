@@ -364,12 +364,13 @@ pcode_t* _step(pcode_t* p, const char* family) {
         post_error(1008);
         return p;
     }
-    if (is_pcode_bitfield(p)) {
-        // No node steps a field in place: a store of the field plus or minus one.
-        const std::string f = family;
-        return do_bitfield_step(p, f.find("INC") != std::string::npos ? '+' : '-',
-                                f.compare(0, 3, "PST") == 0);
-    }
+    // No node steps a field in place, nor gives the new value of a float
+    // stepped through a pointer: a store of the object plus or minus one.
+    const std::string f = family;
+    const bool post = f.compare(0, 3, "PST") == 0;
+    const bool floating = is_pcode_arithmetic(p) && !is_pcode_integral(p);
+    if (is_pcode_bitfield(p) || (floating && !post && is_rd_opcode(p->opcode)))
+        return do_step_as_assignment(p, f.find("INC") != std::string::npos ? '+' : '-', post);
     pcode_t* n;
     if (is_pcode_pointer(p)) {
         static const char* const kSteps[] = {nullptr, "8RAM", "16RAM", "16ROM", "24ROM"};
