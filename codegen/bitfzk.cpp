@@ -35,6 +35,26 @@ bool _field_byte(const pcode_t* v, const pcode_t* field, loc_t* x) {
     return true;
 }
 
+// A field reached through a RAM pointer: the rule's pointer load has left
+// FSR0 (and the bank) at its byte.
+bool _through_pointer(const pcode_t* field) {
+    const iopcode_t op = field->opcode;
+    return op == I_GETBITF_RAM8 || op == I_GETBITF_RAM16 || op == I_SETBITF_RAM8 ||
+           op == I_SETBITF_RAM16;
+}
+
+// The byte of a field, named by the node's variable or reached through the
+// pointer the rule loaded.
+bool _field_or_pointed_byte(const pcode_t* field, loc_t* x) {
+    if (!_through_pointer(field)) return _field_byte(field->left, field, x);
+    if (field->bit_field.start_bit + field->bit_field.number_of_bits > 8) {
+        post_error(999, "bitfields cannot cross byte boundaries.");
+        return false;
+    }
+    *x = L(INDF0sym);
+    return true;
+}
+
 void _rotate_right(int n) {
     switch (n & 7) {
     case 0: break;
@@ -47,46 +67,46 @@ void _rotate_right(int n) {
     }
 }
 
+// A signed field's value, in the low n bits of WREG with the rest clear,
+// extended by its top bit: (v ^ m) - m, m the sign bit.
+void _extend_sign(const pcode_t* field, int n) {
+    if (field->basetype != CHAR_TYPE || n >= 8) return;
+    const int m = 1 << (n - 1);
+    lit(XORLW, m);
+    lit(ADDLW, (-m) & 0xFF);
+}
+
 }  // namespace
 
 void genGetBitfield(const genargs_t* a) {
     const pcode_t* field = a->node;
-    if (a->node->left->opcode != I_VARIABLE) {
-        // Seam: fields reached through RAM pointers read the byte the pointer
-        // load leaves; filled in with the pointer loads of the data emitters.
-        genEmitterSeam(a, "genGetBitfield");
-    }
     loc_t x;
-    if (!_field_byte(a->node->left, field, &x)) return;
+    if (!_field_or_pointed_byte(field, &x)) return;
     const int start = static_cast<int>(field->bit_field.start_bit);
     const int n = static_cast<int>(field->bit_field.number_of_bits);
     if (n == 1) {
         lit(MOVLW, 0);
         sel(x.sym);
         rawfd(BTFSC, x, start);
-        lit(MOVLW, 1);
+        lit(MOVLW, field->basetype == CHAR_TYPE ? 0xFF : 1);
         return;
     }
     movfp(x, L(WREGsym));
     lit(ANDLW, ((1 << n) - 1) << start);
     _rotate_right(start);
+    _extend_sign(field, n);
 }
 
 // The value in WREG goes into the field; WREG ends holding the field's new
-// value.  One bit is set or cleared from bit 0 of the value; a wider field
+// value (sign-extended for a signed field).  One bit is set or cleared from bit 0 of the value; a wider field
 // is merged as f ^ ((f ^ v) & mask).
 void genSetBitfield(const genargs_t* a) {
     const pcode_t* field = a->node;
-    if (a->node->left->opcode != I_VARIABLE) {
-        // Seam: fields reached through RAM pointers; filled in with the
-        // pointer loads of the data emitters.
-        genEmitterSeam(a, "genSetBitfield");
-    }
     loc_t x;
     // Reaching the stack takes WREG: the value waits in PRODH.
-    const bool on_stack = a->node->left->value.symbol->storage_class == AUTO_CLASS;
+    const bool on_stack = !_through_pointer(field) && field->left->value.symbol->storage_class == AUTO_CLASS;
     if (on_stack) f1(MOVWF, L(PRODHsym));
-    if (!_field_byte(a->node->left, field, &x)) return;
+    if (!_field_or_pointed_byte(field, &x)) return;
     if (on_stack) movfp(L(PRODHsym), L(WREGsym));
     const int start = static_cast<int>(field->bit_field.start_bit);
     const int n = static_cast<int>(field->bit_field.number_of_bits);
@@ -98,6 +118,7 @@ void genSetBitfield(const genargs_t* a) {
         fb(BTFSS, L(WREGsym), 0);
         rawfd(BCF, x, start);
         lit(ANDLW, 1);
+        _extend_sign(field, n);
         return;
     }
     lit(ANDLW, width_mask);
@@ -108,6 +129,7 @@ void genSetBitfield(const genargs_t* a) {
     lit(ANDLW, width_mask << start);
     rawfd(XORWF, x, 1);
     movfp(L(PRODLsym), L(WREGsym));
+    _extend_sign(field, n);
 }
 
 // x.b = k for a one-bit field, and x |= 2^n, x &= ~2^n.

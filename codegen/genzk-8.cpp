@@ -312,6 +312,20 @@ void genStoreWREG(const genargs_t* a) {
 }
 
 void genMov8bit(const genargs_t* a) {
+    if (a->node->opcode == I_SETBITF_RAM16) {
+        // The value in WREG waits in PRODH while the far pointer is loaded,
+        // which takes WREG: the rule moves it there before the load and
+        // back after it.
+        static const pcode_t* saved_for = nullptr;
+        if (saved_for != a->node) {
+            genFileOp1(MOVWF, PRODHsym, 0, "keep the field's value");
+            saved_for = a->node;
+        } else {
+            genMovfp(PRODHsym, 0, WREGsym);
+            saved_for = nullptr;
+        }
+        return;
+    }
     if (is_rd_opcode(a->node->opcode)) {
         // A near pointer held in the byte FSR0 points at.
         genMovfp(INDF0sym, 0, FSR0sym, "8-bit assignment");

@@ -146,8 +146,15 @@ void genOpFloatConstant(const genargs_t* a) {
     genSetBytes(genMathRegister("BARGB2"), 0, floatIEEE754toTVRN32(1.0f), 4);
     genFloatMathLibCall(_is_decrement(opcode) ? I_FSUB : I_FADD);
     symbol_t* aarg = genMathRegister("AARGB2");
+    // An automatic variable was read into a copy (x): the stepped value
+    // belongs in the variable itself, on the stack.
+    const pcode_t* kid = a->kids[0];
+    const bool copy = kid->opcode == I_VARIABLE && kid->value.symbol->storage_class == AUTO_CLASS;
+    GEN_ASSERT(copy || kid->opcode == I_VARIABLE || kid->opcode == I_REG32,
+               "stepped float is a variable");
     if (!genIsPostOpcode(opcode)) {
-        genMoveBytes(x, xo, aarg, 0, 4, "Store the stepped float");
+        if (copy) genMoveBytes(kid->value.symbol, kid->value.offset, aarg, 0, 4, "Store the stepped float");
+        else genMoveBytes(x, xo, aarg, 0, 4, "Store the stepped float");
         genFloatResult(a);
         return;
     }
@@ -158,6 +165,7 @@ void genOpFloatConstant(const genargs_t* a) {
         genFileOp1(MOVWF, aarg, i);
         genMovpf(PRODLsym, x, xo + i);
     }
+    if (copy) genMoveBytes(kid->value.symbol, kid->value.offset, x, xo, 4, "Store the stepped float");
     genFloatResult(a);
 }
 

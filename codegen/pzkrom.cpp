@@ -469,7 +469,47 @@ void _step24_indirect(const genargs_t* a, bool increment) {
             increment ? "Increment 24-bit pointer through a pointer" : "Decrement 24-bit pointer through a pointer");
 }
 
+// The value of a 24-bit pointer stepped through FSR0 (automatic, or reached
+// through a pointer): `post` keeps the old value, else the new one, and
+// puts it into the node's location.  _step24 takes WREG, PRODL and FSR1, so
+// the old value waits in the other core registers; FSR0 is back at byte 0
+// before the step.
+void _step24_indirect_value(const genargs_t* a, bool increment, bool post) {
+    GEN_ASSERT(a->dst != nullptr, "dst != NULL");
+    symbol_t* const keep[3] = {PRODHsym, TBLPTRLsym, TBLPTRHsym};
+    auto gather = [&](const char* comment) {
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0) genFileOp(INCF, FSR0sym, 0, 1);
+            genMovfp(INDF0sym, 0, keep[i], i == 0 ? comment : nullptr);
+        }
+    };
+    if (post) {
+        gather(increment ? "Post-increment 24-bit pointer through a pointer"
+                         : "Post-decrement 24-bit pointer through a pointer");
+        genFileOp(DECF, FSR0sym, 0, 1);
+        genFileOp(DECF, FSR0sym, 0, 1);
+    }
+    _step24_indirect(a, increment);
+    if (!post) {
+        // _step24 leaves FSR0 at byte 0.
+        gather(nullptr);
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (a->dst->storage_class == AUTO_CLASS) {
+            genMovfp(keep[i], 0, WREGsym);
+            genStoreByte(a->dst, a->dst_offset + i);
+        } else {
+            genMovpf(keep[i], a->dst, a->dst_offset + i);
+        }
+    }
+}
+
 }  // namespace
+
+void genPostInc24bitIndir(const genargs_t* a) { _step24_indirect_value(a, true, true); }
+void genPostDec24bitIndir(const genargs_t* a) { _step24_indirect_value(a, false, true); }
+void genPreInc24bitIndir(const genargs_t* a) { _step24_indirect_value(a, true, false); }
+void genPreDec24bitIndir(const genargs_t* a) { _step24_indirect_value(a, false, false); }
 
 void genAdd24bit(const genargs_t* a) { _add24(a, false, true, "24-bit pointer add"); }
 void genSub24bit(const genargs_t* a) { _add24(a, true, true, "24-bit pointer subtract"); }

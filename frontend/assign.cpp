@@ -176,6 +176,25 @@ pcode_t* do_assignment(pcode_t* dst, pcode_t* src, int const_matters) {
     return r;
 }
 
+pcode_t* do_step_as_assignment(pcode_t* obj, int op, int post) {
+    const unsigned lineno = obj->lineno;
+    pcode_t* one = new_constant_pcode(new_unsigned_constant(1), lineno);
+    if (!post) return assignment_expression(obj, one, op == '+' ? ADD_ASSIGN : SUB_ASSIGN);
+    // The old value goes into a temporary, which the object is then stored
+    // from; the temporary is the expression's value.
+    const unsigned size = SizeofExpression(obj);
+    pcode_t* store = _second_destination(obj, lineno);
+    pcode_t* reg = intAllocTemp(size)->left;
+    copy_pcode_type(reg, obj);
+    pcode_t* save = new_pcode(find_iopcode("I_MOV" + std::to_string(size * 8)), reg, obj, lineno);
+    copy_pcode_type(save, obj);
+    save->lvalue_flag = 0;
+    intEmitTree(save);
+    reg->lvalue_flag = 0;
+    intEmitTree(do_assignment(store, do_additive_expression(reg, one, op, 0, lineno), 1));
+    return reg;
+}
+
 pcode_t* assignment_expression(pcode_t* dst, pcode_t* src, int op) {
     const int arith = _compound_operator(op);
     if (op != '=' && !arith) post_error(999, "assignment_expression called with non-assignment operator");

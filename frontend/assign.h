@@ -4,6 +4,11 @@
 
 // dst op src, for "=" and every compound assignment token.
 pcode_t* assignment_expression(pcode_t* dst, pcode_t* src, int op);
+// ++, --, and their post forms (post != 0) as stores of the object plus or
+// minus one, for objects that no single node steps (a bit field, a float
+// reached through a pointer): op is '+' or '-'.  A post form's value is the
+// old one, kept in a temporary.
+pcode_t* do_step_as_assignment(pcode_t* field, int op, int post);
 // The store of src into dst, src converted to dst's type; the result is
 // never an lvalue.
 pcode_t* do_assignment(pcode_t* dst, pcode_t* src, int const_matters);

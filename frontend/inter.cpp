@@ -364,6 +364,13 @@ pcode_t* _step(pcode_t* p, const char* family) {
         post_error(1008);
         return p;
     }
+    // No node steps a field in place, nor gives the new value of a float
+    // stepped through a pointer: a store of the object plus or minus one.
+    const std::string f = family;
+    const bool post = f.compare(0, 3, "PST") == 0;
+    const bool floating = is_pcode_arithmetic(p) && !is_pcode_integral(p);
+    if (is_pcode_bitfield(p) || (floating && !post && is_rd_opcode(p->opcode)))
+        return do_step_as_assignment(p, f.find("INC") != std::string::npos ? '+' : '-', post);
     pcode_t* n;
     if (is_pcode_pointer(p)) {
         static const char* const kSteps[] = {nullptr, "8RAM", "16RAM", "16ROM", "24ROM"};
@@ -742,14 +749,16 @@ pcode_t* do_equality_expression(pcode_t* op1, pcode_t* op2, int op, unsigned lin
         _free_tree(zero);
         return _logical_not_node(other);
     }
-    // A one-bit field compared with 1 is the bit itself.
+    // A one-bit field compared with its set value (1, or -1 for a signed
+    // field) is the bit itself.
+    auto set_value = [](const pcode_t* f) { return f->basetype == CHAR_TYPE ? -1 : 1; };
     pcode_t* bit = nullptr;
     pcode_t* one = nullptr;
     if (is_pcode_bitfield(op1) && op1->bit_field.number_of_bits == 1 && _is_int_constant(op2) &&
-        _constant_equals(op2, 1))
+        _constant_equals(op2, set_value(op1)))
         bit = op1, one = op2;
     else if (is_pcode_bitfield(op2) && op2->bit_field.number_of_bits == 1 && _is_int_constant(op1) &&
-             _constant_equals(op1, 1))
+             _constant_equals(op1, set_value(op2)))
         bit = op2, one = op1;
     if (bit) {
         _free_tree(one);

@@ -79,11 +79,14 @@ void _make_pointer_to(type_t* t, slocation_t location, srange_t range) {
     d->qualifier = NO_SQUAL;
 }
 
-// A bit field never crosses a byte and is read zero-extended, so its value
-// is a byte whatever type it was declared with: reads and stores of it are
-// 8-bit, and the usual conversions widen it where an expression needs more.
+// A bit field never crosses a byte, so its value is a byte whatever type it
+// was declared with: reads and stores of it are 8-bit, and the usual
+// conversions widen it where an expression needs more.  A field of a signed
+// type (plain int and char included) is read sign-extended from its width,
+// an unsigned one zero-extended.
 void _as_bitfield_value(type_t* t) {
-    t->basetype = UNSIGNED_CHAR_TYPE;
+    const basetype_t b = t->basetype;
+    t->basetype = b == CHAR_TYPE || b == INT_TYPE || b == LONG_TYPE ? CHAR_TYPE : UNSIGNED_CHAR_TYPE;
     t->typedef_def = nullptr;
 }
 

@@ -25,6 +25,8 @@ float zero(void)
     return 0.0;
 }
 
+float fa[2];
+
 unsigned char is_zero(float x)
 {
     return !x;
@@ -37,6 +39,7 @@ int main(void)
     int w;
     long l;
     unsigned long ul;
+    float *fp;
 
     a = 2.5;
     r = a++;
@@ -138,5 +141,19 @@ int main(void)
     r = -65536.5;
     l = r;
     if (l != -65536L) return 48;
+
+    /* Steps through a pointer, and of an indexed element, whose value is
+       used. */
+    fa[1] = 1.5;
+    fp = &fa[1];
+    r = ++*fp;
+    if (r != 2.5 || fa[1] != 2.5) return 61;
+    r = --*fp;
+    if (r != 1.5 || fa[1] != 1.5) return 62;
+    r = (*fp)++;
+    if (r != 1.5 || fa[1] != 2.5) return 63;
+    u = 1;
+    r = --fa[u];
+    if (r != 1.5 || fa[1] != 1.5 || fa[0] != 0.0) return 64;
     return 0;
 }
