@@ -46,7 +46,9 @@ void generate_code(pcode_t* tree, symbol_t* return_label);
 void genCoverTree(pcode_t* tree);
 
 // Called once per function before its first tree: clears the temporary map
-// and finds the register variables whose lifetime spans a call.
+// and finds the register variables whose lifetime spans a call.  With
+// automatic locals it moves them into the function's frame (the forest's
+// frame size grows), so that each activation keeps its own.
 void genBeginFunctionTemporaries(list_t* forest);
 
 symbol_t* genGetReturnLabel();
