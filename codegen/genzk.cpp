@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -70,6 +71,12 @@ int calls_seen;
 std::unordered_map<const pcode_t*, int> alloc_calls;       // dry: calls seen when the slot was taken
 std::unordered_map<const pcode_t*, const pcode_t*> origin;  // dry: the node that took a slot passed on by -7
 std::unordered_set<const pcode_t*> live_across;             // slots to place in the save area
+
+// With automatic locals a function may be re-entered while one of its
+// activations waits in a call; its register variables live across a call
+// then sit in its frame, one set per activation.  Their symbols are the
+// compiler's own, kept until the next function.
+std::vector<symbol_t*> frame_temporaries;
 
 }  // namespace
 
@@ -415,6 +422,14 @@ void _set_area_length(symbol_t* sym, int length) {
     if (d && d->type == ARRAY_DECLARATOR) d->ecount = static_cast<uint32_t>(length);
 }
 
+void _free_frame_temporaries() {
+    for (symbol_t* sym : frame_temporaries) {
+        free_declarator_list(sym->declarator_list);
+        free(sym);
+    }
+    frame_temporaries.clear();
+}
+
 }  // namespace
 
 // --- interface --------------------------------------------------------------
@@ -438,6 +453,7 @@ void init_codegen() {
 }
 
 void uninit_codegen() {
+    _free_frame_temporaries();
     _set_area_length(module_tmpsym, max_allocation);
     _set_area_length(save_area.sym, save_allocation);
     // The areas go to a section of their own; an area no function used takes
@@ -464,7 +480,83 @@ bool genIsTemporaryArea(const symbol_t* sym) {
     return sym && (sym == module_tmpsym || sym == save_area.sym || sym == shared_area.sym);
 }
 
+namespace {
+
+int _register_size(const pcode_t* reg) { return static_cast<int>(reg->opcode - I_REG8) + 1; }
+
+// An automatic array of `size` bytes at `offset` of the frame.
+symbol_t* _frame_temporary(int offset, int size) {
+    auto* sym = static_cast<symbol_t*>(calloc(1, sizeof(symbol_t)));
+    if (!sym) post_error(100);
+    frame_temporaries.push_back(sym);
+    snprintf(sym->name, sizeof sym->name, "_frame_tmp%d", offset);
+    sym->internal_flag = 1;
+    sym->type = BASIC_SYM_TYPE;
+    sym->storage_class = AUTO_CLASS;
+    sym->location = RAM_LOCATION;
+    sym->range = intGetDefaultRamRange();
+    sym->basetype = UNSIGNED_CHAR_TYPE;
+    sym->offset = offset;
+    sym->declarator_list = list_create(sizeof(declarator_t));
+    if (!sym->declarator_list) post_error(100);
+    declarator_t* d = add_unary_declarator_to_declarator_list(sym->declarator_list);
+    d->type = ARRAY_DECLARATOR;
+    d->ecount = static_cast<uint32_t>(size);
+    d->location = RAM_LOCATION;
+    d->range = sym->range;
+    return sym;
+}
+
+// Moves the register variables live across a call into the function's
+// frame, above its locals: each becomes an automatic variable, and its
+// allocation and release trees do nothing.  Registers whose lifetimes do
+// not overlap share bytes.
+void _move_live_across_to_frame(list_t* forest) {
+    auto** first = static_cast<pcode_t**>(list_first(forest));
+    auto** last = static_cast<pcode_t**>(list_last(forest));
+    if (!first || !last || !*first || !*last || (*first)->opcode != I_BEGINFUNCTION ||
+        (*last)->opcode != I_ENDFUNCTION)
+        return;
+    const int locals = (*first)->varoffset;
+    std::vector<unsigned char> used;  // the bytes above the locals
+    std::unordered_map<const pcode_t*, std::pair<int, int>> slots;  // start and size
+    int extension = 0;
+    for (auto** slot = first; slot; slot = static_cast<pcode_t**>(list_next(slot))) {
+        pcode_t* t = *slot;
+        if (!t || !t->left || !live_across.count(t->left)) continue;
+        pcode_t* reg = t->left;
+        if (t->opcode >= I_ALLOCREG8 && t->opcode <= I_ALLOCREG32 && !slots.count(reg)) {
+            const int n = _register_size(reg);
+            int run = 0, at = -1;
+            for (int i = 0; at < 0; ++i) {
+                if (i == static_cast<int>(used.size())) used.push_back(0);
+                run = used[static_cast<size_t>(i)] ? 0 : run + 1;
+                if (run == n) at = i - n + 1;
+            }
+            std::fill(used.begin() + at, used.begin() + at + n, 1);
+            extension = std::max(extension, at + n);
+            slots[reg] = {at, n};
+            reg->opcode = I_VARIABLE;
+            reg->value.symbol = _frame_temporary(locals + at, n);
+            reg->value.offset = 0;
+            t->opcode = I_NOP;
+        } else if (t->opcode >= I_FREEREG8 && t->opcode <= I_FREEREG32 && slots.count(reg)) {
+            const auto [at, n] = slots[reg];
+            std::fill(used.begin() + at, used.begin() + at + n, 0);
+            t->opcode = I_NOP;
+        }
+    }
+    // A moved register is an ordinary variable now: a temporary that holds
+    // its value is not live across a call.
+    for (const auto& moved : slots) live_across.erase(moved.first);
+    (*first)->varoffset = locals + extension;
+    (*last)->varoffset = locals + extension;
+}
+
+}  // namespace
+
 void genBeginFunctionTemporaries(list_t* forest) {
+    _free_frame_temporaries();
     memset(shared_area.map, 0, sizeof shared_area.map);
     memset(save_area.map, 0, sizeof save_area.map);
     func_allocation = 0;
@@ -498,6 +590,7 @@ void genBeginFunctionTemporaries(list_t* forest) {
             if (!fresh_regs.empty()) _forget_named_regs(t, &fresh_regs);
         }
     }
+    if (!intAreLocalsStatic()) _move_live_across_to_frame(forest);
 }
 
 void genCoverTree(pcode_t* tree) {
@@ -867,6 +960,7 @@ void genzk_reset() {
     alloc_calls.clear();
     origin.clear();
     live_across.clear();
+    _free_frame_temporaries();
     module_tmpsym = nullptr;
     save_area.sym = shared_area.sym = nullptr;
     return_label = nullptr;

@@ -153,6 +153,36 @@ TEST_F(Selector, ConditionalCostsRefuseOperandsTheEmitterCannotTake) {
     }
 }
 
+TEST_F(Selector, AFarAutomaticVariableIsReadInItsOwnWidth) {
+    symbol_t* l = sym("l", UNSIGNED_LONG_TYPE, AUTO_CLASS, RAM_LOCATION, FAR_RANGE);
+    // if (l): all four bytes are tested, not the low three.
+    pcode_t* test = op(I_IF, var(l));
+    genCoverTree(test);
+    EXPECT_EQ(rule(test->left, "ref24fram"), 0);
+    EXPECT_EQ(rule(test->left, "bool"), 831);  // bool: loc32
+
+    // A 3-byte automatic (a far ROM pointer) is still a 24-bit reference.
+    type_t t24 = fx::make_type(CHAR_TYPE, {fx::ptr(RAM_LOCATION, FAR_RANGE)}, ROM_LOCATION, FAR_RANGE);
+    symbol_t* p = fx::make_symbol("p", t24);
+    free_type(&t24);
+    p->storage_class = AUTO_CLASS;
+    syms.push_back(p);
+    pcode_t* pv = var(p);
+    genCoverTree(op(I_IF, pv));
+    EXPECT_EQ(rule(pv, "ref24fram"), 963);
+    EXPECT_EQ(rule(pv, "bool"), 901);  // bool: loc24
+
+    // A statement that names a far automatic of any other size is covered.
+    type_t t5 = fx::make_type(UNSIGNED_CHAR_TYPE, {fx::arr(5, RAM_LOCATION, FAR_RANGE)}, RAM_LOCATION, FAR_RANGE);
+    symbol_t* a = fx::make_symbol("a", t5);
+    free_type(&t5);
+    a->storage_class = AUTO_CLASS;
+    syms.push_back(a);
+    pcode_t* named = var(a);
+    genCoverTree(named);
+    EXPECT_EQ(rule(named, "stmt"), 1320);
+}
+
 TEST_F(Selector, AddingOneIsCheaperThanAddingTwo) {
     symbol_t* x = sym("x", UNSIGNED_CHAR_TYPE);
     pcode_t* one = op(I_ADD8U, var(x), k(I_CONSTANT8, 1));
@@ -427,6 +457,102 @@ TEST_F(Temporaries, ACallsResultRegisterIsKeptOnlyWhenALaterCallFollows) {
     EXPECT_EQ(held->x.loc, genGetSaveSym());
     EXPECT_EQ(inner->x.loc, genGetTempSym());
     EXPECT_EQ(genGetSaveAllocation(), 1);
+}
+
+TEST_F(Temporaries, WithAutomaticLocalsAValueHeldAcrossACallLivesInTheFrame) {
+    // A function that may be re-entered while it waits in a call keeps such
+    // a value per activation: above its 3 bytes of locals.
+    //   c = f() + (g() + f());   f's first result is held while g and f
+    //                             run, g's while f runs; then, after both
+    //                             are released, d = f() + g() holds a
+    //                             byte again, which takes the first one.
+    symbol_t* f = function("f", NEAR_RANGE);
+    symbol_t* g = function("g", NEAR_RANGE);
+    symbol_t* c = sym("c", UNSIGNED_CHAR_TYPE);
+    auto build = [&](pcode_t** first, pcode_t** second, pcode_t** third, pcode_t** later,
+                     std::vector<pcode_t*>* bookkeeping) {
+        pcode_t* begin = op(I_BEGINFUNCTION);
+        begin->varoffset = 3;
+        pcode_t* end = op(I_ENDFUNCTION);
+        end->varoffset = 3;
+        pcode_t *inner, *latest;
+        std::vector<pcode_t*> trees{begin};
+        auto held_call = [&](pcode_t** reg, symbol_t* fn) {
+            pcode_t* alloc = allocate_register(reg);
+            bookkeeping->push_back(alloc);
+            trees.push_back(alloc);
+            trees.push_back(op(I_MOV8, *reg, call(fn, UNSIGNED_CHAR_TYPE), UNSIGNED_CHAR_TYPE));
+        };
+        auto release = [&](pcode_t* reg) {
+            pcode_t* t = op(I_FREEREG8, reg);
+            bookkeeping->push_back(t);
+            trees.push_back(t);
+        };
+        held_call(first, f);
+        held_call(second, g);
+        held_call(third, f);
+        trees.push_back(op(I_MOV8, var(c),
+                           op(I_ADD8U, *first, op(I_ADD8U, *second, *third, UNSIGNED_CHAR_TYPE),
+                              UNSIGNED_CHAR_TYPE),
+                           UNSIGNED_CHAR_TYPE));
+        release(*third);
+        release(*second);
+        release(*first);
+        held_call(later, f);
+        held_call(&latest, g);
+        inner = latest;
+        trees.push_back(op(I_MOV8, var(c), op(I_ADD8U, *later, inner, UNSIGNED_CHAR_TYPE), UNSIGNED_CHAR_TYPE));
+        release(inner);
+        release(*later);
+        trees.push_back(end);
+        list_t* forest = list_create(sizeof(pcode_t*));
+        for (pcode_t* t : trees) *static_cast<pcode_t**>(list_append(forest)) = t;
+        return forest;
+    };
+
+    intSetLocalsStaticFlag(0);
+    pcode_t *first, *second, *third, *later;
+    std::vector<pcode_t*> bookkeeping;
+    list_t* forest = build(&first, &second, &third, &later, &bookkeeping);
+    genBeginFunctionTemporaries(forest);
+    for (auto** t = static_cast<pcode_t**>(list_first(forest)); t; t = static_cast<pcode_t**>(list_next(t)))
+        genCoverTree(*t);
+    EXPECT_EQ(get_error_count(), 0u);
+    for (pcode_t* held : {first, second, later}) {
+        ASSERT_EQ(held->opcode, I_VARIABLE);
+        ASSERT_NE(held->value.symbol, nullptr);
+        EXPECT_EQ(held->value.symbol->storage_class, AUTO_CLASS);
+    }
+    EXPECT_EQ(first->value.symbol->offset, 3);
+    EXPECT_EQ(second->value.symbol->offset, 4);
+    EXPECT_EQ(later->value.symbol->offset, 3);  // the first byte is free again
+    EXPECT_EQ(third->opcode, I_REG8);           // nothing runs while it is held
+    EXPECT_EQ(third->x.loc, genGetTempSym());
+    int moved = 0;
+    for (pcode_t* t : bookkeeping) {  // a moved register's allocation and release do nothing
+        const bool is_moved = t->left->opcode == I_VARIABLE;
+        moved += is_moved;
+        EXPECT_EQ(t->opcode == I_NOP, is_moved);
+    }
+    EXPECT_EQ(moved, 6);
+    auto** begin = static_cast<pcode_t**>(list_first(forest));
+    auto** end = static_cast<pcode_t**>(list_last(forest));
+    EXPECT_EQ((*begin)->varoffset, 5);
+    EXPECT_EQ((*end)->varoffset, 5);
+    EXPECT_EQ(genGetSaveAllocation(), 0);
+    list_free(forest, nullptr);
+
+    // With static locals nothing is re-entered: the save area serves.
+    intSetLocalsStaticFlag(1);
+    bookkeeping.clear();
+    forest = build(&first, &second, &third, &later, &bookkeeping);
+    genBeginFunctionTemporaries(forest);
+    for (auto** t = static_cast<pcode_t**>(list_first(forest)); t; t = static_cast<pcode_t**>(list_next(t)))
+        genCoverTree(*t);
+    EXPECT_EQ(first->opcode, I_REG8);
+    EXPECT_EQ(first->x.loc, genGetSaveSym());
+    EXPECT_EQ((*static_cast<pcode_t**>(list_first(forest)))->varoffset, 3);
+    list_free(forest, nullptr);
 }
 
 // --- reduction ----------------------------------------------------------------------
