@@ -98,13 +98,14 @@ void genGetBitfield(const genargs_t* a) {
 }
 
 // The value in WREG goes into the field; WREG ends holding the field's new
-// value (sign-extended for a signed field).  One bit is set or cleared from bit 0 of the value; a wider field
-// is merged as f ^ ((f ^ v) & mask).
+// value (sign-extended for a signed field).  One bit is set or cleared from
+// bit 0 of the value; a wider field is merged as f ^ ((f ^ v) & mask).
 void genSetBitfield(const genargs_t* a) {
     const pcode_t* field = a->node;
     loc_t x;
     // Reaching the stack takes WREG: the value waits in PRODH.
-    const bool on_stack = !_through_pointer(field) && field->left->value.symbol->storage_class == AUTO_CLASS;
+    const bool on_stack =
+        !_through_pointer(field) && field->left->value.symbol->storage_class == AUTO_CLASS;
     if (on_stack) f1(MOVWF, L(PRODHsym));
     if (!_field_or_pointed_byte(field, &x)) return;
     if (on_stack) movfp(L(PRODHsym), L(WREGsym));

@@ -8,7 +8,7 @@ pcode_t* assignment_expression(pcode_t* dst, pcode_t* src, int op);
 // minus one, for objects that no single node steps (a bit field, a float
 // reached through a pointer): op is '+' or '-'.  A post form's value is the
 // old one, kept in a temporary.
-pcode_t* do_step_as_assignment(pcode_t* field, int op, int post);
+pcode_t* do_step_as_assignment(pcode_t* obj, int op, int post);
 // The store of src into dst, src converted to dst's type; the result is
 // never an lvalue.
 pcode_t* do_assignment(pcode_t* dst, pcode_t* src, int const_matters);
