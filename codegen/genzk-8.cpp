@@ -64,7 +64,36 @@ symbol_t* genScratchRegister(int i) {
     return regs[i];
 }
 
-void genSelectNearPointerBank() { genBankSelect(get_globalsym("_stack")); }
+symbol_t* genNearPointee(const pcode_t* pointer) {
+    for (const pcode_t* p = pointer; p != nullptr;) {
+        switch (p->opcode) {
+            case I_REF_RAM8: {
+                const pcode_t* v = p->left;
+                if (v == nullptr || v->opcode != I_VARIABLE || v->value.symbol == nullptr) return nullptr;
+                symbol_t* sym = v->value.symbol;
+                if (sym->alias) sym = sym->alias;
+                if (sym->storage_class == AUTO_CLASS || get_symbol_location(sym) != RAM_LOCATION)
+                    return nullptr;
+                return sym;
+            }
+            case I_ADD8U:
+            case I_SUB8U:
+                // Pointer arithmetic keeps the pointer on the left; an index
+                // added to or taken from it stays within the object.
+                if (p->left == nullptr || !is_pcode_pointer(p->left)) return nullptr;
+                p = p->left;
+                break;
+            default:
+                return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+void genSelectNearPointerBank(const pcode_t* pointer) {
+    symbol_t* pointee = genNearPointee(pointer);
+    genBankSelect(pointee ? pointee : get_globalsym("_stack"));
+}
 
 symbol_t* genKidSym(const pcode_t* kid) {
     GEN_ASSERT(kid->x.loc != nullptr, "kid->x.loc != NULL");
@@ -299,7 +328,7 @@ void genStoreWREG(const genargs_t* a) {
         // (A read's value stored by the chain rule into a temporary has no
         // pattern of its own and is stored as any other value.)
         genFileOp1(MOVWF, FSR0sym, 0);
-        genSelectNearPointerBank();
+        genSelectNearPointerBank(a->node->left);
         return;
     }
     if (a->node->opcode == I_LD8_RAM8 && !to_location) {
@@ -315,7 +344,7 @@ void genMov8bit(const genargs_t* a) {
     if (is_rd_opcode(a->node->opcode)) {
         // A near pointer held in the byte FSR0 points at.
         genMovfp(INDF0sym, 0, FSR0sym, "8-bit assignment");
-        genSelectNearPointerBank();
+        genSelectNearPointerBank(a->node->left);
         return;
     }
     if (a->npat == 0) {

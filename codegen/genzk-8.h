@@ -26,10 +26,17 @@ bool genIsCoreRegister(const symbol_t* sym);
 enum { GEN_SCRATCH_REGISTERS = 4 };
 symbol_t* genScratchRegister(int i);
 
-// A near pointer holds an 8-bit address in the bank of the software stack
-// (the linker puts the stack with the near data in bank 0 while both fit):
-// selects that bank once FSR0 holds the pointer, before INDF0 is used.
-void genSelectNearPointerBank();
+// A near pointer holds an 8-bit address and no bank.  When the pointer
+// expression names the static object it points into (its address, plus an
+// index or a member offset: no object straddles a bank), that object's bank
+// is selected; otherwise the software stack's bank, where the automatic
+// objects live (the linker puts the stack with the near data in bank 0
+// while both fit).  Called once FSR0 holds the pointer, before INDF0 is
+// used; `pointer` is the pointer expression (the read's or store's left).
+void genSelectNearPointerBank(const pcode_t* pointer);
+// The static RAM object a near pointer expression points into, when the
+// expression names one; else null.
+symbol_t* genNearPointee(const pcode_t* pointer);
 
 // Where a reduced kid's value lives; its location must be set.
 symbol_t* genKidSym(const pcode_t* kid);

@@ -3,8 +3,8 @@
 // and writing the object it points at, increments through the pointer, and
 // pointer arithmetic.
 //
-// A near pointer is one byte, an address in the bank of the software stack
-// (genSelectNearPointerBank).  A far pointer is two bytes: the address, then
+// A near pointer is one byte, an address in the bank of the object the
+// expression names, or else of the software stack (genSelectNearPointerBank).  A far pointer is two bytes: the address, then
 // the bank.
 // Once FSR0 is loaded, nothing may select another bank before the object is
 // reached through INDF0, so the bytes of a value that lives in a banked
@@ -70,16 +70,17 @@ void _select_pointer_bank(symbol_t* hi, int32_t off) {
     genSetCurrentSFRbank(-1);
 }
 
-// FSR0 (and BSR for a far pointer) from the pointer operand `kid`: a
+// FSR0 (and BSR) from the pointer operand of the rule's read or store: a
 // location, or WREG / wreg16.
-void _point(const pcode_t* kid, bool far) {
+void _point(const genargs_t* a, bool far) {
+    const pcode_t* kid = a->kids[0];
     const bool in_registers = genKidIs(kid, "wreg") || genKidIs(kid, "wreg16");
     if (in_registers)
         genFileOp1(MOVWF, FSR0sym, 0);
     else
         genMovfp(genKidSym(kid), genKidOffset(kid), FSR0sym);
     if (!far) {
-        genSelectNearPointerBank();
+        genSelectNearPointerBank(a->node->left);
         return;
     }
     if (in_registers)
@@ -164,7 +165,7 @@ void _store_location(const genargs_t* a, bool far) {
     const int n = _object_size(a->node->opcode);
     const pcode_t* v = a->kids[1];
     _gather(genKidSym(v), genKidOffset(v), n, "store the value");
-    _point(a->kids[0], far);
+    _point(a, far);
     _scatter_indirect(n);
 }
 
@@ -258,11 +259,11 @@ void _step32_indirect(const genargs_t* a, bool increment, bool post) {
 
 // --- pointer loads --------------------------------------------------------------
 
-void genRam8Load(const genargs_t* a) { _point(a->kids[0], false); }
+void genRam8Load(const genargs_t* a) { _point(a, false); }
 
-void genRam16Load(const genargs_t* a) { _point(a->kids[0], true); }
+void genRam16Load(const genargs_t* a) { _point(a, true); }
 
-void genRam16LoadWREG(const genargs_t* a) { _point(a->kids[0], true); }
+void genRam16LoadWREG(const genargs_t* a) { _point(a, true); }
 
 // --- addresses -------------------------------------------------------------------
 
@@ -306,7 +307,7 @@ void genRam8Store16bit(const genargs_t* a) {
         return;
     }
     // The value stays in wreg16.
-    _point(a->kids[0], false);
+    _point(a, false);
     genFileOp1(MOVWF, INDF0sym, 0, "store the value");
     genFileOp(INCF, FSR0sym, 0, 1);
     genMovpf(FSR1sym, INDF0sym, 0);
@@ -315,14 +316,14 @@ void genRam8Store16bit(const genargs_t* a) {
 // Loading BSR through WREG would lose the value: it waits in PRODL.
 void genRam16Store8bit(const genargs_t* a) {
     genFileOp1(MOVWF, PRODLsym, 0, "store the value");
-    _point(a->kids[0], true);
+    _point(a, true);
     genMovpf(PRODLsym, INDF0sym, 0);
     if (_value_in(a, "wreg")) genMovfp(PRODLsym, 0, WREGsym);
 }
 
 void genRam16Store16bit(const genargs_t* a) {
     genFileOp1(MOVWF, PRODLsym, 0, "store the value");
-    _point(a->kids[0], true);
+    _point(a, true);
     genMovpf(PRODLsym, INDF0sym, 0);
     genFileOp(INCF, FSR0sym, 0, 1);
     genMovpf(FSR1sym, INDF0sym, 0);
@@ -330,17 +331,17 @@ void genRam16Store16bit(const genargs_t* a) {
 }
 
 void genRam8StoreConstant(const genargs_t* a) {
-    _point(a->kids[0], false);
+    _point(a, false);
     _set_indirect(_constant_bits(a), _object_size(a->node->opcode), _value_in(a, "wreg"));
 }
 
 void genRam16StoreConstant(const genargs_t* a) {
-    _point(a->kids[0], _is_far(a->node->opcode));
+    _point(a, _is_far(a->node->opcode));
     _set_indirect(_constant_bits(a), _object_size(a->node->opcode), _value_in(a, "wreg"));
 }
 
 void genRam8StoreFloatConstant(const genargs_t* a) {
-    _point(a->kids[0], false);
+    _point(a, false);
     _set_indirect(_constant_bits(a), 4, false);
 }
 
