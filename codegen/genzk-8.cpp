@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 #include "codegen/genarith.h"
 #include "codegen/genlayer.h"
@@ -88,6 +89,55 @@ symbol_t* genNearPointee(const pcode_t* pointer) {
         }
     }
     return nullptr;
+}
+
+namespace {
+
+// Per I_REF_RAM8 node of the tree being reduced: how many parents use it,
+// and how many of them as the base of a read or store through it.
+struct near_ref_uses_t {
+    int uses = 0;
+    int as_base = 0;
+};
+std::unordered_map<const pcode_t*, near_ref_uses_t> near_refs;
+
+// A read or store through a near pointer: its left kid is the pointer.
+bool _is_near_access(int opcode) {
+    const char* n = get_iopcode_name(opcode);
+    const size_t len = strlen(n);
+    if (len < 5 || strcmp(n + len - 5, "_RAM8") != 0) return false;
+    return strncmp(n, "I_RD", 4) == 0 || strncmp(n, "I_LD", 4) == 0 || strncmp(n, "I_GETBITF", 9) == 0 ||
+           strncmp(n, "I_SETBITF", 9) == 0;
+}
+
+void _count_near_refs(const pcode_t* p, bool as_base) {
+    if (p == nullptr) return;
+    if (p->opcode == I_REF_RAM8) {
+        near_ref_uses_t& u = near_refs[p];
+        ++u.uses;
+        if (as_base) ++u.as_base;
+        return;
+    }
+    if (as_base && (p->opcode == I_ADD8U || p->opcode == I_SUB8U) && p->left && is_pcode_pointer(p->left)) {
+        _count_near_refs(p->left, true);
+        _count_near_refs(p->right, false);
+        return;
+    }
+    const bool access = _is_near_access(p->opcode);
+    _count_near_refs(p->left, access);
+    _count_near_refs(p->right, false);
+}
+
+}  // namespace
+
+void genFindNearPointerBases(const pcode_t* tree) {
+    near_refs.clear();
+    _count_near_refs(tree, false);
+}
+
+bool genIsNearPointerBase(const pcode_t* ref) {
+    auto it = near_refs.find(ref);
+    return it != near_refs.end() && it->second.uses == it->second.as_base;
 }
 
 void genSelectNearPointerBank(const pcode_t* pointer) {

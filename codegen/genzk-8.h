@@ -37,6 +37,13 @@ void genSelectNearPointerBank(const pcode_t* pointer);
 // The static RAM object a near pointer expression points into, when the
 // expression names one; else null.
 symbol_t* genNearPointee(const pcode_t* pointer);
+// Before a tree is reduced (null: after): finds the near addresses of static
+// objects (I_REF_RAM8 nodes) that only serve reads and stores through them,
+// where the object's own bank is selected.  Any other near address becomes a
+// pointer value that reaches the stack's bank, and is written with the
+// relocation that has the linker check the object lies there.
+void genFindNearPointerBases(const pcode_t* tree);
+bool genIsNearPointerBase(const pcode_t* ref);
 
 // Where a reduced kid's value lives; its location must be set.
 symbol_t* genKidSym(const pcode_t* kid);

@@ -169,8 +169,9 @@ void _store_location(const genargs_t* a, bool far) {
     _scatter_indirect(n);
 }
 
-// The address of the pattern's variable: its low byte into WREG.
-void _address_low(const pcode_t* var) {
+// The address of the pattern's variable: its low byte into WREG.  `near`:
+// a near address that may become a pointer value.
+void _address_low(const pcode_t* var, bool near = false) {
     symbol_t* sym = var->value.symbol;
     if (_is_auto(sym)) {
         symbol_t* stack = get_globalsym("_stack");
@@ -180,7 +181,7 @@ void _address_low(const pcode_t* var) {
         return;
     }
     instruction_t* r = add_instruction(MOVLW, nullptr);
-    set_variable_operand(r, 0, sym, var->value.offset, RELOCT_LOW);
+    set_variable_operand(r, 0, sym, var->value.offset, near ? RELOCT_NEAR : RELOCT_LOW);
 }
 
 // Its bank, the high byte of a far address, into WREG.
@@ -270,7 +271,7 @@ void genRam16LoadWREG(const genargs_t* a) { _point(a, true); }
 void genRam8Ref(const genargs_t* a) {
     const pcode_t* v = _pattern_node(a, I_VARIABLE);
     GEN_ASSERT(v != nullptr, "dst != NULL");
-    _address_low(v);
+    _address_low(v, !genIsNearPointerBase(a->node));
     if (!_value_in(a, "wreg")) {
         GEN_ASSERT(a->dst != nullptr, "dst != NULL");
         genStoreByte(a->dst, a->dst_offset);
