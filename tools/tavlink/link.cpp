@@ -956,16 +956,22 @@ void defineLinkerSymbols(linker_t& L) {
 }
 
 // The GPR bank that holds most of the objects whose near addresses become
-// pointer values (NEAR relocations), or -1 when there are none.
-int nearPointerBank(linker_t& L) {
+// pointer values (NEAR relocations), or -1 when there are none; *frames:
+// whether code reads or writes the stack pointer (functions with automatic
+// variables), not only selects its bank.
+int nearPointerBank(linker_t& L, bool* frames) {
     std::vector<unsigned> count(L.model->gprBanks, 0);
     bool any = false;
+    *frames = false;
     const size_t errorsBefore = L.errors.size();  // relocate reports them
     for (const auto& s : L.secs) {  // code is placed later: its targets are not
         const object_t& o = L.objs[s.obj];
         const scnhdr& h = o.c->cSection[s.number - 1].cScnHdr;
         const reloc* rel = o.c->cSection[s.number - 1].cReloc;
         for (unsigned k = 0; k < h.s_nreloc; ++k) {
+            if (rel[k].r_type == R_FILE && rel[k].r_symndx < o.c->cFileHdr.f_nsyms &&
+                coff_getSymbolName(o.c, &o.c->cSymbol[rel[k].r_symndx]) == std::string(kStack))
+                *frames = true;
             if (rel[k].r_type != R_NEAR) continue;
             target_t t;
             if (!resolve(L, o, rel[k].r_symndx, &t, "")) continue;
@@ -988,7 +994,8 @@ void placeStack(linker_t& L) {
     // Otherwise it takes the largest free run of bank 0 when that holds
     // kStackInBankZero bytes, else the largest free run of any bank.  Its
     // first byte is the pointer, the rest the stack, growing upward.
-    const int nearBank = nearPointerBank(L);
+    bool frames = false;
+    const int nearBank = nearPointerBank(L, &frames);
     uint32_t bestStart = 0, bestLen = 0;
     for (unsigned b = nearBank < 0 ? 0 : static_cast<unsigned>(nearBank); b < L.model->gprBanks; ++b) {
         if (nearBank >= 0 && b != static_cast<unsigned>(nearBank)) break;
@@ -1004,6 +1011,14 @@ void placeStack(linker_t& L) {
             if (!o) break;
             a = std::max(a, o->second.end);
         }
+    }
+    if (nearBank >= 0 && frames && bestLen < kStackInBankZero) {
+        // Automatic variables would overrun it, and its 8-bit pointer wraps
+        // onto the registers.
+        L.error(fmt("only %u bytes of bank %d, which near pointers reach, are left for the software "
+                    "stack; functions with automatic variables need at least %u",
+                    bestLen, nearBank, kStackInBankZero));
+        return;
     }
     if (bestLen < 2) {
         if (nearBank >= 0)

@@ -1,13 +1,12 @@
 /* Near data beyond bank 0, read and written through near pointers, with
-   the locals static and automatic.  The initialised tables (200 bytes)
-   nearly fill bank 0, so the uninitialised buffer lands in bank 1 and too
-   little of bank 0 is left for the software stack to go there by size
-   alone: a read or store through a near pointer must reach the bank of the
-   object it points at, not whichever bank the stack took.  The tables are
-   also walked through pointer values, which reach the stack's bank: the
-   linker puts the stack with them.  Under the far data models the same
-   accesses go through far pointers.  A failure returns the number of the
-   check. */
+   the locals static and automatic.  The initialised tables (200 bytes) fill
+   bank 0 nearly, read by index only: a read through a near pointer must
+   select the bank of the object it points into, not whichever bank the
+   stack took.  The uninitialised arrays land in bank 1 and are also reached
+   through pointer values (arguments, a local, an initial value), which
+   reach the stack's bank: the linker puts the stack with them.  Under the
+   far data models the same accesses go through far pointers.  A failure
+   returns the number of the check. */
 
 unsigned char t1[100] = {
     11, 48, 85, 122, 159, 196, 233, 14, 51, 88, 125, 162, 199, 236, 17, 54,
@@ -27,7 +26,11 @@ int t2[50] = {
     11000, 11700, 12400, 13100, 13800, 14500, 15200, 15900, 16600, 17300,
 };
 
-unsigned char buf[150];
+unsigned char buf[100];
+int wb[20];
+
+/* A near pointer's initial value. */
+unsigned char *tp = &buf[5];
 
 unsigned int sum_bytes(const unsigned char *p, unsigned char n)
 {
@@ -55,16 +58,18 @@ unsigned char check(void)
     if (s != 12474u) return 1;
     for (i = 0; i < 50; i++) l += t2[i];
     if (l != 7500L) return 2;
-    for (i = 0; i < 150; i++) buf[i] = (unsigned char)(i ^ 0x5A);
-    for (i = 0; i < 150; i++)
-        if (buf[i] != (unsigned char)(i ^ 0x5A)) return 3;
-    if (buf[149] != (unsigned char)(149 ^ 0x5A) || t1[99] != 90) return 4;
-    if (sum_bytes(t1, 100) != 12474u) return 5;
-    if (sum_bytes(&t1[40], 10) != 1471u) return 6;
-    if (sum_words(t2, 50) != 7500L) return 7;
-    w = &t2[7];
+    for (i = 0; i < 100; i++) buf[i] = t1[i] ^ 0x5A;
+    for (i = 0; i < 100; i++)
+        if (buf[i] != (unsigned char)(t1[i] ^ 0x5A)) return 3;
+    if (buf[99] != 0 || t1[99] != 90) return 4;
+    if (sum_bytes(buf, 100) != 12442u) return 5;
+    if (sum_bytes(&buf[40], 10) != 1327u) return 6;
+    for (i = 0; i < 20; i++) wb[i] = t2[i];
+    if (sum_words(wb, 20) != -207000L) return 7;
+    w = &wb[7];
     *w += 5;
-    if (t2[7] != -12095 || *w != -12095) return 8;
+    if (wb[7] != -12095 || *w != -12095) return 8;
+    if (*tp != 158 || tp[2] != 84) return 9;
     return 0;
 }
 

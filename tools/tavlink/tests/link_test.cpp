@@ -534,16 +534,25 @@ TEST_F(Link, NearAddressesShareTheStacksBank) {
         uint32_t fill;                 // bytes of bank 0 taken before the objects
         std::vector<uint32_t> inData;  // objects whose near address initialised data holds
         std::vector<uint32_t> inCode;  // ... that code loads
+        bool frames;                   // code reads the stack pointer
         int stackBank;                 // -1: refused
+        const char* refusal;
     } const cases[] = {
         // Without near addresses, bank 0 is too full for the stack.
-        {"none", 0xE0 - 20, {}, {}, 1},
-        // With them, the stack follows the objects, even into a small run.
-        {"code, bank 0", 0xE0 - 20, {}, {0}, 0},
-        {"data, bank 0", 0xE0 - 20, {0}, {}, 0},
-        {"code, bank 2", 0, {}, {0x220}, 2},
-        {"data and code, bank 2", 0, {0x230}, {0x220}, 2},
-        {"two banks", 0, {0x230}, {0x120}, -1},
+        {"none", 0xE0 - 20, {}, {}, true, 1, nullptr},
+        // With them, the stack follows the objects, into a small run only
+        // while no function has automatic variables.
+        {"code, bank 0", 0xE0 - 20, {}, {0}, false, 0, nullptr},
+        {"data, bank 0", 0xE0 - 20, {0}, {}, false, 0, nullptr},
+        {"code, bank 2", 0, {}, {0x220}, true, 2, nullptr},
+        {"data and code, bank 2", 0, {0x230}, {0x220}, false, 2, nullptr},
+        // A tie goes to the lower bank.
+        {"two banks", 0, {0x230}, {0x120}, false, -1,
+         "NEAR relocation of 'obj0'+1: it lies in bank 2, but near pointers reach the software "
+         "stack's bank 1"},
+        {"frames in a small run", 0xE0 - 20, {}, {0}, true, -1,
+         "only 16 bytes of bank 0, which near pointers reach, are left for the software stack; "
+         "functions with automatic variables need at least 32"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -567,13 +576,15 @@ TEST_F(Link, NearAddressesShareTheStacksBank) {
             const int code = o.code(".code_p" + std::to_string(i), {0xB000, 0x0002});
             o.rel(code, 0, targets[t], 1, 11);
         }
+        if (c.frames) {  // BANKSEL; MOVFP _stack,WREG; RETURN
+            const int code = o.code(".code_frame", {0x0000, 0x6A00, 0x0002});
+            const int stack = o.ext("_stack");
+            o.rel(code, 0, stack, 0, 6);
+            o.rel(code, 2, stack, 0, 10);
+        }
         if (c.stackBank < 0) {
             EXPECT_FALSE(link({o}));
-            // A tie goes to the lower bank.
-            EXPECT_NE(error.find("NEAR relocation of 'obj0'+1: it lies in bank 2, but near pointers "
-                                 "reach the software stack's bank 1"),
-                      std::string::npos)
-                << error;
+            EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
             EXPECT_FALSE(fs::exists(hex()));
             continue;
         }
