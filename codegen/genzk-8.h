@@ -30,9 +30,10 @@ symbol_t* genScratchRegister(int i);
 // expression names the static object it points into (its address, plus an
 // index or a member offset: no object straddles a bank), that object's bank
 // is selected; otherwise the software stack's bank, where the automatic
-// objects live (the linker puts the stack with the near data in bank 0
-// while both fit).  Called once FSR0 holds the pointer, before INDF0 is
-// used; `pointer` is the pointer expression (the read's or store's left).
+// objects live and where the linker puts the stack with the objects whose
+// near addresses become pointer values.  Called once FSR0 holds the
+// pointer, before INDF0 is used; `pointer` is the pointer expression (the
+// read's or store's left).
 void genSelectNearPointerBank(const pcode_t* pointer);
 // The static RAM object a near pointer expression points into, when the
 // expression names one; else null.

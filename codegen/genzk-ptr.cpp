@@ -4,8 +4,8 @@
 // pointer arithmetic.
 //
 // A near pointer is one byte, an address in the bank of the object the
-// expression names, or else of the software stack (genSelectNearPointerBank).  A far pointer is two bytes: the address, then
-// the bank.
+// expression names, or else of the software stack (genSelectNearPointerBank).
+// A far pointer is two bytes: the address, then the bank.
 // Once FSR0 is loaded, nothing may select another bank before the object is
 // reached through INDF0, so the bytes of a value that lives in a banked
 // location are first gathered in core registers (WREG, FSR1, PRODL, PRODH,
