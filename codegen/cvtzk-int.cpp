@@ -61,10 +61,38 @@ void _place_low(const genargs_t* a, int bytes, const char* comment) {
     genMoveBytes(a->dst, a->dst_offset, genKidSym(a->kids[0]), genKidOffset(a->kids[0]), bytes, comment);
 }
 
+// A near pointer's value is an address in the software stack's bank: made
+// far, that bank is its high byte.
+void _stack_bank_into_wreg() {
+    instruction_t* r = add_instruction(MOVLW, nullptr);
+    set_variable_operand(r, 0, get_globalsym("_stack"), 0, RELOCT_HIGH);
+}
+
+void _near_to_far(const genargs_t* a) {
+    if (strncmp(genRuleText(a->rule), "wreg16:", 7) == 0) {
+        // WREG keeps the address; the bank reaches FSR1 by exchange, as no
+        // literal goes anywhere but WREG.
+        genFileOp1(MOVWF, FSR1sym, 0, "A near pointer made far: the stack's bank");
+        _stack_bank_into_wreg();
+        genFileOp(XORWF, FSR1sym, 0, 1);
+        genFileOp(XORWF, FSR1sym, 0, 0);
+        genFileOp(XORWF, FSR1sym, 0, 1);
+        return;
+    }
+    GEN_ASSERT(a->dst != nullptr, "dst != NULL");
+    _place_low(a, 1, "A near pointer made far: the stack's bank");
+    _stack_bank_into_wreg();
+    genFileOp1(MOVWF, a->dst, a->dst_offset + 1);
+}
+
 }  // namespace
 
 void genCvt8to16(const genargs_t* a) {
     const bool is_signed = _source_is_signed(a);
+    if (a->node->opcode == I_RAM8TORAM16) {
+        _near_to_far(a);
+        return;
+    }
     if (strncmp(genRuleText(a->rule), "wreg16:", 7) == 0) {
         // The value stays in WREG, the high byte goes to FSR1.
         genFileOp(CLRF, FSR1sym, 0, 1, "Converting an 8-bit value to 16 in WREG16");

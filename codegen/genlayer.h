@@ -51,6 +51,10 @@ enum : int32_t {
     // and far calls and computed jumps load PCLATH themselves.
     RELOCT_PAGESEL = 7,
     RELOCT_F = 10,       // the 8-bit file-register field of an ordinary operand
+    // The literal low byte of a near address that becomes a pointer value:
+    // near pointers reach the software stack's bank, so the linker checks
+    // the object lies there.
+    RELOCT_NEAR = 11,
     RELOCT_MOVLR = 12,   // bank literal of MOVLR naming a symbol (inline assembly)
     RELOCT_MOVLB = 13,   // bank literal of MOVLB naming a symbol (inline assembly)
 };

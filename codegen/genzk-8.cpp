@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 #include "codegen/genarith.h"
 #include "codegen/genlayer.h"
@@ -64,7 +65,85 @@ symbol_t* genScratchRegister(int i) {
     return regs[i];
 }
 
-void genSelectNearPointerBank() { genBankSelect(get_globalsym("_stack")); }
+symbol_t* genNearPointee(const pcode_t* pointer) {
+    for (const pcode_t* p = pointer; p != nullptr;) {
+        switch (p->opcode) {
+            case I_REF_RAM8: {
+                const pcode_t* v = p->left;
+                if (v == nullptr || v->opcode != I_VARIABLE || v->value.symbol == nullptr) return nullptr;
+                symbol_t* sym = v->value.symbol;
+                if (sym->alias) sym = sym->alias;
+                if (sym->storage_class == AUTO_CLASS || get_symbol_location(sym) != RAM_LOCATION)
+                    return nullptr;
+                return sym;
+            }
+            case I_ADD8U:
+            case I_SUB8U:
+                // Pointer arithmetic keeps the pointer on the left; an index
+                // added to or taken from it stays within the object.
+                if (p->left == nullptr || !is_pcode_pointer(p->left)) return nullptr;
+                p = p->left;
+                break;
+            default:
+                return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+// Per I_REF_RAM8 node of the tree being reduced: how many parents use it,
+// and how many of them as the base of a read or store through it.
+struct near_ref_uses_t {
+    int uses = 0;
+    int as_base = 0;
+};
+std::unordered_map<const pcode_t*, near_ref_uses_t> near_refs;
+
+// A read or store through a near pointer: its left kid is the pointer.
+bool _is_near_access(int opcode) {
+    const char* n = get_iopcode_name(opcode);
+    const size_t len = strlen(n);
+    if (len < 5 || strcmp(n + len - 5, "_RAM8") != 0) return false;
+    return strncmp(n, "I_RD", 4) == 0 || strncmp(n, "I_LD", 4) == 0 || strncmp(n, "I_GETBITF", 9) == 0 ||
+           strncmp(n, "I_SETBITF", 9) == 0;
+}
+
+void _count_near_refs(const pcode_t* p, bool as_base) {
+    if (p == nullptr) return;
+    if (p->opcode == I_REF_RAM8) {
+        near_ref_uses_t& u = near_refs[p];
+        ++u.uses;
+        if (as_base) ++u.as_base;
+        return;
+    }
+    if (as_base && (p->opcode == I_ADD8U || p->opcode == I_SUB8U) && p->left && is_pcode_pointer(p->left)) {
+        _count_near_refs(p->left, true);
+        _count_near_refs(p->right, false);
+        return;
+    }
+    const bool access = _is_near_access(p->opcode);
+    _count_near_refs(p->left, access);
+    _count_near_refs(p->right, false);
+}
+
+}  // namespace
+
+void genFindNearPointerBases(const pcode_t* tree) {
+    near_refs.clear();
+    _count_near_refs(tree, false);
+}
+
+bool genIsNearPointerBase(const pcode_t* ref) {
+    auto it = near_refs.find(ref);
+    return it != near_refs.end() && it->second.uses == it->second.as_base;
+}
+
+void genSelectNearPointerBank(const pcode_t* pointer) {
+    symbol_t* pointee = genNearPointee(pointer);
+    genBankSelect(pointee ? pointee : get_globalsym("_stack"));
+}
 
 symbol_t* genKidSym(const pcode_t* kid) {
     GEN_ASSERT(kid->x.loc != nullptr, "kid->x.loc != NULL");
@@ -299,7 +378,7 @@ void genStoreWREG(const genargs_t* a) {
         // (A read's value stored by the chain rule into a temporary has no
         // pattern of its own and is stored as any other value.)
         genFileOp1(MOVWF, FSR0sym, 0);
-        genSelectNearPointerBank();
+        genSelectNearPointerBank(a->node->left);
         return;
     }
     if (a->node->opcode == I_LD8_RAM8 && !to_location) {
@@ -329,7 +408,7 @@ void genMov8bit(const genargs_t* a) {
     if (is_rd_opcode(a->node->opcode)) {
         // A near pointer held in the byte FSR0 points at.
         genMovfp(INDF0sym, 0, FSR0sym, "8-bit assignment");
-        genSelectNearPointerBank();
+        genSelectNearPointerBank(a->node->left);
         return;
     }
     if (a->npat == 0) {

@@ -26,10 +26,25 @@ bool genIsCoreRegister(const symbol_t* sym);
 enum { GEN_SCRATCH_REGISTERS = 4 };
 symbol_t* genScratchRegister(int i);
 
-// A near pointer holds an 8-bit address in the bank of the software stack
-// (the linker puts the stack with the near data in bank 0 while both fit):
-// selects that bank once FSR0 holds the pointer, before INDF0 is used.
-void genSelectNearPointerBank();
+// A near pointer holds an 8-bit address and no bank.  When the pointer
+// expression names the static object it points into (its address, plus an
+// index or a member offset: no object straddles a bank), that object's bank
+// is selected; otherwise the software stack's bank, where the automatic
+// objects live and where the linker puts the stack with the objects whose
+// near addresses become pointer values.  Called once FSR0 holds the
+// pointer, before INDF0 is used; `pointer` is the pointer expression (the
+// read's or store's left).
+void genSelectNearPointerBank(const pcode_t* pointer);
+// The static RAM object a near pointer expression points into, when the
+// expression names one; else null.
+symbol_t* genNearPointee(const pcode_t* pointer);
+// Before a tree is reduced (null: after): finds the near addresses of static
+// objects (I_REF_RAM8 nodes) that only serve reads and stores through them,
+// where the object's own bank is selected.  Any other near address becomes a
+// pointer value that reaches the stack's bank, and is written with the
+// relocation that has the linker check the object lies there.
+void genFindNearPointerBases(const pcode_t* tree);
+bool genIsNearPointerBase(const pcode_t* ref);
 
 // Where a reduced kid's value lives; its location must be set.
 symbol_t* genKidSym(const pcode_t* kid);

@@ -3,9 +3,9 @@
 // and writing the object it points at, increments through the pointer, and
 // pointer arithmetic.
 //
-// A near pointer is one byte, an address in the bank of the software stack
-// (genSelectNearPointerBank).  A far pointer is two bytes: the address, then
-// the bank.
+// A near pointer is one byte, an address in the bank of the object the
+// expression names, or else of the software stack (genSelectNearPointerBank).
+// A far pointer is two bytes: the address, then the bank.
 // Once FSR0 is loaded, nothing may select another bank before the object is
 // reached through INDF0, so the bytes of a value that lives in a banked
 // location are first gathered in core registers (WREG, FSR1, PRODL, PRODH,
@@ -70,16 +70,17 @@ void _select_pointer_bank(symbol_t* hi, int32_t off) {
     genSetCurrentSFRbank(-1);
 }
 
-// FSR0 (and BSR for a far pointer) from the pointer operand `kid`: a
+// FSR0 (and BSR) from the pointer operand of the rule's read or store: a
 // location, or WREG / wreg16.
-void _point(const pcode_t* kid, bool far) {
+void _point(const genargs_t* a, bool far) {
+    const pcode_t* kid = a->kids[0];
     const bool in_registers = genKidIs(kid, "wreg") || genKidIs(kid, "wreg16");
     if (in_registers)
         genFileOp1(MOVWF, FSR0sym, 0);
     else
         genMovfp(genKidSym(kid), genKidOffset(kid), FSR0sym);
     if (!far) {
-        genSelectNearPointerBank();
+        genSelectNearPointerBank(a->node->left);
         return;
     }
     if (in_registers)
@@ -164,12 +165,13 @@ void _store_location(const genargs_t* a, bool far) {
     const int n = _object_size(a->node->opcode);
     const pcode_t* v = a->kids[1];
     _gather(genKidSym(v), genKidOffset(v), n, "store the value");
-    _point(a->kids[0], far);
+    _point(a, far);
     _scatter_indirect(n);
 }
 
-// The address of the pattern's variable: its low byte into WREG.
-void _address_low(const pcode_t* var) {
+// The address of the pattern's variable: its low byte into WREG.  `near`:
+// a near address that may become a pointer value.
+void _address_low(const pcode_t* var, bool near = false) {
     symbol_t* sym = var->value.symbol;
     if (_is_auto(sym)) {
         symbol_t* stack = get_globalsym("_stack");
@@ -179,7 +181,7 @@ void _address_low(const pcode_t* var) {
         return;
     }
     instruction_t* r = add_instruction(MOVLW, nullptr);
-    set_variable_operand(r, 0, sym, var->value.offset, RELOCT_LOW);
+    set_variable_operand(r, 0, sym, var->value.offset, near ? RELOCT_NEAR : RELOCT_LOW);
 }
 
 // Its bank, the high byte of a far address, into WREG.
@@ -258,18 +260,18 @@ void _step32_indirect(const genargs_t* a, bool increment, bool post) {
 
 // --- pointer loads --------------------------------------------------------------
 
-void genRam8Load(const genargs_t* a) { _point(a->kids[0], false); }
+void genRam8Load(const genargs_t* a) { _point(a, false); }
 
-void genRam16Load(const genargs_t* a) { _point(a->kids[0], true); }
+void genRam16Load(const genargs_t* a) { _point(a, true); }
 
-void genRam16LoadWREG(const genargs_t* a) { _point(a->kids[0], true); }
+void genRam16LoadWREG(const genargs_t* a) { _point(a, true); }
 
 // --- addresses -------------------------------------------------------------------
 
 void genRam8Ref(const genargs_t* a) {
     const pcode_t* v = _pattern_node(a, I_VARIABLE);
     GEN_ASSERT(v != nullptr, "dst != NULL");
-    _address_low(v);
+    _address_low(v, !genIsNearPointerBase(a->node));
     if (!_value_in(a, "wreg")) {
         GEN_ASSERT(a->dst != nullptr, "dst != NULL");
         genStoreByte(a->dst, a->dst_offset);
@@ -306,7 +308,7 @@ void genRam8Store16bit(const genargs_t* a) {
         return;
     }
     // The value stays in wreg16.
-    _point(a->kids[0], false);
+    _point(a, false);
     genFileOp1(MOVWF, INDF0sym, 0, "store the value");
     genFileOp(INCF, FSR0sym, 0, 1);
     genMovpf(FSR1sym, INDF0sym, 0);
@@ -315,14 +317,14 @@ void genRam8Store16bit(const genargs_t* a) {
 // Loading BSR through WREG would lose the value: it waits in PRODL.
 void genRam16Store8bit(const genargs_t* a) {
     genFileOp1(MOVWF, PRODLsym, 0, "store the value");
-    _point(a->kids[0], true);
+    _point(a, true);
     genMovpf(PRODLsym, INDF0sym, 0);
     if (_value_in(a, "wreg")) genMovfp(PRODLsym, 0, WREGsym);
 }
 
 void genRam16Store16bit(const genargs_t* a) {
     genFileOp1(MOVWF, PRODLsym, 0, "store the value");
-    _point(a->kids[0], true);
+    _point(a, true);
     genMovpf(PRODLsym, INDF0sym, 0);
     genFileOp(INCF, FSR0sym, 0, 1);
     genMovpf(FSR1sym, INDF0sym, 0);
@@ -330,17 +332,17 @@ void genRam16Store16bit(const genargs_t* a) {
 }
 
 void genRam8StoreConstant(const genargs_t* a) {
-    _point(a->kids[0], false);
+    _point(a, false);
     _set_indirect(_constant_bits(a), _object_size(a->node->opcode), _value_in(a, "wreg"));
 }
 
 void genRam16StoreConstant(const genargs_t* a) {
-    _point(a->kids[0], _is_far(a->node->opcode));
+    _point(a, _is_far(a->node->opcode));
     _set_indirect(_constant_bits(a), _object_size(a->node->opcode), _value_in(a, "wreg"));
 }
 
 void genRam8StoreFloatConstant(const genargs_t* a) {
-    _point(a->kids[0], false);
+    _point(a, false);
     _set_indirect(_constant_bits(a), 4, false);
 }
 

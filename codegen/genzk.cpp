@@ -609,7 +609,9 @@ void generate_code(pcode_t* tree, symbol_t* label) {
     return_label = label;
     genCoverTree(tree);
     reduce_depth = 0;
+    genFindNearPointerBases(tree);
     _reduce(tree, _stmt_NT);
+    genFindNearPointerBases(nullptr);
     return_label = nullptr;
 }
 

@@ -362,8 +362,16 @@ void placeInitializer(unsigned scn, const symbol_t* var, list_t* init, size_t n)
             OBJ_ASSERT(target != nullptr);
             bool isRef;
             uint32_t index = relocTarget(target, &isRef);
-            generateReloc(scn, index, item->data.address.byte == 0 ? RELOCT_LOW : RELOCT_HIGH,
-                          item->data.address.offset, target, isRef);
+            int32_t type = item->data.address.byte == 0 ? RELOCT_LOW : RELOCT_HIGH;
+            // A RAM address of one byte is a near pointer's value: the linker
+            // checks the object lies in the bank near pointers reach.
+            const auto* next = static_cast<const initvalue_t*>(list_next(item));
+            const bool wider = next && next->type == ADDRESS_INITIALIZER && next->data.address.byte == 1 &&
+                               next->data.address.symbol == target;
+            if (type == RELOCT_LOW && !wider && !is_symbol_function(target) &&
+                get_symbol_location(target) == RAM_LOCATION)
+                type = RELOCT_NEAR;
+            generateReloc(scn, index, type, item->data.address.offset, target, isRef);
             cSectionList[scn].cRawDataList.push_back(0);
             ++produced;
             continue;

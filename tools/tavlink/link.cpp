@@ -71,7 +71,7 @@ const uint32_t kStackInBankZero = 32;
 // Relocation types the compiler writes.
 enum : uint16_t {
     R_CALL = 1, R_GOTO = 2, R_HIGH = 3, R_LOW = 4, R_P = 5, R_BANKSEL = 6, R_PAGE = 7,
-    R_FILE = 10, R_MOVLR = 12, R_MOVLB = 13,
+    R_FILE = 10, R_NEAR = 11, R_MOVLR = 12, R_MOVLB = 13,
 };
 
 const char* relocName(uint16_t type) {
@@ -84,6 +84,7 @@ const char* relocName(uint16_t type) {
         case R_BANKSEL: return "BANKSEL";
         case R_PAGE: return "PAGE";
         case R_FILE: return "file-register";
+        case R_NEAR: return "NEAR";
         case R_MOVLR: return "MOVLR bank";
         case R_MOVLB: return "MOVLB bank";
         default: return nullptr;
@@ -674,6 +675,18 @@ bool resolve(linker_t& L, const object_t& o, uint32_t index, target_t* t,
     return true;
 }
 
+// A near pointer holds an 8-bit address and reaches the software stack's
+// bank: the object whose near address a NEAR relocation takes must lie
+// there (core registers and the unbanked area are reached from every bank).
+std::string nearCheck(const linker_t& L, const target_t& t) {
+    if (t.space != SP_DATA) return "the symbol is not in data memory";
+    const uint32_t a = static_cast<uint32_t>(t.address);
+    if ((a & 0xFF) < LNK_BANKED_FIRST) return "";
+    if (a / LNK_BANK_SIZE == L.stackAddress / LNK_BANK_SIZE) return "";
+    return fmt("it lies in bank %u, but near pointers reach the software stack's bank %u",
+               a / LNK_BANK_SIZE, L.stackAddress / LNK_BANK_SIZE);
+}
+
 // Patches one word of program memory; returns an empty string or the reason
 // the value does not fit.  `place` is the word's own address.
 std::string patchWord(const linker_t& L, uint16_t type, const target_t& t, int64_t v,
@@ -724,6 +737,13 @@ std::string patchWord(const linker_t& L, uint16_t type, const target_t& t, int64
             if (!isLiteralType(it) && !hasFileField(it)) return wrongWord();
             *word = static_cast<unsigned short>((*word & 0xFF00) | (a & 0xFF));
             return "";
+        case R_NEAR: {
+            if (!isLiteralType(it)) return wrongWord();
+            std::string why = nearCheck(L, t);
+            if (!why.empty()) return why;
+            *word = static_cast<unsigned short>((*word & 0xFF00) | (a & 0xFF));
+            return "";
+        }
         case R_P:
             if (it != MOVFP && it != MOVPF) return wrongWord();
             if (a > 0x1F) return fmt("0x%03X is not one of the registers 0x00..0x1F", a);
@@ -785,14 +805,17 @@ void relocate(linker_t& L) {
                          : fmt("unknown relocation type %u", r.r_type);
                 s.bytes[2 * wi] = word & 0xFF;
                 s.bytes[2 * wi + 1] = word >> 8;
-            } else if (r.r_type == R_HIGH || r.r_type == R_LOW) {
+            } else if (r.r_type == R_HIGH || r.r_type == R_LOW || r.r_type == R_NEAR) {
                 if (v < 0 || v > 0xFFFF) {
                     why = fmt("the address %lld is outside 0..0xFFFF", (long long)v);
-                } else {
+                } else if (r.r_type == R_NEAR) {
+                    why = nearCheck(L, t);
+                }
+                if (why.empty()) {
                     s.bytes[r.r_vaddr] = static_cast<uint8_t>(r.r_type == R_HIGH ? v >> 8 : v);
                 }
             } else {
-                why = "only HIGH and LOW relocations apply to data";
+                why = "only HIGH, LOW and NEAR relocations apply to data";
             }
             if (!why.empty())
                 L.error(fmt("%s: %s relocation of %s: %s", where.c_str(), what.c_str(),
@@ -932,15 +955,50 @@ void defineLinkerSymbols(linker_t& L) {
     }
 }
 
+// The GPR bank that holds most of the objects whose near addresses become
+// pointer values (NEAR relocations), or -1 when there are none; *frames:
+// whether code reads or writes the stack pointer (functions with automatic
+// variables), not only selects its bank.
+int nearPointerBank(linker_t& L, bool* frames) {
+    std::vector<unsigned> count(L.model->gprBanks, 0);
+    bool any = false;
+    *frames = false;
+    const size_t errorsBefore = L.errors.size();  // relocate reports them
+    for (const auto& s : L.secs) {  // code is placed later: its targets are not
+        const object_t& o = L.objs[s.obj];
+        const scnhdr& h = o.c->cSection[s.number - 1].cScnHdr;
+        const reloc* rel = o.c->cSection[s.number - 1].cReloc;
+        for (unsigned k = 0; k < h.s_nreloc; ++k) {
+            if (rel[k].r_type == R_FILE && rel[k].r_symndx < o.c->cFileHdr.f_nsyms &&
+                coff_getSymbolName(o.c, &o.c->cSymbol[rel[k].r_symndx]) == std::string(kStack))
+                *frames = true;
+            if (rel[k].r_type != R_NEAR) continue;
+            target_t t;
+            if (!resolve(L, o, rel[k].r_symndx, &t, "")) continue;
+            const uint32_t a = static_cast<uint32_t>(t.address);
+            if (t.space != SP_DATA || (a & 0xFF) < LNK_BANKED_FIRST) continue;
+            if (a / LNK_BANK_SIZE >= count.size()) continue;
+            ++count[a / LNK_BANK_SIZE];
+            any = true;
+        }
+    }
+    L.errors.resize(errorsBefore);
+    if (!any) return -1;
+    return static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
+}
+
 void placeStack(linker_t& L) {
-    // The software stack takes the largest free run of bank 0 when that
-    // holds kStackInBankZero bytes, else the largest free run of any bank;
-    // its first byte is the pointer, the rest the stack, growing upward.
-    // Bank 0 first: near pointers (8-bit addresses) reach the stack's bank,
-    // and near data is placed in bank 0 first, so the two share a bank
-    // while they fit.
+    // Near pointers (8-bit addresses) reach the stack's bank.  When objects
+    // have their near addresses taken as pointer values, the stack goes to
+    // the bank that holds most of them (relocate reports any other).
+    // Otherwise it takes the largest free run of bank 0 when that holds
+    // kStackInBankZero bytes, else the largest free run of any bank.  Its
+    // first byte is the pointer, the rest the stack, growing upward.
+    bool frames = false;
+    const int nearBank = nearPointerBank(L, &frames);
     uint32_t bestStart = 0, bestLen = 0;
-    for (unsigned b = 0; b < L.model->gprBanks; ++b) {
+    for (unsigned b = nearBank < 0 ? 0 : static_cast<unsigned>(nearBank); b < L.model->gprBanks; ++b) {
+        if (nearBank >= 0 && b != static_cast<unsigned>(nearBank)) break;
         if (b == 1 && bestLen >= kStackInBankZero) break;
         uint32_t a = b * LNK_BANK_SIZE + LNK_BANKED_FIRST, end = (b + 1) * LNK_BANK_SIZE;
         while (a < end) {
@@ -954,8 +1012,20 @@ void placeStack(linker_t& L) {
             a = std::max(a, o->second.end);
         }
     }
+    if (nearBank >= 0 && frames && bestLen < kStackInBankZero) {
+        // Automatic variables would overrun it, and its 8-bit pointer wraps
+        // onto the registers.
+        L.error(fmt("only %u bytes of bank %d, which near pointers reach, are left for the software "
+                    "stack; functions with automatic variables need at least %u",
+                    bestLen, nearBank, kStackInBankZero));
+        return;
+    }
     if (bestLen < 2) {
-        L.error("no data memory left for the software stack");
+        if (nearBank >= 0)
+            L.error(fmt("no data memory left for the software stack in bank %d, which near pointers reach",
+                        nearBank));
+        else
+            L.error("no data memory left for the software stack");
         return;
     }
     L.ram.take(bestStart, bestLen, "the software stack");

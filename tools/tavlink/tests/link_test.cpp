@@ -437,6 +437,7 @@ TEST_F(Link, EveryRelocationTypeFillsItsField) {
         {"HIGH of program", 3, 0xB000, "f", 0, 0xB001},
         {"LOW literal", 4, 0xB000, "v", 1, 0xB0A6},
         {"LOW file field", 4, 0x0100, "v", 0, 0x01A5},
+        {"NEAR literal", 11, 0xB000, "v", 2, 0xB0A7},
         {"P of WREG in MOVFP", 5, 0x6000 | 0x18, "WREG", 0, 0x6A18},
         {"P of WREG in MOVPF", 5, 0x4000 | 0x25, "WREG", 0, 0x4A25},
         {"BANKSEL of banked data", 6, 0x0000, "v", 0, 0xBA10},
@@ -466,6 +467,8 @@ TEST_F(Link, RelocationThatDoesNotFitIsAnErrorNamingSymbolAndPlace) {
         {{"HIGH on a register instruction", 3, 0x0100, "v", 0, 0}, "does not apply to MOVWF"},
         {{"BANKSEL on a real instruction", 6, 0xB005, "v", 0, 0}, "not the NOP placeholder"},
         {{"negative address", 4, 0xB000, "f", -0x200, 0}, "outside 0..0xFFFF"},
+        {{"NEAR of a program symbol", 11, 0xB000, "f", 0, 0}, "not in data memory"},
+        {{"NEAR on a register instruction", 11, 0x0100, "v", 0, 0}, "does not apply to MOVWF"},
         {{"unknown type", 9, 0xB000, "f", 0, 0}, "unknown relocation type 9"},
     };
     for (const auto& t : cases) {
@@ -520,6 +523,83 @@ TEST_F(Link, DataRelocationsFillAddressBytes) {
     EXPECT_EQ(m.symbols.at("rp").kind, "program");
     EXPECT_EQ(vm.rom.at(rp), 0x0123);
     EXPECT_EQ(vm.rom.at(rp + 1), 0x0077);
+}
+
+// A near pointer holds an 8-bit address and reaches the stack's bank: the
+// stack goes to the bank of the objects whose near addresses code or data
+// takes (NEAR relocations), and an object in another bank is refused.
+TEST_F(Link, NearAddressesShareTheStacksBank) {
+    struct Case {
+        const char* what;
+        uint32_t fill;                 // bytes of bank 0 taken before the objects
+        std::vector<uint32_t> inData;  // objects whose near address initialised data holds
+        std::vector<uint32_t> inCode;  // ... that code loads
+        bool frames;                   // code reads the stack pointer
+        int stackBank;                 // -1: refused
+        const char* refusal;
+    } const cases[] = {
+        // Without near addresses, bank 0 is too full for the stack.
+        {"none", 0xE0 - 20, {}, {}, true, 1, nullptr},
+        // With them, the stack follows the objects, into a small run only
+        // while no function has automatic variables.
+        {"code, bank 0", 0xE0 - 20, {}, {0}, false, 0, nullptr},
+        {"data, bank 0", 0xE0 - 20, {0}, {}, false, 0, nullptr},
+        {"code, bank 2", 0, {}, {0x220}, true, 2, nullptr},
+        {"data and code, bank 2", 0, {0x230}, {0x220}, false, 2, nullptr},
+        // A tie goes to the lower bank.
+        {"two banks", 0, {0x230}, {0x120}, false, -1,
+         "NEAR relocation of 'obj0'+1: it lies in bank 2, but near pointers reach the software "
+         "stack's bank 1"},
+        {"frames in a small run", 0xE0 - 20, {}, {0}, true, -1,
+         "only 16 bytes of bank 0, which near pointers reach, are left for the software stack; "
+         "functions with automatic variables need at least 32"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Obj o = mainReturning(0);
+        if (c.fill) o.sym("fill", 0, int16_t(o.data(".udata_fill", SCN_UDATA, {}, c.fill)));
+        std::vector<int> targets;
+        std::vector<uint32_t> all = c.inData;
+        all.insert(all.end(), c.inCode.begin(), c.inCode.end());
+        for (uint32_t a : all) {
+            const std::string n = "obj" + std::to_string(targets.size());
+            const int sec = a ? o.data("at_" + n, SCN_UDATA, {}, 4, a)
+                              : o.data(".udata_" + n, SCN_UDATA, {}, 4);
+            targets.push_back(o.sym(n, a, int16_t(sec)));
+        }
+        size_t t = 0;
+        for (size_t i = 0; i < c.inData.size(); ++i, ++t) {
+            const int ptr = o.data(".idata_p" + std::to_string(i), SCN_IDATA, {0});
+            o.rel(ptr, 0, targets[t], 1, 11);
+        }
+        for (size_t i = 0; i < c.inCode.size(); ++i, ++t) {
+            const int code = o.code(".code_p" + std::to_string(i), {0xB000, 0x0002});
+            o.rel(code, 0, targets[t], 1, 11);
+        }
+        if (c.frames) {  // BANKSEL; MOVFP _stack,WREG; RETURN
+            const int code = o.code(".code_frame", {0x0000, 0x6A00, 0x0002});
+            const int stack = o.ext("_stack");
+            o.rel(code, 0, stack, 0, 6);
+            o.rel(code, 2, stack, 0, 10);
+        }
+        if (c.stackBank < 0) {
+            EXPECT_FALSE(link({o}));
+            EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+            EXPECT_FALSE(fs::exists(hex()));
+            continue;
+        }
+        ASSERT_TRUE(link({o})) << error;
+        MapFile m = readMap(map());
+        EXPECT_EQ(m.symbols.at("_stack").address / 256, uint32_t(c.stackBank));
+        Machine vm;
+        vm.rom = readHex(hex());
+        ASSERT_TRUE(vm.run());
+        t = 0;
+        for (size_t i = 0; i < c.inData.size(); ++i, ++t) {
+            const uint32_t p = m.symbols.at("obj" + std::to_string(t)).address;
+            EXPECT_EQ(vm.ram[m.sections.at(".idata_p" + std::to_string(i)).address], (p + 1) & 0xFF);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- resolution
