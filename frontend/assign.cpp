@@ -120,6 +120,13 @@ int can_assign_pcode_to_type(const type_t* dst, const pcode_t* src, int const_ma
 
 pcode_t* do_operand_conversion_for_assignment(const type_t* dst, pcode_t* src) {
     if (is_pcode_array(src)) src = convert_array_to_pointer(src);
+    // A structure met through its address (*p, p->inner, a[i]) is read as a
+    // whole; one too large to read stays the reference, and the caller
+    // reports its size.
+    if (is_type_suedef(dst) && src->structure_reference_flag) {
+        src = read_structure_reference(src, src->lineno);
+        if (src->structure_reference_flag) return src;
+    }
     if (is_type_arithmetic(dst) && is_pcode_arithmetic(src))
         return do_cast_arithmetic_expression(src, dst->basetype);
     if (is_type_pointer(dst) && !is_pcode_pointer(src) && is_pcode_null_constant(src)) {
@@ -148,6 +155,9 @@ pcode_t* do_assignment(pcode_t* dst, pcode_t* src, int const_matters) {
         src->lvalue_flag = 0;
         return src;
     }
+    // A structure stored through its address is a store through the
+    // pointer, as for any object read through one.
+    if (is_type_suedef(&dtype)) dst = read_structure_reference(dst, dst->lineno);
     src = do_operand_conversion_for_assignment(&dtype, src);
     free_type(&dtype);
 
