@@ -66,14 +66,7 @@ pcode_t* _second_destination(pcode_t* dst, unsigned lineno) {
                                  dst->opcode == I_GETBITF_RAM16;
     if (!through_address || is_pcode_free_of_side_effects(dst->left))
         return copy_pcode(dst, lineno);
-    pcode_t* address = dst->left;
-    pcode_t* alloc = intAllocTemp(SizeofExpression(address));
-    pcode_t* reg = alloc->left;
-    copy_pcode_type(reg, address);
-    pcode_t* save = new_pcode(find_iopcode("I_MOV" + std::to_string(SizeofExpression(address) * 8)),
-                              reg, address, lineno);
-    copy_pcode_type(save, address);
-    intEmitTree(save);
+    pcode_t* reg = save_in_temporary(dst->left, lineno);
     // Read and store share the register node, as every use of a temporary does.
     dst->left = nullptr;
     pcode_t* store = copy_pcode(dst, lineno);
@@ -83,6 +76,17 @@ pcode_t* _second_destination(pcode_t* dst, unsigned lineno) {
 }
 
 }  // namespace
+
+pcode_t* save_in_temporary(pcode_t* value, unsigned lineno) {
+    const unsigned size = SizeofExpression(value);
+    pcode_t* alloc = intAllocTemp(size);
+    pcode_t* reg = alloc->left;
+    copy_pcode_type(reg, value);
+    pcode_t* save = new_pcode(find_iopcode("I_MOV" + std::to_string(size * 8)), reg, value, lineno);
+    copy_pcode_type(save, value);
+    intEmitTree(save);
+    return reg;
+}
 
 bool is_pcode_free_of_side_effects(const pcode_t* p) {
     std::vector<const pcode_t*> stack{p};

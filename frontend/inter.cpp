@@ -888,6 +888,11 @@ pcode_t* reference_object(pcode_t* p) {
             break;
         case ROM_LOCATION:
             op = SizeofExpression(p) == 1 ? I_REF_ROM24 : I_REF_ROM16;
+            // A word address of the high half of a word would be the word
+            // before: refused rather than pointing at the wrong bytes.
+            if (op == I_REF_ROM16 && p->opcode == I_VARIABLE && (p->value.offset & 1))
+                yyerror("an object at an odd offset in program memory cannot be reached through a word "
+                        "pointer");
             break;
         default:
             post_error(999, "object pcode w/o a location specifier found");
