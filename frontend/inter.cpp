@@ -873,8 +873,10 @@ pcode_t* reference_object(pcode_t* p) {
         return address;
     }
     if (p->structure_reference_flag) {
-        // A dereferenced structure pointer already is the structure's address.
+        // A dereferenced structure pointer already is the structure's address
+        // (a value: the structure was the lvalue).
         p->structure_reference_flag = 0;
+        p->lvalue_flag = 0;
         return p;
     }
 

@@ -548,6 +548,7 @@ TEST_F(Expr, AssignmentConvertsToTheDestination) {
         {"st4 = *rps4", [&] { return assignment_expression(v(st4), do_unary_expression(v(rps4), '*'), '='); }, "MOV32:ST(st4, RD32_ROM16:ST(rps4))"},
         {"*(ps4 + 1) = *rps4", [&] { return assignment_expression(do_unary_expression(do_additive_expression(v(ps4), k(CHAR_TYPE, 1), '+', 0, 3), '*'), do_unary_expression(v(rps4), '*'), '='); }, "LD32_RAM8:ST(ADD8U:ST*(ps4, 4:UC), RD32_ROM16:ST(rps4))"},
         {"st5 = *ps5", [&] { return assignment_expression(v(st5), do_unary_expression(v(ps5), '*'), '='); }, "ps5", {"1062: block assignments must be four bytes or smaller"}},
+        {"&*ps4 is a value", [&] { return assignment_expression(do_unary_expression(do_unary_expression(v(ps4), '*'), '&'), v(ps4), '='); }, "ps4", {"1044: lvalue required"}},
         {"*ps5 = st5", [&] { return assignment_expression(do_unary_expression(v(ps5), '*'), v(st5), '='); }, "st5", {"1062: block assignments must be four bytes or smaller"}},
         {"p = fp", [&] { return assignment_expression(v(p), v(fp), '='); }, "fp", {"1097: type mismatch"}},
         {"c = p", [&] { return assignment_expression(v(c), v(p), '='); }, "p", {"1097: type mismatch"}},
