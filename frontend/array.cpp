@@ -5,7 +5,10 @@
 #include <utility>
 
 #include "driver/cerror.h"
+#include "frontend/assign.h"
+#include "frontend/cast.h"
 #include "frontend/conexpr.h"
+#include "frontend/cparse.tab.h"  // SHIFT_LEFT, SHIFT_RIGHT
 #include "frontend/convert.h"
 #include "frontend/inter.h"
 #include "frontend/pointers.h"
@@ -60,6 +63,67 @@ bool _is_signed(basetype_t t) {
     return t == CHAR_TYPE || t == INT_TYPE || t == SHORT_TYPE || t == LONG_TYPE;
 }
 
+// Element b of a table in program memory whose elements are pointers into
+// program memory (three bytes: a word address and the half of the word).
+// `element` is their type.
+// A word address cannot point at every other such element, which starts in
+// the high half of a word, so the element is read from the word that holds
+// its first byte: four bytes from there hold the element whichever half it
+// starts in (and both words hold bytes of it), and it is moved down a byte
+// when it starts in the high half.  The value is the element's bytes as they
+// are, not an address conversion.  Not an lvalue.
+pcode_t* _read_odd_rom_pointer(pcode_t* a, pcode_t* b, const type_t* element, unsigned lineno) {
+    // The word holding the first byte is 3b/2 rounded down, b + b/2: no
+    // multiplication.  Right shifts do not keep a sign, so a signed index is
+    // first moved up by 0x8000 (the same bits as flipping the top one), which
+    // makes it never negative; that adds 0x8000 * 3/2 = 0xC000 words, and
+    // 0x4000 more words bring the sum back round to the right word.
+    const bool is_signed = _is_signed(b->basetype);
+    b = do_cast_arithmetic_expression(b, is_signed ? INT_TYPE : UNSIGNED_TYPE);
+    if (is_signed) {
+        b = do_binary_bitwise_expression(b, new_constant_pcode(new_unsigned_constant(0x8000), lineno), '^');
+        b = do_cast_arithmetic_expression(b, UNSIGNED_TYPE);
+    }
+    // The index is used three times: twice for the word, once for the half.
+    pcode_t* again[2];
+    if (is_pcode_free_of_side_effects(b)) {
+        again[0] = copy_pcode(b, lineno);
+        again[1] = copy_pcode(b, lineno);
+    } else {
+        b = save_in_temporary(b, lineno);
+        again[0] = again[1] = b;
+    }
+    pcode_t* half_index = do_shift_expression(again[0], new_constant_pcode(new_unsigned_constant(1), lineno),
+                                              SHIFT_RIGHT, lineno);
+    pcode_t* words = do_additive_expression(b, half_index, '+', 0, lineno);
+    if (is_signed)
+        words = do_additive_expression(words, new_constant_pcode(new_unsigned_constant(0x4000), lineno), '+', 0,
+                                       lineno);
+    pcode_t* at = do_additive_expression(a, words, '+', 1, lineno);
+
+    type_t whole;
+    copy_type(&whole, element);
+    free_declarator_list(whole.declarator_list);
+    whole.declarator_list = nullptr;
+    whole.basetype = UNSIGNED_LONG_TYPE;
+    whole.SUE_def = nullptr;
+    whole.typedef_def = nullptr;
+    set_type_location(&whole, ROM_LOCATION);
+    pcode_t* four = new_pcode(I_RD32_ROM16, at, nullptr, lineno);
+    set_pcode_type(&whole, four);
+    free_type(&whole);
+
+    // Three bytes an element: it starts in the high half exactly when the
+    // index is odd, and is then moved down by 8 bits.
+    constant_t one = do_convert_constant_type(new_unsigned_constant(1), again[1]->basetype);
+    pcode_t* odd = do_binary_bitwise_expression(again[1], new_constant_pcode(one, lineno), '&');
+    pcode_t* count = do_shift_expression(odd, new_constant_pcode(new_unsigned_constant(3), lineno),
+                                         SHIFT_LEFT, lineno);
+    pcode_t* value = do_shift_expression(four, count, SHIFT_RIGHT, lineno);
+    // The low three bytes are the pointer.
+    return explicit_cast_expression(element, value);
+}
+
 }  // namespace
 
 pcode_t* do_array_access(pcode_t* a, pcode_t* b, unsigned lineno) {
@@ -98,6 +162,11 @@ pcode_t* do_array_access(pcode_t* a, pcode_t* b, unsigned lineno) {
     if (get_pcode_pointer_type(a) == ROM16_POINTER) {
         type_t element = get_pcode_pointee_type(a);
         const unsigned size = SizeofType(&element);
+        if (size == 3 && is_type_pointer(&element)) {
+            pcode_t* r = _read_odd_rom_pointer(a, b, &element, lineno);
+            free_type(&element);
+            return r;
+        }
         free_type(&element);
         if (size % 2) {
             // A word address cannot hold the odd byte address of every other

@@ -66,14 +66,7 @@ pcode_t* _second_destination(pcode_t* dst, unsigned lineno) {
                                  dst->opcode == I_GETBITF_RAM16;
     if (!through_address || is_pcode_free_of_side_effects(dst->left))
         return copy_pcode(dst, lineno);
-    pcode_t* address = dst->left;
-    pcode_t* alloc = intAllocTemp(SizeofExpression(address));
-    pcode_t* reg = alloc->left;
-    copy_pcode_type(reg, address);
-    pcode_t* save = new_pcode(find_iopcode("I_MOV" + std::to_string(SizeofExpression(address) * 8)),
-                              reg, address, lineno);
-    copy_pcode_type(save, address);
-    intEmitTree(save);
+    pcode_t* reg = save_in_temporary(dst->left, lineno);
     // Read and store share the register node, as every use of a temporary does.
     dst->left = nullptr;
     pcode_t* store = copy_pcode(dst, lineno);
@@ -83,6 +76,17 @@ pcode_t* _second_destination(pcode_t* dst, unsigned lineno) {
 }
 
 }  // namespace
+
+pcode_t* save_in_temporary(pcode_t* value, unsigned lineno) {
+    const unsigned size = SizeofExpression(value);
+    pcode_t* alloc = intAllocTemp(size);
+    pcode_t* reg = alloc->left;
+    copy_pcode_type(reg, value);
+    pcode_t* save = new_pcode(find_iopcode("I_MOV" + std::to_string(size * 8)), reg, value, lineno);
+    copy_pcode_type(save, value);
+    intEmitTree(save);
+    return reg;
+}
 
 bool is_pcode_free_of_side_effects(const pcode_t* p) {
     std::vector<const pcode_t*> stack{p};
@@ -120,6 +124,13 @@ int can_assign_pcode_to_type(const type_t* dst, const pcode_t* src, int const_ma
 
 pcode_t* do_operand_conversion_for_assignment(const type_t* dst, pcode_t* src) {
     if (is_pcode_array(src)) src = convert_array_to_pointer(src);
+    // A structure met through its address (*p, p->inner, a[i]) is read as a
+    // whole; one too large to read stays the reference, and the caller
+    // reports its size.
+    if (is_type_suedef(dst) && src->structure_reference_flag) {
+        src = read_structure_reference(src, src->lineno);
+        if (src->structure_reference_flag) return src;
+    }
     if (is_type_arithmetic(dst) && is_pcode_arithmetic(src))
         return do_cast_arithmetic_expression(src, dst->basetype);
     if (is_type_pointer(dst) && !is_pcode_pointer(src) && is_pcode_null_constant(src)) {
@@ -148,6 +159,9 @@ pcode_t* do_assignment(pcode_t* dst, pcode_t* src, int const_matters) {
         src->lvalue_flag = 0;
         return src;
     }
+    // A structure stored through its address is a store through the
+    // pointer, as for any object read through one.
+    if (is_type_suedef(&dtype)) dst = read_structure_reference(dst, dst->lineno);
     src = do_operand_conversion_for_assignment(&dtype, src);
     free_type(&dtype);
 

@@ -20,3 +20,8 @@ pcode_t* do_operand_conversion_for_assignment(const type_t* dst, pcode_t* src);
 // Whether evaluating the tree has no effect besides its value (no store,
 // increment or call), so that it may be evaluated twice or not at all.
 bool is_pcode_free_of_side_effects(const pcode_t* p);
+
+// A value needed twice whose evaluation must happen once: `value` is stored
+// into a new temporary (the store is emitted now) and the temporary's
+// register node is returned, for every use to share.
+pcode_t* save_in_temporary(pcode_t* value, unsigned lineno);

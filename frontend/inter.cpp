@@ -882,8 +882,10 @@ pcode_t* reference_object(pcode_t* p) {
         return address;
     }
     if (p->structure_reference_flag) {
-        // A dereferenced structure pointer already is the structure's address.
+        // A dereferenced structure pointer already is the structure's address
+        // (a value: the structure was the lvalue).
         p->structure_reference_flag = 0;
+        p->lvalue_flag = 0;
         return p;
     }
 
@@ -897,6 +899,11 @@ pcode_t* reference_object(pcode_t* p) {
             break;
         case ROM_LOCATION:
             op = SizeofExpression(p) == 1 ? I_REF_ROM24 : I_REF_ROM16;
+            // A word address of the high half of a word would be the word
+            // before: refused rather than pointing at the wrong bytes.
+            if (op == I_REF_ROM16 && p->opcode == I_VARIABLE && (p->value.offset & 1))
+                yyerror("an object at an odd offset in program memory cannot be reached through a word "
+                        "pointer");
             break;
         default:
             post_error(999, "object pcode w/o a location specifier found");

@@ -128,7 +128,9 @@ pcode_t* right_dereference_pointer(pcode_t* p, unsigned lineno) {
     // Calling through *f is calling f.
     if (is_pcode_function_pointer(p)) return p;
     if (is_pcode_pointer_to_suedef(p)) {
+        // The structure it stands for can be assigned, whatever the address.
         p->structure_reference_flag = 1;
+        p->lvalue_flag = 1;
         return p;
     }
     type_t t = get_pcode_pointee_type(p);
@@ -140,6 +142,25 @@ pcode_t* right_dereference_pointer(pcode_t* p, unsigned lineno) {
     }
     const pointer_type_t kind = get_pcode_pointer_type(p);
     const unsigned size = SizeofType(&t);
+    pcode_t* r = new_pcode(get_rd_opcode(kind, size), p, nullptr, lineno);
+    set_pcode_type(&t, r);
+    free_type(&t);
+    r->lvalue_flag = 1;
+    return r;
+}
+
+pcode_t* read_structure_reference(pcode_t* p, unsigned lineno) {
+    if (!p->structure_reference_flag) return p;
+    // The address typed as the pointer it is, for its pointee.
+    p->structure_reference_flag = 0;
+    type_t t = get_pcode_pointee_type(p);
+    const unsigned size = SizeofType(&t);
+    if (size < 1 || size > 4) {
+        free_type(&t);
+        p->structure_reference_flag = 1;
+        return p;
+    }
+    const pointer_type_t kind = get_pcode_pointer_type(p);
     pcode_t* r = new_pcode(get_rd_opcode(kind, size), p, nullptr, lineno);
     set_pcode_type(&t, r);
     free_type(&t);

@@ -16,6 +16,12 @@ pointer_type_t get_pcode_pointer_type(const struct pcode_tag* p);
 // else is read through the pointer (an lvalue, stored through by assignment).
 pcode_t* right_dereference_pointer(pcode_t* p, unsigned lineno);
 
+// A structure reference taken as the whole structure it stands for (an
+// assignment's source or destination, an argument, a returned value): the
+// read of the object through the address.  Structures of more than four
+// bytes have no read: they come back as they were.
+pcode_t* read_structure_reference(pcode_t* p, unsigned lineno);
+
 // Read and store opcodes by pointer kind, for a value the size of `p`.  A
 // combination the pointer kinds never produce is an internal assertion.
 iopcode_t _get_rd_ram8_opcode(const pcode_t* p);

@@ -160,6 +160,7 @@ pcode_t* _pointer_access(pcode_t* address, const symbol_t* m, int offset, unsign
     if (array) return at;
     if (is_pcode_pointer_to_suedef(at)) {
         at->structure_reference_flag = 1;
+        at->lvalue_flag = 1;
         return at;
     }
     if (bitfield) {

@@ -76,7 +76,7 @@ protected:
     std::vector<symbol_t*> syms;
     std::vector<SUEdef_t*> defs;
     symbol_t *c, *uc, *i, *s, *u, *l, *ul, *f, *d, *p, *fp, *rp, *rcp, *vp, *a, *ra, *cc, *st4, *st5;
-    symbol_t *lst4, *bits;
+    symbol_t *lst4, *bits, *ps4, *rps4, *ps5;
 
     symbol_t* var(const char* name, type_t t) {
         symbol_t* sym = fx::make_symbol(name, t);
@@ -112,6 +112,9 @@ protected:
         st4 = var("st4", make_type(STRUCT_TYPE, {}, RAM_LOCATION, NEAR_RANGE, NO_SQUAL, d4));
         lst4 = var("lst4", make_type(STRUCT_TYPE, {}, RAM_LOCATION, NEAR_RANGE, NO_SQUAL, d4));
         st5 = var("st5", make_type(STRUCT_TYPE, {}, RAM_LOCATION, NEAR_RANGE, NO_SQUAL, d5));
+        ps4 = var("ps4", make_type(STRUCT_TYPE, {ptr()}, RAM_LOCATION, NEAR_RANGE, NO_SQUAL, d4));
+        rps4 = var("rps4", make_type(STRUCT_TYPE, {ptr()}, ROM_LOCATION, NEAR_RANGE, NO_SQUAL, d4));
+        ps5 = var("ps5", make_type(STRUCT_TYPE, {ptr()}, RAM_LOCATION, NEAR_RANGE, NO_SQUAL, d5));
         bits = var("bits", make_type(UNSIGNED_CHAR_TYPE));
     }
     void TearDown() override {
@@ -538,6 +541,15 @@ TEST_F(Expr, AssignmentConvertsToTheDestination) {
         {"p = vp", [&] { return assignment_expression(v(p), v(vp), '='); }, "MOV8:I*(p, vp)"},
         {"p = a", [&] { return assignment_expression(v(p), v(a), '='); }, "MOV8:I*(p, REF_RAM8:I*(a))"},
         {"5-byte structures", [&] { return assignment_expression(v(st5), v(st5), '='); }, "st5", {"1062: block assignments must be four bytes or smaller"}},
+        // A structure behind an address is read and stored through it as a
+        // whole; one too large for a move is refused for its size alone.
+        {"st4 = *ps4", [&] { return assignment_expression(v(st4), do_unary_expression(v(ps4), '*'), '='); }, "MOV32:ST(st4, RD32_RAM8:ST(ps4))"},
+        {"*ps4 = lst4", [&] { return assignment_expression(do_unary_expression(v(ps4), '*'), v(lst4), '='); }, "LD32_RAM8:ST(ps4, lst4)"},
+        {"st4 = *rps4", [&] { return assignment_expression(v(st4), do_unary_expression(v(rps4), '*'), '='); }, "MOV32:ST(st4, RD32_ROM16:ST(rps4))"},
+        {"*(ps4 + 1) = *rps4", [&] { return assignment_expression(do_unary_expression(do_additive_expression(v(ps4), k(CHAR_TYPE, 1), '+', 0, 3), '*'), do_unary_expression(v(rps4), '*'), '='); }, "LD32_RAM8:ST(ADD8U:ST*(ps4, 4:UC), RD32_ROM16:ST(rps4))"},
+        {"st5 = *ps5", [&] { return assignment_expression(v(st5), do_unary_expression(v(ps5), '*'), '='); }, "ps5", {"1062: block assignments must be four bytes or smaller"}},
+        {"&*ps4 is a value", [&] { return assignment_expression(do_unary_expression(do_unary_expression(v(ps4), '*'), '&'), v(ps4), '='); }, "ps4", {"1044: lvalue required"}},
+        {"*ps5 = st5", [&] { return assignment_expression(do_unary_expression(v(ps5), '*'), v(st5), '='); }, "st5", {"1062: block assignments must be four bytes or smaller"}},
         {"p = fp", [&] { return assignment_expression(v(p), v(fp), '='); }, "fp", {"1097: type mismatch"}},
         {"c = p", [&] { return assignment_expression(v(c), v(p), '='); }, "p", {"1097: type mismatch"}},
         {"st4 = st5", [&] { return assignment_expression(v(st4), v(st5), '='); }, "st5", {"1097: type mismatch"}},
