@@ -302,22 +302,25 @@ TEST_F(ObjLayer, LargeSectionsComeBackWordForWord) {
         for (unsigned k = 0; k < kWords; ++k) {
             const unsigned at = base + k;
             const uint16_t word = uint16_t(s.cRawData[2 * at] | s.cRawData[2 * at + 1] << 8);
-            const coff_lineno& l = s.cLine[at];
-            ASSERT_EQ(l.l_lnno, 100 * f + k % 97 + 1) << f << " " << k;
-            ASSERT_EQ(l.l_paddr, at) << f << " " << k;
-            ASSERT_EQ(symbol_named(l.l_fcnndx), fn[f]->name);
+            // Packed records: fields copied, not bound.
+            const unsigned lnno = s.cLine[at].l_lnno, paddr = s.cLine[at].l_paddr;
+            ASSERT_EQ(lnno, 100 * f + k % 97 + 1) << f << " " << k;
+            ASSERT_EQ(paddr, at) << f << " " << k;
+            ASSERT_EQ(symbol_named(s.cLine[at].l_fcnndx), fn[f]->name);
             if (k % 3 == 2) {
                 ASSERT_EQ(word, 0xB000 | (k & 0xFF)) << f << " " << k;
                 continue;
             }
-            const reloc& rel = s.cReloc[r++];
-            ASSERT_EQ(rel.r_vaddr, 2 * at) << f << " " << k;
+            const reloc rel = s.cReloc[r++];
+            const unsigned vaddr = rel.r_vaddr, type = rel.r_type;
+            const int offset = rel.r_offset;
+            ASSERT_EQ(vaddr, 2 * at) << f << " " << k;
             if (k % 3 == 0) {
-                ASSERT_EQ(rel.r_type, RELOCT_F);
-                ASSERT_EQ(rel.r_offset, int16_t(k % 5));
+                ASSERT_EQ(type, unsigned{RELOCT_F});
+                ASSERT_EQ(offset, int(k % 5));
                 ASSERT_EQ(symbol_named(rel.r_symndx), "x");
             } else {
-                ASSERT_EQ(rel.r_type, RELOCT_CALL);
+                ASSERT_EQ(type, unsigned{RELOCT_CALL});
                 ASSERT_EQ(symbol_named(rel.r_symndx), k % 2 ? fn[(f + 1) % 3]->name : "ext") << f << " " << k;
             }
         }
@@ -327,8 +330,10 @@ TEST_F(ObjLayer, LargeSectionsComeBackWordForWord) {
         if (coff_hasAux(&c->cSymbol[i]) != FCN_AUX) continue;
         const section_t& s = c->cSection[c->cSymbol[i].n_scnum - 1];
         const uint32_t entry = (c->cSymbol[i + 1].x_fcn.x_lnnoptr - s.cScnHdr.s_lnnoptr) / LINESZ;
-        ASSERT_LT(entry, s.cScnHdr.s_nlnno);
-        EXPECT_EQ(s.cLine[entry].l_fcnndx, i);
+        const unsigned nlnno = s.cScnHdr.s_nlnno;
+        ASSERT_LT(entry, nlnno);
+        const uint32_t owner = s.cLine[entry].l_fcnndx;
+        EXPECT_EQ(owner, i);
         EXPECT_TRUE(entry == 0 || s.cLine[entry - 1].l_fcnndx != i);
     }
     coff_free(c);
