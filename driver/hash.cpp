@@ -10,6 +10,7 @@ struct hash_node_tag {
 };
 
 static const size_t kHeader = offsetof(hash_node_tag, data);
+static const unsigned kFirstBuckets = 8;
 
 unsigned hashpjw(const void* item, unsigned size) {
     const unsigned char* p = static_cast<const unsigned char*>(item);
@@ -87,6 +88,10 @@ void* hash_add(htable_t* t, const void* item) {
     // symbols a module declares; when it cannot, it simply stays as it is.
     if (t->buckets_ && t->count >= 2u * t->bcount_ && t->bcount_ <= 0x3FFFFFFu) _rehash(t, t->bcount_ * 4u);
     if (!t->buckets_) {
+        // A few buckets to start with, whatever was asked: most tables (the
+        // scope of a block or of a function's parameters) hold a handful of
+        // elements and are kept for the run; the rest grow as they fill.
+        if (t->bcount_ > kFirstBuckets) t->bcount_ = kFirstBuckets;
         t->buckets_ = static_cast<hash_node_tag**>(calloc(t->bcount_, sizeof(hash_node_tag*)));
         if (!t->buckets_) return nullptr;
     }

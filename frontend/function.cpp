@@ -20,6 +20,7 @@
 #include "frontend/types.h"
 #include "instruction-set/instset.h"
 #include "object/objlayer.h"
+#include "optimiser/gzkopt.h"
 
 int do_optimizer_flag = 1;
 int context_optimization_flag = 1;
@@ -529,6 +530,7 @@ void process_function_definition(symbol_t* fsym, list_t* plist, list_t* symlist,
     }
     if (emit_optimized_assembly_flag) s_dump_assembly(genGetInstructionList());
     send_function_to_object_layer(fsym, symlist, genGetInstructionList());
+    gzkFreeLabels(objReferencePending);
 
     if (interrupt) {
         const std::string section = std::string("_tmpsection_") + fsym->name;

@@ -135,6 +135,11 @@ symbol_t* symLookupLabel(const symtable_t* tbl, const char* name) {
     return _lookup<symbol_t>(tbl->label_table, name);
 }
 
+int symRemoveLabel(symtable_t* tbl, const char* name) {
+    name_key_t key(name);
+    return hash_delete(tbl->label_table, key.name, _free_symbol_contents);
+}
+
 symbol_t* symLookupSUEdefSymbol(const SUEdef_t* def, const char* name) {
     if (!def || !name || !*name) return nullptr;
     return _lookup_member(def, name, nullptr);

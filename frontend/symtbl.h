@@ -114,6 +114,8 @@ SUEdef_t* symLookupSUEdef(const symtable_t* tbl, const char* name);
 
 symbol_t* symInsertLabel(symtable_t* tbl, const char* name);
 symbol_t* symLookupLabel(const symtable_t* tbl, const char* name);
+// Removes the label record (freeing its declarator list); 0 when found, else -1.
+int symRemoveLabel(symtable_t* tbl, const char* name);
 
 // A member of a structure or union by name; the members of an unnamed inner
 // structure or union are found as members of the outer one.

@@ -43,6 +43,17 @@ bool _write_block(FILE* f, const char* file, const void* data, size_t size, cons
     return false;
 }
 
+// A section's block: from the image's array, or from `fill` when the image
+// leaves the array out.
+bool _write_section_block(FILE* f, const char* file, const void* data, size_t size, const char* what,
+                          unsigned index, coff_block_t kind, coff_block_writer_t fill, void* ctx) {
+    if (size == 0 || data != nullptr || fill == nullptr) return _write_block(f, file, data, size, what);
+    if (fill(f, index, kind, size, ctx)) return true;
+    std::printf("File '%s' could not write COFF %s. \n", file, what);
+    std::fclose(f);
+    return false;
+}
+
 }  // namespace
 
 coff_t* coff_create() {
@@ -313,7 +324,9 @@ void coff_fixupAuxFcns(coff_t* c) {
 
 // ---- writing ----
 
-bool coff_write(coff_t* c) {
+bool coff_write(coff_t* c) { return coff_writeWith(c, nullptr, nullptr); }
+
+bool coff_writeWith(coff_t* c, coff_block_writer_t fill, void* ctx) {
     const char* name = c->cFileName != nullptr ? c->cFileName : "";
     FILE* f = std::fopen(name, "wb");
     if (f == nullptr) return false;
@@ -331,18 +344,20 @@ bool coff_write(coff_t* c) {
     for (unsigned i = 0; i < n; ++i) {
         const section_t* s = &c->cSection[i];
         if (s->cScnHdr.s_scnptr != 0 && s->cScnHdr.s_size != 0 &&
-            !_write_block(f, name, s->cRawData, s->cScnHdr.s_size, "raw data"))
+            !_write_section_block(f, name, s->cRawData, s->cScnHdr.s_size, "raw data", i, COFF_RAW_DATA,
+                                  fill, ctx))
             return false;
     }
     for (unsigned i = 0; i < n; ++i) {
         const section_t* s = &c->cSection[i];
-        if (!_write_block(f, name, s->cReloc, size_t{RELSZ} * s->cScnHdr.s_nreloc,
-                          "relocation entries"))
+        if (!_write_section_block(f, name, s->cReloc, size_t{RELSZ} * s->cScnHdr.s_nreloc,
+                                  "relocation entries", i, COFF_RELOCATIONS, fill, ctx))
             return false;
     }
     for (unsigned i = 0; i < n; ++i) {
         const section_t* s = &c->cSection[i];
-        if (!_write_block(f, name, s->cLine, size_t{LINESZ} * s->cScnHdr.s_nlnno, "line numbers"))
+        if (!_write_section_block(f, name, s->cLine, size_t{LINESZ} * s->cScnHdr.s_nlnno, "line numbers", i,
+                                  COFF_LINE_NUMBERS, fill, ctx))
             return false;
     }
     if (!_write_block(f, name, c->cSymbol, size_t{SYMESZ} * fh->f_nsyms, "symbol table"))

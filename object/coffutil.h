@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 static_assert(std::endian::native == std::endian::little,
@@ -340,3 +341,12 @@ void coff_fixupAuxFcns(coff_t* c);
 // Writes the image to cFileName; true on success.  A failed block is reported
 // on standard output with the file name.
 bool coff_write(coff_t* c);
+
+// The same, for an image whose sections may leave their arrays out (null
+// with a non-zero count): `fill` writes such a block, exactly `size` bytes of
+// block `kind` of section `index` (from 0), to `f`, and returns false on a
+// failure, which is reported as the image's own blocks are.  A large module's
+// contents thus go to the file without ever being held whole in memory.
+typedef enum coff_block_tag { COFF_RAW_DATA, COFF_RELOCATIONS, COFF_LINE_NUMBERS } coff_block_t;
+typedef bool (*coff_block_writer_t)(FILE* f, unsigned index, coff_block_t kind, size_t size, void* ctx);
+bool coff_writeWith(coff_t* c, coff_block_writer_t fill, void* ctx);

@@ -28,6 +28,22 @@ int DumpStringTable = 0;
 
 namespace {
 
+// The bytes of one block of a section (raw data, relocations or line
+// numbers) as the file will hold them.  Full chunks move to the spill file,
+// one unnamed temporary file for the whole module, so that a large module's
+// object is never held whole in memory; the tail stays here.  Without a
+// spill file (none could be made, or a write to it failed) the tail simply
+// keeps growing.
+struct spool_t {
+    struct chunk_t {
+        off_t at;
+        size_t size;
+    };
+    std::vector<chunk_t> chunks;
+    std::vector<uint8_t> tail;
+    size_t size = 0;  // bytes in the chunks and the tail
+};
+
 // One section being built.  Raw data is kept as bytes in both kinds: code
 // words are stored low byte first, as the file holds them, so the byte count
 // is also the byte address of the next word.
@@ -35,9 +51,18 @@ struct obj_section_t {
     std::string cName;
     uint32_t cCtr = 0;  // next address: words in code and ROM data, bytes elsewhere
     scnhdr cScnHdr{};
-    std::vector<reloc> cRelocList;
-    std::vector<coff_lineno> cLineList;
-    std::vector<uint8_t> cRawDataList;
+    spool_t cRelocs;  // reloc entries
+    spool_t cLines;   // coff_lineno entries
+    spool_t cRawData;
+    uint16_t cLastLine = 0;  // of the last line-number entry, 0 before the first
+};
+
+// A function's first line-number entry, which its auxiliary entry points to
+// once the layout is known.
+struct first_line_t {
+    uint32_t function;  // symbol index
+    unsigned section;
+    size_t entry;
 };
 
 // A scope maps compiler records to the index of their symbol-table entry.
@@ -45,11 +70,6 @@ struct obj_scope_t {
     std::unordered_map<const void*, uint32_t> varFuncLabel, typedefs, sueDefs;
 };
 
-// A relocation waiting for its symbol: section index and entry index.
-struct pending_reloc_t {
-    unsigned section;
-    size_t entry;
-};
 
 bool cInitialised = false;
 bool cWritten = false;
@@ -67,8 +87,22 @@ std::vector<std::string> cSourceFiles;
 std::vector<uint32_t> cSourceFileIndexes;
 std::vector<obj_scope_t> cObjSymbolTableList;  // file scope first
 
-std::vector<symbol_t*> cReferenceList;  // in order of first reference
-std::unordered_map<symbol_t*, std::vector<pending_reloc_t>> cReferenceHash;
+// A relocation to a symbol not yet defined names a pending reference in its
+// symbol index (PENDING_REFERENCE | number); the number's symbol index is
+// known by the time the file is written, and put in as it is.
+constexpr uint32_t PENDING_REFERENCE = 0x80000000u;
+std::vector<symbol_t*> cReferenceList;              // by reference number
+std::vector<uint32_t> cReferenceIndex;              // by reference number; PENDING_REFERENCE until defined
+std::unordered_map<symbol_t*, uint32_t> cReferenceHash;  // undefined symbol -> its reference number
+
+std::vector<first_line_t> cFirstLines;
+bool cActiveFuncHasLine = false;
+
+FILE* cSpill = nullptr;
+bool cSpillTried = false;  // a spill file was asked for (made or not)
+bool cSpillFull = false;   // a write to it failed: no more chunks go there
+off_t cSpillEnd = 0;
+constexpr size_t SPOOL_CHUNK = 16384;
 
 std::vector<uint32_t> cAuxBobfList;  // open ".bf"/".bb" auxiliary entries
 bool cActiveFunc = false;
@@ -80,6 +114,72 @@ unsigned cNumActiveBlocks = 0;
     std::printf("Out of Memory.\n");
     std::fflush(stdout);
     std::exit(1);
+}
+
+// ---------------------------------------------------------------- spooling
+
+// Moves the tail to the spill file; on any failure it stays where it is.
+void spoolFlush(spool_t& sp) {
+    if (sp.tail.empty()) return;
+    if (!cSpillTried) {
+        cSpillTried = true;
+        cSpill = std::tmpfile();
+    }
+    if (!cSpill || cSpillFull) return;
+    const int fd = fileno(cSpill);
+    size_t done = 0;
+    while (done < sp.tail.size()) {
+        ssize_t n = pwrite(fd, sp.tail.data() + done, sp.tail.size() - done, cSpillEnd + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            // The disk is full: what is in the file stays there, the rest in memory.
+            cSpillFull = true;
+            return;
+        }
+        done += static_cast<size_t>(n);
+    }
+    sp.chunks.push_back({cSpillEnd, sp.tail.size()});
+    cSpillEnd += static_cast<off_t>(sp.tail.size());
+    sp.tail.clear();
+}
+
+void spoolAppend(spool_t& sp, const void* data, size_t n) {
+    const auto* b = static_cast<const uint8_t*>(data);
+    sp.tail.insert(sp.tail.end(), b, b + n);
+    sp.size += n;
+    if (sp.tail.size() >= SPOOL_CHUNK) spoolFlush(sp);
+}
+
+void spoolByte(spool_t& sp, uint8_t b) {
+    sp.tail.push_back(b);
+    sp.size++;
+    if (sp.tail.size() >= SPOOL_CHUNK) spoolFlush(sp);
+}
+
+// A section that is no longer current holds no tail memory.
+void spoolRelease(spool_t& sp) {
+    spoolFlush(sp);
+    if (sp.tail.empty()) std::vector<uint8_t>().swap(sp.tail);
+}
+
+// Hands the spool's bytes, in order and in pieces, to `put`; false when the
+// spill file cannot be read back.
+template <typename Put>
+bool spoolRead(const spool_t& sp, Put put) {
+    std::vector<uint8_t> buffer;
+    for (const spool_t::chunk_t& c : sp.chunks) {
+        buffer.resize(c.size);
+        size_t done = 0;
+        while (done < c.size) {
+            OBJ_ASSERT(cSpill != nullptr);
+            ssize_t n = pread(fileno(cSpill), buffer.data() + done, c.size - done, c.at + static_cast<off_t>(done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            done += static_cast<size_t>(n);
+        }
+        if (!put(buffer.data(), c.size)) return false;
+    }
+    return sp.tail.empty() || put(sp.tail.data(), sp.tail.size());
 }
 
 // ---------------------------------------------------------------- names
@@ -258,44 +358,46 @@ void objsymInsertSueDef(const SUEdef_t* def, uint32_t index) { cObjSymbolTableLi
 
 // ---------------------------------------------------------------- references
 
-void addReferenceReloc(symbol_t* sym, unsigned section, size_t entry) {
+// The pending reference of an undefined symbol, made at its first use.
+uint32_t referenceNumber(symbol_t* sym) {
     auto it = cReferenceHash.find(sym);
-    if (it == cReferenceHash.end()) {
-        cReferenceList.push_back(sym);
-        it = cReferenceHash.emplace(sym, std::vector<pending_reloc_t>{}).first;
-    }
-    it->second.push_back({section, entry});
+    if (it != cReferenceHash.end()) return it->second;
+    const auto number = static_cast<uint32_t>(cReferenceList.size());
+    if (number >= PENDING_REFERENCE) dieMemoryGone();
+    cReferenceList.push_back(sym);
+    cReferenceIndex.push_back(PENDING_REFERENCE);
+    cReferenceHash.emplace(sym, number);
+    return number;
 }
 
 // The symbol is now defined at `index`: its pending relocations learn it.
 void patchReferenceReloc(symbol_t* sym, uint32_t index) {
     auto it = cReferenceHash.find(sym);
     if (it == cReferenceHash.end()) return;
-    for (const pending_reloc_t& p : it->second) cSectionList[p.section].cRelocList[p.entry].r_symndx = index;
+    cReferenceIndex[it->second] = index;
     cReferenceHash.erase(it);
 }
 
 // Every symbol still referenced becomes an undefined external entry.
 void populateExternalReferences() {
-    for (symbol_t* sym : cReferenceList) {
+    for (size_t number = 0; number < cReferenceList.size(); ++number) {
+        symbol_t* sym = cReferenceList[number];
         if (!cReferenceHash.count(sym)) continue;
         if (sym->storage_class != EXTERN_CLASS) post_error(151, sym->name);
         uint32_t index = addSymbol(sym->name, 0, N_UNDEF, convertType(sym), convertStorageClass(sym));
         patchReferenceReloc(sym, index);
     }
-    cReferenceList.clear();
 }
 
 void generateReloc(unsigned scn, uint32_t coffSymIndex, int32_t relocType, int32_t offset, symbol_t* sym,
                    bool isRef) {
     obj_section_t& s = cSectionList[scn];
     reloc r{};
-    r.r_vaddr = static_cast<uint32_t>(s.cRawDataList.size());
-    r.r_symndx = coffSymIndex;
+    r.r_vaddr = static_cast<uint32_t>(s.cRawData.size);
+    r.r_symndx = isRef ? PENDING_REFERENCE | referenceNumber(sym) : coffSymIndex;
     r.r_offset = static_cast<int16_t>(offset);
     r.r_type = static_cast<uint16_t>(relocType);
-    s.cRelocList.push_back(r);
-    if (isRef) addReferenceReloc(sym, scn, s.cRelocList.size() - 1);
+    spoolAppend(s.cRelocs, &r, sizeof r);
 }
 
 // The symbol's index, or 0 with the relocation to be registered as a
@@ -322,11 +424,23 @@ unsigned addSection(const std::string& name, section_type_t t, bool isShared, bo
     return index;
 }
 
+// Makes `next` the current section of kind `t`; the one left keeps no
+// memory for contents until it is current again.
+void leaveSection(section_type_t t, unsigned next) {
+    const unsigned left = cCurrentSection[t];
+    cCurrentSection[t] = next;
+    if (left == next || left >= cSectionList.size()) return;
+    obj_section_t& s = cSectionList[left];
+    spoolRelease(s.cRawData);
+    spoolRelease(s.cRelocs);
+    spoolRelease(s.cLines);
+}
+
 int16_t sectionNumber(unsigned index) { return static_cast<int16_t>(index + 1); }
 
 void appendWord(obj_section_t& s, unsigned short w) {
-    s.cRawDataList.push_back(static_cast<uint8_t>(w & 0xFF));
-    s.cRawDataList.push_back(static_cast<uint8_t>(w >> 8));
+    const uint8_t bytes[2] = {static_cast<uint8_t>(w & 0xFF), static_cast<uint8_t>(w >> 8)};
+    spoolAppend(s.cRawData, bytes, 2);
     s.cCtr++;
 }
 
@@ -342,7 +456,7 @@ void closeBlockEntry(const char* name, uint8_t sclass) {
     const obj_section_t& s = cSectionList[code];
     uint32_t e = addSymbol(name, s.cCtr, sectionNumber(code), T_NULL, sclass);
     uint32_t a = addAux(e);
-    cCoffSymbolList[a].x_eobf.x_lnno = s.cLineList.empty() ? 0 : s.cLineList.back().l_lnno;
+    cCoffSymbolList[a].x_eobf.x_lnno = s.cLastLine;
     OBJ_ASSERT(!cAuxBobfList.empty());
     cCoffSymbolList[cAuxBobfList.back()].x_bobf.x_endndx = nextSymbolIndex();
     cAuxBobfList.pop_back();
@@ -350,7 +464,9 @@ void closeBlockEntry(const char* name, uint8_t sclass) {
 
 // ---------------------------------------------------------------- data
 
-void appendZeros(obj_section_t& s, size_t n) { s.cRawDataList.insert(s.cRawDataList.end(), n, 0); }
+void appendZeros(obj_section_t& s, size_t n) {
+    for (; n > 0; --n) spoolByte(s.cRawData, 0);
+}
 
 // The initialiser's items until n bytes are produced.
 void placeInitializer(unsigned scn, const symbol_t* var, list_t* init, size_t n) {
@@ -372,13 +488,13 @@ void placeInitializer(unsigned scn, const symbol_t* var, list_t* init, size_t n)
                 get_symbol_location(target) == RAM_LOCATION)
                 type = RELOCT_NEAR;
             generateReloc(scn, index, type, item->data.address.offset, target, isRef);
-            cSectionList[scn].cRawDataList.push_back(0);
+            spoolByte(cSectionList[scn].cRawData, 0);
             ++produced;
             continue;
         }
         OBJ_ASSERT(item->data.literal.length <= INITVALUE_LITERAL_MAX);
         for (unsigned b = 0; b < item->data.literal.length && produced < n; ++b, ++produced)
-            cSectionList[scn].cRawDataList.push_back(item->data.literal.data[b]);
+            spoolByte(cSectionList[scn].cRawData, item->data.literal.data[b]);
     }
     if (produced < n) {
         yyerror("objlayer: insufficient initializer data for '%s'", var->name);
@@ -405,27 +521,11 @@ bool sourceDateEpoch(uint32_t* stamp) {
     return true;
 }
 
-template <typename T>
-T* copyArray(const std::vector<T>& v) {
-    if (v.empty()) return nullptr;
-    T* a = static_cast<T*>(std::malloc(v.size() * sizeof(T)));
-    if (!a) dieMemoryGone();
-    std::memcpy(a, v.data(), v.size() * sizeof(T));
-    return a;
-}
 
-// The same, and the vector lets go of its memory: a section's records are
-// not needed once the image holds them, and a large module would otherwise
-// hold them twice while the file is written.
-template <typename T>
-T* moveArray(std::vector<T>& v) {
-    T* a = copyArray(v);
-    std::vector<T>().swap(v);
-    return a;
-}
-
+// The image borrows the table for the write rather than holding a second
+// copy of it; objWrite hands it back before returning.
 void makeSymbolTable() {
-    cOutput->cSymbol = copyArray(cCoffSymbolList);
+    cOutput->cSymbol = cCoffSymbolList.empty() ? nullptr : cCoffSymbolList.data();
     cOutput->cFileHdr.f_nsyms = nextSymbolIndex();
 }
 
@@ -448,25 +548,54 @@ bool makeSections() {
         obj_section_t& s = cSectionList[i];
         section_t* out = &cOutput->cSection[i];
         out->cScnHdr = s.cScnHdr;
-        if (s.cRelocList.size() > 0xFFFF || s.cLineList.size() > 0xFFFF) {
+        const size_t nreloc = s.cRelocs.size / sizeof(reloc), nlnno = s.cLines.size / sizeof(coff_lineno);
+        if (nreloc > 0xFFFF || nlnno > 0xFFFF) {
             yyerror("objlayer: section '%s' has more relocations or line numbers than an object file can hold",
                     s.cName.c_str());
             return false;
         }
-        // makeRelocTable, makeLineTable
-        out->cScnHdr.s_nreloc = static_cast<uint16_t>(s.cRelocList.size());
-        out->cReloc = moveArray(s.cRelocList);
-        out->cScnHdr.s_nlnno = static_cast<uint16_t>(s.cLineList.size());
-        out->cLine = moveArray(s.cLineList);
-        // makeRawData
-        if (getScnType(&s.cScnHdr) == SCN_UDATA) {
+        // The contents stay spooled: writeBlock copies them into the file.
+        out->cScnHdr.s_nreloc = static_cast<uint16_t>(nreloc);
+        out->cScnHdr.s_nlnno = static_cast<uint16_t>(nlnno);
+        if (getScnType(&s.cScnHdr) == SCN_UDATA)
             out->cScnHdr.s_size = s.cCtr - s.cScnHdr.s_paddr;
-        } else {
-            out->cScnHdr.s_size = static_cast<uint32_t>(s.cRawDataList.size());
-            out->cRawData = moveArray(s.cRawDataList);
-        }
+        else
+            out->cScnHdr.s_size = static_cast<uint32_t>(s.cRawData.size);
     }
     return true;
+}
+
+// Each function's auxiliary entry learns the file offset of its first line.
+void linkFirstLines() {
+    for (const first_line_t& l : cFirstLines)
+        if (coff_hasAux(&cOutput->cSymbol[l.function]) == FCN_AUX)
+            cOutput->cSymbol[l.function + 1].x_fcn.x_lnnoptr =
+                cOutput->cSection[l.section].cScnHdr.s_lnnoptr + static_cast<uint32_t>(LINESZ * l.entry);
+}
+
+// Copies a spooled block into the file; pending references in relocations
+// get their symbols' indexes on the way.
+bool writeBlock(FILE* f, unsigned index, coff_block_t kind, size_t size, void*) {
+    const obj_section_t& s = cSectionList[index];
+    const spool_t& sp = kind == COFF_RAW_DATA ? s.cRawData : kind == COFF_RELOCATIONS ? s.cRelocs : s.cLines;
+    OBJ_ASSERT(sp.size == size);
+    std::vector<uint8_t> patched;
+    return spoolRead(sp, [&](const uint8_t* data, size_t n) {
+        if (kind == COFF_RELOCATIONS) {
+            OBJ_ASSERT(n % sizeof(reloc) == 0);
+            patched.assign(data, data + n);
+            for (size_t at = 0; at < n; at += sizeof(reloc)) {
+                reloc r;
+                std::memcpy(&r, &patched[at], sizeof r);
+                if (!(r.r_symndx & PENDING_REFERENCE)) continue;
+                r.r_symndx = cReferenceIndex[r.r_symndx & ~PENDING_REFERENCE];
+                OBJ_ASSERT(!(r.r_symndx & PENDING_REFERENCE));
+                std::memcpy(&patched[at], &r, sizeof r);
+            }
+            data = patched.data();
+        }
+        return std::fwrite(data, 1, n, f) == n;
+    });
 }
 
 // Writes the image to a new file beside the target and renames it over the
@@ -476,7 +605,7 @@ bool writeImage() {
     if (stat(cObjFileName.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         // A device or pipe named as the object (/dev/null, a FIFO) is written
         // in place: a new file renamed over it would replace the node itself.
-        return coff_write(cOutput);
+        return coff_writeWith(cOutput, writeBlock, nullptr);
     }
     std::string temp = cObjFileName + ".XXXXXX";
     int fd = mkstemp(temp.data());
@@ -486,7 +615,7 @@ bool writeImage() {
     umask(mask);
     bool ok = fchmod(fd, 0666 & ~mask) == 0;
     ok = close(fd) == 0 && ok;
-    ok = ok && coff_setFileName(cOutput, temp.c_str()) && coff_write(cOutput);
+    ok = ok && coff_setFileName(cOutput, temp.c_str()) && coff_writeWith(cOutput, writeBlock, nullptr);
     ok = ok && rename(temp.c_str(), cObjFileName.c_str()) == 0;
     if (!ok) unlink(temp.c_str());
     coff_setFileName(cOutput, cObjFileName.c_str());
@@ -526,7 +655,15 @@ void objFree() {
     cSourceFileIndexes.clear();
     cObjSymbolTableList.clear();
     cReferenceList.clear();
+    cReferenceIndex.clear();
     cReferenceHash.clear();
+    cFirstLines.clear();
+    cActiveFuncHasLine = false;
+    if (cSpill) std::fclose(cSpill);
+    cSpill = nullptr;
+    cSpillTried = false;
+    cSpillFull = false;
+    cSpillEnd = 0;
     cAuxBobfList.clear();
     cActiveFunc = false;
     cActiveFuncIndex = 0;
@@ -574,7 +711,7 @@ bool objSection(const char* scnName, section_type_t t, int isShared, int isOverl
     const std::string name = scnName && *scnName ? std::string(scnName) : getDefaultSectionName(t);
     auto it = cSectionIndex.find(name);
     if (it == cSectionIndex.end()) {
-        cCurrentSection[t] = addSection(name, t, isShared != 0, isOverlay != 0, isAbs != 0, absAddr);
+        leaveSection(t, addSection(name, t, isShared != 0, isOverlay != 0, isAbs != 0, absAddr));
         return true;
     }
     const scnhdr* h = &cSectionList[it->second].cScnHdr;
@@ -587,7 +724,7 @@ bool objSection(const char* scnName, section_type_t t, int isShared, int isOverl
     else if (isAbs)
         *errorCode = 1081;
     if (*errorCode) return false;
-    cCurrentSection[t] = it->second;
+    leaveSection(t, it->second);
     return true;
 }
 
@@ -599,6 +736,7 @@ bool objFunctionBegin(symbol_t* sym) {
     cActiveFuncIndex = nextSymbolIndex();
     cActiveFuncSym = sym;
     cNumActiveBlocks = 0;
+    cActiveFuncHasLine = false;
     if (objsymLookupVarFuncLabel(sym, nullptr)) post_error(153, sym->name);
     patchReferenceReloc(sym, cActiveFuncIndex);
     objsymInsertVar(sym, cActiveFuncIndex);
@@ -670,7 +808,13 @@ bool objInstruction(const instruction_t* inst) {
         l.l_paddr = cSectionList[code].cCtr;
         l.l_flags = 1;
         l.l_fcnndx = cActiveFuncIndex;
-        cSectionList[code].cLineList.push_back(l);
+        obj_section_t& s = cSectionList[code];
+        if (!cActiveFuncHasLine) {
+            cActiveFuncHasLine = true;
+            cFirstLines.push_back({cActiveFuncIndex, code, s.cLines.size / sizeof l});
+        }
+        spoolAppend(s.cLines, &l, sizeof l);
+        s.cLastLine = l.l_lnno;
         for (uint32_t a : cAuxBobfList)
             if (cCoffSymbolList[a].x_bobf.x_lnno == 0)
                 cCoffSymbolList[a].x_bobf.x_lnno = static_cast<uint16_t>(inst->lineno);
@@ -728,6 +872,10 @@ bool objInstruction(const instruction_t* inst) {
     return true;
 }
 
+bool objReferencePending(const symbol_t* sym) {
+    return cReferenceHash.count(const_cast<symbol_t*>(sym)) != 0;
+}
+
 // ---------------------------------------------------------------- variables and types
 
 bool objVariable(symbol_t* sym, list_t* init) {
@@ -771,7 +919,7 @@ bool objVariable(symbol_t* sym, list_t* init) {
 
     obj_section_t& s = cSectionList[scn];
     if (kind == SCN_ROMDATA) {
-        if (n % 2 != 0) s.cRawDataList.push_back(0);
+        if (n % 2 != 0) spoolByte(s.cRawData, 0);
         s.cCtr += static_cast<uint32_t>((n + 1) / 2);
     } else {
         s.cCtr += static_cast<uint32_t>(n);
@@ -838,9 +986,13 @@ bool objWrite() {
     cWritten = true;
     populateExternalReferences();
     makeSymbolTable();
+    struct give_back_t {
+        ~give_back_t() { cOutput->cSymbol = nullptr; }
+    } give_back;
     makeStringTable();
     if (!makeSections()) return false;
     coff_preWrite(cOutput);
+    linkFirstLines();
     uint32_t stamp;
     if (sourceDateEpoch(&stamp)) cOutput->cFileHdr.f_timdat = stamp;
     if (!writeImage()) {

@@ -40,6 +40,8 @@ bool objBlockBegin();
 bool objBlockEnd();
 bool objLabel(struct tag_symbol* sym);
 bool objInstruction(const struct instruction_tag* inst);
+// Whether a relocation still waits for the symbol's definition.
+bool objReferencePending(const struct tag_symbol* sym);
 
 // Places and describes a variable; `init` (initvalue_t entries) is null for
 // a variable without initialiser.  A symbol that only refers to storage

@@ -18,6 +18,7 @@ namespace {
 // Internal label names grow over the whole compilation, so that they are
 // unique in the object file.
 int label_counter = 0;
+std::vector<symbol_t*> made_labels;  // by s_name_label, since the last gzkFreeLabels
 
 // The list being optimised.
 list_t* cur_list = nullptr;
@@ -201,6 +202,7 @@ symbol_t* s_name_label(instruction_t* label) {
     sym->internal_flag = 1;
     sym->offset = static_cast<int>(label->offset);
     label->data.label = sym;
+    made_labels.push_back(sym);
     return sym;
 }
 
@@ -249,15 +251,17 @@ instruction_t* s_call_target(const instruction_t* r, const std::unordered_map<sy
 
 void s_convert_function(instruction_t* bfunct, instruction_t* efunct) {
     symbol_t* fsym = bfunct->data.func.fsym;
-    // The instruction at each word offset, before any label is added.
-    std::unordered_map<uint32_t, instruction_t*> at_offset;
+    // The instruction at each word offset, before any label is added (the
+    // first, should two share one); offsets count from the function's start.
+    std::vector<instruction_t*> at_offset;
     std::unordered_map<symbol_t*, instruction_t*> labels;
     uint32_t end_offset = 0;
     std::vector<instruction_t*> jumps;
     for (instruction_t* r = s_next(bfunct); r != efunct; r = s_next(r)) {
         if (r->type == LABEL && r->data.label) labels.emplace(r->data.label, r);
         if (r->type != INSTRUCTION) continue;
-        at_offset.emplace(r->offset, r);
+        if (r->offset >= at_offset.size()) at_offset.resize(size_t{r->offset} + 1, nullptr);
+        if (!at_offset[r->offset]) at_offset[r->offset] = r;
         end_offset = std::max(end_offset, r->offset + 1);
         const inst_type_t op = r->data.ins.opcode;
         if ((op == GOTO || op == CALL || op == LCALL) && r->data.ins.operand[0].type == VARIABLE_OPERAND)
@@ -282,8 +286,7 @@ void s_convert_function(instruction_t* bfunct, instruction_t* efunct) {
         }
         instruction_t* t = nullptr;
         if (target >= 0 && target < static_cast<int64_t>(end_offset)) {
-            auto it = at_offset.find(static_cast<uint32_t>(target));
-            if (it != at_offset.end()) t = it->second;
+            t = at_offset[static_cast<size_t>(target)];
         } else if (target == static_cast<int64_t>(end_offset) && r->data.ins.opcode == GOTO) {
             t = efunct;
         }
@@ -490,7 +493,22 @@ bankdata_t s_walk_block(bblock_t* block, const bankdata_t& entry, bool apply,
 // ---------------------------------------------------------------------------
 // Steps.
 
-void gzkResetLabelCounter() { label_counter = 0; }
+void gzkResetLabelCounter() {
+    label_counter = 0;
+    made_labels.clear();  // the records went with the tables
+}
+
+void gzkFreeLabels(bool (*still_needed)(const symbol_t*)) {
+    symtable_t* tbl = get_global_symtbl();
+    for (symbol_t* sym : made_labels) {
+        if (!tbl || (still_needed && still_needed(sym))) continue;
+        // A copy: the name lives in the record being freed.
+        char name[SYMBOL_NAME_SIZE];
+        symCopyName(name, sym->name);
+        symRemoveLabel(tbl, name);
+    }
+    made_labels.clear();
+}
 
 void sEnumerate(list_t* list) {
     uint32_t n = 0;
@@ -544,7 +562,8 @@ blocklist_t sCalculateBasicBlocks(instruction_t* bfunct, instruction_t* efunct) 
     leaders.erase(std::unique(leaders.begin(), leaders.end()), leaders.end());
 
     blocklist_t blocks;
-    std::unordered_map<const instruction_t*, bblock_t*> of_record;
+    // The block of each record, by its index from the function's start.
+    std::vector<bblock_t*> of_record(efunct->index - bfunct->index + 1, nullptr);
     for (size_t i = 0; i < leaders.size(); ++i) {
         GEN_ASSERT(leaders[i]->index >= bfunct->index && leaders[i]->index <= efunct->index,
                    "oc != efunct || block->next == NULL");
@@ -552,7 +571,7 @@ blocklist_t sCalculateBasicBlocks(instruction_t* bfunct, instruction_t* efunct) 
         block->bblock = leaders[i];
         block->eblock = i + 1 < leaders.size() ? s_prev(leaders[i + 1]) : efunct;
         for (instruction_t* r = block->bblock;; r = s_next(r)) {
-            of_record[r] = block.get();
+            of_record[r->index - bfunct->index] = block.get();
             if (s_makes_immutable(r, named)) block->isImmutable = true;
             if (r == block->eblock) break;
         }
@@ -563,9 +582,10 @@ blocklist_t sCalculateBasicBlocks(instruction_t* bfunct, instruction_t* efunct) 
     blocks.back()->isImmutable = true;
 
     auto block_of = [&](const instruction_t* r) {
-        auto it = of_record.find(r);
-        GEN_ASSERT(it != of_record.end(), "b != NULL");
-        return it->second;
+        GEN_ASSERT(r->index >= bfunct->index && r->index - bfunct->index < of_record.size() &&
+                       of_record[r->index - bfunct->index] != nullptr,
+                   "b != NULL");
+        return of_record[r->index - bfunct->index];
     };
     for (size_t i = 0; i < blocks.size(); ++i) {
         bblock_t* b = blocks[i].get();

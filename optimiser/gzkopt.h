@@ -60,3 +60,9 @@ void sResolveBranches(list_t* list);
 
 // Starts the internal label names from 0 again (a new compilation).
 void gzkResetLabelCounter();
+
+// Once the function is written its internal labels are needed no more: their
+// records leave the file scope's label table, which would otherwise grow (and
+// slow every look-up) with each function.  A label for which `still_needed`
+// answers true (the object layer still waits for it) stays.
+void gzkFreeLabels(bool (*still_needed)(const symbol_t*));

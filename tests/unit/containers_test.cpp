@@ -153,6 +153,22 @@ TEST(Hash, AGrowingTableStillFindsEveryElementAndTheNewestOfAKey) {
     EXPECT_EQ(freed.size(), 5000u);
 }
 
+TEST(Hash, ASmallTableTakesFewBucketsWhateverItAskedFor) {
+    // Thousands of block scopes stay for the run with an element or two each:
+    // 512 buckets apiece were most of a large module's memory.
+    htable_t* t = hash_create(sizeof(entry_t), sizeof(unsigned), 512);
+    entry_t e{3, 3};
+    hash_add(t, &e);
+    EXPECT_LE(t->bcount_, 8u);
+    for (unsigned k = 10; k < 1010; ++k) {
+        entry_t more{k, 0};
+        hash_add(t, &more);
+    }
+    EXPECT_GE(t->bcount_, 1001u / 2);  // grown: chains stay short
+    EXPECT_EQ(static_cast<entry_t*>(hash_find(t, &e))->value, 3);
+    hash_free(t, nullptr);
+}
+
 TEST(Hash, AnEmptyTableFindsAndDeletesNothing) {
     htable_t* t = hash_create(sizeof(entry_t), sizeof(unsigned), 512);
     entry_t probe{1, 0};

@@ -499,6 +499,44 @@ TEST_F(GzkOpt, NoBranchRecordRemainsAndEveryJumpNamesAnInternalLabel) {
     EXPECT_EQ(gotos, 2);
 }
 
+// The internal labels of a written function leave the file scope's label
+// table, except one the caller still needs; the next function's labels go on
+// with the next numbers.
+TEST_F(GzkOpt, AWrittenFunctionsInternalLabelsAreFreed) {
+    instruction_t* a = go();
+    ins(NOP);
+    land(a);
+    instruction_t* b = go();
+    ins(NOP);
+    land(b);
+    ret();
+    end();
+    gzkOptimize(genGetInstructionList());
+    symtable_t* file = get_global_symtbl();
+    ASSERT_NE(symLookupLabel(file, "##asm_label_0"), nullptr);
+    ASSERT_NE(symLookupLabel(file, "##asm_label_1"), nullptr);
+    const symbol_t* kept = symLookupLabel(file, "##asm_label_1");
+    static const symbol_t* wanted;
+    wanted = kept;
+    gzkFreeLabels([](const symbol_t* sym) { return sym == wanted; });
+    EXPECT_EQ(symLookupLabel(file, "##asm_label_0"), nullptr);
+    EXPECT_EQ(symLookupLabel(file, "##asm_label_1"), kept);
+
+    genFreeInstructionList();
+    genCreateInstructionList();
+    add_functionbegin(f);
+    instruction_t* c = go();
+    ins(NOP);
+    land(c);
+    ret();
+    end();
+    gzkOptimize(genGetInstructionList());
+    EXPECT_NE(symLookupLabel(file, "##asm_label_2"), nullptr);
+    gzkFreeLabels(nullptr);
+    EXPECT_EQ(symLookupLabel(file, "##asm_label_2"), nullptr);
+    EXPECT_EQ(symLookupLabel(file, "##asm_label_1"), kept);  // freed by nobody since
+}
+
 TEST_F(GzkOpt, NothingChangesWithRegisterOptimisationOff) {
     set_register_optimization_flag(0);
     lit(MOVLR, 2);

@@ -259,6 +259,86 @@ TEST_F(ObjLayer, FunctionsEncodeWordsWithTheirRelocations) {
     fd->arguments = nullptr;
 }
 
+// A module larger than the pieces its contents are kept in while it is
+// built: three functions of thousands of words, relocations and lines each,
+// in two code sections that take turns, with references forward, backward
+// and to the outside.  Every word, relocation and line comes back where it
+// was written, and each function finds its first line.
+TEST_F(ObjLayer, LargeSectionsComeBackWordForWord) {
+    symbol_t* x = var("x", UNSIGNED_CHAR_TYPE);
+    symbol_t* fn[3] = {function("first"), function("second"), function("third")};
+    symbol_t* ext = function("ext");
+    ASSERT_TRUE(objVariable(x, nullptr));
+    const unsigned kWords = 6000;  // 72000 bytes of relocations, 96000 of lines per function
+    const char* section[3] = {"big_a", "big_b", "big_a"};
+    for (unsigned f = 0; f < 3; ++f) {
+        unsigned error = 0;
+        ASSERT_TRUE(objSection(section[f], SCN_CODE, 0, 0, 0, 0, &error)) << error;
+        add_functionbegin(fn[f]);
+        for (unsigned k = 0; k < kWords; ++k) {
+            const unsigned line = 100 * f + k % 97 + 1;
+            if (k % 3 == 0) ref(MOVWF, x, int32_t(k % 5), RELOCT_F, line);
+            if (k % 3 == 1) ref(CALL, k % 2 ? fn[(f + 1) % 3] : ext, 0, RELOCT_CALL, line);
+            if (k % 3 == 2) lit(MOVLW, int32_t(k & 0xFF), line);
+        }
+        add_functionend(fn[f]);
+        genPatchInstructionList(fn[f]);
+        send_list();
+    }
+    finish();
+    coff_t* c = read_object();
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->cFileHdr.f_nscns, 6u);
+    auto symbol_named = [&](uint32_t index) { return coff_getSymbolName(c, &c->cSymbol[index]); };
+    for (unsigned f = 0; f < 3; ++f) {
+        const section_t& s = c->cSection[f == 1 ? 5 : 4];
+        ASSERT_EQ(coff_getSectionName(c, &s.cScnHdr), section[f]);
+        const unsigned base = f == 2 ? kWords : 0;  // words of the section before the function
+        const unsigned relocBase = f == 2 ? 2 * kWords / 3 : 0;
+        ASSERT_EQ(s.cScnHdr.s_size, (f == 1 ? 2 : 4) * kWords);
+        ASSERT_EQ(s.cScnHdr.s_nreloc, (f == 1 ? 2 : 4) * kWords / 3);
+        ASSERT_EQ(s.cScnHdr.s_nlnno, (f == 1 ? 1 : 2) * kWords);
+        unsigned r = relocBase;
+        for (unsigned k = 0; k < kWords; ++k) {
+            const unsigned at = base + k;
+            const uint16_t word = uint16_t(s.cRawData[2 * at] | s.cRawData[2 * at + 1] << 8);
+            // Packed records: fields copied, not bound.
+            const unsigned lnno = s.cLine[at].l_lnno, paddr = s.cLine[at].l_paddr;
+            ASSERT_EQ(lnno, 100 * f + k % 97 + 1) << f << " " << k;
+            ASSERT_EQ(paddr, at) << f << " " << k;
+            ASSERT_EQ(symbol_named(s.cLine[at].l_fcnndx), fn[f]->name);
+            if (k % 3 == 2) {
+                ASSERT_EQ(word, 0xB000 | (k & 0xFF)) << f << " " << k;
+                continue;
+            }
+            const reloc rel = s.cReloc[r++];
+            const unsigned vaddr = rel.r_vaddr, type = rel.r_type;
+            const int offset = rel.r_offset;
+            ASSERT_EQ(vaddr, 2 * at) << f << " " << k;
+            if (k % 3 == 0) {
+                ASSERT_EQ(type, unsigned{RELOCT_F});
+                ASSERT_EQ(offset, int(k % 5));
+                ASSERT_EQ(symbol_named(rel.r_symndx), "x");
+            } else {
+                ASSERT_EQ(type, unsigned{RELOCT_CALL});
+                ASSERT_EQ(symbol_named(rel.r_symndx), k % 2 ? fn[(f + 1) % 3]->name : "ext") << f << " " << k;
+            }
+        }
+    }
+    // Each function's auxiliary entry points at its own first line entry.
+    for (uint32_t i = 0; i < c->cFileHdr.f_nsyms; i += 1u + c->cSymbol[i].n_numaux) {
+        if (coff_hasAux(&c->cSymbol[i]) != FCN_AUX) continue;
+        const section_t& s = c->cSection[c->cSymbol[i].n_scnum - 1];
+        const uint32_t entry = (c->cSymbol[i + 1].x_fcn.x_lnnoptr - s.cScnHdr.s_lnnoptr) / LINESZ;
+        const unsigned nlnno = s.cScnHdr.s_nlnno;
+        ASSERT_LT(entry, nlnno);
+        const uint32_t owner = s.cLine[entry].l_fcnndx;
+        EXPECT_EQ(owner, i);
+        EXPECT_TRUE(entry == 0 || s.cLine[entry - 1].l_fcnndx != i);
+    }
+    coff_free(c);
+}
+
 // ---------------------------------------------------------------------------
 // Variables and types.
 
