@@ -2051,7 +2051,11 @@ primary_expression
     ;
 
 constant
-    : INTEGER_CONSTANT { $$ = new_constant_pcode($1, _line()); }
+    : INTEGER_CONSTANT
+        {
+            $$ = new_constant_pcode($1, _line());
+            $$->literal_flag = 1;
+        }
     | FLOAT_CONSTANT { $$ = new_constant_pcode($1, _line()); }
     ;
 
