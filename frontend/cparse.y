@@ -136,6 +136,9 @@ void _keep_nodes(std::initializer_list<pcode_t*> nodes) {
         if (p) abandoned.push_back(p);
 }
 
+// The forest of the function being generated.
+list_t* forest_in_generation = nullptr;
+
 // The symbol list of the function body being parsed.
 list_t* function_symlist = nullptr;
 
@@ -985,9 +988,13 @@ void _function_end(symbol_t* fsym, list_t* symlist, unsigned end_lineno) {
     }
     intEmitTree(new_pcode(I_RET, nullptr, nullptr, end_lineno));
     list_t* forest = intEndFunction(end_lineno);
+    // Held here while the code generator works on it, for the reset to free
+    // should a fatal error abandon the compilation meanwhile.
+    forest_in_generation = forest;
     if (function_observer) function_observer(fsym, forest, symlist);
     process_function_definition(fsym, forest, symlist, intGetVarOffset(), fsym->lineno,
                                 end_lineno, exit_label);
+    forest_in_generation = nullptr;
     // The function is written: its trees go, unless an observer may look at
     // them after the parse, or temporaries still wait for a statement's end
     // (after a syntax error) and name nodes of the forest.
@@ -2348,6 +2355,8 @@ void yyresetparse() {
     abandoned.trees->clear();
     for (list_t* l : *abandoned.tree_lists) list_free(l, nullptr);
     abandoned.tree_lists->clear();
+    if (forest_in_generation) list_free(forest_in_generation, nullptr);
+    forest_in_generation = nullptr;
     for (list_t* l : _parameter_lists()) _free_member_records(l);
     _parameter_lists().clear();
     in_sizeof_expression_flag = 0;
