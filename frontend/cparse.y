@@ -66,6 +66,7 @@ static const char* _yy_message(const char* msg);
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -1075,6 +1076,13 @@ pcode_t* _enumeration_constant(int32_t v, unsigned lineno) {
     else
         bt = UNSIGNED_LONG_TYPE;
     return new_constant_pcode(make_integral_constant(bt, v), lineno);
+}
+
+// The member's name goes even when the access ends the compilation (the
+// 25th error): a running action's values are not freed by the reset.
+pcode_t* _member_access(pcode_t* p, identifier_t member, int op) {
+    std::unique_ptr<char, void (*)(void*)> name(member.name, free);
+    return structure_access(_defined_operand(p), name.get(), op, _line());
 }
 
 pcode_t* _primary_identifier(identifier_t id) {
@@ -2111,9 +2119,9 @@ postfix_expression
     | postfix_expression '(' ')' { $$ = _call($1, nullptr); }
     | postfix_expression '(' argument_list ')' { $$ = _call($1, $3); }
     | postfix_expression '.' member_name
-        { $$ = structure_access(_defined_operand($1), $3.name, '.', _line()); free($3.name); }
+        { $$ = _member_access($1, $3, '.'); }
     | postfix_expression ARROW member_name
-        { $$ = structure_access(_defined_operand($1), $3.name, ARROW, _line()); free($3.name); }
+        { $$ = _member_access($1, $3, ARROW); }
     | postfix_expression INCREMENT { $$ = do_postincrement_operator(_defined_operand($1)); }
     | postfix_expression DECREMENT { $$ = do_postdecrement_operator(_defined_operand($1)); }
     ;
