@@ -66,8 +66,11 @@ static const char* _yy_message(const char* msg);
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
+#include <unordered_set>
 #include <vector>
 
+#include "codegen/asmzk.h"
 #include "codegen/genzk.h"
 #include "driver/cerror.h"
 #include "driver/label.h"
@@ -110,17 +113,32 @@ int in_sizeof_expression_flag = 0;
 std::vector<symtable_t*> parameter_scopes;
 
 // Trees and values the parser gave up during error recovery.  They may share
-// nodes with emitted trees, so they are kept rather than freed: in a
-// container that is never destroyed, so that they stay reachable to the end.
+// nodes with emitted trees, so they are kept rather than freed: in
+// containers that are never destroyed, so that they stay reachable to the
+// end.  The trees go with every other node at reset (pcode_reset); the lists
+// that held trees (a forest, call arguments) go at reset too.
 struct keeper_t {
-    std::vector<void*>* kept = new std::vector<void*>;
-    void push_back(void* p) { kept->push_back(p); }
+    std::vector<pcode_t*>* trees = new std::vector<pcode_t*>;
+    std::vector<list_t*>* tree_lists = new std::vector<list_t*>;
+    void push_back(pcode_t* p) { trees->push_back(p); }
+    void push_back(list_t* l) { tree_lists->push_back(l); }
 } abandoned;
+
+// Parameter lists are named by declarators and by the argument trees of
+// calls, and live as long as those: those not freed on the way (a loose
+// declarator's) go when the compilation is reset.
+std::unordered_set<list_t*>& _parameter_lists() {
+    static auto& lists = *new std::unordered_set<list_t*>;
+    return lists;
+}
 
 void _keep_nodes(std::initializer_list<pcode_t*> nodes) {
     for (pcode_t* p : nodes)
         if (p) abandoned.push_back(p);
 }
+
+// The forest of the function being generated.
+list_t* forest_in_generation = nullptr;
 
 // The symbol list of the function body being parsed.
 list_t* function_symlist = nullptr;
@@ -381,7 +399,16 @@ void _free_names(list_t* names) {
     list_free(names, [](void* e) { free(*static_cast<char**>(e)); });
 }
 
-void _free_parameters(list_t* params) { _free_member_records(params); }
+list_t* _new_parameter_list() {
+    list_t* list = _new_list(sizeof(symbol_t));
+    if (list) _parameter_lists().insert(list);
+    return list;
+}
+
+void _free_parameters(list_t* params) {
+    if (params) _parameter_lists().erase(params);
+    _free_member_records(params);
+}
 
 // Frees a declarator list together with the parameter lists its function
 // declarators still own.
@@ -596,9 +623,8 @@ symbol_t* _declare(const type_t* specifier, symbol_t* decl) {
         else if (r != CS_NO_ERROR)
             post_error(1079, decl->name);
         // A redeclared function keeps its first parameter list; the new one
-        // may already be named by trees, so it is kept rather than freed.
-        if (const declarator_t* d = get_first_declarator(t.declarator_list))
-            if (d->type == FUNCTION_DECLARATOR && d->arguments) abandoned.push_back(d->arguments);
+        // may already be named by trees, so it is kept (until reset) rather
+        // than freed.
         sym = intVariable(decl->name, &t, is_extern, is_extern);
         // A symbol the compiler made itself takes the line where the source
         // first declares it.
@@ -720,7 +746,7 @@ symbol_t* _parameter_with_codes(list_t* codes, symbol_t* decl) {
 }
 
 list_t* _parameter_list_add(list_t* list, symbol_t* param) {
-    if (!list) list = _new_list(sizeof(symbol_t));
+    if (!list) list = _new_parameter_list();
     if (auto* slot = _append<symbol_t>(list)) {
         *slot = *param;  // the record moves into the list
         param->declarator_list = nullptr;
@@ -930,9 +956,7 @@ symbol_t* _function_head(const type_t* specifier, symbol_t* decl) {
         if (!predeclared_main && compare_function_types(&old, &t) != 0) post_error(1077, sym->name);
         update_prototype_parameter_aliases(sym, get_first_declarator(t.declarator_list));
         // The definition's own parameters are the ones the body sees; the
-        // prototype's stay alive for whatever was linked to them.
-        if (declarator_t* od2 = get_first_declarator(sym->declarator_list))
-            if (od2->arguments) abandoned.push_back(od2->arguments);
+        // prototype's stay alive (until reset) for whatever was linked to them.
         const sclass_t sclass = sym->storage_class;
         set_symbol_type(&t, sym);
         if (t.storage_class == NO_CLASS) sym->storage_class = sclass;
@@ -965,9 +989,13 @@ void _function_end(symbol_t* fsym, list_t* symlist, unsigned end_lineno) {
     }
     intEmitTree(new_pcode(I_RET, nullptr, nullptr, end_lineno));
     list_t* forest = intEndFunction(end_lineno);
+    // Held here while the code generator works on it, for the reset to free
+    // should a fatal error abandon the compilation meanwhile.
+    forest_in_generation = forest;
     if (function_observer) function_observer(fsym, forest, symlist);
     process_function_definition(fsym, forest, symlist, intGetVarOffset(), fsym->lineno,
                                 end_lineno, exit_label);
+    forest_in_generation = nullptr;
     // The function is written: its trees go, unless an observer may look at
     // them after the parse, or temporaries still wait for a statement's end
     // (after a syntax error) and name nodes of the forest.
@@ -1048,6 +1076,13 @@ pcode_t* _enumeration_constant(int32_t v, unsigned lineno) {
     else
         bt = UNSIGNED_LONG_TYPE;
     return new_constant_pcode(make_integral_constant(bt, v), lineno);
+}
+
+// The member's name goes even when the access ends the compilation (the
+// 25th error): a running action's values are not freed by the reset.
+pcode_t* _member_access(pcode_t* p, identifier_t member, int op) {
+    std::unique_ptr<char, void (*)(void*)> name(member.name, free);
+    return structure_access(_defined_operand(p), name.get(), op, _line());
 }
 
 pcode_t* _primary_identifier(identifier_t id) {
@@ -1184,7 +1219,7 @@ pcode_t* _call(pcode_t* p, list_t* args) {
             d->location = ROM_LOCATION;
             d->range = intGetDefaultRomRange();
             d->implicit_flag = 1;
-            d->arguments = _new_list(sizeof(symbol_t));
+            d->arguments = _new_parameter_list();
             get_params_from_args(d->arguments, args);
         }
         char name[SYMBOL_NAME_SIZE];
@@ -1268,6 +1303,11 @@ struct stacks_t {
     void* states;
     void* values;
     long size;  // entries
+    // The entry last pushed (0: none yet; entry 0 is the start state's), and
+    // while a rule's action runs, the first entry of its right-hand side
+    // (else -1): the action may have taken those values over already.
+    long top;
+    long rhs_start;
 };
 stacks_t* current_stacks = nullptr;
 
@@ -1376,6 +1416,13 @@ static const char* _yy_message(const char* msg) {
     conditional_t conditional;
     struct instruction_tag* instruction;
     list_t* instruction_list;
+
+    // The parser pushes a value by copying a whole one onto its stack; the
+    // copy notes where the top of the stack is, so that a parse abandoned by
+    // the abort exception can free what its stack still holds (yyresetparse).
+    YYSTYPE() = default;
+    YYSTYPE(const YYSTYPE&) = default;
+    YYSTYPE& operator=(const YYSTYPE& other);
 }
 
 %token <constant> INTEGER_CONSTANT 257
@@ -1478,6 +1525,7 @@ static const char* _yy_message(const char* msg) {
 %destructor { _keep_nodes({$$.leftcondition, $$.reg, $$.allocreg, $$.leftifnode, $$.resultnode}); } <logical>
 %destructor { _keep_nodes({$$.ifnode, $$.gotodone, $$.op1mov, $$.reg, $$.allocreg}); } <conditional>
 %destructor { _keep_nodes({$$.testnode, $$.loopnode, $$.donenode}); } <while_stmt> <dowhile_stmt>
+%destructor { if ($$) asmFreeInstructionList($$); } <instruction_list>
 
 %%
 
@@ -1494,7 +1542,7 @@ translation_unit
 external_definition
     : function_definition { in_sizeof_expression_flag = 0; }
     | declaration { in_sizeof_expression_flag = 0; }
-    | ASM_BLOCK { if ($1) abandoned.push_back($1); }  /* the assembly reader reports it */
+    | ASM_BLOCK { if ($1) asmFreeInstructionList($1); }  /* the assembly reader reports it */
     | error ';' { _recover_external(); }
     | error '}' { _recover_external(); }
     ;
@@ -2051,7 +2099,11 @@ primary_expression
     ;
 
 constant
-    : INTEGER_CONSTANT { $$ = new_constant_pcode($1, _line()); }
+    : INTEGER_CONSTANT
+        {
+            $$ = new_constant_pcode($1, _line());
+            $$->literal_flag = 1;
+        }
     | FLOAT_CONSTANT { $$ = new_constant_pcode($1, _line()); }
     ;
 
@@ -2067,9 +2119,9 @@ postfix_expression
     | postfix_expression '(' ')' { $$ = _call($1, nullptr); }
     | postfix_expression '(' argument_list ')' { $$ = _call($1, $3); }
     | postfix_expression '.' member_name
-        { $$ = structure_access(_defined_operand($1), $3.name, '.', _line()); free($3.name); }
+        { $$ = _member_access($1, $3, '.'); }
     | postfix_expression ARROW member_name
-        { $$ = structure_access(_defined_operand($1), $3.name, ARROW, _line()); free($3.name); }
+        { $$ = _member_access($1, $3, ARROW); }
     | postfix_expression INCREMENT { $$ = do_postincrement_operator(_defined_operand($1)); }
     | postfix_expression DECREMENT { $$ = do_postdecrement_operator(_defined_operand($1)); }
     ;
@@ -2256,19 +2308,65 @@ std::vector<stacks_t*>& _kept_stacks() {
 }
 }  // namespace
 
+// A push copies a value into the stack's array: that entry is the new top.
+// A reduction first copies the first value of the rule's right-hand side out
+// of the array (Bison's default $$ = $1): from then until the push of its
+// result, the action owns the entries from there to the top.
+YYSTYPE& YYSTYPE::operator=(const YYSTYPE& other) {
+    memmove(static_cast<void*>(this), static_cast<const void*>(&other), sizeof *this);
+    stacks_t* st = current_stacks;
+    if (st && st->values) {
+        const auto base = reinterpret_cast<uintptr_t>(st->values);
+        const auto end = base + static_cast<uintptr_t>(st->size) * sizeof(YYSTYPE);
+        const auto to = reinterpret_cast<uintptr_t>(this), from = reinterpret_cast<uintptr_t>(&other);
+        if (to >= base && to < end) {
+            st->top = static_cast<long>((to - base) / sizeof(YYSTYPE));
+            st->rhs_start = -1;
+        } else if (from >= base && from < end) {
+            st->rhs_start = static_cast<long>((from - base) / sizeof(YYSTYPE));
+        }
+    }
+    return *this;
+}
+
+namespace {
+
+// Frees what an abandoned parse left: the values on its stack below the
+// action that was running, and a lookahead token read but not yet shifted,
+// each as error recovery would discard it.
+void _free_abandoned_values(stacks_t* st, bool innermost) {
+    if (!st->values) return;
+    auto* states = static_cast<yy_state_t*>(st->states);
+    auto* values = static_cast<YYSTYPE*>(st->values);
+    long last = st->top;
+    if (st->rhs_start >= 0 && st->rhs_start - 1 < last) last = st->rhs_start - 1;
+    for (long i = last; i >= 1; --i) yydestruct("Abandoned", YY_ACCESSING_SYMBOL(states[i]), &values[i]);
+    // The lookahead is the innermost parse's; an outer one's was saved by
+    // the nested parse's caller.
+    if (innermost && yychar != YYEMPTY && yychar != YYEOF) yydestruct("Abandoned", YYTRANSLATE(yychar), &yylval);
+}
+
+}  // namespace
+
 void yyresetparse() {
-    for (stacks_t* st : _kept_stacks()) {
+    auto& kept = _kept_stacks();
+    for (size_t i = kept.size(); i-- > 0;) _free_abandoned_values(kept[i], i + 1 == kept.size());
+    for (stacks_t* st : kept) {
         free(st->states);
         free(st->values);
         free(st);
     }
     _kept_stacks().clear();
     current_stacks = nullptr;
-    // Seam: what error recovery gave up is kept untyped here.  Its trees go
-    // with every other node (pcode_reset); the argument and instruction lists
-    // among them stay kept, reachable, until the keeper records each kind
-    // apart and can free them.
-    std::erase_if(*abandoned.kept, [](void* p) { return pcode_is_live(p); });
+    // What error recovery gave up: its trees go with every other node
+    // (pcode_reset), the lists that held them here.
+    abandoned.trees->clear();
+    for (list_t* l : *abandoned.tree_lists) list_free(l, nullptr);
+    abandoned.tree_lists->clear();
+    if (forest_in_generation) list_free(forest_in_generation, nullptr);
+    forest_in_generation = nullptr;
+    for (list_t* l : _parameter_lists()) _free_member_records(l);
+    _parameter_lists().clear();
     in_sizeof_expression_flag = 0;
     parameter_scopes.clear();
     function_symlist = nullptr;
@@ -2288,6 +2386,7 @@ int yyparse() {
     stacks_t* outer = current_stacks;
     auto& kept = _kept_stacks();
     auto* mine = static_cast<stacks_t*>(_zalloc(sizeof(stacks_t)));
+    mine->rhs_start = -1;
     kept.push_back(mine);
     current_stacks = mine;
     const int r = _yy_table_parse();

@@ -811,11 +811,19 @@ pcode_t* make_truth_test(pcode_t* p) { return _float_truth(p); }
 pcode_t* do_unary_expression(pcode_t* p, int op) {
     const unsigned lineno = p->lineno;
     if (op != '&' && op != '*') p = _decay(p);
+    // A typed integer constant is negated below, as a variable of its type
+    // is, so that folding computes what the run-time code would.
+    const bool typed_negation = op == '-' && is_pcode_integral(p) && !p->literal_flag;
     if ((op == '+' || op == '-' || op == '~' || op == '!') && is_pcode_constant(p) &&
-        (is_pcode_arithmetic(p) || op == '!')) {
+        (is_pcode_arithmetic(p) || op == '!') && !typed_negation) {
         constant_t c = const_unary_expr(p->value.constant, op);
+        // A negated literal is how the source writes a negative number, and
+        // stays typed by its value: - -128 is 128.
+        const bool literal = op == '-' && p->literal_flag;
         _free_tree(p);
-        return _constant(c, lineno);
+        pcode_t* n = _constant(c, lineno);
+        n->literal_flag = literal;
+        return n;
     }
     switch (op) {
     case '&':

@@ -209,6 +209,12 @@ bool pcode_is_live(const void* p) {
 void pcode_reset() {
     std::vector<pcode_t*> nodes(_live_nodes().begin(), _live_nodes().end());
     _live_nodes().clear();
+    // An assembly statement's instructions go with its node, as they do when
+    // a forest is freed (a copied node would share them: each list once).
+    std::unordered_set<list_t*> asm_lists;
+    for (pcode_t* p : nodes)
+        if (p->opcode == I_ASM && p->asm_list && asm_lists.insert(p->asm_list).second)
+            asmFreeInstructionList(p->asm_list);
     for (pcode_t* p : nodes) _release_node(p);
 }
 

@@ -94,6 +94,11 @@ typedef struct pcode_tag {
     iopcode_t opcode;
     int lvalue_flag;    // designates an assignable object
     int implicit_flag;  // inserted by the compiler
+    // An integer constant as the source wrote it, typed by the size of its
+    // value: 200 is unsigned char only because char cannot hold it, so -200
+    // is the number -200.  Any other constant (a cast, a folded result) has
+    // the type it names, and negating it wraps in that type.
+    int literal_flag;
     int varoffset;      // I_BEGINFUNCTION/I_ENDFUNCTION: automatic frame size
     struct {
         struct tag_symtable* symtbl;

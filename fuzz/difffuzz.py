@@ -12,9 +12,14 @@ the simulator) must agree.  A disagreement is reduced (statements dropped,
 subexpressions replaced by their operands while the answers still differ)
 and written out with both programs.
 
-Programs stay within defined C: the generator evaluates every expression with
-the target's integer rules (int 16 bits, long 32) and never keeps one that
-divides by zero, overflows a signed operation or shifts by the width or more.
+Programs stay within defined behaviour: the generator evaluates every
+expression with this compiler's integer rules (int 16 bits, long 32; no
+promotion of chars: of two operands, the one whose type comes earlier in
+char, unsigned char, int, unsigned int, long, unsigned long is converted to
+the other's type; a relational result is a char, an equality or logical one
+an unsigned char; a shift has its left operand's type) and never keeps one
+that divides by zero, overflows a signed operation or shifts by a negative
+count or by the width or more.
 
 A compilation that stops on an emitter not available yet is skipped and
 counted, never called a disagreement; other compiler failures are counted
@@ -70,20 +75,13 @@ def fits(v, t):
     return 0 <= v < (1 << bits)
 
 
-def promote(t):
-    return INT if t[1] < 16 else t
+SCHAR = TYPES[0]
+UCHAR = TYPES[1]
 
 
 def usual(a, b):
-    a, b = promote(a), promote(b)
-    if a == b:
-        return a
-    if a[1] == b[1]:
-        return a if not a[2] else b  # same width: the unsigned one
-    wide, narrow = (a, b) if a[1] > b[1] else (b, a)
-    if wide[2] and not narrow[2]:
-        return wide  # long holds every unsigned int
-    return wide
+    """The common type: the later of the two in TYPES (chars stay chars)."""
+    return a if TYPES.index(a) >= TYPES.index(b) else b
 
 
 def literal(v, t):
@@ -123,8 +121,8 @@ def evaluate(n, operands):
     if len(n.kids) == 1:
         v, t = evaluate(n.kids[0], operands)
         if n.op == "!":
-            return int(not v), INT
-        t = promote(t)
+            return int(not v), UCHAR
+        # Negation multiplies by -1 in the operand's own type.
         if n.op == "-":
             r = -v
         else:
@@ -136,9 +134,9 @@ def evaluate(n, operands):
     b, tb = evaluate(n.kids[1], operands)
     op = n.op
     if op in ("&&", "||"):
-        return int(bool(a and b) if op == "&&" else bool(a or b)), INT
+        return int(bool(a and b) if op == "&&" else bool(a or b)), UCHAR
     if op in ("<<", ">>"):
-        t = promote(ta)
+        t = ta
         if b < 0 or b >= t[1]:
             raise Undefined()
         if op == "<<":
@@ -152,7 +150,7 @@ def evaluate(n, operands):
     a, b = wrap(a, t), wrap(b, t)
     if op in ("==", "!=", "<", ">", "<=", ">="):
         r = {"==": a == b, "!=": a != b, "<": a < b, ">": a > b, "<=": a <= b, ">=": a >= b}[op]
-        return int(r), INT
+        return int(r), (UCHAR if op in ("==", "!=") else SCHAR)
     if op in ("/", "%"):
         if b == 0:
             raise Undefined()

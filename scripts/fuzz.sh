@@ -65,13 +65,9 @@ run_libfuzzer() {  # target seed-dir
     mkdir -p "$fuzzdir/corpus/$t" "$fuzzdir/findings"
     log=$fuzzdir/fuzz-$t.log
     echo "== fuzz_$t for ${seconds}s (log: $log)"
-    # Seam: values on the parse stacks of an abandoned parse (an assembly
-    # block's instructions, say) are dropped unfreed by the reset between
-    # inputs, so the compiler target checks no leak per input until the parser
-    # records them; the sanitizer suite still checks every run for leaks at
-    # exit, and the memory limit catches growth.
+    # Every input is checked for leaks: the reset between inputs frees what
+    # an abandoned parse left on the parser's stacks.
     leaks=1
-    [ "$t" = frontend ] && leaks=0
     # The compiler fuzzer goes past the internal failures known and open.
     if ASAN_OPTIONS=detect_leaks=$leaks TAVCC_FUZZ_OPEN_FAULTS=$root/fuzz/open-faults.txt \
         "$fuzzdir/fuzz/fuzz_$t" -detect_leaks=$leaks \

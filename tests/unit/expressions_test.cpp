@@ -124,6 +124,12 @@ protected:
 
     static pcode_t* v(symbol_t* sym) { return new_variable_pcode(sym, 3); }
     static pcode_t* k(basetype_t t, int64_t value) { return new_constant_pcode(make_integral_constant(t, value), 3); }
+    // An integer constant as the source writes it, typed by its value.
+    static pcode_t* lit(basetype_t t, int64_t value) {
+        pcode_t* p = k(t, value);
+        p->literal_flag = 1;
+        return p;
+    }
     static pcode_t* kf(float value) { return new_constant_pcode(make_float_constant(FLOAT_TYPE, value), 3); }
     // A one-bit field of `bits`.
     pcode_t* bit() {
@@ -299,7 +305,7 @@ TEST_F(Expr, SignedDivisionTruncatesTowardZeroAndTheRemainderFollowsTheDividend)
     for (const auto& r : table) {
         SCOPED_TRACE(std::to_string(r.a) + " by " + std::to_string(r.b));
         // Written as the source writes them: a literal, negated.
-        auto operand = [&](int x) { return x < 0 ? neg(k(CHAR_TYPE, -x)) : k(CHAR_TYPE, x); };
+        auto operand = [&](int x) { return x < 0 ? neg(lit(CHAR_TYPE, -x)) : k(CHAR_TYPE, x); };
         EXPECT_EQ(run([&] { return do_multiplicative_expression(operand(r.a), operand(r.b), '/', 3); }).tree,
                   std::to_string(r.quotient) + ":C");
         EXPECT_EQ(run([&] { return do_multiplicative_expression(operand(r.a), operand(r.b), '%', 3); }).tree,
@@ -320,22 +326,49 @@ TEST_F(Expr, SignedDivisionTruncatesTowardZeroAndTheRemainderFollowsTheDividend)
 // variable keeps its width.
 TEST_F(Expr, NegatedConstantsAreTypedByValue) {
     check({
-        {"-1", [&] { return neg(k(CHAR_TYPE, 1)); }, "-1:C"},
-        {"-127", [&] { return neg(k(CHAR_TYPE, 127)); }, "-127:C"},
-        {"-128 (128 is unsigned char)", [&] { return neg(k(UNSIGNED_CHAR_TYPE, 128)); }, "-128:C"},
-        {"-200 (200 is unsigned char)", [&] { return neg(k(UNSIGNED_CHAR_TYPE, 200)); }, "-200:I"},
-        {"-255", [&] { return neg(k(UNSIGNED_CHAR_TYPE, 255)); }, "-255:I"},
-        {"-300", [&] { return neg(k(INT_TYPE, 300)); }, "-300:I"},
-        {"-32768 (32768 is unsigned)", [&] { return neg(k(UNSIGNED_TYPE, 32768)); }, "-32768:I"},
-        {"-40000", [&] { return neg(k(UNSIGNED_TYPE, 40000)); }, "-40000:L"},
-        {"-2147483648", [&] { return neg(k(UNSIGNED_LONG_TYPE, 2147483648u)); }, "-2147483648:L"},
-        {"-3000000000 has no signed type and wraps", [&] { return neg(k(UNSIGNED_LONG_TYPE, 3000000000u)); }, "1294967296:UL"},
-        {"-5U wraps in 8 bits", [&] { return neg(k(UNSIGNED_CHAR_TYPE, 5)); }, "251:UC"},
-        {"-(-128) leaves char", [&] { return neg(neg(k(UNSIGNED_CHAR_TYPE, 128))); }, "128:I"},
-        {"- -200", [&] { return neg(neg(k(UNSIGNED_CHAR_TYPE, 200))); }, "200:I"},
-        {"int t = -200 stores -200", [&] { return do_assignment(v(i), neg(k(UNSIGNED_CHAR_TYPE, 200)), 1); }, "MOV16:I(i, -200:I)"},
-        {"long x = -128 stores -128", [&] { return do_assignment(v(l), neg(k(UNSIGNED_CHAR_TYPE, 128)), 1); }, "MOV32:L(l, -128:L)"},
-        {"200 + -200 is 0", [&] { return do_additive_expression(k(UNSIGNED_CHAR_TYPE, 200), neg(k(UNSIGNED_CHAR_TYPE, 200)), '+', 0, 3); }, "0:I"},
+        {"-1", [&] { return neg(lit(CHAR_TYPE, 1)); }, "-1:C"},
+        {"-127", [&] { return neg(lit(CHAR_TYPE, 127)); }, "-127:C"},
+        {"-128 (128 is unsigned char)", [&] { return neg(lit(UNSIGNED_CHAR_TYPE, 128)); }, "-128:C"},
+        {"-200 (200 is unsigned char)", [&] { return neg(lit(UNSIGNED_CHAR_TYPE, 200)); }, "-200:I"},
+        {"-255", [&] { return neg(lit(UNSIGNED_CHAR_TYPE, 255)); }, "-255:I"},
+        {"-300", [&] { return neg(lit(INT_TYPE, 300)); }, "-300:I"},
+        {"-32768 (32768 is unsigned)", [&] { return neg(lit(UNSIGNED_TYPE, 32768)); }, "-32768:I"},
+        {"-40000", [&] { return neg(lit(UNSIGNED_TYPE, 40000)); }, "-40000:L"},
+        {"-2147483648", [&] { return neg(lit(UNSIGNED_LONG_TYPE, 2147483648u)); }, "-2147483648:L"},
+        {"-3000000000 has no signed type and wraps", [&] { return neg(lit(UNSIGNED_LONG_TYPE, 3000000000u)); }, "1294967296:UL"},
+        {"-5U wraps in 8 bits", [&] { return neg(lit(UNSIGNED_CHAR_TYPE, 5)); }, "251:UC"},
+        {"-(-128) leaves char", [&] { return neg(neg(lit(UNSIGNED_CHAR_TYPE, 128))); }, "128:I"},
+        {"- -200", [&] { return neg(neg(lit(UNSIGNED_CHAR_TYPE, 200))); }, "200:I"},
+        {"int t = -200 stores -200", [&] { return do_assignment(v(i), neg(lit(UNSIGNED_CHAR_TYPE, 200)), 1); }, "MOV16:I(i, -200:I)"},
+        {"long x = -128 stores -128", [&] { return do_assignment(v(l), neg(lit(UNSIGNED_CHAR_TYPE, 128)), 1); }, "MOV32:L(l, -128:L)"},
+        {"200 + -200 is 0", [&] { return do_additive_expression(lit(UNSIGNED_CHAR_TYPE, 200), neg(lit(UNSIGNED_CHAR_TYPE, 200)), '+', 0, 3); }, "0:I"},
+    });
+}
+
+// A constant whose type was written (a cast, a folded result) is negated in
+// that type, as the code for a variable of the type computes: multiplied by
+// -1 in its own width.  (The differential fuzzer found -(unsigned)32768
+// folded to the int -32768, and -(unsigned)65535 to a negative shift count.)
+TEST_F(Expr, NegatedTypedConstantsWrapInTheirType) {
+    check({
+        {"-(unsigned)32768", [&] { return neg(k(UNSIGNED_TYPE, 32768)); }, "32768:U"},
+        {"-(unsigned)65535", [&] { return neg(k(UNSIGNED_TYPE, 65535)); }, "1:U"},
+        {"-(unsigned char)200", [&] { return neg(k(UNSIGNED_CHAR_TYPE, 200)); }, "56:UC"},
+        {"-(signed char)-128", [&] { return neg(k(CHAR_TYPE, -128)); }, "-128:C"},
+        {"-(unsigned long)0x80000000", [&] { return neg(k(UNSIGNED_LONG_TYPE, 0x80000000u)); }, "2147483648:UL"},
+        {"-(int)300", [&] { return neg(k(INT_TYPE, 300)); }, "-300:I"},
+        {"a cast of a literal is typed", [&] {
+             type_t t = make_type(UNSIGNED_TYPE);
+             pcode_t* r = neg(explicit_cast_expression(&t, lit(UNSIGNED_TYPE, 32768)));
+             free_type(&t);
+             return r;
+         }, "32768:U"},
+        {"(unsigned)32768 / -(unsigned)32768 + 1 is 0", [&] {
+             return do_multiplicative_expression(
+                 k(UNSIGNED_TYPE, 32768),
+                 do_additive_expression(neg(k(UNSIGNED_TYPE, 32768)), k(CHAR_TYPE, 1), '+', 0, 3), '/', 3);
+         }, "0:U"},
+        {"-(unsigned)65535 is a count of 1", [&] { return do_shift_expression(v(i), neg(k(UNSIGNED_TYPE, 65535)), SHIFT_LEFT, 3); }, "SHL16:I(i, 1:UC)"},
     });
 }
 

@@ -25,5 +25,22 @@ int main(void)
     r2 = (a0 - a1) | (a0 + a1);
     if (r2 != ((32767U - 22579U) | (32767U + 22579U)))
         return 3;
+    /* A negated unsigned constant stays unsigned, as a negated unsigned
+       variable does: folded, -(unsigned)32768 was the int -32768, so the
+       divisor below was -32767 and the quotient 1 instead of 0. */
+    a0 = 32768U;
+    a1 = 1;
+    r0 = a0;
+    r0 /= (-a0) + a1;
+    if (r0 != 0)
+        return 4;
+    r0 = ((unsigned int)32768U);
+    r0 /= (-((unsigned int)32768U)) + ((int)1);
+    if (r0 != 0)
+        return 5;
+    /* -(unsigned)65535 is 1, a count the folder took for a negative one. */
+    r2 = ((unsigned int)3U) << (-((unsigned int)65535U));
+    if (r2 != 6)
+        return 6;
     return 0;
 }
