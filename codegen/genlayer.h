@@ -197,6 +197,10 @@ extern symbol_t* PRODsym;
 extern symbol_t* PRODLsym;
 extern symbol_t* PRODHsym;
 
+// The fixed data address of a predefined register symbol; -1 for any other
+// symbol.
+int genRegisterAddress(const symbol_t* sym);
+
 // Makes the register symbols and declares "main"; once, at start-up.
 void initialize_globalsyms();
 symbol_t* new_extern_var(const char* name, basetype_t basetype, squalifier_t qualifier,
