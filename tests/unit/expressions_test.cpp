@@ -117,6 +117,7 @@ protected:
     void TearDown() override {
         for (symbol_t* sym : syms) fx::free_symbol(sym);
         for (SUEdef_t* def : defs) fx::free_def(def);
+        tavcc_reset();
     }
 
     static pcode_t* v(symbol_t* sym) { return new_variable_pcode(sym, 3); }
