@@ -75,14 +75,6 @@ const sfr_def_t kSfrs[] = {
     {"PRODH", UNSIGNED_CHAR_TYPE, NO_SQUAL, &PRODHsym, 0x19},
 };
 
-void _free_record(void* element) {
-    auto* r = static_cast<instruction_t*>(element);
-    if (r->type != INSTRUCTION) return;
-    free(r->data.ins.comment);
-    for (operand_t& o : r->data.ins.operand)
-        if (o.type == VARIABLE_OPERAND) free(o.data.variable.label_name);
-}
-
 char* _copy_text(const char* text) {
     if (!text) return nullptr;
     char* copy = strdup(text);
@@ -213,7 +205,7 @@ void genCreateInstructionList() {
 }
 
 void genFreeInstructionList() {
-    list_free(ilist, _free_record);
+    list_free(ilist, genFreeInstructionRecord);
     ilist = nullptr;
 }
 
@@ -378,6 +370,14 @@ symbol_t* get_globalsym(const char* name) {
         post_error(999, text);
     }
     return sym;
+}
+
+void genFreeInstructionRecord(void* element) {
+    auto* r = static_cast<instruction_t*>(element);
+    if (r->type != INSTRUCTION) return;
+    free(r->data.ins.comment);
+    for (operand_t& o : r->data.ins.operand)
+        if (o.type == VARIABLE_OPERAND) free(o.data.variable.label_name);
 }
 
 int genRegisterAddress(const symbol_t* sym) {

@@ -127,6 +127,9 @@ void set_variable_operand(instruction_t* ins, int i, symbol_t* variable, int32_t
 // The list holds instruction_t records; freeing it frees what they own.
 void genCreateInstructionList();
 void genFreeInstructionList();
+// What one record owns (its comment and label names): the callback for
+// list_free of any list of instruction_t records.
+void genFreeInstructionRecord(void* element);
 list_t* genGetInstructionList();
 instruction_t* genGetLastInstruction();
 uint32_t genGetNextOffset();

@@ -39,6 +39,25 @@ void _load16(symbol_t* x, int32_t off, const char* comment = nullptr) {
     genLoadByte(x, off);
 }
 
+// The two halves of a byte-wise result in WREG: into dst when the rule
+// gives one; otherwise the low byte waits in PRODL while the high byte is
+// computed, and the pair ends in wreg16.
+void _low_result(const genargs_t* a) {
+    if (a->dst)
+        genFileOp1(MOVWF, a->dst, a->dst_offset);
+    else
+        genFileOp1(MOVWF, PRODLsym, 0);
+}
+
+void _high_result(const genargs_t* a) {
+    if (a->dst) {
+        genFileOp1(MOVWF, a->dst, a->dst_offset + 1);
+    } else {
+        genFileOp1(MOVWF, FSR1sym, 0);
+        genMovfp(PRODLsym, 0, WREGsym);
+    }
+}
+
 // The byte-wise operation of a location x with wreg16.  Subtraction is
 // x - wreg16 in both bytes: the high byte needs x+1 as the file operand and
 // FSR1 in WREG, so the low result is parked first.  The result stays in
@@ -47,19 +66,11 @@ void _binary16(const genargs_t* a, inst_type_t low_op, inst_type_t high_op, cons
     symbol_t* x = _x(a);
     const int32_t xo = _xo(a);
     genFileOp(low_op, x, xo, 0, comment);
-    if (a->dst)
-        genFileOp1(MOVWF, a->dst, a->dst_offset);
-    else
-        genFileOp1(MOVWF, PRODLsym, 0);
+    _low_result(a);
     // MOVFP leaves the carry alone.
     genMovfp(FSR1sym, 0, WREGsym);
     genFileOp(high_op, x, xo + 1, 0);
-    if (a->dst) {
-        genFileOp1(MOVWF, a->dst, a->dst_offset + 1);
-    } else {
-        genFileOp1(MOVWF, FSR1sym, 0);
-        genMovfp(PRODLsym, 0, WREGsym);
-    }
+    _high_result(a);
 }
 
 // Byte-wise operation of x with a constant; the carry of the low byte goes
@@ -70,18 +81,10 @@ void _constant16(const genargs_t* a, inst_type_t low_op, inst_type_t high_op, ui
     const int32_t xo = _xo(a);
     genLiteralOp(MOVLW, k & 0xFF, comment);
     genFileOp(low_op, x, xo, 0);
-    if (a->dst)
-        genFileOp1(MOVWF, a->dst, a->dst_offset);
-    else
-        genFileOp1(MOVWF, PRODLsym, 0);
+    _low_result(a);
     genLiteralOp(MOVLW, k >> 8);
     genFileOp(high_op, x, xo + 1, 0);
-    if (a->dst) {
-        genFileOp1(MOVWF, a->dst, a->dst_offset + 1);
-    } else {
-        genFileOp1(MOVWF, FSR1sym, 0);
-        genMovfp(PRODLsym, 0, WREGsym);
-    }
+    _high_result(a);
 }
 
 // The result of a wreg16 computation into the rule's location, if any.
