@@ -55,6 +55,14 @@ void _store_address(const genargs_t* a, symbol_t* sym, int32_t off, const char* 
     genStoreByte(a->dst, a->dst_offset + 1);
 }
 
+// A ROM object read in place: the table pointer at its first byte.
+void _point_in_place(const genargs_t* a) {
+    const pcode_t* v = a->pat[0];
+    GEN_ASSERT(v->opcode == I_VARIABLE && get_symbol_location(v->value.symbol) == ROM_LOCATION,
+               "get_symbol_location (sym) == ROM_LOCATION");
+    genPointAtRomByte(v->value.symbol, v->value.offset);
+}
+
 // A half of the table latch into byte `off` of dst.
 void _latch_to(int half, symbol_t* dst, int32_t off) {
     if (genIsCoreRegister(dst) || _static_ram(dst)) {
@@ -160,11 +168,7 @@ void genLoad32IndirectROM(const genargs_t* a) {
 void genRom16Ref(const genargs_t* a) {
     const pcode_t* ref = _pattern(a, I_REF_ROM16);
     if (!ref) {
-        // A ROM object read in place: the table pointer at its first byte.
-        const pcode_t* v = a->pat[0];
-        GEN_ASSERT(v->opcode == I_VARIABLE && get_symbol_location(v->value.symbol) == ROM_LOCATION,
-                   "get_symbol_location (sym) == ROM_LOCATION");
-        genPointAtRomByte(v->value.symbol, v->value.offset);
+        _point_in_place(a);
         return;
     }
     const pcode_t* v = ref->left;
@@ -247,10 +251,7 @@ void genIndex16bitBy8bit(const genargs_t* a) {
 void genRom24Ref(const genargs_t* a) {
     const pcode_t* ref = _pattern(a, I_REF_ROM24);
     if (!ref) {
-        const pcode_t* v = a->pat[0];
-        GEN_ASSERT(v->opcode == I_VARIABLE && get_symbol_location(v->value.symbol) == ROM_LOCATION,
-                   "get_symbol_location (sym) == ROM_LOCATION");
-        genPointAtRomByte(v->value.symbol, v->value.offset);
+        _point_in_place(a);
         return;
     }
     GEN_ASSERT(a->dst != nullptr, "dst != NULL");
