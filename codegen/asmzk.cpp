@@ -33,14 +33,6 @@ instruction_t* _append(list_t* inst_list, instruction_kind_t kind) {
     return r;
 }
 
-void _free_record(void* element) {
-    auto* r = static_cast<instruction_t*>(element);
-    if (r->type != INSTRUCTION) return;
-    free(r->data.ins.comment);
-    for (operand_t& o : r->data.ins.operand)
-        if (o.type == VARIABLE_OPERAND) free(o.data.variable.label_name);
-}
-
 }  // namespace
 
 instruction_t* asmAddInstruction(list_t* inst_list, inst_type_t opcode, const char* comment) {
@@ -64,5 +56,5 @@ instruction_t* asmAddLabel(list_t* inst_list, symbol_t* sym, const char* comment
 const char* asm_user_assembly_comment() { return kUserAssembly; }
 
 void asmFreeInstructionList(list_t* inst_list) {
-    if (inst_list) list_free(inst_list, _free_record);
+    if (inst_list) list_free(inst_list, genFreeInstructionRecord);
 }

@@ -41,45 +41,39 @@ uint32_t nextoffset = 0;
 int current_sfr_bank = -1;
 int current_gpr_bank = -1;
 
-// The special-function registers, in the order they are made.  Every one of
-// them lies in the unbanked core area (0x00-0x0F, PROD at 0x18), so none
-// needs a bank selection.
+// The special-function registers, in the order they are made, at their
+// fixed data addresses.  Every one of them lies in the unbanked core area
+// (0x00-0x1F), so none needs a bank selection.  A 16-bit register shares its
+// address with its low byte.
 struct sfr_def_t {
     const char* name;
     basetype_t basetype;
     squalifier_t qualifier;
     symbol_t** holder;
+    int address;
 };
 const sfr_def_t kSfrs[] = {
-    {"INDF0", UNSIGNED_CHAR_TYPE, NO_SQUAL, &INDF0sym},
-    {"FSR0", UNSIGNED_CHAR_TYPE, NO_SQUAL, &FSR0sym},
-    {"PCL", UNSIGNED_CHAR_TYPE, VOLATILE_SQUAL, &PCLsym},
-    {"PCLATH", UNSIGNED_CHAR_TYPE, NO_SQUAL, &PCLATHsym},
-    {"ALUSTA", UNSIGNED_CHAR_TYPE, VOLATILE_SQUAL, &ALUSTAsym},
-    {"T0STA", UNSIGNED_CHAR_TYPE, NO_SQUAL, &T0STAsym},
-    {"CPUSTA", UNSIGNED_CHAR_TYPE, VOLATILE_SQUAL, &CPUSTAsym},
-    {"INTSTA", UNSIGNED_CHAR_TYPE, VOLATILE_SQUAL, &INTSTAsym},
-    {"INDF1", UNSIGNED_CHAR_TYPE, NO_SQUAL, &INDF1sym},
-    {"FSR1", UNSIGNED_CHAR_TYPE, NO_SQUAL, &FSR1sym},
-    {"WREG", UNSIGNED_CHAR_TYPE, NO_SQUAL, &WREGsym},
-    {"TMR0L", UNSIGNED_CHAR_TYPE, VOLATILE_SQUAL, &TMR0Lsym},
-    {"TMR0H", UNSIGNED_CHAR_TYPE, VOLATILE_SQUAL, &TMR0Hsym},
-    {"TBLPTR", UNSIGNED_TYPE, NO_SQUAL, &TBLPTRsym},
-    {"TBLPTRL", UNSIGNED_CHAR_TYPE, NO_SQUAL, &TBLPTRLsym},
-    {"TBLPTRH", UNSIGNED_CHAR_TYPE, NO_SQUAL, &TBLPTRHsym},
-    {"BSR", UNSIGNED_CHAR_TYPE, NO_SQUAL, &BSRsym},
-    {"PROD", UNSIGNED_TYPE, NO_SQUAL, &PRODsym},
-    {"PRODL", UNSIGNED_CHAR_TYPE, NO_SQUAL, &PRODLsym},
-    {"PRODH", UNSIGNED_CHAR_TYPE, NO_SQUAL, &PRODHsym},
+    {"INDF0", UNSIGNED_CHAR_TYPE, NO_SQUAL, &INDF0sym, 0x00},
+    {"FSR0", UNSIGNED_CHAR_TYPE, NO_SQUAL, &FSR0sym, 0x01},
+    {"PCL", UNSIGNED_CHAR_TYPE, VOLATILE_SQUAL, &PCLsym, 0x02},
+    {"PCLATH", UNSIGNED_CHAR_TYPE, NO_SQUAL, &PCLATHsym, 0x03},
+    {"ALUSTA", UNSIGNED_CHAR_TYPE, VOLATILE_SQUAL, &ALUSTAsym, 0x04},
+    {"T0STA", UNSIGNED_CHAR_TYPE, NO_SQUAL, &T0STAsym, 0x05},
+    {"CPUSTA", UNSIGNED_CHAR_TYPE, VOLATILE_SQUAL, &CPUSTAsym, 0x06},
+    {"INTSTA", UNSIGNED_CHAR_TYPE, VOLATILE_SQUAL, &INTSTAsym, 0x07},
+    {"INDF1", UNSIGNED_CHAR_TYPE, NO_SQUAL, &INDF1sym, 0x08},
+    {"FSR1", UNSIGNED_CHAR_TYPE, NO_SQUAL, &FSR1sym, 0x09},
+    {"WREG", UNSIGNED_CHAR_TYPE, NO_SQUAL, &WREGsym, 0x0A},
+    {"TMR0L", UNSIGNED_CHAR_TYPE, VOLATILE_SQUAL, &TMR0Lsym, 0x0B},
+    {"TMR0H", UNSIGNED_CHAR_TYPE, VOLATILE_SQUAL, &TMR0Hsym, 0x0C},
+    {"TBLPTR", UNSIGNED_TYPE, NO_SQUAL, &TBLPTRsym, 0x0D},
+    {"TBLPTRL", UNSIGNED_CHAR_TYPE, NO_SQUAL, &TBLPTRLsym, 0x0D},
+    {"TBLPTRH", UNSIGNED_CHAR_TYPE, NO_SQUAL, &TBLPTRHsym, 0x0E},
+    {"BSR", UNSIGNED_CHAR_TYPE, NO_SQUAL, &BSRsym, 0x0F},
+    {"PROD", UNSIGNED_TYPE, NO_SQUAL, &PRODsym, 0x18},
+    {"PRODL", UNSIGNED_CHAR_TYPE, NO_SQUAL, &PRODLsym, 0x18},
+    {"PRODH", UNSIGNED_CHAR_TYPE, NO_SQUAL, &PRODHsym, 0x19},
 };
-
-void _free_record(void* element) {
-    auto* r = static_cast<instruction_t*>(element);
-    if (r->type != INSTRUCTION) return;
-    free(r->data.ins.comment);
-    for (operand_t& o : r->data.ins.operand)
-        if (o.type == VARIABLE_OPERAND) free(o.data.variable.label_name);
-}
 
 char* _copy_text(const char* text) {
     if (!text) return nullptr;
@@ -111,11 +105,7 @@ bool _has_gpr_banks() {
 }
 
 // Predefined registers are reached without banking.
-bool _is_unbanked(const symbol_t* sym) {
-    for (const sfr_def_t& d : kSfrs)
-        if (*d.holder == sym) return true;
-    return false;
-}
+bool _is_unbanked(const symbol_t* sym) { return genRegisterAddress(sym) >= 0; }
 
 instruction_t* _bank_literal(inst_type_t opcode, unsigned bank) {
     instruction_t* r = add_instruction(opcode, nullptr);
@@ -215,7 +205,7 @@ void genCreateInstructionList() {
 }
 
 void genFreeInstructionList() {
-    list_free(ilist, _free_record);
+    list_free(ilist, genFreeInstructionRecord);
     ilist = nullptr;
 }
 
@@ -382,6 +372,21 @@ symbol_t* get_globalsym(const char* name) {
     return sym;
 }
 
+void genFreeInstructionRecord(void* element) {
+    auto* r = static_cast<instruction_t*>(element);
+    if (r->type != INSTRUCTION) return;
+    free(r->data.ins.comment);
+    for (operand_t& o : r->data.ins.operand)
+        if (o.type == VARIABLE_OPERAND) free(o.data.variable.label_name);
+}
+
+int genRegisterAddress(const symbol_t* sym) {
+    if (!sym) return -1;
+    for (const sfr_def_t& d : kSfrs)
+        if (*d.holder == sym) return d.address;
+    return -1;
+}
+
 void initialize_globalsyms() {
     for (const sfr_def_t& d : kSfrs) {
         symbol_t* sym = new_extern_var(d.name, d.basetype, d.qualifier, NEAR_RANGE, RAM_LOCATION);
@@ -402,8 +407,5 @@ void genlayer_reset() {
     rampointergpronly_flag = 0;
     current_sfr_bank = -1;
     current_gpr_bank = -1;
-    for (symbol_t** s : {&INDF0sym, &FSR0sym, &PCLsym, &PCLATHsym, &ALUSTAsym, &T0STAsym, &CPUSTAsym, &INTSTAsym,
-                         &INDF1sym, &FSR1sym, &WREGsym, &TMR0Lsym, &TMR0Hsym, &TBLPTRsym, &TBLPTRLsym, &TBLPTRHsym,
-                         &BSRsym, &PRODsym, &PRODLsym, &PRODHsym})
-        *s = nullptr;
+    for (const sfr_def_t& d : kSfrs) *d.holder = nullptr;
 }

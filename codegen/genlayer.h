@@ -131,6 +131,9 @@ void set_variable_operand(instruction_t* ins, int i, symbol_t* variable, int32_t
 // The list holds instruction_t records; freeing it frees what they own.
 void genCreateInstructionList();
 void genFreeInstructionList();
+// What one record owns (its comment and label names): the callback for
+// list_free of any list of instruction_t records.
+void genFreeInstructionRecord(void* element);
 list_t* genGetInstructionList();
 instruction_t* genGetLastInstruction();
 uint32_t genGetNextOffset();
@@ -200,6 +203,10 @@ extern symbol_t* BSRsym;
 extern symbol_t* PRODsym;
 extern symbol_t* PRODLsym;
 extern symbol_t* PRODHsym;
+
+// The fixed data address of a predefined register symbol; -1 for any other
+// symbol.
+int genRegisterAddress(const symbol_t* sym);
 
 // Makes the register symbols and declares "main"; once, at start-up.
 void initialize_globalsyms();

@@ -23,13 +23,6 @@ uint16_t _const16(const genargs_t* a) {
     return 0;
 }
 
-// The location a rule computes into: none when the rule leaves its value in
-// wreg16, even if the node has a location (a chain rule then stores wreg16
-// there, and anything written before would be overwritten).
-symbol_t* _into(const genargs_t* a) {
-    return genChosenRule(a->node, genNonterminal("wreg16")) == a->rule ? nullptr : a->dst;
-}
-
 bool _is_subtract(int op) {
     return op == I_SUB16S || op == I_SUB16U || op == I_SUB16RAM || op == I_SUB16ROM;
 }
@@ -46,6 +39,25 @@ void _load16(symbol_t* x, int32_t off, const char* comment = nullptr) {
     genLoadByte(x, off);
 }
 
+// The two halves of a byte-wise result in WREG: into dst when the rule
+// gives one; otherwise the low byte waits in PRODL while the high byte is
+// computed, and the pair ends in wreg16.
+void _low_result(const genargs_t* a) {
+    if (a->dst)
+        genFileOp1(MOVWF, a->dst, a->dst_offset);
+    else
+        genFileOp1(MOVWF, PRODLsym, 0);
+}
+
+void _high_result(const genargs_t* a) {
+    if (a->dst) {
+        genFileOp1(MOVWF, a->dst, a->dst_offset + 1);
+    } else {
+        genFileOp1(MOVWF, FSR1sym, 0);
+        genMovfp(PRODLsym, 0, WREGsym);
+    }
+}
+
 // The byte-wise operation of a location x with wreg16.  Subtraction is
 // x - wreg16 in both bytes: the high byte needs x+1 as the file operand and
 // FSR1 in WREG, so the low result is parked first.  The result stays in
@@ -54,19 +66,11 @@ void _binary16(const genargs_t* a, inst_type_t low_op, inst_type_t high_op, cons
     symbol_t* x = _x(a);
     const int32_t xo = _xo(a);
     genFileOp(low_op, x, xo, 0, comment);
-    if (_into(a))
-        genFileOp1(MOVWF, _into(a), a->dst_offset);
-    else
-        genFileOp1(MOVWF, PRODLsym, 0);
+    _low_result(a);
     // MOVFP leaves the carry alone.
     genMovfp(FSR1sym, 0, WREGsym);
     genFileOp(high_op, x, xo + 1, 0);
-    if (_into(a)) {
-        genFileOp1(MOVWF, _into(a), a->dst_offset + 1);
-    } else {
-        genFileOp1(MOVWF, FSR1sym, 0);
-        genMovfp(PRODLsym, 0, WREGsym);
-    }
+    _high_result(a);
 }
 
 // Byte-wise operation of x with a constant; the carry of the low byte goes
@@ -77,26 +81,18 @@ void _constant16(const genargs_t* a, inst_type_t low_op, inst_type_t high_op, ui
     const int32_t xo = _xo(a);
     genLiteralOp(MOVLW, k & 0xFF, comment);
     genFileOp(low_op, x, xo, 0);
-    if (_into(a))
-        genFileOp1(MOVWF, _into(a), a->dst_offset);
-    else
-        genFileOp1(MOVWF, PRODLsym, 0);
+    _low_result(a);
     genLiteralOp(MOVLW, k >> 8);
     genFileOp(high_op, x, xo + 1, 0);
-    if (_into(a)) {
-        genFileOp1(MOVWF, _into(a), a->dst_offset + 1);
-    } else {
-        genFileOp1(MOVWF, FSR1sym, 0);
-        genMovfp(PRODLsym, 0, WREGsym);
-    }
+    _high_result(a);
 }
 
 // The result of a wreg16 computation into the rule's location, if any.
 void _wreg16_to_dst(const genargs_t* a) {
-    if (!_into(a)) return;
-    genStoreByte(_into(a), a->dst_offset);
+    if (!a->dst) return;
+    genStoreByte(a->dst, a->dst_offset);
     genMovfp(FSR1sym, 0, WREGsym);
-    genStoreByte(_into(a), a->dst_offset + 1);
+    genStoreByte(a->dst, a->dst_offset + 1);
 }
 
 }  // namespace
@@ -153,8 +149,8 @@ void genMov16bit(const genargs_t* a) {
 
 void genLoadConstant16bit(const genargs_t* a) {
     const uint16_t k = _const16(a);
-    if (_into(a)) {
-        genSetBytes(_into(a), a->dst_offset, k, 2);
+    if (a->dst) {
+        genSetBytes(a->dst, a->dst_offset, k, 2);
         return;
     }
     const uint8_t high = static_cast<uint8_t>(k >> 8);
@@ -178,7 +174,7 @@ void genXor16bit(const genargs_t* a) { _binary16(a, XORWF, XORWF, "16-bit xor");
 void genAdd16bitConstant(const genargs_t* a) {
     // x - k is x + (65536 - k) in sixteen bits.
     const uint16_t k = static_cast<uint16_t>(_is_subtract(a->node->opcode) ? 0u - _const16(a) : _const16(a));
-    if (k == 1 && !_into(a)) {
+    if (k == 1 && !a->dst) {
         _load16(_x(a), _xo(a), "16-bit add constant");
         genFileOp(INFSNZ, WREGsym, 0, 1);
         genFileOp(INCF, FSR1sym, 0, 1);
@@ -217,14 +213,14 @@ void genAdd16bit8bit(const genargs_t* a) {
     symbol_t* x = _x(a);
     const int32_t xo = _xo(a);
     genFileOp(ADDWF, x, xo, 0);
-    if (_into(a))
-        genFileOp1(MOVWF, _into(a), a->dst_offset);
+    if (a->dst)
+        genFileOp1(MOVWF, a->dst, a->dst_offset);
     else
         genFileOp1(MOVWF, PRODLsym, 0);
     genMovfp(x, xo + 1, WREGsym);
-    if (_into(a)) {
+    if (a->dst) {
         genFileOp(ADDWFC, FSR1sym, 0, 0);
-        genFileOp1(MOVWF, _into(a), a->dst_offset + 1);
+        genFileOp1(MOVWF, a->dst, a->dst_offset + 1);
     } else {
         genFileOp(ADDWFC, FSR1sym, 0, 1);
         genMovfp(PRODLsym, 0, WREGsym);

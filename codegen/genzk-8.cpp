@@ -50,14 +50,7 @@ instruction_t* genTableOp(inst_type_t opcode, int half, int inc, symbol_t* f, in
     return r;
 }
 
-bool genIsCoreRegister(const symbol_t* sym) {
-    symbol_t* const core[] = {INDF0sym, FSR0sym,  PCLsym,    PCLATHsym, ALUSTAsym, T0STAsym, CPUSTAsym,
-                              INTSTAsym, INDF1sym, FSR1sym,  WREGsym,  TMR0Lsym,  TMR0Hsym, TBLPTRsym,
-                              TBLPTRLsym, TBLPTRHsym, BSRsym, PRODsym,  PRODLsym,  PRODHsym};
-    for (symbol_t* c : core)
-        if (c && c == sym) return true;
-    return false;
-}
+bool genIsCoreRegister(const symbol_t* sym) { return genRegisterAddress(sym) >= 0; }
 
 symbol_t* genScratchRegister(int i) {
     symbol_t* const regs[GEN_SCRATCH_REGISTERS] = {PRODLsym, PRODHsym, TBLPTRLsym, TBLPTRHsym};

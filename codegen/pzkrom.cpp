@@ -46,6 +46,23 @@ void _movlw_address(symbol_t* sym, int32_t off, int32_t reloc, const char* comme
     set_variable_operand(r, 0, sym, off / 2, reloc);
 }
 
+// The word address of byte `off` of a ROM object into the rule's location,
+// low byte first.
+void _store_address(const genargs_t* a, symbol_t* sym, int32_t off, const char* comment) {
+    _movlw_address(sym, off, RELOCT_LOW, comment);
+    genStoreByte(a->dst, a->dst_offset);
+    _movlw_address(sym, off, RELOCT_HIGH);
+    genStoreByte(a->dst, a->dst_offset + 1);
+}
+
+// A ROM object read in place: the table pointer at its first byte.
+void _point_in_place(const genargs_t* a) {
+    const pcode_t* v = a->pat[0];
+    GEN_ASSERT(v->opcode == I_VARIABLE && get_symbol_location(v->value.symbol) == ROM_LOCATION,
+               "get_symbol_location (sym) == ROM_LOCATION");
+    genPointAtRomByte(v->value.symbol, v->value.offset);
+}
+
 // A half of the table latch into byte `off` of dst.
 void _latch_to(int half, symbol_t* dst, int32_t off) {
     if (genIsCoreRegister(dst) || _static_ram(dst)) {
@@ -151,21 +168,14 @@ void genLoad32IndirectROM(const genargs_t* a) {
 void genRom16Ref(const genargs_t* a) {
     const pcode_t* ref = _pattern(a, I_REF_ROM16);
     if (!ref) {
-        // A ROM object read in place: the table pointer at its first byte.
-        const pcode_t* v = a->pat[0];
-        GEN_ASSERT(v->opcode == I_VARIABLE && get_symbol_location(v->value.symbol) == ROM_LOCATION,
-                   "get_symbol_location (sym) == ROM_LOCATION");
-        genPointAtRomByte(v->value.symbol, v->value.offset);
+        _point_in_place(a);
         return;
     }
     const pcode_t* v = ref->left;
     symbol_t* sym = v->value.symbol;
     const int32_t off = v->value.offset;
     if (a->dst) {
-        _movlw_address(sym, off, RELOCT_LOW, "Address of a ROM object");
-        genStoreByte(a->dst, a->dst_offset);
-        _movlw_address(sym, off, RELOCT_HIGH);
-        genStoreByte(a->dst, a->dst_offset + 1);
+        _store_address(a, sym, off, "Address of a ROM object");
         return;
     }
     _movlw_address(sym, off, RELOCT_HIGH, "Address of a ROM object");
@@ -241,18 +251,12 @@ void genIndex16bitBy8bit(const genargs_t* a) {
 void genRom24Ref(const genargs_t* a) {
     const pcode_t* ref = _pattern(a, I_REF_ROM24);
     if (!ref) {
-        const pcode_t* v = a->pat[0];
-        GEN_ASSERT(v->opcode == I_VARIABLE && get_symbol_location(v->value.symbol) == ROM_LOCATION,
-                   "get_symbol_location (sym) == ROM_LOCATION");
-        genPointAtRomByte(v->value.symbol, v->value.offset);
+        _point_in_place(a);
         return;
     }
     GEN_ASSERT(a->dst != nullptr, "dst != NULL");
     const pcode_t* v = ref->left;
-    _movlw_address(v->value.symbol, v->value.offset, RELOCT_LOW, "Address of a ROM byte");
-    genStoreByte(a->dst, a->dst_offset);
-    _movlw_address(v->value.symbol, v->value.offset, RELOCT_HIGH);
-    genStoreByte(a->dst, a->dst_offset + 1);
+    _store_address(a, v->value.symbol, v->value.offset, "Address of a ROM byte");
     genSetByte(a->dst, a->dst_offset + 2, static_cast<uint8_t>(v->value.offset & 1));
 }
 

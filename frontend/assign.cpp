@@ -56,6 +56,24 @@ int _compound_operator(int op) {
     }
 }
 
+// A copy of a tree whose temporary registers (a call's result, *f() += 1)
+// stay shared: a register node is the statement's, which gives it its slot
+// and frees it, so a copy of one would have no slot and never be freed.
+pcode_t* _copy_sharing_registers(pcode_t* p, unsigned lineno) {
+    if (!p) return nullptr;
+    if (p->opcode >= I_REG8 && p->opcode <= I_REG32) return p;
+    // copy_pcode copies the kids too: it is given the node alone.
+    pcode_t* left = p->left;
+    pcode_t* right = p->right;
+    p->left = p->right = nullptr;
+    pcode_t* n = copy_pcode(p, lineno);
+    p->left = left;
+    p->right = right;
+    n->left = _copy_sharing_registers(left, lineno);
+    n->right = _copy_sharing_registers(right, lineno);
+    return n;
+}
+
 // The destination of a compound assignment is read and then stored, so it is
 // needed twice.  Its address is evaluated once: an address with side effects
 // (*p++ += 1, a[f()] |= 4) goes into a temporary first, and the read and the
@@ -65,7 +83,7 @@ pcode_t* _second_destination(pcode_t* dst, unsigned lineno) {
     const bool through_address = is_rd_opcode(dst->opcode) || dst->opcode == I_GETBITF_RAM8 ||
                                  dst->opcode == I_GETBITF_RAM16;
     if (!through_address || is_pcode_free_of_side_effects(dst->left))
-        return copy_pcode(dst, lineno);
+        return _copy_sharing_registers(dst, lineno);
     pcode_t* reg = save_in_temporary(dst->left, lineno);
     // Read and store share the register node, as every use of a temporary does.
     dst->left = nullptr;

@@ -31,25 +31,6 @@ constexpr int kINDF1 = 0x08;
 constexpr int kWREG = 0x0A;
 constexpr int kBSR = 0x0F;
 
-// The predefined register symbols at their fixed addresses.
-int _core_address(const symbol_t* s) {
-    struct reg_t {
-        symbol_t* const* sym;
-        int address;
-    };
-    static const reg_t regs[] = {
-        {&INDF0sym, 0x00},  {&FSR0sym, 0x01},    {&PCLsym, 0x02},    {&PCLATHsym, 0x03},
-        {&ALUSTAsym, 0x04}, {&T0STAsym, 0x05},   {&CPUSTAsym, 0x06}, {&INTSTAsym, 0x07},
-        {&INDF1sym, 0x08},  {&FSR1sym, 0x09},    {&WREGsym, 0x0A},   {&TMR0Lsym, 0x0B},
-        {&TMR0Hsym, 0x0C},  {&TBLPTRsym, 0x0D},  {&TBLPTRLsym, 0x0D}, {&TBLPTRHsym, 0x0E},
-        {&BSRsym, 0x0F},    {&PRODsym, 0x18},    {&PRODLsym, 0x18},  {&PRODHsym, 0x19},
-    };
-    if (!s) return -1;
-    for (const reg_t& r : regs)
-        if (*r.sym == s) return r.address;
-    return -1;
-}
-
 bool _is_fd(inst_type_t op) {
     switch (op) {
         case ADDWF: case ADDWFC: case ANDWF: case COMF: case DCFSNZ: case DECF: case DECFSZ:
@@ -96,7 +77,7 @@ int optRegisterAddress(const operand_t* o, bool p_field) {
         return a < 0x20 ? a : -1;
     }
     if (o->type != VARIABLE_OPERAND) return -1;
-    const int base = _core_address(o->data.variable.symbol);
+    const int base = genRegisterAddress(o->data.variable.symbol);
     if (base < 0) return -1;
     const int a = base + o->data.variable.offset;
     return a >= 0 && a < 0x20 ? a : -1;
@@ -566,7 +547,7 @@ void _clobber(const operand_t* o, bool p_field) {
     bool unknown = a == kINDF0 || a == kINDF1;
     if (a < 0 && o->type == VARIABLE_OPERAND) {
         const symbol_t* s = o->data.variable.symbol;
-        unknown = s && s->knowBank && s->bank_type == SFR_BANK && _core_address(s) < 0;
+        unknown = s && s->knowBank && s->bank_type == SFR_BANK && genRegisterAddress(s) < 0;
     }
     if (unknown) {
         clear_value(kWREG);
@@ -640,7 +621,7 @@ bool process_instruction(const instruction_t* r) {
                 return false;
             }
             const symbol_t* sym = o0.data.variable.symbol;
-            if (_core_address(sym) >= 0) return false;  // the linker leaves a NOP
+            if (genRegisterAddress(sym) >= 0) return false;  // the linker leaves a NOP
             if (sym->knowBank && sym->bank_type == GPR_BANK) {
                 if (_single_gpr_bank()) return true;
                 return value_update(kBSR, nullptr, 0, static_cast<uint8_t>((sym->bankNum & 0x0F) << 4), 0xF0);

@@ -37,7 +37,7 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DBUILD_TESTING=OFF >/dev/null
 fi
-cmake --build "$build" --target tavcc >/dev/null
+cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target tavcc >/dev/null
 tavcc="$build/tavcc"
 
 work="$build/bench"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Shared set-up: install what is missing, then configure and build.
 # Usage: scripts/setup.sh BUILD_DIR [--target NAME]... [extra cmake arguments...]
-# Without --target everything is built.  The project's own builds treat
-# warnings as errors.
+# Without --target everything is built, one job per core.  The project's
+# own builds treat warnings as errors.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$1; shift
@@ -22,5 +22,9 @@ if [ ${#need[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${need[@]}" >/dev/null
 fi
 
+# Ninja's default runs more jobs than there are cores, and each compile of
+# the larger sources takes much memory: a small machine runs out of it.
+jobs=$(nproc 2>/dev/null || echo 2)
+
 cmake -S "$root" -B "$root/$build" -G Ninja -DTAVCC_WERROR=ON "$@" >/dev/null
-cmake --build "$root/$build" "${targets[@]}"
+cmake --build "$root/$build" -j "$jobs" "${targets[@]}"

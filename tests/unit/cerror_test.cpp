@@ -28,7 +28,10 @@ protected:
         yyfilename = "prog.c";
         yylineno = 12;
     }
-    void TearDown() override { remove(errfile.c_str()); }
+    void TearDown() override {
+        error_reset();
+        remove(errfile.c_str());
+    }
     std::string file_text() {
         std::ifstream in(errfile);
         std::stringstream ss;

@@ -120,6 +120,7 @@ protected:
     void TearDown() override {
         for (symbol_t* sym : syms) fx::free_symbol(sym);
         for (SUEdef_t* def : defs) fx::free_def(def);
+        tavcc_reset();
     }
 
     static pcode_t* v(symbol_t* sym) { return new_variable_pcode(sym, 3); }
@@ -647,6 +648,26 @@ TEST_F(Expr, CompoundAssignmentReadsAndStoresTheDestinationOnce) {
     pcode_t* reg = t[2]->left;
     EXPECT_EQ(render(t[3]), "MOV8:I*(REG8:I*, PSTINC8RAM:I*(p))");
     EXPECT_EQ(t[3]->left, reg);
+    EXPECT_EQ(render(r), "LD16_RAM8:I(REG8:I*, ADD16S:I(RD16_RAM8:I(REG8:I*), 1:I))");
+    EXPECT_EQ(r->left, reg);
+    EXPECT_EQ(r->right->left->left, reg);
+    intEmitTree(r);
+    end_function();
+}
+
+// *f() += 1: the pointer is a call's result in a temporary register.  The
+// read and the store go through that register itself; a copy of it would
+// have no slot of its own (the selector stopped) and, when the assignment is
+// refused, nothing would free it.
+TEST_F(Expr, CompoundAssignmentThroughARegisterSharesIt) {
+    begin_function();
+    pcode_t* reg = intAllocTemp(1)->left;
+    {
+        pcode_t* model = v(p);
+        copy_pcode_type(reg, model);
+        free_tree(model);
+    }
+    pcode_t* r = assignment_expression(do_unary_expression(reg, '*'), k(CHAR_TYPE, 1), ADD_ASSIGN);
     EXPECT_EQ(render(r), "LD16_RAM8:I(REG8:I*, ADD16S:I(RD16_RAM8:I(REG8:I*), 1:I))");
     EXPECT_EQ(r->left, reg);
     EXPECT_EQ(r->right->left->left, reg);

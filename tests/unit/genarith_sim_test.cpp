@@ -33,16 +33,15 @@
 #include "frontend/size.h"
 #include "instruction-set/instset.h"
 #include "tests/unit/sim_machine.h"
-#include "tests/unit/frontend_fixtures.h"
+#include "tests/unit/code_trees.h"
 
 namespace {
 
 void expect_golden(const std::string& name, const std::string& text) { expect_golden_listing("genarith", name, text); }
+using fx::listings;
 
-class Arith : public ::testing::Test {
+class Arith : public ::testing::Test, protected fx::CodeTrees {
 protected:
-    std::vector<pcode_t*> nodes;
-
     void SetUp() override {
         yyfilename = "t.c";
         intSetProcessor(ZK121);
@@ -53,67 +52,19 @@ protected:
     }
     void TearDown() override {
         genFreeInstructionList();
-        for (pcode_t* p : nodes) {
-            p->left = p->right = nullptr;
-            p->x.next = nullptr;
-            free_pcode_list(p);
-        }
+        free_trees();
         intEndFunctionScope();
+        tavcc_reset();
     }
 
-    pcode_t* keep(pcode_t* p) {
-        nodes.push_back(p);
-        return p;
-    }
-    pcode_t* op(iopcode_t o, pcode_t* l = nullptr, pcode_t* r = nullptr, basetype_t bt = VOID_TYPE) {
-        pcode_t* p = keep(new_pcode(o, l, r, 7));
-        p->basetype = bt;
-        return p;
-    }
-    pcode_t* k(iopcode_t o, int64_t v) {
-        const basetype_t bt = o == I_CONSTANT8 ? UNSIGNED_CHAR_TYPE
-                              : o == I_CONSTANT16 ? UNSIGNED_TYPE
-                                                  : UNSIGNED_LONG_TYPE;
-        pcode_t* p = op(o, nullptr, nullptr, bt);
-        p->value.constant = make_integral_constant(bt, v);
-        return p;
-    }
     pcode_t* step(iopcode_t o, symbol_t* s, unsigned by) {
         pcode_t* p = op(o, var(s));
         p->increment_size = by;
         return p;
     }
-    // A file-scope variable (entered in the symbol table, freed with it).
     static symbol_t* sym(const char* name, basetype_t bt, sclass_t sc = STATIC_CLASS,
                          srange_t range = NEAR_RANGE) {
-        symbol_t* s = intLookupGlobal(name);
-        if (s) return s;
-        type_t t = fx::make_type(bt, {}, RAM_LOCATION, range);
-        t.storage_class = sc;
-        s = intVariable(name, &t, 1, 0);
-        free_type(&t);
-        s->storage_class = sc;
-        return s;
-    }
-    pcode_t* var(symbol_t* s) { return keep(new_variable_pcode(s, 7)); }
-
-    static std::string listing() {
-        testing::internal::CaptureStdout();
-        s_dump_assembly(genGetInstructionList());
-        return testing::internal::GetCapturedStdout();
-    }
-    // Each case's listing under a heading, into one golden file per family.
-    std::string listings(const std::vector<std::pair<const char*, std::function<pcode_t*()>>>& cases) {
-        std::string all;
-        for (const auto& c : cases) {
-            genFreeInstructionList();
-            genCreateInstructionList();
-            genSetCurrentGPRbank(-1);
-            genSetCurrentSFRbank(-1);
-            generate_code(c.second(), nullptr);
-            all += std::string("; ") + c.first + "\n" + listing();
-        }
-        return all;
+        return file_variable(name, bt, sc, range);
     }
 };
 

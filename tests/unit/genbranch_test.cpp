@@ -5,7 +5,7 @@
 //
 // Listings are compared with golden files in unit/golden/genbranch/.  After
 // a deliberate change, refresh them with
-//     TAVCC_UPDATE_GOLDEN=1 build/tests/genbranch_test
+//     bash scripts/refresh-golden.sh
 // and read the diff before committing it.
 #include <gtest/gtest.h>
 
@@ -27,27 +27,15 @@
 #include "frontend/pcode.h"
 #include "frontend/symtbl.h"
 #include "instruction-set/instset.h"
-#include "tests/unit/frontend_fixtures.h"
+#include "tests/unit/code_trees.h"
+#include "tests/unit/golden.h"
 
 namespace {
 
-void expect_golden(const std::string& name, const std::string& text) {
-    const std::string path = std::string(TAVCC_TEST_DATA) + "/unit/golden/genbranch/" + name + ".lst";
-    if (getenv("TAVCC_UPDATE_GOLDEN")) {
-        std::ofstream(path, std::ios::binary) << text;
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in.good()) << path << " is missing";
-    std::stringstream want;
-    want << in.rdbuf();
-    EXPECT_EQ(want.str(), text) << "listing differs from " << path;
-}
+void expect_golden(const std::string& name, const std::string& text) { expect_golden_listing("genbranch", name, text); }
 
-class Branch : public ::testing::Test {
+class Branch : public ::testing::Test, protected fx::CodeTrees {
 protected:
-    std::vector<pcode_t*> nodes;
-    std::vector<symbol_t*> syms;
     symbol_t* fsym = nullptr;
 
     void SetUp() override {
@@ -64,54 +52,16 @@ protected:
     void TearDown() override {
         genFreeInstructionList();
         intEndFunctionScope();
-        for (pcode_t* p : nodes) {
-            p->left = p->right = nullptr;
-            p->x.next = nullptr;
-            free_pcode_list(p);
-        }
-        for (symbol_t* s : syms) fx::free_symbol(s);
+        free_trees();
     }
 
-    pcode_t* keep(pcode_t* p) {
-        nodes.push_back(p);
-        return p;
-    }
-    pcode_t* op(iopcode_t o, pcode_t* l = nullptr, pcode_t* r = nullptr, basetype_t bt = VOID_TYPE) {
-        pcode_t* p = keep(new_pcode(o, l, r, 7));
-        p->basetype = bt;
-        return p;
-    }
-    pcode_t* k(iopcode_t o, int64_t v) {
-        const basetype_t bt = o == I_CONSTANT8 ? UNSIGNED_CHAR_TYPE
-                              : o == I_CONSTANT16 ? UNSIGNED_TYPE
-                                                  : UNSIGNED_LONG_TYPE;
-        pcode_t* p = op(o, nullptr, nullptr, bt);
-        p->value.constant = make_integral_constant(bt, v);
-        return p;
-    }
     // A static variable of known GPR bank 1, so that bank selections show.
     symbol_t* sym(const char* name, basetype_t bt) {
-        type_t t = fx::make_type(bt, {}, RAM_LOCATION, NEAR_RANGE);
-        symbol_t* s = fx::make_symbol(name, t);
-        free_type(&t);
-        s->storage_class = STATIC_CLASS;
+        symbol_t* s = heap_variable(name, bt);
         s->knowBank = 1;
         s->bank_type = GPR_BANK;
         s->bankNum = 1;
-        syms.push_back(s);
         return s;
-    }
-    symbol_t* function(const char* name, basetype_t ret, srange_t r = NEAR_RANGE) {
-        type_t t = fx::make_type(ret, {fx::fn(r)});
-        symbol_t* s = fx::make_symbol(name, t);
-        free_type(&t);
-        s->storage_class = EXTERN_CLASS;
-        syms.push_back(s);
-        return s;
-    }
-    pcode_t* var(symbol_t* s) { return keep(new_variable_pcode(s, 7)); }
-    pcode_t* call(symbol_t* f, basetype_t result) {
-        return op(I_CALL, op(I_REF_ROM16, var(f)), nullptr, result);
     }
     pcode_t* iff(pcode_t* cond, symbol_t* target) {
         pcode_t* p = op(I_IF, cond);
@@ -129,9 +79,7 @@ protected:
     std::string gen(std::vector<pcode_t*> trees, symbol_t* ret = nullptr) {
         for (pcode_t* t : trees) generate_code(t, ret);
         genPatchInstructionList(fsym);
-        testing::internal::CaptureStdout();
-        s_dump_assembly(genGetInstructionList());
-        return testing::internal::GetCapturedStdout();
+        return fx::instruction_listing();
     }
 };
 

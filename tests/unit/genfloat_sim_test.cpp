@@ -30,7 +30,7 @@
 #include "frontend/function.h"
 #include "frontend/ilayer.h"
 #include "frontend/pcode.h"
-#include "tests/unit/frontend_fixtures.h"
+#include "tests/unit/code_trees.h"
 #include "tests/unit/sim_machine.h"
 
 namespace {
@@ -99,11 +99,10 @@ TEST(FloatFormat, ConstantsMatchHostSinglePrecision) {
 }
 
 void expect_golden(const std::string& name, const std::string& text) { expect_golden_listing("genfloat", name, text); }
+using fx::listings;
 
-class Float : public ::testing::Test {
+class Float : public ::testing::Test, protected fx::CodeTrees {
 protected:
-    std::vector<pcode_t*> nodes;
-
     void SetUp() override {
         yyfilename = "t.c";
         intSetProcessor(ZK121);
@@ -115,65 +114,22 @@ protected:
     }
     void TearDown() override {
         genFreeInstructionList();
-        for (pcode_t* p : nodes) {
-            p->left = p->right = nullptr;
-            p->x.next = nullptr;
-            free_pcode_list(p);
-        }
+        free_trees();
         intEndFunctionScope();
+        tavcc_reset();
     }
 
-    pcode_t* keep(pcode_t* p) {
-        nodes.push_back(p);
-        return p;
-    }
-    pcode_t* op(iopcode_t o, pcode_t* l = nullptr, pcode_t* r = nullptr, basetype_t bt = VOID_TYPE) {
-        pcode_t* p = keep(new_pcode(o, l, r, 7));
-        p->basetype = bt;
-        return p;
-    }
     pcode_t* kf(float v) {
         pcode_t* p = op(I_CONSTANTF, nullptr, nullptr, FLOAT_TYPE);
         p->value.constant = make_float_constant(FLOAT_TYPE, v);
         return p;
     }
-    static symbol_t* sym(const char* name, basetype_t bt) {
-        symbol_t* s = intLookupGlobal(name);
-        if (s) {
-            EXPECT_EQ(s->basetype, bt) << name << " is used with two types";
-            return s;
-        }
-        type_t t = fx::make_type(bt, {}, RAM_LOCATION, NEAR_RANGE);
-        t.storage_class = STATIC_CLASS;
-        s = intVariable(name, &t, 1, 0);
-        free_type(&t);
-        s->storage_class = STATIC_CLASS;
-        return s;
-    }
-    pcode_t* var(symbol_t* s) { return keep(new_variable_pcode(s, 7)); }
+    static symbol_t* sym(const char* name, basetype_t bt) { return file_variable(name, bt); }
     // An integer variable of the type, one per prefix and type.
     static symbol_t* int_sym(const char* prefix, const struct int_type_tag& t);
 
-    void generate(pcode_t* tree) {
-        genFreeInstructionList();
-        genCreateInstructionList();
-        genSetCurrentGPRbank(-1);
-        genSetCurrentSFRbank(-1);
-        generate_code(tree, nullptr);
-    }
-    static std::string listing() {
-        testing::internal::CaptureStdout();
-        s_dump_assembly(genGetInstructionList());
-        return testing::internal::GetCapturedStdout();
-    }
-    std::string listings(const std::vector<std::pair<const char*, std::function<pcode_t*()>>>& cases) {
-        std::string all;
-        for (const auto& c : cases) {
-            generate(c.second());
-            all += std::string("; ") + c.first + "\n" + listing();
-        }
-        return all;
-    }
+    static void generate(pcode_t* tree) { fx::generate_alone(tree); }
+    static std::string listing() { return fx::instruction_listing(); }
 };
 
 // The width in bytes and signedness of each integer type the tests use.

@@ -1,6 +1,6 @@
 // The instruction selector on hand-built trees: which rule covers each node,
 // where the temporaries go, the reduction trace, and the stops for trees it
-// cannot handle.  Every test runs in its own process.
+// cannot handle.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,66 +16,25 @@
 #include "frontend/ilayer.h"
 #include "frontend/pcode.h"
 #include "frontend/size.h"
-#include "tests/unit/frontend_fixtures.h"
+#include "tests/unit/code_trees.h"
 
 namespace {
 
-class Selector : public ::testing::Test {
+class Selector : public ::testing::Test, protected fx::CodeTrees {
 protected:
-    std::vector<pcode_t*> nodes;
-    std::vector<symbol_t*> syms;
-
     void SetUp() override {
         yyfilename = "t.c";
         init_codegen();
         genBeginFunctionTemporaries(nullptr);
     }
     void TearDown() override {
-        for (pcode_t* p : nodes) {
-            p->left = p->right = nullptr;
-            p->x.next = nullptr;
-            free_pcode_list(p);
-        }
-        for (symbol_t* s : syms) fx::free_symbol(s);
+        free_trees();
+        tavcc_reset();
     }
 
-    pcode_t* keep(pcode_t* p) {
-        nodes.push_back(p);
-        return p;
-    }
-    pcode_t* op(iopcode_t o, pcode_t* l = nullptr, pcode_t* r = nullptr, basetype_t bt = VOID_TYPE) {
-        pcode_t* p = keep(new_pcode(o, l, r, 7));
-        p->basetype = bt;
-        return p;
-    }
-    pcode_t* k(iopcode_t o, int64_t v) {
-        const basetype_t bt = o == I_CONSTANT8 ? UNSIGNED_CHAR_TYPE
-                              : o == I_CONSTANT16 ? UNSIGNED_TYPE
-                                                  : UNSIGNED_LONG_TYPE;
-        pcode_t* p = op(o, nullptr, nullptr, bt);
-        p->value.constant = make_integral_constant(bt, v);
-        return p;
-    }
     symbol_t* sym(const char* name, basetype_t bt, sclass_t sc = STATIC_CLASS, slocation_t l = RAM_LOCATION,
                   srange_t r = NEAR_RANGE) {
-        type_t t = fx::make_type(bt, {}, l, r);
-        symbol_t* s = fx::make_symbol(name, t);
-        free_type(&t);
-        s->storage_class = sc;
-        syms.push_back(s);
-        return s;
-    }
-    symbol_t* function(const char* name, srange_t r) {
-        type_t t = fx::make_type(VOID_TYPE, {fx::fn(r)});
-        symbol_t* s = fx::make_symbol(name, t);
-        free_type(&t);
-        s->storage_class = EXTERN_CLASS;
-        syms.push_back(s);
-        return s;
-    }
-    pcode_t* var(symbol_t* s) { return keep(new_variable_pcode(s, 7)); }
-    pcode_t* call(symbol_t* f, basetype_t result) {
-        return op(I_CALL, op(I_REF_ROM16, var(f)), nullptr, result);
+        return heap_variable(name, bt, sc, l, r);
     }
 
     static int rule(const pcode_t* p, const char* nt) { return genChosenRule(p, genNonterminal(nt)); }
@@ -207,8 +166,8 @@ TEST_F(Selector, EqualCostsGoToTheLowerRuleNumber) {
 }
 
 TEST_F(Selector, NearAndFarCallsAndTheResultSize) {
-    symbol_t* nf = function("nf", NEAR_RANGE);
-    symbol_t* ff = function("ff", FAR_RANGE);
+    symbol_t* nf = function("nf", VOID_TYPE, NEAR_RANGE);
+    symbol_t* ff = function("ff", VOID_TYPE, FAR_RANGE);
     pcode_t* a = call(nf, VOID_TYPE);
     pcode_t* b = call(ff, VOID_TYPE);
     pcode_t* c = call(nf, UNSIGNED_CHAR_TYPE);
@@ -389,8 +348,8 @@ TEST_F(Temporaries, ARegisterSlotStaysReservedUntilItsRelease) {
 
 TEST_F(Temporaries, AValueLiveAcrossACallIsKeptOutOfTheCalleesReach) {
     // x = f() + g(): f's result waits in a temporary while g runs.
-    symbol_t* f = function("f", NEAR_RANGE);
-    symbol_t* g = function("g", NEAR_RANGE);
+    symbol_t* f = function("f", VOID_TYPE, NEAR_RANGE);
+    symbol_t* g = function("g", VOID_TYPE, NEAR_RANGE);
     pcode_t* rf = call(f, UNSIGNED_LONG_TYPE);
     pcode_t* rg = call(g, UNSIGNED_LONG_TYPE);
     pcode_t* t = op(I_ADD32U, rf, rg, UNSIGNED_LONG_TYPE);
@@ -415,7 +374,7 @@ TEST_F(Temporaries, AValueLiveAcrossACallIsKeptOutOfTheCalleesReach) {
 }
 
 TEST_F(Temporaries, ARegisterVariableSpanningACallIsKept) {
-    symbol_t* f = function("f", NEAR_RANGE);
+    symbol_t* f = function("f", VOID_TYPE, NEAR_RANGE);
     pcode_t *kept, *shared;
     pcode_t* alloc_kept = allocate_register(&kept);
     pcode_t* alloc_shared = allocate_register(&shared);
@@ -433,8 +392,8 @@ TEST_F(Temporaries, ARegisterVariableSpanningACallIsKept) {
 TEST_F(Temporaries, ACallsResultRegisterIsKeptOnlyWhenALaterCallFollows) {
     // c = f();        the result register holds nothing while f runs
     // c = g() + d;    d holds f's result while g runs
-    symbol_t* f = function("f", NEAR_RANGE);
-    symbol_t* g = function("g", NEAR_RANGE);
+    symbol_t* f = function("f", VOID_TYPE, NEAR_RANGE);
+    symbol_t* g = function("g", VOID_TYPE, NEAR_RANGE);
     symbol_t* c = sym("c", UNSIGNED_CHAR_TYPE);
     pcode_t *only, *held, *inner;
     pcode_t* alloc_only = allocate_register(&only);

@@ -24,21 +24,11 @@
 #include "optimiser/gzkopt.h"
 #include "optimiser/optasm.h"
 #include "tests/unit/frontend_fixtures.h"
+#include "tests/unit/golden.h"
 
 namespace {
 
-void expect_golden(const std::string& name, const std::string& text) {
-    const std::string path = std::string(TAVCC_TEST_DATA) + "/unit/golden/gzkopt/" + name + ".lst";
-    if (getenv("TAVCC_UPDATE_GOLDEN")) {
-        std::ofstream(path, std::ios::binary) << text;
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in.good()) << path << " is missing; run bash scripts/refresh-golden.sh";
-    std::stringstream want;
-    want << in.rdbuf();
-    EXPECT_EQ(want.str(), text) << "listing differs from " << path;
-}
+void expect_golden(const std::string& name, const std::string& text) { expect_golden_listing("gzkopt", name, text); }
 
 class GzkOpt : public ::testing::Test {
 public:  // the builders are used from the cases' lambdas

@@ -35,6 +35,7 @@ protected:
     void SetUp() override { yyfilename = "t.c"; }
     void TearDown() override {
         for (list_t* f : forests) free_forest(f);
+        tavcc_reset();
     }
 
     // Runs `f` and returns what it wrote on the console.

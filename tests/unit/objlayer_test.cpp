@@ -23,6 +23,7 @@
 #include "driver/main.h"
 #include "frontend/init.h"
 #include "frontend_fixtures.h"
+#include "golden.h"
 #include "instruction-set/instset.h"
 #include "object/coffdump.h"
 #include "object/coffread.h"
@@ -39,18 +40,7 @@ std::string read_bytes(const fs::path& p) {
     return ss.str();
 }
 
-void expect_golden(const std::string& name, const std::string& text) {
-    const std::string path = std::string(TAVCC_TEST_DATA) + "/unit/golden/objlayer/" + name + ".dump";
-    if (getenv("TAVCC_UPDATE_GOLDEN")) {
-        std::ofstream(path, std::ios::binary) << text;
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in.good()) << path << " is missing; run bash scripts/refresh-golden.sh";
-    std::stringstream want;
-    want << in.rdbuf();
-    EXPECT_EQ(want.str(), text) << "dump differs from " << path;
-}
+void expect_golden(const std::string& name, const std::string& text) { expect_golden_listing("objlayer", name, text, ".dump"); }
 
 class ObjLayer : public ::testing::Test {
 protected:

@@ -4,7 +4,7 @@
 // before and after, which must end in the same state.
 //
 // After a deliberate change, refresh the listings with
-//     TAVCC_UPDATE_GOLDEN=1 build/tests/optasm_sim_test
+//     bash scripts/refresh-golden.sh
 // and read the diff before committing it.
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "golden.h"
@@ -289,6 +290,25 @@ const std::vector<edge_t> kEdges = {
      "RETURN",
      {"MOVLR", "MOVWF", "MOVFP", "GOTO", "MOVFP", "MOVWF", "CALL", "MOVWF", "RETURN"}},
 };
+
+// The register addresses the optimiser reasons with are the machine's.
+TEST_F(OptAsm, PredefinedRegistersSitAtTheMachinesAddresses) {
+    const std::pair<symbol_t*, int> regs[] = {
+        {INDF0sym, SIM_INDF0},   {FSR0sym, SIM_FSR0},       {PCLsym, SIM_PCL},         {PCLATHsym, SIM_PCLATH},
+        {ALUSTAsym, SIM_ALUSTA}, {T0STAsym, SIM_T0STA},     {CPUSTAsym, SIM_CPUSTA},   {INTSTAsym, SIM_INTSTA},
+        {INDF1sym, SIM_INDF1},   {FSR1sym, SIM_FSR1},       {WREGsym, SIM_WREG},       {TMR0Lsym, SIM_TMR0L},
+        {TMR0Hsym, SIM_TMR0H},   {TBLPTRsym, SIM_TBLPTRL},  {TBLPTRLsym, SIM_TBLPTRL}, {TBLPTRHsym, SIM_TBLPTRH},
+        {BSRsym, SIM_BSR},       {PRODsym, SIM_PRODL},      {PRODLsym, SIM_PRODL},     {PRODHsym, SIM_PRODH},
+    };
+    for (const auto& [sym, address] : regs) {
+        ASSERT_NE(sym, nullptr);
+        EXPECT_EQ(genRegisterAddress(sym), address) << sym->name;
+    }
+    // A variable placed in the core area by a pragma is not one of them.
+    EXPECT_EQ(genRegisterAddress(vars["core"]), -1);
+    EXPECT_EQ(genRegisterAddress(vars["x"]), -1);
+    EXPECT_EQ(genRegisterAddress(nullptr), -1);
+}
 
 TEST_F(OptAsm, EdgeCasesBeforeAndAfter) {
     std::string all;

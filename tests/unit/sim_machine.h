@@ -32,12 +32,8 @@ public:
     }
 
     unsigned address_of(const symbol_t* s) {
-        static const std::map<std::string, unsigned> core = {
-            {"INDF0", 0x00}, {"FSR0", 0x01}, {"PCL", 0x02},    {"PCLATH", 0x03}, {"ALUSTA", 0x04},
-            {"INDF1", 0x08}, {"FSR1", 0x09}, {"WREG", 0x0A},   {"TBLPTRL", 0x0D}, {"TBLPTRH", 0x0E},
-            {"BSR", 0x0F},   {"PRODL", 0x18}, {"PRODH", 0x19}};
-        auto c = core.find(s->name);
-        if (c != core.end()) return c->second;
+        const int core = genRegisterAddress(s);
+        if (core >= 0) return static_cast<unsigned>(core);
         auto it = data.find(s);
         if (it != data.end()) return it->second;
         const bool reg = strncmp(s->name, "AARG", 4) == 0 || strncmp(s->name, "BARG", 4) == 0 ||

@@ -2,7 +2,8 @@
    assignment whose destination has a side effect, pointer += and the
    difference of near pointers, conditions on pointers wider than a byte,
    a store through a far pointer, near data after a far pointer moved the
-   bank, and stack addresses while a call's arguments are being pushed.
+   bank, stack addresses while a call's arguments are being pushed, and a
+   compound assignment through a pointer a call returns.
    A failure returns the number of the check. */
 
 int iw[4];
@@ -130,6 +131,25 @@ int arguments(void)
     return 0;
 }
 
+/* A compound assignment through a pointer that a call returns: the call
+   runs once, and the read and the store go through its result. */
+unsigned char calls;
+int *cell(void) { ++calls; return &iw[2]; }
+char *byte(void) { ++calls; return (char *)&cb[1]; }
+
+int returned(void)
+{
+    calls = 0;
+    iw[2] = 1000;
+    *cell() += 234;
+    if (iw[2] != 1234) return 1;
+    cb[1] = 7;
+    *byte() |= 0x30;
+    if (cb[1] != 0x37) return 2;
+    if (calls != 2) return 3;
+    return 0;
+}
+
 int main(void)
 {
     int r;
@@ -143,5 +163,7 @@ int main(void)
     if (r) return 30 + r;
     r = arguments();
     if (r) return 40 + r;
+    r = returned();
+    if (r) return 50 + r;
     return 0;
 }
