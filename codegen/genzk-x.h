@@ -25,9 +25,12 @@ extern unsigned genlineno;
 enum { GEN_MAX_FRAME_SIZE = 255 };
 
 // Interrupt functions save what generated code may be using when they are
-// entered: WREG, ALUSTA, BSR and PCLATH into the four unbanked bytes of
-// this external (which the linker places at 0x1A-0x1D), then the rest into a
-// context array of the function's own, named after it with this suffix.
+// entered: WREG, ALUSTA and BSR into the first three unbanked bytes of this
+// external (which the linker places at 0x1A-0x1D; the fourth is PCLATH's
+// shadow, below), then the rest into a context array of the function's own,
+// named after it with this suffix: FSR0, FSR1, PROD, TBLPTR, the table latch
+// and the shadow, then the math library's registers when the function uses
+// the library.
 #define GEN_INTERRUPT_SAVE_NAME "_intsave"
 #define GEN_INTERRUPT_CONTEXT_SUFFIX "_context"
 enum { GEN_INTERRUPT_SAVE_SIZE = 4, GEN_INTERRUPT_CONTEXT_SIZE = 9 };
