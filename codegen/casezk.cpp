@@ -1,6 +1,7 @@
 // switch on an 8-bit value in WREG: a jump table for contiguous case
 // values, otherwise a chain of XOR tests.
 #include "codegen/ifzk.h"
+#include "codegen/genzk-x.h"
 
 using namespace ifzk;
 
@@ -16,18 +17,25 @@ void genSwitch8(int maxval, int firstval, symbol_t*, symbol_t* defaulttarget, sy
     }
     lit(ADDLW, (-firstval) & 0xff, "Switch/case jump table");
     f1(MOVWF, L(FSR1sym));
-    // Any address of this page does: reading PCL below reloads PCLATH.
-    set_variable_operand(add_instruction(MOVLW, nullptr), 0, nullptr, 11, RELOCT_HIGH);
-    f1(MOVWF, L(PCLATHsym));
+    // The page is worked out in PCLATH's shadow, which an interrupt restores
+    // PCLATH from, and copied into PCLATH just before the jump: the page of
+    // the word after the read of PCL below, which is the word that read
+    // puts in PCLATH and the offsets count from.
+    set_variable_operand(add_instruction(MOVLW, nullptr), 0, nullptr, 9, RELOCT_HIGH);
+    genShadowPclath(WREGsym, 0);
     lit(MOVLW, (maxval - firstval) & 0xff);
     f1(CPFSGT, L(FSR1sym));
     rel_goto(2);
     genGoto(defaulttarget ? defaulttarget : donetarget, 0, nullptr);
     movfp(L(FSR1sym), L(WREGsym));
-    lit(ADDLW, 3);
+    lit(ADDLW, 4);
     fd(ADDWF, L(PCLsym), 0);
     fb(BTFSC, L(ALUSTAsym), 0);
-    fd(INCF, L(PCLATHsym), 1);
+    // The shadow is unbanked: no bank selection may go into this span.
+    const loc_t shadow = L(genInterruptSaveSymbol(), GEN_PCLATH_SHADOW);
+    rawfd(INCF, shadow, 1);
+    raw1(MOVFP, shadow);
+    set_variable_operand(genGetLastInstruction(), 1, PCLATHsym, 0, RELOCT_P);
     f1(MOVWF, L(PCLsym));
 }
 

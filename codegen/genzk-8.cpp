@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "codegen/genarith.h"
+#include "codegen/genzk-x.h"
 #include "codegen/genlayer.h"
 #include "frontend/ilayer.h"
 #include "frontend/pcode.h"
@@ -300,6 +301,7 @@ void genCallMathRoutine(const char* routine, const char* comment) {
     if (!fsym) fsym = new_extern_function(routine);
     instruction_t* r = add_instruction(MOVLW, comment);
     set_variable_operand(r, 0, fsym, 0, RELOCT_HIGH);
+    genShadowPclath(WREGsym, 0);
     genMovfp(WREGsym, 0, PCLATHsym);
     r = add_instruction(LCALL, nullptr);
     set_variable_operand(r, 0, fsym, 0, RELOCT_CALL);

@@ -1,9 +1,13 @@
 #include "codegen/genzk-x.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "codegen/genbranch.h"
 #include "codegen/genlayer.h"
+#include "codegen/genzk-8.h"
+#include "codegen/mathzk.h"
+#include "driver/label.h"
 #include "driver/cerror.h"
 #include "frontend/function.h"
 #include "frontend/ilayer.h"
@@ -15,6 +19,12 @@ namespace {
 int current_function_varoffset = 0;
 type_t current_function_return_type{};
 bool current_function_is_interrupt = false;
+// An interrupt function's prologue jumps to code placed after its RETFIE
+// that saves the math library's registers, for a body that turns out to use
+// the library; the jump becomes a NOP when it does not.
+instruction_t* library_save_jump = nullptr;
+symbol_t* library_save_label = nullptr;
+symbol_t* library_body_label = nullptr;
 
 // Small builders for the shapes this module emits.  `f` operands are file
 // registers (8-bit field), `p` operands the 5-bit field of MOVFP/MOVPF.
@@ -63,13 +73,15 @@ void _adjust_stack(symbol_t* stack, int delta) {
     _movwf(stack);
 }
 
-// The registers an interrupt function saves after WREG, ALUSTA, BSR and
-// PCLATH, in the order of their context bytes; the last two context bytes
-// hold the table latch (low half, high half).
+// The registers an interrupt function saves after WREG, ALUSTA and BSR, in
+// the order of their context bytes; the next two context bytes hold the
+// table latch (low half, high half), the last one the PCLATH shadow, which
+// the function's own calls and jumps write.
 symbol_t** const kContextRegisters[] = {&FSR0sym, &FSR1sym, &PRODLsym, &PRODHsym, &TBLPTRLsym,
                                         &TBLPTRHsym};
 const int kLatchByte = 6;
-static_assert(sizeof kContextRegisters / sizeof kContextRegisters[0] + 2 ==
+const int kShadowByte = 8;
+static_assert(sizeof kContextRegisters / sizeof kContextRegisters[0] + 3 ==
               GEN_INTERRUPT_CONTEXT_SIZE);
 
 // An array of `count` bytes of RAM at file scope.
@@ -115,15 +127,16 @@ symbol_t* _interrupt_context_symbol(const symbol_t* fsym) {
     return _byte_array(name, STATIC_CLASS, intGetDefaultRamRange(), GEN_INTERRUPT_CONTEXT_SIZE, 0);
 }
 
-// Nothing of the interrupted code may change before it is saved: the first
-// four registers go by MOVFP (no flags) into unbanked bytes, before BSR is
-// touched; the rest then into the banked context array.
+// Nothing of the interrupted code may change before it is saved: WREG,
+// ALUSTA and BSR go by MOVFP (no flags) into unbanked bytes, before BSR is
+// touched; the rest then into the banked context array.  PCLATH itself is
+// not saved: the vector's jump has already changed it, and its shadow holds
+// what the interrupted code needs.
 void _save_interrupt_context(symbol_t* fsym) {
     symbol_t* save = _interrupt_save_symbol();
     _movfp(WREGsym, 0, save, 0, "Save the interrupted context");
     _movfp(ALUSTAsym, 0, save, 1);
     _movfp(BSRsym, 0, save, 2);
-    _movfp(PCLATHsym, 0, save, 3);
     symbol_t* context = _interrupt_context_symbol(fsym);
     genDeclaration(context);
     genBankSelect(context);
@@ -131,6 +144,7 @@ void _save_interrupt_context(symbol_t* fsym) {
     for (symbol_t** reg : kContextRegisters) _movpf(*reg, 0, context, byte++);
     _latch(TLRD, 0, context, kLatchByte);
     _latch(TLRD, 1, context, kLatchByte + 1);
+    _movpf(save, GEN_PCLATH_SHADOW, context, kShadowByte);
 }
 
 void _restore_interrupt_context(symbol_t* fsym) {
@@ -143,18 +157,67 @@ void _restore_interrupt_context(symbol_t* fsym) {
     _latch(TLWT, 1, context, kLatchByte + 1);
     int byte = 0;
     for (symbol_t** reg : kContextRegisters) _movfp(context, byte++, *reg, 0);
-    _movfp(save, 3, PCLATHsym, 0);
+    _movfp(context, kShadowByte, save, GEN_PCLATH_SHADOW);
+    _movfp(save, GEN_PCLATH_SHADOW, PCLATHsym, 0);
     _movfp(save, 2, BSRsym, 0);
     _movfp(save, 1, ALUSTAsym, 0);
     _movfp(save, 0, WREGsym, 0);
 }
 
-// Calls out of an interrupt function reach code (and math-library routines)
-// whose temporaries and argument registers the interrupted code shares.
+// The math-library registers the interrupt function's body may change: the
+// ones it names, and all of them once it calls a routine (a routine may
+// change any).  Returns whether there is any.
+bool _library_registers_used(std::vector<bool>* used) {
+    used->assign(static_cast<size_t>(mathRegisterCount()), false);
+    bool any = false;
+    for (auto* r = static_cast<const instruction_t*>(list_first(genGetInstructionList())); r;
+         r = static_cast<const instruction_t*>(list_next(r))) {
+        if (r->type != INSTRUCTION) continue;
+        for (const operand_t& op : r->data.ins.operand) {
+            if (op.type != VARIABLE_OPERAND || !op.data.variable.symbol) continue;
+            const char* name = op.data.variable.symbol->name;
+            if (mathIsRoutine(name)) {
+                used->assign(used->size(), true);
+                return true;
+            }
+            const int i = mathRegisterIndex(name);
+            if (i >= 0) (*used)[static_cast<size_t>(i)] = any = true;
+        }
+    }
+    return any;
+}
+
+// Library registers go through WREG into the context array after its
+// first GEN_INTERRUPT_CONTEXT_SIZE bytes, which grows to hold them.
+void _move_library_registers(symbol_t* context, const std::vector<bool>& used, bool save) {
+    int byte = GEN_INTERRUPT_CONTEXT_SIZE;
+    for (int i = 0; i < mathRegisterCount(); ++i) {
+        if (!used[static_cast<size_t>(i)]) continue;
+        symbol_t* reg = genMathRegister(mathRegisterName(i));
+        symbol_t* from = save ? reg : context;
+        symbol_t* to = save ? context : reg;
+        genBankSelect(from);
+        _movfp(from, save ? 0 : byte, WREGsym, 0, byte == GEN_INTERRUPT_CONTEXT_SIZE
+                                                      ? (save ? "Save the math library's registers"
+                                                              : "Restore the math library's registers")
+                                                      : nullptr);
+        genBankSelect(to);
+        _f(add_instruction(MOVWF, nullptr), 0, to, save ? byte : 0);
+        ++byte;
+    }
+}
+
+// Calls out of an interrupt function reach code whose temporaries and
+// argument registers the interrupted code shares; the math library's
+// routines are the exception, their registers being saved.
 void _warn_on_calls_from_interrupt(const symbol_t* fsym) {
     for (auto* r = static_cast<const instruction_t*>(list_first(genGetInstructionList())); r;
          r = static_cast<const instruction_t*>(list_next(r))) {
         if (r->type == INSTRUCTION && (r->data.ins.opcode == CALL || r->data.ins.opcode == LCALL)) {
+            const operand_t& target = r->data.ins.operand[0];
+            if (target.type == VARIABLE_OPERAND && target.data.variable.symbol &&
+                mathIsRoutine(target.data.variable.symbol->name))
+                continue;
             yywarning("interrupt function '%s' calls other code, whose temporaries are not saved",
                       fsym->name);
             return;
@@ -163,6 +226,15 @@ void _warn_on_calls_from_interrupt(const symbol_t* fsym) {
 }
 
 }  // namespace
+
+symbol_t* genInterruptSaveSymbol() { return _interrupt_save_symbol(); }
+
+instruction_t* genShadowPclath(symbol_t* f, int32_t foff) {
+    instruction_t* r = add_instruction(MOVFP, nullptr);
+    _f(r, 0, f, foff);
+    _p(r, 1, _interrupt_save_symbol(), GEN_PCLATH_SHADOW);
+    return r;
+}
 
 int genGetCurrentFunctionVaroffset() { return current_function_varoffset; }
 const type_t* genGetCurrentFunctionReturnType() { return &current_function_return_type; }
@@ -186,7 +258,13 @@ void genPrologue(symbol_t* fsym, int varoffset) {
                 varoffset, GEN_MAX_FRAME_SIZE);
 
     current_function_is_interrupt = isInterruptFunction(fsym->name);
-    if (current_function_is_interrupt) _save_interrupt_context(fsym);
+    if (current_function_is_interrupt) {
+        _save_interrupt_context(fsym);
+        library_save_label = newtemp_label(nullptr);
+        library_body_label = newtemp_label(nullptr);
+        library_save_jump = genGoto(library_save_label, 0, nullptr);
+        genLabel(library_body_label);
+    }
 
     // The first argument, when it has one or two bytes, arrives in PRODL
     // (low) and PRODH (high).
@@ -227,9 +305,30 @@ void genEpilogue(symbol_t* fsym, int varoffset) {
         if (keep_wreg) _movfp(slot, 0, WREGsym, 0);
     }
     if (current_function_is_interrupt) {
+        std::vector<bool> used;
+        const bool uses_library = _library_registers_used(&used);
+        char name[SYMBOL_NAME_SIZE];
+        _context_name(name, fsym);
+        symbol_t* context = get_globalsym(name);
+        if (uses_library) {
+            int saved = 0;
+            for (bool u : used) saved += u;
+            symSymbolFirstDeclarator(context)->ecount = GEN_INTERRUPT_CONTEXT_SIZE + saved;
+            _move_library_registers(context, used, false);
+        } else {
+            // Nothing to save: the jump to the save code becomes a NOP.
+            library_save_jump->data.ins.opcode = NOP;
+            library_save_jump->data.ins.operand[0].type = NO_OPERAND;
+        }
         _warn_on_calls_from_interrupt(fsym);
         _restore_interrupt_context(fsym);
         add_instruction(RETFIE, nullptr);
+        if (uses_library) {
+            genLabel(library_save_label);
+            _move_library_registers(context, used, true);
+            genGoto(library_body_label, 0, nullptr);
+        }
+        library_save_jump = nullptr;
     } else {
         add_instruction(RETURN, nullptr);
     }
@@ -259,4 +358,5 @@ void genx_reset() {
     free_type(&current_function_return_type);
     current_function_return_type = type_t{};
     current_function_is_interrupt = false;
+    library_save_jump = nullptr;
 }

@@ -1,5 +1,6 @@
 // Jumps, logical operators, returns, calls and argument passing.
 #include "codegen/ifzk.h"
+#include "codegen/genzk-x.h"
 #include "driver/cerror.h"
 #include "driver/label.h"
 #include "frontend/symtbl.h"
@@ -78,20 +79,23 @@ symbol_t* _alias(const genargs_t* a) {
 }
 
 // Pushes the bytes of `x` (null: WREG then FSR1) on the software stack.
+// The pointer is advanced before any byte is written above it: every byte
+// at or past the pointer is free at every instruction, so an interrupt
+// function may take its frame there.
 void _push(const loc_t* x, int size) {
     symbol_t* stack = _stack();
     movfp(L(stack), L(FSR0sym));
+    for (int i = 0; i < size; ++i) rawfd(INCF, L(stack), 1);
     for (int i = 0; i < size; ++i) {
         if (i > 0) fd(INCF, L(FSR0sym), 1);
-        if (x)
+        if (x) {
             movfp(at(*x, i), L(INDF0sym));
-        else if (i == 0)
+        } else if (i == 0) {
             f1(MOVWF, L(INDF0sym));
-        else
+        } else {
             movfp(L(FSR1sym), L(INDF0sym));
+        }
     }
-    sel(stack);
-    for (int i = 0; i < size; ++i) rawfd(INCF, L(stack), 1);
     current_arg_size += size;
 }
 
@@ -169,6 +173,7 @@ void genNearDirectCall(const genargs_t* a) {
 void genFarDirectCall(const genargs_t* a) {
     symbol_t* f = _callee(a);
     set_variable_operand(add_instruction(MOVLW, nullptr), 0, f, 0, RELOCT_HIGH);
+    genShadowPclath(WREGsym, 0);
     f1(MOVWF, L(PCLATHsym));
     set_variable_operand(add_instruction(LCALL, nullptr), 0, f, 0, RELOCT_CALL);
     _after_call(a);
@@ -184,13 +189,15 @@ void genIndirectCall(const genargs_t* a) {
         p = kid(a, 0);
         sel(p.sym);  // before the span: the stub runs in the bank selected here
     }
-    rel_goto(3);
+    rel_goto(4);
     symbol_t* stub = newtemp_label(nullptr);
     genLabel(stub);
     if (in_regs) {
+        genShadowPclath(FSR1sym, 0);
         movfp(L(FSR1sym), L(PCLATHsym));
         f1(MOVWF, L(PCLsym));
     } else {
+        genShadowPclath(p.sym, p.off + 1);
         raw1(MOVFP, at(p, 1));
         set_variable_operand(genGetLastInstruction(), 1, PCLATHsym, 0, RELOCT_P);
         raw1(MOVFP, p);

@@ -1,5 +1,8 @@
 #include "codegen/mathzk.h"
 
+#include <string_view>
+#include <unordered_map>
+
 #include "codegen/genlayer.h"
 #include "frontend/ilayer.h"
 
@@ -38,4 +41,30 @@ void initialize_math_libraries() {
         if (!intLookupGlobal(name)) new_extern_var(name, UNSIGNED_CHAR_TYPE, NO_SQUAL, FAR_RANGE, RAM_LOCATION);
     for (const char* name : kRoutines)
         if (!intLookupGlobal(name)) new_extern_function(name);
+}
+
+int mathRegisterCount() { return static_cast<int>(sizeof kRegisters / sizeof kRegisters[0]); }
+const char* mathRegisterName(int i) { return kRegisters[i]; }
+
+namespace {
+// Name -> register index, or -1 for a routine.
+const std::unordered_map<std::string_view, int>& _library_names() {
+    static const std::unordered_map<std::string_view, int> names = [] {
+        std::unordered_map<std::string_view, int> m;
+        for (int i = 0; i < mathRegisterCount(); ++i) m.emplace(kRegisters[i], i);
+        for (const char* routine : kRoutines) m.emplace(routine, -1);
+        return m;
+    }();
+    return names;
+}
+}  // namespace
+
+int mathRegisterIndex(const char* name) {
+    auto it = _library_names().find(name);
+    return it == _library_names().end() ? -1 : it->second;
+}
+
+bool mathIsRoutine(const char* name) {
+    auto it = _library_names().find(name);
+    return it != _library_names().end() && it->second < 0;
 }

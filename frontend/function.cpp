@@ -532,7 +532,9 @@ void process_function_definition(symbol_t* fsym, list_t* plist, list_t* symlist,
     send_function_to_object_layer(fsym, symlist, genGetInstructionList());
     gzkFreeLabels(objReferencePending);
 
-    if (interrupt) {
+    // A function that needs no temporaries gets no area: an empty section
+    // holding a variable is no object the linker can place.
+    if (interrupt && genGetFuncAllocation() > 0) {
         const std::string section = std::string("_tmpsection_") + fsym->name;
         unsigned code = 0;
         if (own_area && objSection(section.c_str(), SCN_UDATA, 0, 0, 0, 0, &code)) {

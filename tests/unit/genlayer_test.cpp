@@ -19,6 +19,9 @@
 
 #include "golden.h"
 #include "codegen/genlayer.h"
+#include "codegen/genzk-8.h"
+#include "codegen/genzk-x.h"
+#include "codegen/mathzk.h"
 #include "driver/cerror.h"
 #include "driver/list.h"
 #include "driver/main.h"
@@ -467,6 +470,102 @@ TEST_F(GenLayer, InterruptFunctionThatCallsOutIsWarnedAbout) {
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(get_warning_count(), before + 1);
     EXPECT_NE(out.find("interrupt function 'isr_calls' calls other code"), std::string::npos) << out;
+}
+
+// The library registers an interrupt function saves: the register operand
+// of each MOVFP reg, WREG after its RETFIE, in order, and of each MOVWF reg
+// before it.  Also the context array's size.
+struct library_moves {
+    std::vector<std::string> saved, restored;
+    uint32_t context_bytes = 0;
+    bool prologue_jumps_to_save = false;
+};
+
+TEST_F(GenLayer, InterruptFunctionThatCallsTheMathLibrarySavesAllItsRegisters) {
+    auto moves = [this](const char* name, bool call) {
+        setInterruptFunction(name);
+        symbol_t* f = function(name, VOID_TYPE);
+        genPrologue(f, 0);
+        if (call)
+            genCallMathRoutine("FXM1616U", nullptr);
+        else
+            genMovpf(WREGsym, genMathRegister("BARGB1"), 0);  // names one register only
+        testing::internal::CaptureStdout();
+        const unsigned warnings = get_warning_count();
+        genEpilogue(f, 0);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(get_warning_count(), warnings) << "library calls are no calls to warn about: " << out;
+
+        library_moves m;
+        bool after_retfie = false;
+        symbol_t* save_label = nullptr;
+        for (instruction_t* r : records()) {
+            if (r->type == DECLARATION) {
+                m.context_bytes = get_first_declarator(r->data.decl.symbol->declarator_list)->ecount;
+                continue;
+            }
+            if (r->type == LABEL && r->data.label == save_label) m.prologue_jumps_to_save = after_retfie;
+            if (r->type != INSTRUCTION) continue;
+            const auto& ins = r->data.ins;
+            if (!save_label && ins.opcode == GOTO) save_label = ins.operand[0].data.variable.symbol;
+            if (ins.opcode == RETFIE) after_retfie = true;
+            const operand_t& op = ins.operand[0];
+            if (op.type != VARIABLE_OPERAND || !op.data.variable.symbol ||
+                mathRegisterIndex(op.data.variable.symbol->name) < 0)
+                continue;
+            if (after_retfie && ins.opcode == MOVFP) m.saved.push_back(op.data.variable.symbol->name);
+            if (!after_retfie && ins.opcode == MOVWF) m.restored.push_back(op.data.variable.symbol->name);
+        }
+        return m;
+    };
+
+    // A routine may change any of the library's registers.
+    library_moves all = moves("isr_mul", true);
+    std::vector<std::string> every;
+    for (int i = 0; i < mathRegisterCount(); ++i) every.push_back(mathRegisterName(i));
+    EXPECT_TRUE(all.prologue_jumps_to_save);
+    EXPECT_EQ(all.saved, every);
+    EXPECT_EQ(all.restored, every);
+    EXPECT_EQ(all.context_bytes, static_cast<uint32_t>(GEN_INTERRUPT_CONTEXT_SIZE + mathRegisterCount()));
+
+    genCreateInstructionList();
+    // Without a call, only the registers the body names.
+    library_moves one = moves("isr_one", false);
+    EXPECT_TRUE(one.prologue_jumps_to_save);
+    EXPECT_EQ(one.saved, std::vector<std::string>{"BARGB1"});
+    EXPECT_EQ(one.restored, std::vector<std::string>{"BARGB1"});
+    EXPECT_EQ(one.context_bytes, static_cast<uint32_t>(GEN_INTERRUPT_CONTEXT_SIZE + 1));
+}
+
+TEST_F(GenLayer, InterruptFunctionRestoresPCLATHFromItsShadow) {
+    setInterruptFunction("isr_far");
+    symbol_t* f = function("isr_far", VOID_TYPE);
+    genPrologue(f, 0);
+    genCallMathRoutine("FXD0808U", nullptr);  // writes the shadow itself
+    genEpilogue(f, 0);
+    // No PCLATH is read at entry (the vector's jump has changed it); the
+    // shadow is kept in the context around the function's own writes, and
+    // PCLATH comes back from the shadow.
+    std::vector<std::string> pclath;
+    for (instruction_t* r : records()) {
+        if (r->type != INSTRUCTION) continue;
+        const auto& ins = r->data.ins;
+        auto name = [&](int i) -> std::string {
+            const operand_t& o = ins.operand[i];
+            if (o.type != VARIABLE_OPERAND || !o.data.variable.symbol) return "";
+            return std::string(o.data.variable.symbol->name) + "+" + std::to_string(o.data.variable.offset);
+        };
+        const std::string to = name(1);
+        if (to == "PCLATH+0" || to == "_intsave+3" || name(0) == "_intsave+3")
+            pclath.push_back(std::string(getInstName(ins.opcode)) + " " + name(0) + " " + to);
+    }
+    EXPECT_EQ(pclath, (std::vector<std::string>{
+                          "MOVPF _intsave+3 isr_far_context+8",   // entry: keep the shadow
+                          "MOVFP WREG+0 _intsave+3",              // the call: shadow first
+                          "MOVFP WREG+0 PCLATH+0",
+                          "MOVFP isr_far_context+8 _intsave+3",   // exit: the shadow back
+                          "MOVFP _intsave+3 PCLATH+0",            // and PCLATH from it
+                      }));
 }
 
 // ---------------------------------------------------------------------------

@@ -392,7 +392,8 @@ public:
     static unsigned core(const std::string& n) {
         static const std::map<std::string, unsigned> regs = {
             {"INDF0", 0x00}, {"FSR0", 0x01}, {"PCL", 0x02}, {"PCLATH", 0x03}, {"ALUSTA", 0x04},
-            {"INDF1", 0x08}, {"FSR1", 0x09}, {"WREG", 0x0A}, {"BSR", 0x0F}, {"PRODL", 0x18}};
+            {"INDF1", 0x08}, {"FSR1", 0x09}, {"WREG", 0x0A}, {"BSR", 0x0F}, {"PRODL", 0x18},
+            {"_intsave", 0x1A}};
         auto it = regs.find(n);
         EXPECT_NE(it, regs.end()) << n;
         return it == regs.end() ? 0 : it->second;

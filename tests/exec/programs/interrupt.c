@@ -1,11 +1,15 @@
 /* An interrupt function saves and restores what the interrupted code uses:
    requests arrive every few dozen cycles while main computes with WREG, the
    flags, the bank, PROD, the FSRs and its temporaries, and every result of
-   main must still be right.  The handler itself uses all of these too.
-   exec-interrupts: 97
+   main must still be right.  The handler itself uses all of these too.  The
+   period is a little longer than the handler runs with automatic locals and
+   the optimisers off: requests that come faster than the handler returns
+   leave main one instruction per request.
+   exec-interrupts: 131
    A failure returns the number of the check. */
 
 unsigned char ticks;
+unsigned int taken;
 unsigned int seen;
 unsigned char scratch;
 
@@ -17,6 +21,7 @@ void isr(void)
     seen = t ^ 0x5A5A;
     scratch = ticks + 3;
     ++ticks;
+    ++taken;
 }
 
 /* The vector of the requests: a jump to the handler. */
@@ -53,6 +58,6 @@ int main(void)
     bsf CPUSTA, 4
     _endasm
     if (bad) return bad;
-    if (ticks < 50) return 4;      /* the requests really came */
+    if (taken < 50) return 4;      /* the requests really came (ticks wraps) */
     return 0;
 }
