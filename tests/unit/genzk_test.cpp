@@ -425,8 +425,8 @@ TEST_F(Temporaries, WithAutomaticLocalsAValueHeldAcrossACallLivesInTheFrame) {
     //                             run, g's while f runs; then, after both
     //                             are released, d = f() + g() holds a
     //                             byte again, which takes the first one.
-    symbol_t* f = function("f", NEAR_RANGE);
-    symbol_t* g = function("g", NEAR_RANGE);
+    symbol_t* f = function("f", VOID_TYPE, NEAR_RANGE);
+    symbol_t* g = function("g", VOID_TYPE, NEAR_RANGE);
     symbol_t* c = sym("c", UNSIGNED_CHAR_TYPE);
     auto build = [&](pcode_t** first, pcode_t** second, pcode_t** third, pcode_t** later,
                      std::vector<pcode_t*>* bookkeeping) {
