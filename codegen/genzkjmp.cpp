@@ -1,5 +1,8 @@
 // Jumps, logical operators, returns, calls and argument passing.
+#include <algorithm>
+
 #include "codegen/ifzk.h"
+#include "codegen/genzk-8.h"
 #include "codegen/genzk-x.h"
 #include "driver/cerror.h"
 #include "driver/label.h"
@@ -86,6 +89,23 @@ void _push(const loc_t* x, int size) {
     symbol_t* stack = _stack();
     movfp(L(stack), L(FSR0sym));
     for (int i = 0; i < size; ++i) rawfd(INCF, L(stack), 1);
+    if (x && !genIsCoreRegister(x->sym)) {
+        // INDF0 is banked like the variable: a variable in another bank than
+        // the stack's would be written to the wrong place.  Its bytes go
+        // through the scratch core registers, read in its bank and written in
+        // the stack's, a few at a time.
+        for (int i = 0; i < size; i += GEN_SCRATCH_REGISTERS) {
+            const int n = std::min(size - i, static_cast<int>(GEN_SCRATCH_REGISTERS));
+            for (int j = 0; j < n; ++j) movfp(at(*x, i + j), L(genScratchRegister(j)));
+            genBankSelect(stack);
+            for (int j = 0; j < n; ++j) {
+                if (i + j > 0) fd(INCF, L(FSR0sym), 1);
+                movfp(L(genScratchRegister(j)), L(INDF0sym));
+            }
+        }
+        current_arg_size += size;
+        return;
+    }
     for (int i = 0; i < size; ++i) {
         if (i > 0) fd(INCF, L(FSR0sym), 1);
         if (x) {
