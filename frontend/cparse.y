@@ -231,6 +231,15 @@ void _specifier_add_name(type_t* t, basic_type_name_t n) {
     if (auto* slot = _append<basic_type_name_t>(s->names)) *slot = n;
 }
 
+// Whether the specifier's own keywords include `name`.
+int _specifier_names(type_t* t, basic_type_name_t name) {
+    const list_t* names = _specifier(t)->names;
+    for (auto* n = names ? static_cast<const basic_type_name_t*>(list_first(names)) : nullptr; n;
+         n = static_cast<const basic_type_name_t*>(list_next(n)))
+        if (*n == name) return 1;
+    return 0;
+}
+
 void _specifier_add_class(type_t* t, sclass_t c) {
     specifier_t* s = _specifier(t);
     if (s->has_class) {
@@ -885,6 +894,8 @@ void _add_member(type_t* specifier, symbol_t* decl, int bits) {
         rec.type = BITFIELD_SYM_TYPE;
         rec.bit_field.number_of_bits = static_cast<uint32_t>(bits);
         if (!is_integral(&rec)) post_error(1106);
+        // The type leaves signed int and int alike; the keyword tells them apart.
+        rec.bit_field.signed_flag = _specifier_names(specifier, SIGNED_TYPE_NAME);
     }
     if (!s->members) s->members = _new_list(sizeof(symbol_t));
     if (auto* slot = _append<symbol_t>(s->members))

@@ -749,8 +749,8 @@ pcode_t* do_equality_expression(pcode_t* op1, pcode_t* op2, int op, unsigned lin
         _free_tree(zero);
         return _logical_not_node(other);
     }
-    // A one-bit field compared with its set value (1, or -1 for a signed
-    // field) is the bit itself.
+    // A one-bit field compared with its set value (1, or -1 for a field
+    // declared signed) is the bit itself.
     auto set_value = [](const pcode_t* f) { return f->basetype == CHAR_TYPE ? -1 : 1; };
     pcode_t* bit = nullptr;
     pcode_t* one = nullptr;

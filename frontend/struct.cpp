@@ -81,12 +81,12 @@ void _make_pointer_to(type_t* t, slocation_t location, srange_t range) {
 
 // A bit field never crosses a byte, so its value is a byte whatever type it
 // was declared with: reads and stores of it are 8-bit, and the usual
-// conversions widen it where an expression needs more.  A field of a signed
-// type (plain int and char included) is read sign-extended from its width,
-// an unsigned one zero-extended.
-void _as_bitfield_value(type_t* t) {
-    const basetype_t b = t->basetype;
-    t->basetype = b == CHAR_TYPE || b == INT_TYPE || b == LONG_TYPE ? CHAR_TYPE : UNSIGNED_CHAR_TYPE;
+// conversions widen it where an expression needs more.  A field declared
+// with the keyword signed is read sign-extended from its width; every other
+// one (plain int, char and long too) zero-extended, so an int flag : 1
+// reads 0 or 1.
+void _as_bitfield_value(type_t* t, const symbol_t* m) {
+    t->basetype = m->bit_field.signed_flag ? CHAR_TYPE : UNSIGNED_CHAR_TYPE;
     t->typedef_def = nullptr;
 }
 
@@ -97,7 +97,7 @@ pcode_t* _direct_access(pcode_t* var, const symbol_t* m, int offset, unsigned li
     var->value.offset += offset;
     if (m->type == BITFIELD_SYM_TYPE) {
         pcode_t* n = new_pcode(I_GETBITF, var, nullptr, lineno);
-        _as_bitfield_value(&t);
+        _as_bitfield_value(&t, m);
         set_pcode_type(&t, n);
         free_type(&t);
         n->bit_field.start_bit = m->bit_field.start_bit;
@@ -167,7 +167,7 @@ pcode_t* _pointer_access(pcode_t* address, const symbol_t* m, int offset, unsign
         type_t mt = _member_type(m, location, range);
         pcode_t* n = new_pcode(kind == RAM8_POINTER ? I_GETBITF_RAM8 : I_GETBITF_RAM16, at, nullptr,
                                lineno);
-        _as_bitfield_value(&mt);
+        _as_bitfield_value(&mt, m);
         set_pcode_type(&mt, n);
         free_type(&mt);
         n->bit_field.start_bit = m->bit_field.start_bit;

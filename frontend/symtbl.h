@@ -60,6 +60,10 @@ typedef struct tag_symbol {
     struct {
         uint32_t start_bit;
         uint32_t number_of_bits;
+        // Declared with the keyword signed: read sign-extended.  Plain int,
+        // char and long fields read zero-extended, as embedded code expects
+        // of a one-bit int flag.
+        int signed_flag;
     } bit_field;  // BITFIELD_SYM_TYPE
 
     struct pcode_tag* destination;  // label: the I_LABEL node it marks

@@ -347,6 +347,41 @@ TEST_F(Statements, AccessExpressions) {
     EXPECT_TABLE(cases);
 }
 
+// Only a field declared with the keyword signed reads sign-extended; plain
+// int, char and long fields read zero-extended like unsigned ones, and a
+// one-bit field is the bit itself when compared with the value it reads
+// when set: 1 when plain, -1 when declared signed.
+TEST_F(Statements, BitFieldSignedness) {
+    const std::string globals = std::string(kGlobals) +
+        "struct bf { int pi : 3; signed int si : 3; char pc : 2; signed char sc : 2; signed sq : 4;\n"
+        "            long pl : 5; signed long sl : 5; int pf : 1; signed int sf : 1; } bv;\n";
+    const std::vector<tree_case> cases = {
+        {"g = bv.pi; g = bv.si;",
+         {"MOV16(g, I8UTOI16S(GETBITF<0,3>(bv)))", "MOV16(g, I8STOI16S(GETBITF<3,3>(bv)))"}},
+        {"g = bv.pc; g = bv.sc; g = bv.sq;",
+         {"MOV16(g, I8UTOI16S(GETBITF<6,2>(bv)))", "MOV16(g, I8STOI16S(GETBITF<0,2>(bv+1)))",
+          "MOV16(g, I8STOI16S(GETBITF<2,4>(bv+1)))"}},
+        {"gl = bv.pl; gl = bv.sl;",
+         {"MOV32(gl, I8UTOI32S(GETBITF<0,5>(bv+2)))", "MOV32(gl, I8STOI32S(GETBITF<0,5>(bv+3)))"}},
+        {"if (bv.pf == 1) y = 1; if (1 != bv.pf) y = 2;",
+         {"IF LNOT8(GETBITF<5,1>(bv+3)) -> L1", "MOV16(y, 1w)", "L1:",
+          "IF GETBITF<5,1>(bv+3) -> L2", "MOV16(y, 2w)", "L2:"}},
+        {"if (bv.sf == -1) y = 1;",
+         {"IF LNOT8(GETBITF<6,1>(bv+3)) -> L1", "MOV16(y, 1w)", "L1:"}},
+    };
+    for (const tree_case& tc : cases) {
+        V got = body(globals, kHead, tc.stmts);
+        EXPECT_EQ(join(got), join(tc.trees)) << tc.stmts << "\n" << out;
+        EXPECT_EQ(reports, V{}) << tc.stmts;
+    }
+    // Neither a signed one-bit field compared with 1 nor a plain one compared
+    // with -1 is the bit: both compare the value.
+    for (const char* stmts : {"if (bv.sf == 1) y = 1;", "if (bv.pf == -1) y = 1;"}) {
+        const std::string got = join(body(globals, kHead, stmts));
+        EXPECT_NE(got.find("IF NE8"), std::string::npos) << stmts << "\n" << got;
+    }
+}
+
 TEST_F(Statements, ConditionalOperator) {
     const std::vector<tree_case> cases = {
         // The temporary and both stores take the common type, and what is
