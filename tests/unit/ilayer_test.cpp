@@ -32,10 +32,14 @@ void free_forest(list_t* forest) {
 class Layer : public ::testing::Test {
 protected:
     std::vector<list_t*> forests;  // handed over by intEndFunction
+    // Parameter lists built here rather than by the parser, which would have
+    // the reset free them: the test frees its own.
+    std::vector<list_t*> parameter_lists;
     void SetUp() override { yyfilename = "t.c"; }
     void TearDown() override {
         for (list_t* f : forests) free_forest(f);
         tavcc_reset();
+        for (list_t* l : parameter_lists) list_free(l, nullptr);
     }
 
     // Runs `f` and returns what it wrote on the console.
@@ -98,6 +102,7 @@ protected:
         type_t ft = type_of(INT_TYPE);
         declarator_t* fd = add_declarator(ft, FUNCTION_DECLARATOR);
         fd->arguments = list_create(sizeof(symbol_t));
+        parameter_lists.push_back(fd->arguments);
         for (const char* p : params) {
             auto* arg = static_cast<symbol_t*>(list_append(fd->arguments));
             symCopyName(arg->name, p);
