@@ -1,4 +1,5 @@
 // 32-bit tests and comparisons, on the byte ladders of the 24-bit ones.
+#include "codegen/genarith.h"
 #include "codegen/ifzk.h"
 #include "driver/cerror.h"
 
@@ -20,9 +21,11 @@ void genIf32EqConstant(const genargs_t* a) {
 
 void genTest32Bool(const genargs_t* a) {
     if (a->node->opcode == I_LD32_RAM8) {
-        // Seam: a long read through a RAM pointer as a condition; filled in
-        // with the pointer loads of the data emitters.
-        genEmitterSeam(a, "genTest32Bool");
+        // A long stored through a near pointer, used as a condition: store
+        // it, then test the value that was stored.
+        genRam8Store32bit(a);
+        wide_nonzero(kid(a, 1), 4);
+        return;
     }
     wide_nonzero(kid(a, 0), 4);
 }

@@ -21,6 +21,7 @@
 #include "instruction-set/instset.h"
 #include "object/objlayer.h"
 #include "optimiser/gzkopt.h"
+#include "optimiser/optasm.h"
 
 int do_optimizer_flag = 1;
 int context_optimization_flag = 1;
@@ -135,14 +136,6 @@ void s_dump_assembly(list_t* instruction_list) {
         }
     }
 }
-
-// ---------------------------------------------------------------------------
-// Stages a finished function passes through after code generation.
-//
-// Seam: the two optimisers are declared here until their modules land;
-// frontend/seams.cpp holds their stand-ins.
-void genOptimizeAssembly(symbol_t* fsym);
-void gzkOptimize(list_t* ocode);
 
 namespace {
 
