@@ -88,11 +88,10 @@ protected:
         PP::TearDown();
     }
 
-    // Between the cases of a table.
-    static void drop_blocks() {
-        for (list_t* b : blocks) asmFreeInstructionList(b);
-        blocks.clear();
-    }
+    // Between the cases of a table.  The lists stay with their nodes, which
+    // the parse leaves to the compiler's reset (each test starts and ends
+    // with one), so only the view of them is dropped here.
+    static void drop_blocks() { blocks.clear(); }
 
     // Parses src; returns the reports, each "NNNN: text" or the free text.
     std::vector<std::string> parse(const std::string& src) {

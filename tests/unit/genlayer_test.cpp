@@ -52,6 +52,8 @@ protected:
     void TearDown() override {
         genFreeInstructionList();
         intEndFunctionScope();
+        // Label numbers and symbols start afresh for the next test's golden text.
+        tavcc_reset();
     }
 
     // A file-scope variable of unknown bank.

@@ -74,6 +74,8 @@ protected:
         set_remove_unreachable_code_flag(0);
         intSetProcessor(ZK121);
         intEndFunctionScope();
+        // Label numbers and symbols start afresh for the next test's golden text.
+        tavcc_reset();
     }
 
     static symbol_t* function(const char* name) {

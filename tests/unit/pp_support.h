@@ -56,6 +56,9 @@ protected:
     unsigned warnings() const { return get_warning_count() - warnings0; }
 
     void SetUp() override {
+        // Each test starts from a fresh compiler, as each run of tavcc does:
+        // symbols, macros and error counts of earlier tests must not leak in.
+        tavcc_reset();
         old_cwd = std::filesystem::current_path();
         char tmpl[] = "/tmp/tavcc-pp-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -68,6 +71,7 @@ protected:
         warnings0 = get_warning_count();
     }
     void TearDown() override {
+        tavcc_reset();
         std::filesystem::current_path(old_cwd);
         std::filesystem::remove_all(dir);
     }

@@ -115,6 +115,7 @@ protected:
     void SetUp() override {
         PP::SetUp();
         forests.clear();
+        parameter_names.clear();  // keyed by symbols the reset has freed
         reset_control_stacks();
         yyset_function_observer(observe);
         set_front_end_only(1);
