@@ -10,6 +10,7 @@
 #include "codegen/asmzk.h"
 #include "driver/cerror.h"
 #include "frontend/conexpr.h"
+#include "frontend/function.h"
 #include "frontend/ilayer.h"
 #include "frontend/pcode.h"
 #include "preprocessor/cpp.h"
@@ -73,7 +74,14 @@ std::string _current_name() {
 symbol_t* _function_label(const std::string& name) {
     if (!intGetCurrentFunction()) return nullptr;
     symbol_t* label = intLookupLabel(name.c_str());
-    if (!label) label = intLabel(name.c_str());
+    if (!label) {
+        label = intLabel(name.c_str());
+        // Listed with the function's labels, so that one named by a jump
+        // and never placed is reported when the function ends.
+        if (label)
+            if (auto** slot = static_cast<symbol_t**>(list_append(get_function_label_list())))
+                *slot = label;
+    }
     if (label) label->asm_label_flag = 1;
     return label;
 }

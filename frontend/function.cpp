@@ -239,7 +239,14 @@ void check_for_unresolved_labels() {
     for (auto** l = static_cast<symbol_t**>(list_first(function_label_list)); l;
          l = static_cast<symbol_t**>(list_next(l))) {
         const symbol_t* label = *l;
-        if (label && !label->destination && !label->asm_label_flag) post_error(1105, label->name);
+        if (!label || label->destination) continue;
+        // A jump in an assembly block to a name defined nowhere is the
+        // block's own unknown name, not a fault of the compiler's: without
+        // this the optimiser would stop on it as an internal error.
+        if (label->asm_label_flag)
+            yyerror("Undefined symbol '%s'", label->name);
+        else
+            post_error(1105, label->name);
     }
 }
 

@@ -27,6 +27,10 @@ TEST_F(Asm, EveryFaultHasItsMessageAndReadingGoesOn) {
         {"movlw (1+2\nnop", {"1014: ')' expected"}, "MOVLW 3; NOP"},
         {"movwf nowhere\nnop", {"0: Undefined symbol 'nowhere'"}, "MOVWF 0; NOP"},
         {"banksel nowhere", {"0: Undefined symbol 'nowhere'"}, "BANKSEL"},
+        // A jump's unknown name is a label of the function; one placed nowhere
+        // is reported when the function ends, not left to stop the optimiser.
+        {"goto nowhere\nnop", {"0: Undefined symbol 'nowhere'"}, "GOTO nowhere@2[nowhere]; NOP"},
+        {"call later\nlater: nop", {}, "CALL later@1[later]; later:; NOP"},
         // Wrong operand counts, stray tokens and words that are no mnemonic.
         {"addlw 1, 2\nnop", {"1065: invalid assembly instruction"}, "ADDLW 1; NOP"},
         {"nop 3 4\nclrwdt", {"1065: invalid assembly instruction"}, "NOP; CLRWDT"},

@@ -404,7 +404,9 @@ TEST_F(Functions, UnresolvedLabelsAreReportedOnce) {
     defined->destination = node;
     for (symbol_t* s : {missing, from_asm, defined})
         *static_cast<symbol_t**>(list_append(get_function_label_list())) = s;
-    EXPECT_EQ(fx::reports([] { check_for_unresolved_labels(); }), (V{"1105: unresolved label 'ul_missing'"}));
+    // An assembly jump's label placed nowhere has the assembly's own message.
+    EXPECT_EQ(fx::reports([] { check_for_unresolved_labels(); }),
+              (V{"1105: unresolved label 'ul_missing'", "0: Undefined symbol 'ul_asm'"}));
     free_function_label_list();
     EXPECT_EQ(fx::reports([] { check_for_unresolved_labels(); }), V{});
     defined->destination = nullptr;
