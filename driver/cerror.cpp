@@ -156,6 +156,8 @@ unsigned warning_count = 0;
 unsigned message_count = 0;
 int error_level = 2;
 bool abort_point_active = false;  // a driver catches compile_abort_tag
+bool limit_deferred = false;      // the parser is in an action
+bool limit_pending = false;       // the error limit was reached while deferred
 FILE* ferrptr = nullptr;
 bool ferr_written = false;  // something went into the error file
 std::string efilename;
@@ -209,6 +211,12 @@ void _report(const std::string& console_head, const std::string& file_head, cons
 }
 
 [[noreturn]] void _abort_compilation() { throw compile_abort_tag{}; }
+
+// The error limit is reached: stop now, or at the parser's next token.
+void _limit_reached() {
+    if (!limit_deferred) _abort_compilation();
+    limit_pending = true;
+}
 
 // The line a report names: a directive's own line while one is carried out.
 int _line() { return yy_message_line(); }
@@ -282,6 +290,11 @@ void post_error(unsigned resource_id, ...) {
 }
 
 void vpost_error(unsigned resource_id, va_list ap) {
+    if (limit_pending) {
+        // Past the limit nothing is reported; a fatal fault still stops at once.
+        if (_message_level(resource_id) == 0) _abort_compilation();
+        return;
+    }
     if (is_message_suppressed(resource_id)) return;
 
     char msg[128];
@@ -300,7 +313,8 @@ void vpost_error(unsigned resource_id, va_list ap) {
                 _format("%s[%u] %s %d : ", kind, resource_id, _filename(), _line()), text);
     }
 
-    if (level == 0 || error_count >= maxerror) _abort_compilation();
+    if (level == 0) _abort_compilation();
+    if (error_count >= maxerror) _limit_reached();
 }
 
 namespace {
@@ -320,18 +334,18 @@ void yyerror(const char* s, ...) {
         post_error(1092);
         return;
     }
-    if (error_level < 1) return;
+    if (error_level < 1 || limit_pending) return;
     error_count++;
     va_list ap;
     va_start(ap, s);
     std::string text = _vformat(s, ap);
     va_end(ap);
     _report(_format("Error   %s(%4d): 0: ", _filename(), _line()), _format("Error[yy] %s %d : ", _filename(), _line()), text);
-    if (error_count >= maxerror) _abort_compilation();
+    if (error_count >= maxerror) _limit_reached();
 }
 
 void yywarning(const char* s, ...) {
-    if (error_level < 2) return;
+    if (error_level < 2 || limit_pending) return;
     warning_count++;
     va_list ap;
     va_start(ap, s);
@@ -340,7 +354,7 @@ void yywarning(const char* s, ...) {
 }
 
 void yymessage(const char* s, ...) {
-    if (error_level < 3) return;
+    if (error_level < 3 || limit_pending) return;
     message_count++;
     va_list ap;
     va_start(ap, s);
@@ -374,6 +388,16 @@ void fatal(const char* /*name*/, const char* fmt, ...) {
 
 void error_set_abort_point(bool active) { abort_point_active = active; }
 
+bool error_defer_limit(bool deferred) {
+    const bool was = limit_deferred;
+    limit_deferred = deferred;
+    return was;
+}
+
+void error_check_limit() {
+    if (limit_pending) _abort_compilation();
+}
+
 void print_error(FILE* fptr, const char* text) {
     fputs(text, fptr);
     fflush(fptr);
@@ -401,4 +425,5 @@ void error_reset() {
     error_count = warning_count = message_count = 0;
     error_level = 2;
     abort_point_active = false;
+    limit_deferred = limit_pending = false;
 }

@@ -43,6 +43,15 @@ void yymessage(const char* s, ...) __attribute__((format(printf, 1, 2)));
 // Whether a driver catches compile_abort_tag around the compilation.
 void error_set_abort_point(bool active);
 
+// While the parser runs its actions, the error limit does not throw in the
+// middle of one (which would leave the values the action had taken from the
+// parse stack owned by nobody): the compilation stops at the parser's next
+// token instead, and until then nothing more is reported.  Returns the
+// previous setting.
+bool error_defer_limit(bool deferred);
+// Throws compile_abort_tag when the error limit was reached while deferred.
+void error_check_limit();
+
 void print_error(FILE* fptr, const char* text);
 void vprint_error(FILE* fptr, const char* fmt, va_list ap);
 void _err_output(FILE* fptr, const char* fmt, ...) __attribute__((format(printf, 2, 3)));

@@ -92,6 +92,19 @@ static const char* _yy_message(const char* msg);
 
 int yylex();
 
+// The parser's own token reads.  The error limit reached in an action
+// stops the compilation here, where every value is on the parse stack
+// (which the reset frees) and none is half taken by an action; the
+// scanner's own faults stop it at once.
+static int _parser_token() {
+    error_check_limit();
+    const bool deferred = error_defer_limit(false);
+    const int t = yylex();
+    error_defer_limit(deferred);
+    return t;
+}
+#define yylex _parser_token
+
 // The parse stacks: both start as one entry inside the generated parser, so
 // the first push hands them to _yy_grow, which gives them their configured
 // size on the heap.  Heap stacks stay reachable from here even when an
@@ -1089,8 +1102,8 @@ pcode_t* _enumeration_constant(int32_t v, unsigned lineno) {
     return new_constant_pcode(make_integral_constant(bt, v), lineno);
 }
 
-// The member's name goes even when the access ends the compilation (the
-// 25th error): a running action's values are not freed by the reset.
+// The member's name goes even when the access ends the compilation (a
+// fatal fault): a running action's values are not freed by the reset.
 pcode_t* _member_access(pcode_t* p, identifier_t member, int op) {
     std::unique_ptr<char, void (*)(void*)> name(member.name, free);
     return structure_access(_defined_operand(p), name.get(), op, _line());
@@ -2400,6 +2413,7 @@ int yyparse() {
     mine->rhs_start = -1;
     kept.push_back(mine);
     current_stacks = mine;
+    const bool deferred = error_defer_limit(true);
     const int r = _yy_table_parse();
     kept.pop_back();
     free(mine->states);
@@ -2409,5 +2423,9 @@ int yyparse() {
     yychar = saved_char;
     yylval = saved_lval;
     yynerrs = saved_nerrs;
+    error_defer_limit(deferred);
+    // A parse that reached the error limit in its last action stops here,
+    // unless it runs inside an action of an outer one.
+    if (!deferred) error_check_limit();
     return r;
 }

@@ -37,6 +37,8 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DBUILD_TESTING=OFF >/dev/null
 fi
+# Absolute from here on: the snapshot runs tavcc from another directory.
+build=$(cd "$build" && pwd)
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target tavcc >/dev/null
 tavcc="$build/tavcc"
 

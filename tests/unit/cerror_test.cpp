@@ -117,6 +117,36 @@ TEST_F(Diagnostics, TwentyFifthErrorAbortsAfterBeingWritten) {
     EXPECT_NE(out.find("1029: identifier expected\n"), std::string::npos);
 }
 
+// Inside a parser action the limit waits for the parser's next token: the
+// 25th error is written, the rest of the action reports nothing more (a
+// fatal fault still stops it), and the check throws.
+TEST_F(Diagnostics, DeferredLimitStopsAtTheNextCheckAndSilencesTheRest) {
+    EXPECT_FALSE(error_defer_limit(true));
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 24; i++) post_error(1092);
+    EXPECT_NO_THROW(error_check_limit());
+    EXPECT_NO_THROW(yyerror("twenty-fifth"));
+    EXPECT_NO_THROW(post_error(1029));
+    EXPECT_NO_THROW(yywarning("w"));
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("0: twenty-fifth\n"), std::string::npos);
+    EXPECT_EQ(out.find("1029"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Warning"), std::string::npos) << out;
+    EXPECT_EQ(get_error_count(), 25u);
+    EXPECT_EQ(get_warning_count(), 0u);
+    EXPECT_THROW(error_check_limit(), compile_abort_tag);
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(post_error(100), compile_abort_tag);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(error_defer_limit(false));
+    // Not deferred, the limit throws where it is reached, as always.
+    error_reset();
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 24; i++) post_error(1092);
+    EXPECT_THROW(post_error(1092), compile_abort_tag);
+    testing::internal::GetCapturedStdout();
+}
+
 TEST_F(Diagnostics, FreeTextReports) {
     set_error_level(3);
     testing::internal::CaptureStdout();
