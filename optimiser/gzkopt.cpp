@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "driver/cerror.h"
 #include "frontend/function.h"
 #include "frontend/ilayer.h"
 #include "instruction-set/instset.h"
 #include "optimiser/optasm.h"
+#include "optimiser/ptrmap.h"
 
 namespace {
 
@@ -57,10 +57,13 @@ bool s_is_bank_selection(const instruction_t* r) {
     return s_is_op(r, MOVLB) || s_is_op(r, MOVLR) || s_is_op(r, BANKSEL);
 }
 
-bool s_is_register(const operand_t& o, int32_t address, const char* name) {
+// A register named by its three-letter name: compared in line, as the
+// question comes for nearly every operand.
+bool s_is_register(const operand_t& o, int32_t address, const char (&name)[4]) {
     if (o.type == LITERAL_OPERAND) return o.data.literal == address;
-    return o.type == VARIABLE_OPERAND && o.data.variable.symbol &&
-           strcmp(o.data.variable.symbol->name, name) == 0;
+    if (o.type != VARIABLE_OPERAND || !o.data.variable.symbol) return false;
+    const char* n = o.data.variable.symbol->name;
+    return n[0] == name[0] && n[1] == name[1] && n[2] == name[2] && n[3] == '\0';
 }
 
 bool is_operand_BSR(const operand_t& o) { return s_is_register(o, 0x0F, "BSR"); }
@@ -231,22 +234,24 @@ bool sFirstFunct(funct_iter_t* fi, list_t* ocode) {
 
 bool sNextFunct(funct_iter_t* fi) { return s_find_funct(fi, s_next(fi->efunct)); }
 
-// The label records of a function, by their symbol.
-std::unordered_map<symbol_t*, instruction_t*> s_labels_of(instruction_t* bfunct, instruction_t* efunct) {
-    std::unordered_map<symbol_t*, instruction_t*> labels;
+// The label records of a function, by their symbol (the first, should two
+// name one).
+typedef ptr_map_t<const symbol_t, instruction_t*> label_records_t;
+
+void s_labels_of(instruction_t* bfunct, instruction_t* efunct, label_records_t& labels) {
+    labels.clear();
     for (instruction_t* r = bfunct; r != efunct; r = s_next(r))
-        if (r->type == LABEL && r->data.label) labels.emplace(r->data.label, r);
-    return labels;
+        if (r->type == LABEL && r->data.label) labels.insert(r->data.label, r);
 }
 
 // The label record a call within the function goes to, or null when the
 // call leaves the function.
-instruction_t* s_call_target(const instruction_t* r, const std::unordered_map<symbol_t*, instruction_t*>& labels) {
+instruction_t* s_call_target(const instruction_t* r, const label_records_t& labels) {
     if (!s_is_op(r, CALL) && !s_is_op(r, LCALL)) return nullptr;
     const operand_t& o = r->data.ins.operand[0];
     if (o.type != VARIABLE_OPERAND || !o.data.variable.symbol || o.data.variable.offset != 0) return nullptr;
-    auto it = labels.find(o.data.variable.symbol);
-    return it == labels.end() ? nullptr : it->second;
+    instruction_t* const* at = labels.find(o.data.variable.symbol);
+    return at ? *at : nullptr;
 }
 
 void s_convert_function(instruction_t* bfunct, instruction_t* efunct) {
@@ -254,11 +259,11 @@ void s_convert_function(instruction_t* bfunct, instruction_t* efunct) {
     // The instruction at each word offset, before any label is added (the
     // first, should two share one); offsets count from the function's start.
     std::vector<instruction_t*> at_offset;
-    std::unordered_map<symbol_t*, instruction_t*> labels;
+    label_records_t labels;
     uint32_t end_offset = 0;
     std::vector<instruction_t*> jumps;
     for (instruction_t* r = s_next(bfunct); r != efunct; r = s_next(r)) {
-        if (r->type == LABEL && r->data.label) labels.emplace(r->data.label, r);
+        if (r->type == LABEL && r->data.label) labels.insert(r->data.label, r);
         if (r->type != INSTRUCTION) continue;
         if (r->offset >= at_offset.size()) at_offset.resize(size_t{r->offset} + 1, nullptr);
         if (!at_offset[r->offset]) at_offset[r->offset] = r;
@@ -268,7 +273,7 @@ void s_convert_function(instruction_t* bfunct, instruction_t* efunct) {
             jumps.push_back(r);
     }
     // One label per target, shared by every jump to it.
-    std::unordered_map<instruction_t*, instruction_t*> label_at;
+    ptr_map_t<instruction_t, instruction_t*> label_at;
     for (instruction_t* r : jumps) {
         operand_t& o = r->data.ins.operand[0];
         symbol_t* sym = o.data.variable.symbol;
@@ -278,9 +283,9 @@ void s_convert_function(instruction_t* bfunct, instruction_t* efunct) {
             target = static_cast<int64_t>(r->offset) + o.data.variable.offset;  // not patched: from here
         } else if (sym == fsym) {
             target = o.data.variable.offset;
-        } else if (auto it = labels.find(sym); it != labels.end()) {
-            target = static_cast<int64_t>(it->second->offset) + o.data.variable.offset;
-            if (o.data.variable.offset == 0 && it->second->user_assembly_flag) named = it->second;
+        } else if (instruction_t* const* at = labels.find(sym)) {
+            target = static_cast<int64_t>((*at)->offset) + o.data.variable.offset;
+            if (o.data.variable.offset == 0 && (*at)->user_assembly_flag) named = *at;
         } else {
             continue;  // leaves the function
         }
@@ -293,10 +298,14 @@ void s_convert_function(instruction_t* bfunct, instruction_t* efunct) {
         // A target outside the function stays as it was written: nothing
         // here can say where it lands.
         if (!t) continue;
-        instruction_t*& label = label_at[t];
+        instruction_t* label = nullptr;
+        if (instruction_t* const* made = label_at.find(t)) label = *made;
         // A jump to a label written in an assembly block keeps that label, so
         // the object still names it as the programmer wrote it.
-        if (!label) label = named ? named : s_label_before(t);
+        if (!label) {
+            label = named ? named : s_label_before(t);
+            label_at.set(t, label);
+        }
         free(o.data.variable.label_name);
         o.data.variable.label_name = nullptr;
         if (r->data.ins.opcode == GOTO) {
@@ -329,10 +338,10 @@ void sAddAdjacency(bblock_t* from, bblock_t* to) {
 // it: inline assembly, and labels whose address something else may take
 // (labels of the source or of inline assembly, and labels named by an
 // operand other than a jump's).
-bool s_makes_immutable(const instruction_t* r, const std::unordered_set<const symbol_t*>& named) {
+bool s_makes_immutable(const instruction_t* r, const ptr_map_t<const symbol_t, char>& named) {
     if (s_is_real(r)) return r->user_assembly_flag != 0;
     if (r->type != LABEL || !r->data.label) return false;
-    return !r->data.label->internal_flag || named.count(r->data.label) != 0;
+    return !r->data.label->internal_flag || named.find(r->data.label) != nullptr;
 }
 
 // --- bank knowledge ------------------------------------------------------------
@@ -437,25 +446,25 @@ bankdata_t s_selection(const instruction_t* r, const bankdata_t& cur, bool* redu
 // Bank selections that must stay where they are: the instruction a skip
 // skips (deleting it would make the skip jump over the next one), and any
 // selection within a computed jump's fixed-length span.
-std::unordered_set<const instruction_t*> s_pinned_selections(instruction_t* bfunct, instruction_t* efunct) {
-    std::unordered_set<const instruction_t*> pinned;
+typedef ptr_map_t<const instruction_t, char> pinned_t;
+
+void s_pinned_selections(instruction_t* bfunct, instruction_t* efunct, pinned_t& pinned) {
+    pinned.clear();
     const instruction_t* last_real = nullptr;
     bool in_pcl_span = false;
     for (instruction_t* r = bfunct; r != efunct; r = s_next(r)) {
         if (!s_is_real(r)) continue;
         if (s_is_bank_selection(r) && (in_pcl_span || (last_real && sIsSkipConditional(last_real))))
-            pinned.insert(r);
+            pinned.set(r, 1);
         if (s_writes_PCL(r)) in_pcl_span = false;
         else if (s_names_PCL(r)) in_pcl_span = true;
         last_real = r;
     }
-    return pinned;
 }
 
 // Walks one block from `entry`; with `apply`, deletes the selections found
 // redundant.  Returns what is known at the block's end.
-bankdata_t s_walk_block(bblock_t* block, const bankdata_t& entry, bool apply,
-                        const std::unordered_set<const instruction_t*>* pinned) {
+bankdata_t s_walk_block(bblock_t* block, const bankdata_t& entry, bool apply, const pinned_t* pinned) {
     bankdata_t cur = entry;
     instruction_t* r = block->bblock;
     for (;;) {
@@ -472,7 +481,7 @@ bankdata_t s_walk_block(bblock_t* block, const bankdata_t& entry, bool apply,
                 } else {
                     s_add(&cur, tells);
                     const bool alone = block->bblock == block->eblock;
-                    if (apply && !alone && !r->user_assembly_flag && !pinned->count(r)) {
+                    if (apply && !alone && !r->user_assembly_flag && !pinned->find(r)) {
                         if (r == block->bblock) block->bblock = following;
                         if (r == block->eblock) block->eblock = s_prev(r);
                         sRemoveInstruction(r);
@@ -539,29 +548,35 @@ bool sBranchOptimizations(instruction_t* bfunct, instruction_t* efunct) {
 
 blocklist_t sCalculateBasicBlocks(instruction_t* bfunct, instruction_t* efunct) {
     GEN_ASSERT(bfunct != nullptr && efunct != nullptr, "ocode != NULL");
-    const auto labels = s_labels_of(bfunct, efunct);
+    label_records_t labels;
+    s_labels_of(bfunct, efunct, labels);
     // Leaders, by their records' index.
     std::vector<instruction_t*> leaders{bfunct};
-    std::unordered_set<const symbol_t*> named;  // symbols named by non-jump operands
+    // The function's labels named by non-jump operands (only a label of the
+    // function is ever asked about).
+    ptr_map_t<const symbol_t, char> named;
     for (instruction_t* r = bfunct; r != efunct; r = s_next(r)) {
+        instruction_t* const call_target = s_call_target(r, labels);
         if (r->type == BRANCH || sIsSkipConditional(r)) {
             leaders.push_back(sGetBranchTarget(r));
             leaders.push_back(s_next(r));
-        } else if (instruction_t* t = s_call_target(r, labels)) {
-            leaders.push_back(t);
+        } else if (call_target) {
+            leaders.push_back(call_target);
             leaders.push_back(s_next(r));
         } else if (s_is_op(r, GOTO) || sIsReturn(r) || s_writes_PCL(r)) {
             leaders.push_back(s_next(r));
         }
-        if (r->type == INSTRUCTION && !s_is_op(r, GOTO) && !s_call_target(r, labels))
+        if (r->type == INSTRUCTION && !s_is_op(r, GOTO) && !call_target)
             for (const operand_t& o : r->data.ins.operand)
-                if (o.type == VARIABLE_OPERAND && o.data.variable.symbol) named.insert(o.data.variable.symbol);
+                if (o.type == VARIABLE_OPERAND && o.data.variable.symbol && labels.find(o.data.variable.symbol))
+                    named.set(o.data.variable.symbol, 1);
     }
     std::sort(leaders.begin(), leaders.end(),
               [](const instruction_t* a, const instruction_t* b) { return a->index < b->index; });
     leaders.erase(std::unique(leaders.begin(), leaders.end()), leaders.end());
 
     blocklist_t blocks;
+    blocks.reserve(leaders.size());
     // The block of each record, by its index from the function's start.
     std::vector<bblock_t*> of_record(efunct->index - bfunct->index + 1, nullptr);
     for (size_t i = 0; i < leaders.size(); ++i) {
@@ -648,14 +663,20 @@ bool sUnreachableCodeRemoval(blocklist_t& blocks) {
 void sOptimizeBankSelection(blocklist_t& blocks) {
     if (blocks.empty()) return;
     std::vector<bool> reached(blocks.size(), false);
-    std::unordered_map<const bblock_t*, size_t> number;
+    ptr_map_t<const bblock_t, size_t> number;
+    number.clear(blocks.size());
     for (size_t i = 0; i < blocks.size(); ++i) {
         bblock_t* b = blocks[i].get();
         b->entryBank = bankdata_t{};
         b->exitBank = bankdata_t{};
         b->isBankOptimized = 0;
-        number[b] = i;
+        number.set(b, i);
     }
+    auto number_of = [&](const bblock_t* p) {
+        const size_t* at = number.find(p);
+        GEN_ASSERT(at != nullptr, "pred != NULL");
+        return *at;
+    };
     // What is known on entry to each block: what every path into it agrees
     // on.  Paths not yet walked are left out, so knowledge only shrinks
     // while the walk goes round loops; the function's entry knows nothing.
@@ -671,7 +692,7 @@ void sOptimizeBankSelection(blocklist_t& blocks) {
             if (i != 0) {
                 bool any = false;
                 for (const bblock_t* p : b->pred) {
-                    if (!reached[number.at(p)]) continue;
+                    if (!reached[number_of(p)]) continue;
                     entry = any ? s_meet(entry, p->exitBank) : p->exitBank;
                     any = true;
                 }
@@ -687,7 +708,8 @@ void sOptimizeBankSelection(blocklist_t& blocks) {
     }
     // The selections found redundant go.  A block no path reaches starts
     // with nothing known.
-    const auto pinned = s_pinned_selections(blocks.front()->bblock, blocks.back()->eblock);
+    pinned_t pinned;
+    s_pinned_selections(blocks.front()->bblock, blocks.back()->eblock, pinned);
     for (size_t i = 0; i < blocks.size(); ++i) {
         bblock_t* b = blocks[i].get();
         if (b->removed) continue;

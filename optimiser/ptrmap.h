@@ -2,8 +2,8 @@
 // A small map from pointers to values for the optimisers' per-function
 // tables: open addressing in one array, so a look-up is a multiply and
 // usually one probe, and clearing it keeps its storage for the next
-// collection of the same function.  Keys are never null.  Writing a key
-// again replaces its value.
+// collection of the same function.  Keys are never null.  set() on a key
+// already there replaces its value; insert() keeps the first.
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -38,6 +38,18 @@ public:
             ++used_;
         }
         s.value = value;
+    }
+
+    // Adds `key` unless it is there already (its first value stays);
+    // true when it was added.
+    bool insert(K* key, V value) {
+        if (slots_.empty() || 2 * (used_ + 1) > slots_.size()) grow();
+        slot_t& s = slots_[probe(key)];
+        if (s.key) return false;
+        s.key = key;
+        s.value = value;
+        ++used_;
+        return true;
     }
 
     // The value of `key`, or null.
