@@ -66,6 +66,43 @@ int _bit(const operand_t& o) {
 
 bool _is_instruction(const instruction_t* r) { return r && r->type == INSTRUCTION; }
 
+// The predefined register a symbol is (genRegisterAddress), remembered while
+// one function is optimised: the same few symbols come up at nearly every
+// instruction.  Nothing makes or frees a symbol while the memory is on, so a
+// pointer cannot come to stand for another symbol.
+struct address_memo_t {
+    static constexpr size_t kSize = 64;
+    bool on = false;
+    std::array<const symbol_t*, kSize> key{};
+    std::array<int, kSize> address{};
+
+    void start() {
+        key.fill(nullptr);
+        on = true;
+    }
+    void stop() { on = false; }
+
+    // On for a scope, and off again however the scope is left.
+    struct scope_t {
+        address_memo_t& memo;
+        explicit scope_t(address_memo_t& m) : memo(m) { memo.start(); }
+        ~scope_t() { memo.stop(); }
+        scope_t(const scope_t&) = delete;
+        scope_t& operator=(const scope_t&) = delete;
+    };
+
+    int lookup(const symbol_t* sym) {
+        if (!on || !sym) return genRegisterAddress(sym);
+        const size_t h = static_cast<size_t>((reinterpret_cast<uintptr_t>(sym) >> 3) * 0x9E3779B97F4A7C15ull >> 58);
+        if (key[h] != sym) {
+            key[h] = sym;
+            address[h] = genRegisterAddress(sym);
+        }
+        return address[h];
+    }
+};
+address_memo_t address_memo;
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -78,7 +115,7 @@ int optRegisterAddress(const operand_t* o, bool p_field) {
         return a < 0x20 ? a : -1;
     }
     if (o->type != VARIABLE_OPERAND) return -1;
-    const int base = genRegisterAddress(o->data.variable.symbol);
+    const int base = address_memo.lookup(o->data.variable.symbol);
     if (base < 0) return -1;
     const int a = base + o->data.variable.offset;
     return a >= 0 && a < 0x20 ? a : -1;
@@ -159,37 +196,25 @@ namespace {
 // Jumps already reported as naming a label that is not in the list.
 std::unordered_set<const instruction_t*> unresolved_reported;
 
-bool is_instruction_branch(const instruction_t* r) {
-    if (!_is_instruction(r)) return false;
-    if (is_computed_jump(r)) return true;
-    const inst_type_t op = r->data.ins.opcode;
-    return _is_skip(op) || op == LCALL || op == RETFIE || op == RETURN || op == RETLW ||
-           op == GOTO || op == CALL;
-}
-
-// Control may also go on to the next instruction.
-bool is_conditional_branch(const instruction_t* r) {
-    if (!_is_instruction(r) || is_computed_jump(r)) return false;
-    const inst_type_t op = r->data.ins.opcode;
-    return _is_skip(op) || op == CALL || op == LCALL;
-}
-
 // What the control flow at an instruction depends on, worked out once per
 // collection rather than at every question: each answer looks its operand's
 // symbol up among the predefined registers.
 enum : uint8_t {
     kComputedJump = 1,  // is_computed_jump
     kReadsPCL = 2,      // optReadsPCL
-    kBranch = 4,        // is_instruction_branch
-    kConditional = 8,   // is_conditional_branch
+    kBranch = 4,        // may transfer control: a computed jump, skip, call, return or GOTO
+    kConditional = 8,   // may also go on to the next instruction: a skip or a call
 };
 
 uint8_t _props_of(const instruction_t* r) {
-    uint8_t p = 0;
-    if (is_computed_jump(r)) p |= kComputedJump;
+    if (!_is_instruction(r)) return 0;
+    const bool computed = is_computed_jump(r);
+    uint8_t p = computed ? kComputedJump : 0;
     if (optReadsPCL(r)) p |= kReadsPCL;
-    if (is_instruction_branch(r)) p |= kBranch;
-    if (is_conditional_branch(r)) p |= kConditional;
+    const inst_type_t op = r->data.ins.opcode;
+    const bool conditional = _is_skip(op) || op == CALL || op == LCALL;
+    if (computed || conditional || op == RETFIE || op == RETURN || op == RETLW || op == GOTO) p |= kBranch;
+    if (!computed && conditional) p |= kConditional;
     return p;
 }
 
@@ -612,7 +637,7 @@ void _clobber(const operand_t* o, bool p_field) {
     bool unknown = a == kINDF0 || a == kINDF1;
     if (a < 0 && o->type == VARIABLE_OPERAND) {
         const symbol_t* s = o->data.variable.symbol;
-        unknown = s && s->knowBank && s->bank_type == SFR_BANK && genRegisterAddress(s) < 0;
+        unknown = s && s->knowBank && s->bank_type == SFR_BANK && address_memo.lookup(s) < 0;
     }
     if (unknown) {
         clear_value(kWREG);
@@ -686,7 +711,7 @@ bool process_instruction(const instruction_t* r) {
                 return false;
             }
             const symbol_t* sym = o0.data.variable.symbol;
-            if (genRegisterAddress(sym) >= 0) return false;  // the linker leaves a NOP
+            if (address_memo.lookup(sym) >= 0) return false;  // the linker leaves a NOP
             if (sym->knowBank && sym->bank_type == GPR_BANK) {
                 if (_single_gpr_bank()) return true;
                 return value_update(kBSR, nullptr, 0, static_cast<uint8_t>((sym->bankNum & 0x0F) << 4), 0xF0);
@@ -805,13 +830,16 @@ void genOptimizeAssembly(symbol_t* fsym) {
     _release_code();
     code.fsym = fsym;
     unresolved_reported.clear();
-    for (int pass = 0; pass < 2; ++pass) {
-        if (do_branch_optimizations_flag) optimize_branches(list);
-        update_instruction_list(list);
-        optimize_assembly(list);
-        update_instruction_list(list);
-        optimize_bank_loads(list, _code(list));
-        update_instruction_list(list);
+    {
+        const address_memo_t::scope_t memo(address_memo);  // labels are made only after it
+        for (int pass = 0; pass < 2; ++pass) {
+            if (do_branch_optimizations_flag) optimize_branches(list);
+            update_instruction_list(list);
+            optimize_assembly(list);
+            update_instruction_list(list);
+            optimize_bank_loads(list, _code(list));
+            update_instruction_list(list);
+        }
     }
     _label_call_targets(fsym, list);
     _release_code();
@@ -822,5 +850,6 @@ void optasm_reset() {
     do_branch_optimizations_flag = 0;
     remove_unreachable_code_flag = 0;
     _release_code();
+    address_memo.stop();
     unresolved_reported.clear();
 }
