@@ -238,12 +238,6 @@ bool sNextFunct(funct_iter_t* fi) { return s_find_funct(fi, s_next(fi->efunct));
 // name one).
 typedef ptr_map_t<const symbol_t, instruction_t*> label_records_t;
 
-void s_labels_of(instruction_t* bfunct, instruction_t* efunct, label_records_t& labels) {
-    labels.clear();
-    for (instruction_t* r = bfunct; r != efunct; r = s_next(r))
-        if (r->type == LABEL && r->data.label) labels.insert(r->data.label, r);
-}
-
 // The label record a call within the function goes to, or null when the
 // call leaves the function.
 instruction_t* s_call_target(const instruction_t* r, const label_records_t& labels) {
@@ -548,14 +542,22 @@ bool sBranchOptimizations(instruction_t* bfunct, instruction_t* efunct) {
 
 blocklist_t sCalculateBasicBlocks(instruction_t* bfunct, instruction_t* efunct) {
     GEN_ASSERT(bfunct != nullptr && efunct != nullptr, "ocode != NULL");
+    // The records from bfunct to efunct, taken in one walk of the list; the
+    // later passes read them from here.
+    std::vector<instruction_t*> records;
     label_records_t labels;
-    s_labels_of(bfunct, efunct, labels);
+    for (instruction_t* r = bfunct;; r = s_next(r)) {
+        records.push_back(r);
+        if (r == efunct) break;
+        if (r->type == LABEL && r->data.label) labels.insert(r->data.label, r);
+    }
     // Leaders, by their records' index.
     std::vector<instruction_t*> leaders{bfunct};
     // The function's labels named by non-jump operands (only a label of the
     // function is ever asked about).
     ptr_map_t<const symbol_t, char> named;
-    for (instruction_t* r = bfunct; r != efunct; r = s_next(r)) {
+    for (size_t at = 0; at + 1 < records.size(); ++at) {
+        instruction_t* const r = records[at];
         instruction_t* const call_target = s_call_target(r, labels);
         if (r->type == BRANCH || sIsSkipConditional(r)) {
             leaders.push_back(sGetBranchTarget(r));
@@ -577,22 +579,26 @@ blocklist_t sCalculateBasicBlocks(instruction_t* bfunct, instruction_t* efunct) 
 
     blocklist_t blocks;
     blocks.reserve(leaders.size());
-    // The block of each record, by its index from the function's start.
-    std::vector<bblock_t*> of_record(efunct->index - bfunct->index + 1, nullptr);
     for (size_t i = 0; i < leaders.size(); ++i) {
         GEN_ASSERT(leaders[i]->index >= bfunct->index && leaders[i]->index <= efunct->index,
                    "oc != efunct || block->next == NULL");
         auto block = std::make_unique<bblock_t>();
         block->bblock = leaders[i];
         block->eblock = i + 1 < leaders.size() ? s_prev(leaders[i + 1]) : efunct;
-        for (instruction_t* r = block->bblock;; r = s_next(r)) {
-            of_record[r->index - bfunct->index] = block.get();
-            if (s_makes_immutable(r, named)) block->isImmutable = true;
-            if (r == block->eblock) break;
-        }
         blocks.push_back(std::move(block));
     }
     GEN_ASSERT(!blocks.empty(), "b != NULL");
+    // The block of each record, by its index from the function's start.  The
+    // leaders are in list order, first bfunct, so each block runs from its
+    // leader up to the next one.
+    std::vector<bblock_t*> of_record(efunct->index - bfunct->index + 1, nullptr);
+    size_t current = 0;
+    for (instruction_t* r : records) {
+        if (current + 1 < blocks.size() && r == blocks[current + 1]->bblock) ++current;
+        bblock_t* block = blocks[current].get();
+        of_record[r->index - bfunct->index] = block;
+        if (s_makes_immutable(r, named)) block->isImmutable = true;
+    }
     blocks.front()->isImmutable = true;
     blocks.back()->isImmutable = true;
 
@@ -717,33 +723,47 @@ void sOptimizeBankSelection(blocklist_t& blocks) {
     }
 }
 
+namespace {
+
+// A BRANCH becomes a GOTO to its label, named now if it has no name yet.
+void s_resolve_branch(instruction_t* r) {
+    instruction_t* label = r->data.branch.label;
+    GEN_ASSERT(label && label->type == LABEL, "ins->type==LABEL");
+    symbol_t* sym = s_name_label(label);
+    char* comment = nullptr;
+    if (auto it = branch_comments.find(r); it != branch_comments.end()) {
+        comment = it->second;
+        branch_comments.erase(it);
+    }
+    r->type = INSTRUCTION;
+    memset(&r->data.ins, 0, sizeof r->data.ins);
+    r->data.ins.opcode = GOTO;
+    r->data.ins.comment = comment;
+    set_variable_operand(r, 0, sym, 0, RELOCT_GOTO);
+}
+
+}  // namespace
+
 void sResolveBranches(list_t* list) {
     cur_list = list;
-    for (auto* r = static_cast<instruction_t*>(list_first(list)); r; r = s_next(r)) {
-        if (r->type != BRANCH) continue;
-        instruction_t* label = r->data.branch.label;
-        GEN_ASSERT(label && label->type == LABEL, "ins->type==LABEL");
-        symbol_t* sym = s_name_label(label);
-        char* comment = nullptr;
-        if (auto it = branch_comments.find(r); it != branch_comments.end()) {
-            comment = it->second;
-            branch_comments.erase(it);
-        }
-        r->type = INSTRUCTION;
-        memset(&r->data.ins, 0, sizeof r->data.ins);
-        r->data.ins.opcode = GOTO;
-        r->data.ins.comment = comment;
-        set_variable_operand(r, 0, sym, 0, RELOCT_GOTO);
-    }
+    for (auto* r = static_cast<instruction_t*>(list_first(list)); r; r = s_next(r))
+        if (r->type == BRANCH) s_resolve_branch(r);
 }
 
 namespace {
 
-// Word offsets again from 0 in each function, now that code has gone; a
-// label takes the offset of the instruction it stands before.
-void s_renumber(list_t* list) {
+// The last walk: every record numbered in list order (sEnumerate), every
+// BRANCH made a GOTO (sResolveBranches), and word offsets again from 0 in
+// each function, now that code has gone; a label takes the offset of the
+// instruction it stands before.  A label named by a BRANCH after it has its
+// symbol's offset from its record's new offset; one named before it gets
+// the new offset when the walk reaches it.
+void s_finish(list_t* list) {
+    uint32_t index = 0;
     uint32_t offset = 0;
     for (auto* r = static_cast<instruction_t*>(list_first(list)); r; r = s_next(r)) {
+        r->index = index++;
+        if (r->type == BRANCH) s_resolve_branch(r);
         if (r->type == FUNCTION_BEGIN) offset = 0;
         r->offset = offset;
         if (r->type == LABEL && r->data.label) r->data.label->offset = static_cast<int>(offset);
@@ -777,12 +797,15 @@ void gzkOptimize(list_t* ocode) {
     cur_list = ocode;
     for (auto& kv : branch_comments) free(kv.second);
     branch_comments.clear();
-    sConvertLiteralBranches(ocode);
-    sEnumerate(ocode);
+    // The functions of the list, found once: the conversion adds records
+    // only within them and the optimisations only remove records within
+    // them, never their ends.
+    std::vector<funct_iter_t> functs;
     funct_iter_t fi{};
-    for (bool more = sFirstFunct(&fi, ocode); more; more = sNextFunct(&fi)) sOptimizeFunction(fi.bfunct, fi.efunct);
+    for (bool more = sFirstFunct(&fi, ocode); more; more = sNextFunct(&fi)) functs.push_back(fi);
+    for (const funct_iter_t& f : functs) s_convert_function(f.bfunct, f.efunct);
     sEnumerate(ocode);
-    sResolveBranches(ocode);
-    s_renumber(ocode);
+    for (const funct_iter_t& f : functs) sOptimizeFunction(f.bfunct, f.efunct);
+    s_finish(ocode);
     cur_list = nullptr;
 }
