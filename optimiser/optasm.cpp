@@ -220,7 +220,9 @@ uint8_t _props_of(const instruction_t* r) {
 
 struct code_t {
     symbol_t* fsym = nullptr;
+    std::vector<instruction_t*> records;    // every record, in list order
     std::vector<instruction_t*> ins;        // INSTRUCTION records by offset
+    std::vector<char> label_before;         // by offset, up to n: a LABEL record comes just before
     std::vector<uint8_t> props;             // _props_of each, by offset
     ptr_map_t<const symbol_t, int> labels;  // label symbol -> its record's offset
     bool valid = false;                     // describes the list as it is
@@ -239,17 +241,25 @@ void _refresh_props(code_t& c) {
 }
 
 void _collect(code_t& c, list_t* ilist) {
+    c.records.clear();
     c.ins.clear();
+    c.label_before.clear();
     c.labels.clear();
+    char label = 0;
     for (auto* r = static_cast<instruction_t*>(list_first(ilist)); r;
          r = static_cast<instruction_t*>(list_next(r))) {
+        c.records.push_back(r);
         if (r->type == INSTRUCTION) {
             GEN_ASSERT(r->offset == c.ins.size(), "ins->offset == i");
             c.ins.push_back(r);
-        } else if (r->type == LABEL && r->data.label) {
-            c.labels.set(r->data.label, static_cast<int>(r->offset));
+            c.label_before.push_back(label);
+            label = 0;
+        } else if (r->type == LABEL) {
+            label = 1;
+            if (r->data.label) c.labels.set(r->data.label, static_cast<int>(r->offset));
         }
     }
+    c.label_before.push_back(label);
     _refresh_props(c);
     c.valid = true;
 }
@@ -261,7 +271,9 @@ code_t& _code(list_t* ilist) {
 }
 
 void _release_code() {
+    std::vector<instruction_t*>().swap(code.records);
     std::vector<instruction_t*>().swap(code.ins);
+    std::vector<char>().swap(code.label_before);
     std::vector<uint8_t>().swap(code.props);
     code.labels.release();
     code.valid = false;
@@ -412,34 +424,41 @@ void update_instruction_list(list_t* list) {
     if (kept == static_cast<uint32_t>(n)) return;
 
     update_goto_offsets(c, newpos);
-    // The code by position follows: the kept instructions close up, and the
-    // labels are taken again with their new offsets.
-    size_t w = 0;
-    for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
-        if (c.ins[i]->redundant_flag) continue;
-        c.ins[w] = c.ins[i];
-        c.props[w] = c.props[i];
-        ++w;
-    }
-    c.ins.resize(w);
-    c.props.resize(w);
+    // One walk over the records in list order: the marked instructions go,
+    // the rest are renumbered, and the code by position follows (the kept
+    // instructions close up; the labels are taken again at their new
+    // offsets).  An instruction's old offset is its old position.
     c.labels.clear(c.labels.size());
-    for (auto* r = static_cast<instruction_t*>(list_first(list)); r;) {
-        auto* next = static_cast<instruction_t*>(list_next(r));
+    size_t kept_records = 0;
+    char label = 0;
+    for (instruction_t* r : c.records) {
         if (r->type == INSTRUCTION && r->redundant_flag) {
             free(r->data.ins.comment);
             for (operand_t& o : r->data.ins.operand) _free_operand(o);
             list_remove(list, r);
-        } else {
-            const uint32_t old = r->offset < static_cast<uint32_t>(n) ? r->offset : static_cast<uint32_t>(n);
-            r->offset = newpos[old];
-            if (r->type == LABEL && r->data.label) {
+            continue;
+        }
+        const uint32_t old = r->offset < static_cast<uint32_t>(n) ? r->offset : static_cast<uint32_t>(n);
+        r->offset = newpos[old];
+        if (r->type == INSTRUCTION) {
+            c.ins[r->offset] = r;
+            c.props[r->offset] = c.props[old];
+            c.label_before[r->offset] = label;
+            label = 0;
+        } else if (r->type == LABEL) {
+            label = 1;
+            if (r->data.label) {
                 r->data.label->offset = static_cast<int>(r->offset);
                 c.labels.set(r->data.label, static_cast<int>(r->offset));
             }
         }
-        r = next;
+        c.records[kept_records++] = r;
     }
+    c.records.resize(kept_records);
+    c.ins.resize(kept);
+    c.props.resize(kept);
+    c.label_before[kept] = label;
+    c.label_before.resize(size_t{kept} + 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -762,26 +781,20 @@ bool process_instruction(const instruction_t* r) {
     return false;
 }
 
-// Block by block, in one walk of the list: the register map starts empty at
-// each block and is emptied again at every label, since anything may jump to
-// a label.  An instruction directly after a skip is never deleted: the skip
-// would then pass over the next one.
-void optimize_bank_loads(list_t* list, const code_t& c) {
+// Block by block, in the order of the code: the register map starts empty
+// at each block and is emptied again at every label, since anything may jump
+// to a label.  An instruction directly after a skip is never deleted: the
+// skip would then pass over the next one.
+void optimize_bank_loads(const code_t& c) {
     std::vector<char> leader;
     std::vector<std::pair<int, int>> edges;
     _find_blocks(c, leader, edges);
-    if (leader.empty()) return;
-    clear_all_values();
-    for (auto* r = static_cast<instruction_t*>(list_first(list)); r; r = static_cast<instruction_t*>(list_next(r))) {
-        if (r->type == LABEL) {
-            clear_all_values();
-            continue;
-        }
-        if (r->type != INSTRUCTION) continue;
-        const uint32_t o = r->offset;
-        if (leader[o]) clear_all_values();
+    const size_t n = c.ins.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (leader[i] || c.label_before[i]) clear_all_values();
+        instruction_t* r = c.ins[i];
         const bool redundant = process_instruction(r);
-        const bool after_skip = o > 0 && _is_skip(c.ins[o - 1]->data.ins.opcode);
+        const bool after_skip = i > 0 && _is_skip(c.ins[i - 1]->data.ins.opcode);
         if (redundant && !after_skip) r->redundant_flag = 1;
     }
 }
@@ -837,7 +850,7 @@ void genOptimizeAssembly(symbol_t* fsym) {
             update_instruction_list(list);
             optimize_assembly(list);
             update_instruction_list(list);
-            optimize_bank_loads(list, _code(list));
+            optimize_bank_loads(_code(list));
             update_instruction_list(list);
         }
     }
