@@ -168,9 +168,54 @@ void s_free_contents(instruction_t* r) {
     }
 }
 
+// While gzkOptimize works on the functions, every record of the list by its
+// index (numbered just before), null once removed: the passes read ranges of
+// records from here instead of following the list from record to record.
+// Records are only removed meanwhile, all through sRemoveInstruction.
+struct indexed_records_t {
+    bool on = false;
+    std::vector<instruction_t*> at;
+
+    // Whether `from` and `to` are indexed, `from` no later than `to`.
+    bool covers(const instruction_t* from, const instruction_t* to) const {
+        return on && from->index <= to->index && to->index < at.size() && at[from->index] == from &&
+               at[to->index] == to;
+    }
+
+    struct scope_t {
+        indexed_records_t& records;
+        explicit scope_t(indexed_records_t& r) : records(r) { records.on = true; }
+        ~scope_t() {
+            records.on = false;
+            std::vector<instruction_t*>().swap(records.at);
+        }
+        scope_t(const scope_t&) = delete;
+        scope_t& operator=(const scope_t&) = delete;
+    };
+};
+indexed_records_t indexed;
+
 void sRemoveInstruction(instruction_t* r) {
+    if (indexed.on && r->index < indexed.at.size() && indexed.at[r->index] == r) indexed.at[r->index] = nullptr;
     s_free_contents(r);
     list_remove(cur_list, r);
+}
+
+// Calls f(r, r == to) for every record from `from` to `to`, both included,
+// in list order.
+template <typename F>
+void s_each(instruction_t* from, instruction_t* to, F f) {
+    if (indexed.covers(from, to)) {
+        const uint32_t last = to->index;
+        for (uint32_t i = from->index; i <= last; ++i)
+            if (instruction_t* r = indexed.at[i]) f(r, i == last);
+        return;
+    }
+    for (instruction_t* r = from;; r = s_next(r)) {
+        const bool is_to = r == to;
+        f(r, is_to);
+        if (is_to) break;
+    }
 }
 
 // An anonymous label directly before `at`.
@@ -446,48 +491,42 @@ void s_pinned_selections(instruction_t* bfunct, instruction_t* efunct, pinned_t&
     pinned.clear();
     const instruction_t* last_real = nullptr;
     bool in_pcl_span = false;
-    for (instruction_t* r = bfunct; r != efunct; r = s_next(r)) {
-        if (!s_is_real(r)) continue;
+    s_each(bfunct, efunct, [&](instruction_t* r, bool is_end) {
+        if (is_end || !s_is_real(r)) return;
         if (s_is_bank_selection(r) && (in_pcl_span || (last_real && sIsSkipConditional(last_real))))
             pinned.set(r, 1);
         if (s_writes_PCL(r)) in_pcl_span = false;
         else if (s_names_PCL(r)) in_pcl_span = true;
         last_real = r;
-    }
+    });
 }
 
 // Walks one block from `entry`; with `apply`, deletes the selections found
 // redundant.  Returns what is known at the block's end.
 bankdata_t s_walk_block(bblock_t* block, const bankdata_t& entry, bool apply, const pinned_t* pinned) {
     bankdata_t cur = entry;
-    instruction_t* r = block->bblock;
-    for (;;) {
-        const bool last = r == block->eblock;
-        instruction_t* following = last ? nullptr : s_next(r);
-        if (r->type == INSTRUCTION) {
-            if (s_is_op(r, CALL) || s_is_op(r, LCALL)) {
-                cur = bankdata_t{};
-            } else if (s_is_bank_selection(r)) {
-                bool redundant = false;
-                const bankdata_t tells = s_selection(r, cur, &redundant);
-                if (!redundant) {
-                    cur = tells;
-                } else {
-                    s_add(&cur, tells);
-                    const bool alone = block->bblock == block->eblock;
-                    if (apply && !alone && !r->user_assembly_flag && !pinned->find(r)) {
-                        if (r == block->bblock) block->bblock = following;
-                        if (r == block->eblock) block->eblock = s_prev(r);
-                        sRemoveInstruction(r);
-                    }
+    s_each(block->bblock, block->eblock, [&](instruction_t* r, bool last) {
+        if (r->type != INSTRUCTION) return;
+        if (s_is_op(r, CALL) || s_is_op(r, LCALL)) {
+            cur = bankdata_t{};
+        } else if (s_is_bank_selection(r)) {
+            bool redundant = false;
+            const bankdata_t tells = s_selection(r, cur, &redundant);
+            if (!redundant) {
+                cur = tells;
+            } else {
+                s_add(&cur, tells);
+                const bool alone = block->bblock == block->eblock;
+                if (apply && !alone && !r->user_assembly_flag && !pinned->find(r)) {
+                    if (r == block->bblock) block->bblock = last ? nullptr : s_next(r);
+                    if (r == block->eblock) block->eblock = s_prev(r);
+                    sRemoveInstruction(r);
                 }
-            } else if (sIsBSRTarget(r)) {
-                cur = bankdata_t{};
             }
+        } else if (sIsBSRTarget(r)) {
+            cur = bankdata_t{};
         }
-        if (last) break;
-        r = following;
-    }
+    });
     return cur;
 }
 
@@ -546,11 +585,10 @@ blocklist_t sCalculateBasicBlocks(instruction_t* bfunct, instruction_t* efunct) 
     // later passes read them from here.
     std::vector<instruction_t*> records;
     label_records_t labels;
-    for (instruction_t* r = bfunct;; r = s_next(r)) {
+    s_each(bfunct, efunct, [&](instruction_t* r, bool is_end) {
         records.push_back(r);
-        if (r == efunct) break;
-        if (r->type == LABEL && r->data.label) labels.insert(r->data.label, r);
-    }
+        if (!is_end && r->type == LABEL && r->data.label) labels.insert(r->data.label, r);
+    });
     // Leaders, by their records' index.
     std::vector<instruction_t*> leaders{bfunct};
     // The function's labels named by non-jump operands (only a label of the
@@ -804,8 +842,15 @@ void gzkOptimize(list_t* ocode) {
     funct_iter_t fi{};
     for (bool more = sFirstFunct(&fi, ocode); more; more = sNextFunct(&fi)) functs.push_back(fi);
     for (const funct_iter_t& f : functs) s_convert_function(f.bfunct, f.efunct);
-    sEnumerate(ocode);
-    for (const funct_iter_t& f : functs) sOptimizeFunction(f.bfunct, f.efunct);
+    {
+        const indexed_records_t::scope_t scope(indexed);
+        uint32_t n = 0;
+        for (auto* r = static_cast<instruction_t*>(list_first(ocode)); r; r = s_next(r)) {
+            r->index = n++;  // sEnumerate
+            indexed.at.push_back(r);
+        }
+        for (const funct_iter_t& f : functs) sOptimizeFunction(f.bfunct, f.efunct);
+    }
     s_finish(ocode);
     cur_list = nullptr;
 }
