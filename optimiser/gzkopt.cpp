@@ -503,30 +503,97 @@ void s_pinned_selections(instruction_t* bfunct, instruction_t* efunct, pinned_t&
 
 // Walks one block from `entry`; with `apply`, deletes the selections found
 // redundant.  Returns what is known at the block's end.
+// Whether a record can change what is known of the bank: a call, a bank
+// selection or an instruction that writes BSR.  The walk passes over any
+// other record.
+bool s_touches_bank(const instruction_t* r) {
+    if (r->type != INSTRUCTION) return false;
+    return s_is_op(r, CALL) || s_is_op(r, LCALL) || s_is_bank_selection(r) || sIsBSRTarget(r);
+}
+
+// One record of a block's walk; `last`: r is the block's last record.
+void s_bank_step(bblock_t* block, instruction_t* r, bool last, bankdata_t& cur, bool apply, const pinned_t* pinned) {
+    if (r->type != INSTRUCTION) return;
+    if (s_is_op(r, CALL) || s_is_op(r, LCALL)) {
+        cur = bankdata_t{};
+    } else if (s_is_bank_selection(r)) {
+        bool redundant = false;
+        const bankdata_t tells = s_selection(r, cur, &redundant);
+        if (!redundant) {
+            cur = tells;
+        } else {
+            s_add(&cur, tells);
+            const bool alone = block->bblock == block->eblock;
+            if (apply && !alone && !r->user_assembly_flag && !pinned->find(r)) {
+                if (r == block->bblock) block->bblock = last ? nullptr : s_next(r);
+                if (r == block->eblock) block->eblock = s_prev(r);
+                sRemoveInstruction(r);
+            }
+        }
+    } else if (sIsBSRTarget(r)) {
+        cur = bankdata_t{};
+    }
+}
+
 bankdata_t s_walk_block(bblock_t* block, const bankdata_t& entry, bool apply, const pinned_t* pinned) {
     bankdata_t cur = entry;
-    s_each(block->bblock, block->eblock, [&](instruction_t* r, bool last) {
-        if (r->type != INSTRUCTION) return;
-        if (s_is_op(r, CALL) || s_is_op(r, LCALL)) {
-            cur = bankdata_t{};
-        } else if (s_is_bank_selection(r)) {
-            bool redundant = false;
-            const bankdata_t tells = s_selection(r, cur, &redundant);
-            if (!redundant) {
-                cur = tells;
-            } else {
-                s_add(&cur, tells);
-                const bool alone = block->bblock == block->eblock;
-                if (apply && !alone && !r->user_assembly_flag && !pinned->find(r)) {
-                    if (r == block->bblock) block->bblock = last ? nullptr : s_next(r);
-                    if (r == block->eblock) block->eblock = s_prev(r);
-                    sRemoveInstruction(r);
-                }
-            }
-        } else if (sIsBSRTarget(r)) {
-            cur = bankdata_t{};
-        }
-    });
+    s_each(block->bblock, block->eblock,
+           [&](instruction_t* r, bool last) { s_bank_step(block, r, last, cur, apply, pinned); });
+    return cur;
+}
+
+// The records of each block that s_touches_bank, in order (block i's from
+// first[i] to first[i + 1]), and the pinned selections, from one pass over
+// the indexed records.  False, with nothing taken, when the blocks are not
+// indexed ranges in list order: the walks then follow the list.
+struct bank_records_t {
+    std::vector<instruction_t*> records;
+    std::vector<size_t> first;
+};
+
+bool s_bank_records(const blocklist_t& blocks, bank_records_t& out, pinned_t& pinned) {
+    instruction_t* const from = blocks.front()->bblock;
+    instruction_t* const to = blocks.back()->eblock;
+    if (!indexed.covers(from, to)) return false;
+    bool any = false;
+    uint32_t end = 0;
+    for (const auto& b : blocks) {
+        if (b->removed) continue;
+        if (!indexed.covers(b->bblock, b->eblock) || b->bblock->index < from->index ||
+            b->eblock->index > to->index || (any && b->bblock->index <= end))
+            return false;
+        end = b->eblock->index;
+        any = true;
+    }
+    pinned.clear();
+    out.records.clear();
+    out.first.assign(blocks.size() + 1, 0);
+    const instruction_t* last_real = nullptr;
+    bool in_pcl_span = false;
+    size_t k = 0;  // the first block not yet done
+    for (uint32_t i = from->index; i <= to->index; ++i) {
+        instruction_t* r = indexed.at[i];
+        if (!r) continue;
+        // The block r belongs to, if it is one left in the graph.
+        while (k < blocks.size() && (blocks[k]->removed || blocks[k]->eblock->index < i)) out.first[++k] = out.records.size();
+        if (k < blocks.size() && blocks[k]->bblock->index <= i && s_touches_bank(r)) out.records.push_back(r);
+        // As s_pinned_selections.
+        if (r == to || !s_is_real(r)) continue;
+        if (s_is_bank_selection(r) && (in_pcl_span || (last_real && sIsSkipConditional(last_real))))
+            pinned.set(r, 1);
+        if (s_writes_PCL(r)) in_pcl_span = false;
+        else if (s_names_PCL(r)) in_pcl_span = true;
+        last_real = r;
+    }
+    while (k < blocks.size()) out.first[++k] = out.records.size();
+    return true;
+}
+
+// s_walk_block over the block's records that s_touches_bank.
+bankdata_t s_walk_bank_records(bblock_t* block, instruction_t* const* from, instruction_t* const* to,
+                               const bankdata_t& entry, bool apply, const pinned_t* pinned) {
+    bankdata_t cur = entry;
+    for (instruction_t* const* p = from; p != to; ++p) s_bank_step(block, *p, *p == block->eblock, cur, apply, pinned);
     return cur;
 }
 
@@ -716,6 +783,15 @@ void sOptimizeBankSelection(blocklist_t& blocks) {
         b->isBankOptimized = 0;
         number.set(b, i);
     }
+    pinned_t pinned;
+    bank_records_t touching;
+    const bool summarised = s_bank_records(blocks, touching, pinned);
+    auto walk = [&](size_t i, const bankdata_t& entry, bool apply) {
+        bblock_t* b = blocks[i].get();
+        if (!summarised) return s_walk_block(b, entry, apply, &pinned);
+        instruction_t* const* base = touching.records.data();
+        return s_walk_bank_records(b, base + touching.first[i], base + touching.first[i + 1], entry, apply, &pinned);
+    };
     auto number_of = [&](const bblock_t* p) {
         const size_t* at = number.find(p);
         GEN_ASSERT(at != nullptr, "pred != NULL");
@@ -744,7 +820,7 @@ void sOptimizeBankSelection(blocklist_t& blocks) {
             }
             if (reached[i] && b->isBankOptimized && s_same_bank(entry, b->entryBank)) continue;
             b->entryBank = entry;
-            b->exitBank = s_walk_block(b, entry, false, nullptr);
+            b->exitBank = walk(i, entry, false);
             b->isBankOptimized = 1;
             reached[i] = true;
             changed = true;
@@ -752,12 +828,11 @@ void sOptimizeBankSelection(blocklist_t& blocks) {
     }
     // The selections found redundant go.  A block no path reaches starts
     // with nothing known.
-    pinned_t pinned;
-    s_pinned_selections(blocks.front()->bblock, blocks.back()->eblock, pinned);
+    if (!summarised) s_pinned_selections(blocks.front()->bblock, blocks.back()->eblock, pinned);
     for (size_t i = 0; i < blocks.size(); ++i) {
         bblock_t* b = blocks[i].get();
         if (b->removed) continue;
-        s_walk_block(b, reached[i] ? b->entryBank : bankdata_t{}, true, &pinned);
+        walk(i, reached[i] ? b->entryBank : bankdata_t{}, true);
     }
 }
 
