@@ -243,6 +243,7 @@ void _refresh_props(code_t& c) {
 void _collect(code_t& c, list_t* ilist) {
     c.records.clear();
     c.ins.clear();
+    c.props.clear();
     c.label_before.clear();
     c.labels.clear();
     char label = 0;
@@ -252,6 +253,7 @@ void _collect(code_t& c, list_t* ilist) {
         if (r->type == INSTRUCTION) {
             GEN_ASSERT(r->offset == c.ins.size(), "ins->offset == i");
             c.ins.push_back(r);
+            c.props.push_back(_props_of(r));
             c.label_before.push_back(label);
             label = 0;
         } else if (r->type == LABEL) {
@@ -260,7 +262,6 @@ void _collect(code_t& c, list_t* ilist) {
         }
     }
     c.label_before.push_back(label);
-    _refresh_props(c);
     c.valid = true;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // A small map from pointers to values for the optimisers' per-function
-// tables: open addressing in one array, so a look-up is a multiply and
-// usually one probe, and clearing it keeps its storage for the next
-// collection of the same function.  Keys are never null.  set() on a key
+// tables: open addressing in one array, at most a quarter full, so a look-up
+// is a multiply and usually one probe, even for a key that is not there (the
+// common question: is this operand's symbol one of the function's labels?).
+// Clearing it keeps its storage for the next collection of the same
+// function.  Keys are never null.  set() on a key
 // already there replaces its value; insert() keeps the first.
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +17,7 @@ public:
     // Empties the map; room for `expected` keys without growing.
     void clear(size_t expected = 0) {
         size_t cap = 16;
-        while (cap < 2 * expected) cap *= 2;
+        while (cap < 4 * expected) cap *= 2;
         if (slots_.size() != cap) {
             slots_.assign(cap, slot_t{});
         } else {
@@ -31,7 +33,7 @@ public:
     }
 
     void set(K* key, V value) {
-        if (slots_.empty() || 2 * (used_ + 1) > slots_.size()) grow();
+        if (slots_.empty() || 4 * (used_ + 1) > slots_.size()) grow();
         slot_t& s = slots_[probe(key)];
         if (!s.key) {
             s.key = key;
@@ -43,7 +45,7 @@ public:
     // Adds `key` unless it is there already (its first value stays);
     // true when it was added.
     bool insert(K* key, V value) {
-        if (slots_.empty() || 2 * (used_ + 1) > slots_.size()) grow();
+        if (slots_.empty() || 4 * (used_ + 1) > slots_.size()) grow();
         slot_t& s = slots_[probe(key)];
         if (s.key) return false;
         s.key = key;
