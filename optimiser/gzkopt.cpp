@@ -168,17 +168,21 @@ void s_free_contents(instruction_t* r) {
     }
 }
 
-// While gzkOptimize works on the functions, every record of the list by its
-// index (numbered just before), null once removed: the passes read ranges of
-// records from here instead of following the list from record to record.
-// Records are only removed meanwhile, all through sRemoveInstruction.
+// While gzkOptimize works, every record of the list by its index, null
+// once removed: the passes read ranges of records from here instead of
+// following the list from record to record.  The list is numbered with even
+// indices in one walk; a label the conversion adds before a record takes the
+// odd index just below it (s_label_before), so the numbering stays in list
+// order.  Afterwards records are only removed, all through
+// sRemoveInstruction.
 struct indexed_records_t {
     bool on = false;
+    bool complete = false;  // every record of the list is here, in order
     std::vector<instruction_t*> at;
 
-    // Whether `from` and `to` are indexed, `from` no later than `to`.
+    // Whether the records from `from` to `to` can be read from here.
     bool covers(const instruction_t* from, const instruction_t* to) const {
-        return on && from->index <= to->index && to->index < at.size() && at[from->index] == from &&
+        return on && complete && from->index <= to->index && to->index < at.size() && at[from->index] == from &&
                at[to->index] == to;
     }
 
@@ -187,6 +191,7 @@ struct indexed_records_t {
         explicit scope_t(indexed_records_t& r) : records(r) { records.on = true; }
         ~scope_t() {
             records.on = false;
+            records.complete = false;
             std::vector<instruction_t*>().swap(records.at);
         }
         scope_t(const scope_t&) = delete;
@@ -229,6 +234,15 @@ instruction_t* s_label_before(instruction_t* at) {
     r->lineno = at->lineno;
     r->offset = at->offset;
     r->user_assembly_flag = 1;
+    if (indexed.complete) {
+        const uint32_t i = at->index;
+        if (i % 2 == 0 && i > 0 && i < indexed.at.size() && indexed.at[i] == at && !indexed.at[i - 1]) {
+            r->index = i - 1;
+            indexed.at[i - 1] = r;
+        } else {
+            indexed.complete = false;  // numbered again after the conversion
+        }
+    }
     return r;
 }
 
@@ -301,16 +315,17 @@ void s_convert_function(instruction_t* bfunct, instruction_t* efunct) {
     label_records_t labels;
     uint32_t end_offset = 0;
     std::vector<instruction_t*> jumps;
-    for (instruction_t* r = s_next(bfunct); r != efunct; r = s_next(r)) {
+    s_each(bfunct, efunct, [&](instruction_t* r, bool is_end) {
+        if (r == bfunct || is_end) return;
         if (r->type == LABEL && r->data.label) labels.insert(r->data.label, r);
-        if (r->type != INSTRUCTION) continue;
+        if (r->type != INSTRUCTION) return;
         if (r->offset >= at_offset.size()) at_offset.resize(size_t{r->offset} + 1, nullptr);
         if (!at_offset[r->offset]) at_offset[r->offset] = r;
         end_offset = std::max(end_offset, r->offset + 1);
         const inst_type_t op = r->data.ins.opcode;
         if ((op == GOTO || op == CALL || op == LCALL) && r->data.ins.operand[0].type == VARIABLE_OPERAND)
             jumps.push_back(r);
-    }
+    });
     // One label per target, shared by every jump to it.
     ptr_map_t<instruction_t, instruction_t*> label_at;
     for (instruction_t* r : jumps) {
@@ -874,14 +889,20 @@ namespace {
 void s_finish(list_t* list) {
     uint32_t index = 0;
     uint32_t offset = 0;
-    for (auto* r = static_cast<instruction_t*>(list_first(list)); r; r = s_next(r)) {
+    auto finish = [&](instruction_t* r) {
         r->index = index++;
         if (r->type == BRANCH) s_resolve_branch(r);
         if (r->type == FUNCTION_BEGIN) offset = 0;
         r->offset = offset;
         if (r->type == LABEL && r->data.label) r->data.label->offset = static_cast<int>(offset);
         if (r->type == INSTRUCTION) ++offset;
+    };
+    if (indexed.complete) {
+        for (instruction_t* r : indexed.at)
+            if (r) finish(r);
+        return;
     }
+    for (auto* r = static_cast<instruction_t*>(list_first(list)); r; r = s_next(r)) finish(r);
 }
 
 template <typename Step>
@@ -910,22 +931,38 @@ void gzkOptimize(list_t* ocode) {
     cur_list = ocode;
     for (auto& kv : branch_comments) free(kv.second);
     branch_comments.clear();
-    // The functions of the list, found once: the conversion adds records
-    // only within them and the optimisations only remove records within
-    // them, never their ends.
+    const indexed_records_t::scope_t scope(indexed);
+    // The one walk of the list: the records numbered and indexed, and the
+    // functions found (each from a FUNCTION_BEGIN to the next FUNCTION_END,
+    // as sFirstFunct and sNextFunct find them).  The conversion adds records
+    // only within the functions and the optimisations only remove records
+    // within them, never their ends.
     std::vector<funct_iter_t> functs;
-    funct_iter_t fi{};
-    for (bool more = sFirstFunct(&fi, ocode); more; more = sNextFunct(&fi)) functs.push_back(fi);
+    instruction_t* begin = nullptr;
+    for (auto* r = static_cast<instruction_t*>(list_first(ocode)); r; r = s_next(r)) {
+        r->index = static_cast<uint32_t>(indexed.at.size());
+        indexed.at.push_back(r);
+        indexed.at.push_back(nullptr);  // room for a label before the next record
+        if (!begin && r->type == FUNCTION_BEGIN) {
+            begin = r;
+        } else if (begin && r->type == FUNCTION_END) {
+            functs.push_back(funct_iter_t{begin, r});
+            begin = nullptr;
+        }
+    }
+    GEN_ASSERT(begin == nullptr, "oc != NULL");
+    indexed.complete = true;
     for (const funct_iter_t& f : functs) s_convert_function(f.bfunct, f.efunct);
-    {
-        const indexed_records_t::scope_t scope(indexed);
-        uint32_t n = 0;
+    if (!indexed.complete) {
+        // A label went where the numbering had no room: numbered again.
+        indexed.at.clear();
         for (auto* r = static_cast<instruction_t*>(list_first(ocode)); r; r = s_next(r)) {
-            r->index = n++;  // sEnumerate
+            r->index = static_cast<uint32_t>(indexed.at.size());
             indexed.at.push_back(r);
         }
-        for (const funct_iter_t& f : functs) sOptimizeFunction(f.bfunct, f.efunct);
+        indexed.complete = true;
     }
+    for (const funct_iter_t& f : functs) sOptimizeFunction(f.bfunct, f.efunct);
     s_finish(ocode);
     cur_list = nullptr;
 }
