@@ -708,25 +708,25 @@ blocklist_t sCalculateBasicBlocks(instruction_t* bfunct, instruction_t* efunct) 
         blocks.push_back(std::move(block));
     }
     GEN_ASSERT(!blocks.empty(), "b != NULL");
-    // The block of each record, by its index from the function's start.  The
-    // leaders are in list order, first bfunct, so each block runs from its
-    // leader up to the next one.
-    std::vector<bblock_t*> of_record(efunct->index - bfunct->index + 1, nullptr);
+    // The leaders are in list order, first bfunct, so each block runs from
+    // its leader up to the next one.
     size_t current = 0;
     for (instruction_t* r : records) {
         if (current + 1 < blocks.size() && r == blocks[current + 1]->bblock) ++current;
-        bblock_t* block = blocks[current].get();
-        of_record[r->index - bfunct->index] = block;
-        if (s_makes_immutable(r, named)) block->isImmutable = true;
+        if (s_makes_immutable(r, named)) blocks[current]->isImmutable = true;
     }
     blocks.front()->isImmutable = true;
     blocks.back()->isImmutable = true;
 
+    // The block of a record of the function: the last to start at or before
+    // it, by index.
     auto block_of = [&](const instruction_t* r) {
-        GEN_ASSERT(r->index >= bfunct->index && r->index - bfunct->index < of_record.size() &&
-                       of_record[r->index - bfunct->index] != nullptr,
-                   "b != NULL");
-        return of_record[r->index - bfunct->index];
+        GEN_ASSERT(r->index >= bfunct->index && r->index <= efunct->index, "b != NULL");
+        const auto after = std::upper_bound(blocks.begin(), blocks.end(), r->index,
+                                            [](uint32_t i, const std::unique_ptr<bblock_t>& b) { return i < b->bblock->index; });
+        bblock_t* b = std::prev(after)->get();
+        GEN_ASSERT(r->index <= b->eblock->index, "b != NULL");
+        return b;
     };
     for (size_t i = 0; i < blocks.size(); ++i) {
         bblock_t* b = blocks[i].get();
