@@ -319,7 +319,8 @@ void s_convert_function(instruction_t* bfunct, instruction_t* efunct) {
         if (r == bfunct || is_end) return;
         if (r->type == LABEL && r->data.label) labels.insert(r->data.label, r);
         if (r->type != INSTRUCTION) return;
-        if (r->offset >= at_offset.size()) at_offset.resize(size_t{r->offset} + 1, nullptr);
+        if (r->offset == at_offset.size()) at_offset.push_back(nullptr);  // the usual next offset
+        else if (r->offset > at_offset.size()) at_offset.resize(size_t{r->offset} + 1, nullptr);
         if (!at_offset[r->offset]) at_offset[r->offset] = r;
         end_offset = std::max(end_offset, r->offset + 1);
         const inst_type_t op = r->data.ins.opcode;

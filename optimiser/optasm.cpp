@@ -225,6 +225,7 @@ struct code_t {
     std::vector<char> label_before;         // by offset, up to n: a LABEL record comes just before
     std::vector<uint8_t> props;             // _props_of each, by offset
     ptr_map_t<const symbol_t, int> labels;  // label symbol -> its record's offset
+    size_t marks = 0;                       // instructions marked for deletion (redundant_flag)
     bool valid = false;                     // describes the list as it is
 };
 
@@ -241,6 +242,7 @@ void _refresh_props(code_t& c) {
 }
 
 void _collect(code_t& c, list_t* ilist) {
+    c.marks = 0;
     c.records.clear();
     c.ins.clear();
     c.props.clear();
@@ -254,6 +256,7 @@ void _collect(code_t& c, list_t* ilist) {
             GEN_ASSERT(r->offset == c.ins.size(), "ins->offset == i");
             c.ins.push_back(r);
             c.props.push_back(_props_of(r));
+            if (r->redundant_flag) ++c.marks;
             c.label_before.push_back(label);
             label = 0;
         } else if (r->type == LABEL) {
@@ -282,6 +285,15 @@ void _release_code() {
 }
 
 int _count(const code_t& c) { return static_cast<int>(c.ins.size()); }
+
+// Marks an instruction of the code for deletion.  Only this file marks, so
+// the count tells the deletion pass whether there is anything to do without
+// looking at every instruction.
+void _mark(code_t& c, instruction_t* r) {
+    if (r->redundant_flag) return;
+    r->redundant_flag = 1;
+    ++c.marks;
+}
 
 // Words from instruction i to where control may go; 0 when there is no known
 // target.
@@ -405,13 +417,8 @@ void update_goto_offsets(const code_t& c, const std::vector<uint32_t>& newpos) {
 void update_instruction_list(list_t* list) {
     code_t& c = _code(list);
     const int n = _count(c);
-    bool marked = false;
-    for (const instruction_t* r : c.ins)
-        if (r->redundant_flag) {
-            marked = true;
-            break;
-        }
-    if (!marked) return;
+    if (c.marks == 0) return;
+    c.marks = 0;  // every mark is acted on or taken back below
     const std::vector<char> fixed = _fixed_spans(c);
     std::vector<uint32_t> newpos(static_cast<size_t>(n) + 1);
     uint32_t kept = 0;
@@ -527,7 +534,7 @@ void optimize_branches(list_t* ilist) {
             // before the test reaches it too.
             if (targeted[static_cast<size_t>(i + 1)]) continue;
             in.opcode = in.opcode == BTFSC ? BTFSS : BTFSC;
-            g->redundant_flag = 1;
+            _mark(c, g);
             ++i;
         }
     }
@@ -563,7 +570,7 @@ void _find_blocks(const code_t& c, std::vector<char>& leader, std::vector<std::p
 // Marks the instructions of every block other than the first that no block
 // has an edge to.  A block reached only from dead blocks keeps its code this
 // round, so a chain of dead blocks loses one block per round.
-int remove_unreachable_code(const code_t& c) {
+int remove_unreachable_code(code_t& c) {
     const int n = _count(c);
     std::vector<char> leader;
     std::vector<std::pair<int, int>> edges;
@@ -580,7 +587,7 @@ int remove_unreachable_code(const code_t& c) {
     for (int i = 0; i < n; ++i) {
         const int b = blockof[static_cast<size_t>(i)];
         if (b == 0 || preds[static_cast<size_t>(b)] != 0) continue;
-        c.ins[static_cast<size_t>(i)]->redundant_flag = 1;
+        _mark(c, c.ins[static_cast<size_t>(i)]);
         ++marked;
     }
     return marked;
@@ -786,7 +793,7 @@ bool process_instruction(const instruction_t* r) {
 // at each block and is emptied again at every label, since anything may jump
 // to a label.  An instruction directly after a skip is never deleted: the
 // skip would then pass over the next one.
-void optimize_bank_loads(const code_t& c) {
+void optimize_bank_loads(code_t& c) {
     std::vector<char> leader;
     std::vector<std::pair<int, int>> edges;
     _find_blocks(c, leader, edges);
@@ -796,7 +803,7 @@ void optimize_bank_loads(const code_t& c) {
         instruction_t* r = c.ins[i];
         const bool redundant = process_instruction(r);
         const bool after_skip = i > 0 && _is_skip(c.ins[i - 1]->data.ins.opcode);
-        if (redundant && !after_skip) r->redundant_flag = 1;
+        if (redundant && !after_skip) _mark(c, r);
     }
 }
 
