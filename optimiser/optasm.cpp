@@ -204,6 +204,7 @@ enum : uint8_t {
     kReadsPCL = 2,      // optReadsPCL
     kBranch = 4,        // may transfer control: a computed jump, skip, call, return or GOTO
     kConditional = 8,   // may also go on to the next instruction: a skip or a call
+    kCall = 16,         // CALL
 };
 
 uint8_t _props_of(const instruction_t* r) {
@@ -215,6 +216,7 @@ uint8_t _props_of(const instruction_t* r) {
     const bool conditional = _is_skip(op) || op == CALL || op == LCALL;
     if (computed || conditional || op == RETFIE || op == RETURN || op == RETLW || op == GOTO) p |= kBranch;
     if (!computed && conditional) p |= kConditional;
+    if (op == CALL) p |= kCall;
     return p;
 }
 
@@ -831,9 +833,11 @@ symbol_t* _label_before(instruction_t* target) {
 void _label_call_targets(symbol_t* fsym, list_t* list) {
     const code_t& c = _code(list);
     const int n = _count(c);
-    for (instruction_t* r : c.ins) {
+    for (int i = 0; i < n; ++i) {
+        if (!(c.props[static_cast<size_t>(i)] & kCall)) continue;
+        instruction_t* r = c.ins[static_cast<size_t>(i)];
         operand_t& o = r->data.ins.operand[0];
-        if (r->data.ins.opcode != CALL || o.type != VARIABLE_OPERAND || o.data.variable.symbol != fsym) continue;
+        if (o.type != VARIABLE_OPERAND || o.data.variable.symbol != fsym) continue;
         const int k = o.data.variable.offset;
         if (k < 0 || k >= n) continue;
         symbol_t* label = _label_before(c.ins[static_cast<size_t>(k)]);
