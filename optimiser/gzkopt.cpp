@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "driver/cerror.h"
 #include "frontend/function.h"
 #include "frontend/ilayer.h"
 #include "instruction-set/instset.h"
 #include "optimiser/optasm.h"
+#include "optimiser/ptrmap.h"
 
 namespace {
 
@@ -57,10 +57,13 @@ bool s_is_bank_selection(const instruction_t* r) {
     return s_is_op(r, MOVLB) || s_is_op(r, MOVLR) || s_is_op(r, BANKSEL);
 }
 
-bool s_is_register(const operand_t& o, int32_t address, const char* name) {
+// A register named by its three-letter name: compared in line, as the
+// question comes for nearly every operand.
+bool s_is_register(const operand_t& o, int32_t address, const char (&name)[4]) {
     if (o.type == LITERAL_OPERAND) return o.data.literal == address;
-    return o.type == VARIABLE_OPERAND && o.data.variable.symbol &&
-           strcmp(o.data.variable.symbol->name, name) == 0;
+    if (o.type != VARIABLE_OPERAND || !o.data.variable.symbol) return false;
+    const char* n = o.data.variable.symbol->name;
+    return n[0] == name[0] && n[1] == name[1] && n[2] == name[2] && n[3] == '\0';
 }
 
 bool is_operand_BSR(const operand_t& o) { return s_is_register(o, 0x0F, "BSR"); }
@@ -165,9 +168,59 @@ void s_free_contents(instruction_t* r) {
     }
 }
 
+// While gzkOptimize works, every record of the list by its index, null
+// once removed: the passes read ranges of records from here instead of
+// following the list from record to record.  The list is numbered with even
+// indices in one walk; a label the conversion adds before a record takes the
+// odd index just below it (s_label_before), so the numbering stays in list
+// order.  Afterwards records are only removed, all through
+// sRemoveInstruction.
+struct indexed_records_t {
+    bool on = false;
+    bool complete = false;  // every record of the list is here, in order
+    std::vector<instruction_t*> at;
+
+    // Whether the records from `from` to `to` can be read from here.
+    bool covers(const instruction_t* from, const instruction_t* to) const {
+        return on && complete && from->index <= to->index && to->index < at.size() && at[from->index] == from &&
+               at[to->index] == to;
+    }
+
+    struct scope_t {
+        indexed_records_t& records;
+        explicit scope_t(indexed_records_t& r) : records(r) { records.on = true; }
+        ~scope_t() {
+            records.on = false;
+            records.complete = false;
+            std::vector<instruction_t*>().swap(records.at);
+        }
+        scope_t(const scope_t&) = delete;
+        scope_t& operator=(const scope_t&) = delete;
+    };
+};
+indexed_records_t indexed;
+
 void sRemoveInstruction(instruction_t* r) {
+    if (indexed.on && r->index < indexed.at.size() && indexed.at[r->index] == r) indexed.at[r->index] = nullptr;
     s_free_contents(r);
     list_remove(cur_list, r);
+}
+
+// Calls f(r, r == to) for every record from `from` to `to`, both included,
+// in list order.
+template <typename F>
+void s_each(instruction_t* from, instruction_t* to, F f) {
+    if (indexed.covers(from, to)) {
+        const uint32_t last = to->index;
+        for (uint32_t i = from->index; i <= last; ++i)
+            if (instruction_t* r = indexed.at[i]) f(r, i == last);
+        return;
+    }
+    for (instruction_t* r = from;; r = s_next(r)) {
+        const bool is_to = r == to;
+        f(r, is_to);
+        if (is_to) break;
+    }
 }
 
 // An anonymous label directly before `at`.
@@ -181,6 +234,15 @@ instruction_t* s_label_before(instruction_t* at) {
     r->lineno = at->lineno;
     r->offset = at->offset;
     r->user_assembly_flag = 1;
+    if (indexed.complete) {
+        const uint32_t i = at->index;
+        if (i % 2 == 0 && i > 0 && i < indexed.at.size() && indexed.at[i] == at && !indexed.at[i - 1]) {
+            r->index = i - 1;
+            indexed.at[i - 1] = r;
+        } else {
+            indexed.complete = false;  // numbered again after the conversion
+        }
+    }
     return r;
 }
 
@@ -231,22 +293,18 @@ bool sFirstFunct(funct_iter_t* fi, list_t* ocode) {
 
 bool sNextFunct(funct_iter_t* fi) { return s_find_funct(fi, s_next(fi->efunct)); }
 
-// The label records of a function, by their symbol.
-std::unordered_map<symbol_t*, instruction_t*> s_labels_of(instruction_t* bfunct, instruction_t* efunct) {
-    std::unordered_map<symbol_t*, instruction_t*> labels;
-    for (instruction_t* r = bfunct; r != efunct; r = s_next(r))
-        if (r->type == LABEL && r->data.label) labels.emplace(r->data.label, r);
-    return labels;
-}
+// The label records of a function, by their symbol (the first, should two
+// name one).
+typedef ptr_map_t<const symbol_t, instruction_t*> label_records_t;
 
 // The label record a call within the function goes to, or null when the
 // call leaves the function.
-instruction_t* s_call_target(const instruction_t* r, const std::unordered_map<symbol_t*, instruction_t*>& labels) {
+instruction_t* s_call_target(const instruction_t* r, const label_records_t& labels) {
     if (!s_is_op(r, CALL) && !s_is_op(r, LCALL)) return nullptr;
     const operand_t& o = r->data.ins.operand[0];
     if (o.type != VARIABLE_OPERAND || !o.data.variable.symbol || o.data.variable.offset != 0) return nullptr;
-    auto it = labels.find(o.data.variable.symbol);
-    return it == labels.end() ? nullptr : it->second;
+    instruction_t* const* at = labels.find(o.data.variable.symbol);
+    return at ? *at : nullptr;
 }
 
 void s_convert_function(instruction_t* bfunct, instruction_t* efunct) {
@@ -254,21 +312,23 @@ void s_convert_function(instruction_t* bfunct, instruction_t* efunct) {
     // The instruction at each word offset, before any label is added (the
     // first, should two share one); offsets count from the function's start.
     std::vector<instruction_t*> at_offset;
-    std::unordered_map<symbol_t*, instruction_t*> labels;
+    label_records_t labels;
     uint32_t end_offset = 0;
     std::vector<instruction_t*> jumps;
-    for (instruction_t* r = s_next(bfunct); r != efunct; r = s_next(r)) {
-        if (r->type == LABEL && r->data.label) labels.emplace(r->data.label, r);
-        if (r->type != INSTRUCTION) continue;
-        if (r->offset >= at_offset.size()) at_offset.resize(size_t{r->offset} + 1, nullptr);
+    s_each(bfunct, efunct, [&](instruction_t* r, bool is_end) {
+        if (r == bfunct || is_end) return;
+        if (r->type == LABEL && r->data.label) labels.insert(r->data.label, r);
+        if (r->type != INSTRUCTION) return;
+        if (r->offset == at_offset.size()) at_offset.push_back(nullptr);  // the usual next offset
+        else if (r->offset > at_offset.size()) at_offset.resize(size_t{r->offset} + 1, nullptr);
         if (!at_offset[r->offset]) at_offset[r->offset] = r;
         end_offset = std::max(end_offset, r->offset + 1);
         const inst_type_t op = r->data.ins.opcode;
         if ((op == GOTO || op == CALL || op == LCALL) && r->data.ins.operand[0].type == VARIABLE_OPERAND)
             jumps.push_back(r);
-    }
+    });
     // One label per target, shared by every jump to it.
-    std::unordered_map<instruction_t*, instruction_t*> label_at;
+    ptr_map_t<instruction_t, instruction_t*> label_at;
     for (instruction_t* r : jumps) {
         operand_t& o = r->data.ins.operand[0];
         symbol_t* sym = o.data.variable.symbol;
@@ -278,9 +338,9 @@ void s_convert_function(instruction_t* bfunct, instruction_t* efunct) {
             target = static_cast<int64_t>(r->offset) + o.data.variable.offset;  // not patched: from here
         } else if (sym == fsym) {
             target = o.data.variable.offset;
-        } else if (auto it = labels.find(sym); it != labels.end()) {
-            target = static_cast<int64_t>(it->second->offset) + o.data.variable.offset;
-            if (o.data.variable.offset == 0 && it->second->user_assembly_flag) named = it->second;
+        } else if (instruction_t* const* at = labels.find(sym)) {
+            target = static_cast<int64_t>((*at)->offset) + o.data.variable.offset;
+            if (o.data.variable.offset == 0 && (*at)->user_assembly_flag) named = *at;
         } else {
             continue;  // leaves the function
         }
@@ -293,10 +353,14 @@ void s_convert_function(instruction_t* bfunct, instruction_t* efunct) {
         // A target outside the function stays as it was written: nothing
         // here can say where it lands.
         if (!t) continue;
-        instruction_t*& label = label_at[t];
+        instruction_t* label = nullptr;
+        if (instruction_t* const* made = label_at.find(t)) label = *made;
         // A jump to a label written in an assembly block keeps that label, so
         // the object still names it as the programmer wrote it.
-        if (!label) label = named ? named : s_label_before(t);
+        if (!label) {
+            label = named ? named : s_label_before(t);
+            label_at.set(t, label);
+        }
         free(o.data.variable.label_name);
         o.data.variable.label_name = nullptr;
         if (r->data.ins.opcode == GOTO) {
@@ -329,10 +393,10 @@ void sAddAdjacency(bblock_t* from, bblock_t* to) {
 // it: inline assembly, and labels whose address something else may take
 // (labels of the source or of inline assembly, and labels named by an
 // operand other than a jump's).
-bool s_makes_immutable(const instruction_t* r, const std::unordered_set<const symbol_t*>& named) {
+bool s_makes_immutable(const instruction_t* r, const ptr_map_t<const symbol_t, char>& named) {
     if (s_is_real(r)) return r->user_assembly_flag != 0;
     if (r->type != LABEL || !r->data.label) return false;
-    return !r->data.label->internal_flag || named.count(r->data.label) != 0;
+    return !r->data.label->internal_flag || named.find(r->data.label) != nullptr;
 }
 
 // --- bank knowledge ------------------------------------------------------------
@@ -437,54 +501,115 @@ bankdata_t s_selection(const instruction_t* r, const bankdata_t& cur, bool* redu
 // Bank selections that must stay where they are: the instruction a skip
 // skips (deleting it would make the skip jump over the next one), and any
 // selection within a computed jump's fixed-length span.
-std::unordered_set<const instruction_t*> s_pinned_selections(instruction_t* bfunct, instruction_t* efunct) {
-    std::unordered_set<const instruction_t*> pinned;
+typedef ptr_map_t<const instruction_t, char> pinned_t;
+
+void s_pinned_selections(instruction_t* bfunct, instruction_t* efunct, pinned_t& pinned) {
+    pinned.clear();
     const instruction_t* last_real = nullptr;
     bool in_pcl_span = false;
-    for (instruction_t* r = bfunct; r != efunct; r = s_next(r)) {
-        if (!s_is_real(r)) continue;
+    s_each(bfunct, efunct, [&](instruction_t* r, bool is_end) {
+        if (is_end || !s_is_real(r)) return;
         if (s_is_bank_selection(r) && (in_pcl_span || (last_real && sIsSkipConditional(last_real))))
-            pinned.insert(r);
+            pinned.set(r, 1);
         if (s_writes_PCL(r)) in_pcl_span = false;
         else if (s_names_PCL(r)) in_pcl_span = true;
         last_real = r;
-    }
-    return pinned;
+    });
 }
 
 // Walks one block from `entry`; with `apply`, deletes the selections found
 // redundant.  Returns what is known at the block's end.
-bankdata_t s_walk_block(bblock_t* block, const bankdata_t& entry, bool apply,
-                        const std::unordered_set<const instruction_t*>* pinned) {
-    bankdata_t cur = entry;
-    instruction_t* r = block->bblock;
-    for (;;) {
-        const bool last = r == block->eblock;
-        instruction_t* following = last ? nullptr : s_next(r);
-        if (r->type == INSTRUCTION) {
-            if (s_is_op(r, CALL) || s_is_op(r, LCALL)) {
-                cur = bankdata_t{};
-            } else if (s_is_bank_selection(r)) {
-                bool redundant = false;
-                const bankdata_t tells = s_selection(r, cur, &redundant);
-                if (!redundant) {
-                    cur = tells;
-                } else {
-                    s_add(&cur, tells);
-                    const bool alone = block->bblock == block->eblock;
-                    if (apply && !alone && !r->user_assembly_flag && !pinned->count(r)) {
-                        if (r == block->bblock) block->bblock = following;
-                        if (r == block->eblock) block->eblock = s_prev(r);
-                        sRemoveInstruction(r);
-                    }
-                }
-            } else if (sIsBSRTarget(r)) {
-                cur = bankdata_t{};
+// Whether a record can change what is known of the bank: a call, a bank
+// selection or an instruction that writes BSR.  The walk passes over any
+// other record.
+bool s_touches_bank(const instruction_t* r) {
+    if (r->type != INSTRUCTION) return false;
+    return s_is_op(r, CALL) || s_is_op(r, LCALL) || s_is_bank_selection(r) || sIsBSRTarget(r);
+}
+
+// One record of a block's walk; `last`: r is the block's last record.
+void s_bank_step(bblock_t* block, instruction_t* r, bool last, bankdata_t& cur, bool apply, const pinned_t* pinned) {
+    if (r->type != INSTRUCTION) return;
+    if (s_is_op(r, CALL) || s_is_op(r, LCALL)) {
+        cur = bankdata_t{};
+    } else if (s_is_bank_selection(r)) {
+        bool redundant = false;
+        const bankdata_t tells = s_selection(r, cur, &redundant);
+        if (!redundant) {
+            cur = tells;
+        } else {
+            s_add(&cur, tells);
+            const bool alone = block->bblock == block->eblock;
+            if (apply && !alone && !r->user_assembly_flag && !pinned->find(r)) {
+                if (r == block->bblock) block->bblock = last ? nullptr : s_next(r);
+                if (r == block->eblock) block->eblock = s_prev(r);
+                sRemoveInstruction(r);
             }
         }
-        if (last) break;
-        r = following;
+    } else if (sIsBSRTarget(r)) {
+        cur = bankdata_t{};
     }
+}
+
+bankdata_t s_walk_block(bblock_t* block, const bankdata_t& entry, bool apply, const pinned_t* pinned) {
+    bankdata_t cur = entry;
+    s_each(block->bblock, block->eblock,
+           [&](instruction_t* r, bool last) { s_bank_step(block, r, last, cur, apply, pinned); });
+    return cur;
+}
+
+// The records of each block that s_touches_bank, in order (block i's from
+// first[i] to first[i + 1]), and the pinned selections, from one pass over
+// the indexed records.  False, with nothing taken, when the blocks are not
+// indexed ranges in list order: the walks then follow the list.
+struct bank_records_t {
+    std::vector<instruction_t*> records;
+    std::vector<size_t> first;
+};
+
+bool s_bank_records(const blocklist_t& blocks, bank_records_t& out, pinned_t& pinned) {
+    instruction_t* const from = blocks.front()->bblock;
+    instruction_t* const to = blocks.back()->eblock;
+    if (!indexed.covers(from, to)) return false;
+    bool any = false;
+    uint32_t end = 0;
+    for (const auto& b : blocks) {
+        if (b->removed) continue;
+        if (!indexed.covers(b->bblock, b->eblock) || b->bblock->index < from->index ||
+            b->eblock->index > to->index || (any && b->bblock->index <= end))
+            return false;
+        end = b->eblock->index;
+        any = true;
+    }
+    pinned.clear();
+    out.records.clear();
+    out.first.assign(blocks.size() + 1, 0);
+    const instruction_t* last_real = nullptr;
+    bool in_pcl_span = false;
+    size_t k = 0;  // the first block not yet done
+    for (uint32_t i = from->index; i <= to->index; ++i) {
+        instruction_t* r = indexed.at[i];
+        if (!r) continue;
+        // The block r belongs to, if it is one left in the graph.
+        while (k < blocks.size() && (blocks[k]->removed || blocks[k]->eblock->index < i)) out.first[++k] = out.records.size();
+        if (k < blocks.size() && blocks[k]->bblock->index <= i && s_touches_bank(r)) out.records.push_back(r);
+        // As s_pinned_selections.
+        if (r == to || !s_is_real(r)) continue;
+        if (s_is_bank_selection(r) && (in_pcl_span || (last_real && sIsSkipConditional(last_real))))
+            pinned.set(r, 1);
+        if (s_writes_PCL(r)) in_pcl_span = false;
+        else if (s_names_PCL(r)) in_pcl_span = true;
+        last_real = r;
+    }
+    while (k < blocks.size()) out.first[++k] = out.records.size();
+    return true;
+}
+
+// s_walk_block over the block's records that s_touches_bank.
+bankdata_t s_walk_bank_records(bblock_t* block, instruction_t* const* from, instruction_t* const* to,
+                               const bankdata_t& entry, bool apply, const pinned_t* pinned) {
+    bankdata_t cur = entry;
+    for (instruction_t* const* p = from; p != to; ++p) s_bank_step(block, *p, *p == block->eblock, cur, apply, pinned);
     return cur;
 }
 
@@ -539,53 +664,70 @@ bool sBranchOptimizations(instruction_t* bfunct, instruction_t* efunct) {
 
 blocklist_t sCalculateBasicBlocks(instruction_t* bfunct, instruction_t* efunct) {
     GEN_ASSERT(bfunct != nullptr && efunct != nullptr, "ocode != NULL");
-    const auto labels = s_labels_of(bfunct, efunct);
+    // The records from bfunct to efunct, taken in one walk of the list; the
+    // later passes read them from here.
+    std::vector<instruction_t*> records;
+    label_records_t labels;
+    s_each(bfunct, efunct, [&](instruction_t* r, bool is_end) {
+        records.push_back(r);
+        if (!is_end && r->type == LABEL && r->data.label) labels.insert(r->data.label, r);
+    });
     // Leaders, by their records' index.
     std::vector<instruction_t*> leaders{bfunct};
-    std::unordered_set<const symbol_t*> named;  // symbols named by non-jump operands
-    for (instruction_t* r = bfunct; r != efunct; r = s_next(r)) {
+    // The function's labels named by non-jump operands (only a label of the
+    // function is ever asked about).
+    ptr_map_t<const symbol_t, char> named;
+    for (size_t at = 0; at + 1 < records.size(); ++at) {
+        instruction_t* const r = records[at];
+        instruction_t* const call_target = s_call_target(r, labels);
         if (r->type == BRANCH || sIsSkipConditional(r)) {
             leaders.push_back(sGetBranchTarget(r));
             leaders.push_back(s_next(r));
-        } else if (instruction_t* t = s_call_target(r, labels)) {
-            leaders.push_back(t);
+        } else if (call_target) {
+            leaders.push_back(call_target);
             leaders.push_back(s_next(r));
         } else if (s_is_op(r, GOTO) || sIsReturn(r) || s_writes_PCL(r)) {
             leaders.push_back(s_next(r));
         }
-        if (r->type == INSTRUCTION && !s_is_op(r, GOTO) && !s_call_target(r, labels))
+        if (r->type == INSTRUCTION && !s_is_op(r, GOTO) && !call_target)
             for (const operand_t& o : r->data.ins.operand)
-                if (o.type == VARIABLE_OPERAND && o.data.variable.symbol) named.insert(o.data.variable.symbol);
+                if (o.type == VARIABLE_OPERAND && o.data.variable.symbol && labels.find(o.data.variable.symbol))
+                    named.set(o.data.variable.symbol, 1);
     }
     std::sort(leaders.begin(), leaders.end(),
               [](const instruction_t* a, const instruction_t* b) { return a->index < b->index; });
     leaders.erase(std::unique(leaders.begin(), leaders.end()), leaders.end());
 
     blocklist_t blocks;
-    // The block of each record, by its index from the function's start.
-    std::vector<bblock_t*> of_record(efunct->index - bfunct->index + 1, nullptr);
+    blocks.reserve(leaders.size());
     for (size_t i = 0; i < leaders.size(); ++i) {
         GEN_ASSERT(leaders[i]->index >= bfunct->index && leaders[i]->index <= efunct->index,
                    "oc != efunct || block->next == NULL");
         auto block = std::make_unique<bblock_t>();
         block->bblock = leaders[i];
         block->eblock = i + 1 < leaders.size() ? s_prev(leaders[i + 1]) : efunct;
-        for (instruction_t* r = block->bblock;; r = s_next(r)) {
-            of_record[r->index - bfunct->index] = block.get();
-            if (s_makes_immutable(r, named)) block->isImmutable = true;
-            if (r == block->eblock) break;
-        }
         blocks.push_back(std::move(block));
     }
     GEN_ASSERT(!blocks.empty(), "b != NULL");
+    // The leaders are in list order, first bfunct, so each block runs from
+    // its leader up to the next one.
+    size_t current = 0;
+    for (instruction_t* r : records) {
+        if (current + 1 < blocks.size() && r == blocks[current + 1]->bblock) ++current;
+        if (s_makes_immutable(r, named)) blocks[current]->isImmutable = true;
+    }
     blocks.front()->isImmutable = true;
     blocks.back()->isImmutable = true;
 
+    // The block of a record of the function: the last to start at or before
+    // it, by index.
     auto block_of = [&](const instruction_t* r) {
-        GEN_ASSERT(r->index >= bfunct->index && r->index - bfunct->index < of_record.size() &&
-                       of_record[r->index - bfunct->index] != nullptr,
-                   "b != NULL");
-        return of_record[r->index - bfunct->index];
+        GEN_ASSERT(r->index >= bfunct->index && r->index <= efunct->index, "b != NULL");
+        const auto after = std::upper_bound(blocks.begin(), blocks.end(), r->index,
+                                            [](uint32_t i, const std::unique_ptr<bblock_t>& b) { return i < b->bblock->index; });
+        bblock_t* b = std::prev(after)->get();
+        GEN_ASSERT(r->index <= b->eblock->index, "b != NULL");
+        return b;
     };
     for (size_t i = 0; i < blocks.size(); ++i) {
         bblock_t* b = blocks[i].get();
@@ -648,14 +790,29 @@ bool sUnreachableCodeRemoval(blocklist_t& blocks) {
 void sOptimizeBankSelection(blocklist_t& blocks) {
     if (blocks.empty()) return;
     std::vector<bool> reached(blocks.size(), false);
-    std::unordered_map<const bblock_t*, size_t> number;
+    ptr_map_t<const bblock_t, size_t> number;
+    number.clear(blocks.size());
     for (size_t i = 0; i < blocks.size(); ++i) {
         bblock_t* b = blocks[i].get();
         b->entryBank = bankdata_t{};
         b->exitBank = bankdata_t{};
         b->isBankOptimized = 0;
-        number[b] = i;
+        number.set(b, i);
     }
+    pinned_t pinned;
+    bank_records_t touching;
+    const bool summarised = s_bank_records(blocks, touching, pinned);
+    auto walk = [&](size_t i, const bankdata_t& entry, bool apply) {
+        bblock_t* b = blocks[i].get();
+        if (!summarised) return s_walk_block(b, entry, apply, &pinned);
+        instruction_t* const* base = touching.records.data();
+        return s_walk_bank_records(b, base + touching.first[i], base + touching.first[i + 1], entry, apply, &pinned);
+    };
+    auto number_of = [&](const bblock_t* p) {
+        const size_t* at = number.find(p);
+        GEN_ASSERT(at != nullptr, "pred != NULL");
+        return *at;
+    };
     // What is known on entry to each block: what every path into it agrees
     // on.  Paths not yet walked are left out, so knowledge only shrinks
     // while the walk goes round loops; the function's entry knows nothing.
@@ -671,7 +828,7 @@ void sOptimizeBankSelection(blocklist_t& blocks) {
             if (i != 0) {
                 bool any = false;
                 for (const bblock_t* p : b->pred) {
-                    if (!reached[number.at(p)]) continue;
+                    if (!reached[number_of(p)]) continue;
                     entry = any ? s_meet(entry, p->exitBank) : p->exitBank;
                     any = true;
                 }
@@ -679,7 +836,7 @@ void sOptimizeBankSelection(blocklist_t& blocks) {
             }
             if (reached[i] && b->isBankOptimized && s_same_bank(entry, b->entryBank)) continue;
             b->entryBank = entry;
-            b->exitBank = s_walk_block(b, entry, false, nullptr);
+            b->exitBank = walk(i, entry, false);
             b->isBankOptimized = 1;
             reached[i] = true;
             changed = true;
@@ -687,46 +844,66 @@ void sOptimizeBankSelection(blocklist_t& blocks) {
     }
     // The selections found redundant go.  A block no path reaches starts
     // with nothing known.
-    const auto pinned = s_pinned_selections(blocks.front()->bblock, blocks.back()->eblock);
+    if (!summarised) s_pinned_selections(blocks.front()->bblock, blocks.back()->eblock, pinned);
     for (size_t i = 0; i < blocks.size(); ++i) {
         bblock_t* b = blocks[i].get();
         if (b->removed) continue;
-        s_walk_block(b, reached[i] ? b->entryBank : bankdata_t{}, true, &pinned);
-    }
-}
-
-void sResolveBranches(list_t* list) {
-    cur_list = list;
-    for (auto* r = static_cast<instruction_t*>(list_first(list)); r; r = s_next(r)) {
-        if (r->type != BRANCH) continue;
-        instruction_t* label = r->data.branch.label;
-        GEN_ASSERT(label && label->type == LABEL, "ins->type==LABEL");
-        symbol_t* sym = s_name_label(label);
-        char* comment = nullptr;
-        if (auto it = branch_comments.find(r); it != branch_comments.end()) {
-            comment = it->second;
-            branch_comments.erase(it);
-        }
-        r->type = INSTRUCTION;
-        memset(&r->data.ins, 0, sizeof r->data.ins);
-        r->data.ins.opcode = GOTO;
-        r->data.ins.comment = comment;
-        set_variable_operand(r, 0, sym, 0, RELOCT_GOTO);
+        walk(i, reached[i] ? b->entryBank : bankdata_t{}, true);
     }
 }
 
 namespace {
 
-// Word offsets again from 0 in each function, now that code has gone; a
-// label takes the offset of the instruction it stands before.
-void s_renumber(list_t* list) {
+// A BRANCH becomes a GOTO to its label, named now if it has no name yet.
+void s_resolve_branch(instruction_t* r) {
+    instruction_t* label = r->data.branch.label;
+    GEN_ASSERT(label && label->type == LABEL, "ins->type==LABEL");
+    symbol_t* sym = s_name_label(label);
+    char* comment = nullptr;
+    if (auto it = branch_comments.find(r); it != branch_comments.end()) {
+        comment = it->second;
+        branch_comments.erase(it);
+    }
+    r->type = INSTRUCTION;
+    memset(&r->data.ins, 0, sizeof r->data.ins);
+    r->data.ins.opcode = GOTO;
+    r->data.ins.comment = comment;
+    set_variable_operand(r, 0, sym, 0, RELOCT_GOTO);
+}
+
+}  // namespace
+
+void sResolveBranches(list_t* list) {
+    cur_list = list;
+    for (auto* r = static_cast<instruction_t*>(list_first(list)); r; r = s_next(r))
+        if (r->type == BRANCH) s_resolve_branch(r);
+}
+
+namespace {
+
+// The last walk: every record numbered in list order (sEnumerate), every
+// BRANCH made a GOTO (sResolveBranches), and word offsets again from 0 in
+// each function, now that code has gone; a label takes the offset of the
+// instruction it stands before.  A label named by a BRANCH after it has its
+// symbol's offset from its record's new offset; one named before it gets
+// the new offset when the walk reaches it.
+void s_finish(list_t* list) {
+    uint32_t index = 0;
     uint32_t offset = 0;
-    for (auto* r = static_cast<instruction_t*>(list_first(list)); r; r = s_next(r)) {
+    auto finish = [&](instruction_t* r) {
+        r->index = index++;
+        if (r->type == BRANCH) s_resolve_branch(r);
         if (r->type == FUNCTION_BEGIN) offset = 0;
         r->offset = offset;
         if (r->type == LABEL && r->data.label) r->data.label->offset = static_cast<int>(offset);
         if (r->type == INSTRUCTION) ++offset;
+    };
+    if (indexed.complete) {
+        for (instruction_t* r : indexed.at)
+            if (r) finish(r);
+        return;
     }
+    for (auto* r = static_cast<instruction_t*>(list_first(list)); r; r = s_next(r)) finish(r);
 }
 
 template <typename Step>
@@ -755,12 +932,38 @@ void gzkOptimize(list_t* ocode) {
     cur_list = ocode;
     for (auto& kv : branch_comments) free(kv.second);
     branch_comments.clear();
-    sConvertLiteralBranches(ocode);
-    sEnumerate(ocode);
-    funct_iter_t fi{};
-    for (bool more = sFirstFunct(&fi, ocode); more; more = sNextFunct(&fi)) sOptimizeFunction(fi.bfunct, fi.efunct);
-    sEnumerate(ocode);
-    sResolveBranches(ocode);
-    s_renumber(ocode);
+    const indexed_records_t::scope_t scope(indexed);
+    // The one walk of the list: the records numbered and indexed, and the
+    // functions found (each from a FUNCTION_BEGIN to the next FUNCTION_END,
+    // as sFirstFunct and sNextFunct find them).  The conversion adds records
+    // only within the functions and the optimisations only remove records
+    // within them, never their ends.
+    std::vector<funct_iter_t> functs;
+    instruction_t* begin = nullptr;
+    for (auto* r = static_cast<instruction_t*>(list_first(ocode)); r; r = s_next(r)) {
+        r->index = static_cast<uint32_t>(indexed.at.size());
+        indexed.at.push_back(r);
+        indexed.at.push_back(nullptr);  // room for a label before the next record
+        if (!begin && r->type == FUNCTION_BEGIN) {
+            begin = r;
+        } else if (begin && r->type == FUNCTION_END) {
+            functs.push_back(funct_iter_t{begin, r});
+            begin = nullptr;
+        }
+    }
+    GEN_ASSERT(begin == nullptr, "oc != NULL");
+    indexed.complete = true;
+    for (const funct_iter_t& f : functs) s_convert_function(f.bfunct, f.efunct);
+    if (!indexed.complete) {
+        // A label went where the numbering had no room: numbered again.
+        indexed.at.clear();
+        for (auto* r = static_cast<instruction_t*>(list_first(ocode)); r; r = s_next(r)) {
+            r->index = static_cast<uint32_t>(indexed.at.size());
+            indexed.at.push_back(r);
+        }
+        indexed.complete = true;
+    }
+    for (const funct_iter_t& f : functs) sOptimizeFunction(f.bfunct, f.efunct);
+    s_finish(ocode);
     cur_list = nullptr;
 }

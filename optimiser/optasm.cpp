@@ -14,6 +14,7 @@
 #include "frontend/ilayer.h"
 #include "frontend/types.h"
 #include "instruction-set/instset.h"
+#include "optimiser/ptrmap.h"
 
 int do_branch_optimizations_flag = 0;
 int remove_unreachable_code_flag = 0;
@@ -65,6 +66,43 @@ int _bit(const operand_t& o) {
 
 bool _is_instruction(const instruction_t* r) { return r && r->type == INSTRUCTION; }
 
+// The predefined register a symbol is (genRegisterAddress), remembered while
+// one function is optimised: the same few symbols come up at nearly every
+// instruction.  Nothing makes or frees a symbol while the memory is on, so a
+// pointer cannot come to stand for another symbol.
+struct address_memo_t {
+    static constexpr size_t kSize = 64;
+    bool on = false;
+    std::array<const symbol_t*, kSize> key{};
+    std::array<int, kSize> address{};
+
+    void start() {
+        key.fill(nullptr);
+        on = true;
+    }
+    void stop() { on = false; }
+
+    // On for a scope, and off again however the scope is left.
+    struct scope_t {
+        address_memo_t& memo;
+        explicit scope_t(address_memo_t& m) : memo(m) { memo.start(); }
+        ~scope_t() { memo.stop(); }
+        scope_t(const scope_t&) = delete;
+        scope_t& operator=(const scope_t&) = delete;
+    };
+
+    int lookup(const symbol_t* sym) {
+        if (!on || !sym) return genRegisterAddress(sym);
+        const size_t h = static_cast<size_t>((reinterpret_cast<uintptr_t>(sym) >> 3) * 0x9E3779B97F4A7C15ull >> 58);
+        if (key[h] != sym) {
+            key[h] = sym;
+            address[h] = genRegisterAddress(sym);
+        }
+        return address[h];
+    }
+};
+address_memo_t address_memo;
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -77,7 +115,7 @@ int optRegisterAddress(const operand_t* o, bool p_field) {
         return a < 0x20 ? a : -1;
     }
     if (o->type != VARIABLE_OPERAND) return -1;
-    const int base = genRegisterAddress(o->data.variable.symbol);
+    const int base = address_memo.lookup(o->data.variable.symbol);
     if (base < 0) return -1;
     const int a = base + o->data.variable.offset;
     return a >= 0 && a < 0x20 ? a : -1;
@@ -155,54 +193,117 @@ namespace {
 // ---------------------------------------------------------------------------
 // The function's instructions by position.
 
-symbol_t* current_fsym = nullptr;  // the function being optimised
 // Jumps already reported as naming a label that is not in the list.
 std::unordered_set<const instruction_t*> unresolved_reported;
 
-struct code_t {
-    symbol_t* fsym = nullptr;
-    std::vector<instruction_t*> ins;                   // INSTRUCTION records by offset
-    std::unordered_map<const symbol_t*, int> labels;   // label symbol -> its record's offset
+// What the control flow at an instruction depends on, worked out once per
+// collection rather than at every question: each answer looks its operand's
+// symbol up among the predefined registers.
+enum : uint8_t {
+    kComputedJump = 1,  // is_computed_jump
+    kReadsPCL = 2,      // optReadsPCL
+    kBranch = 4,        // may transfer control: a computed jump, skip, call, return or GOTO
+    kConditional = 8,   // may also go on to the next instruction: a skip or a call
+    kCall = 16,         // CALL
 };
 
-code_t _collect(symbol_t* fsym, list_t* ilist) {
-    code_t c;
-    c.fsym = fsym;
+uint8_t _props_of(const instruction_t* r) {
+    if (!_is_instruction(r)) return 0;
+    const bool computed = is_computed_jump(r);
+    uint8_t p = computed ? kComputedJump : 0;
+    if (optReadsPCL(r)) p |= kReadsPCL;
+    const inst_type_t op = r->data.ins.opcode;
+    const bool conditional = _is_skip(op) || op == CALL || op == LCALL;
+    if (computed || conditional || op == RETFIE || op == RETURN || op == RETLW || op == GOTO) p |= kBranch;
+    if (!computed && conditional) p |= kConditional;
+    if (op == CALL) p |= kCall;
+    return p;
+}
+
+struct code_t {
+    symbol_t* fsym = nullptr;
+    std::vector<instruction_t*> records;    // every record, in list order
+    std::vector<instruction_t*> ins;        // INSTRUCTION records by offset
+    std::vector<char> label_before;         // by offset, up to n: a LABEL record comes just before
+    std::vector<uint8_t> props;             // _props_of each, by offset
+    ptr_map_t<const symbol_t, int> labels;  // label symbol -> its record's offset
+    size_t marks = 0;                       // instructions marked for deletion (redundant_flag)
+    bool valid = false;                     // describes the list as it is
+};
+
+// The function being optimised, by position.  It is collected from the list
+// once and stays valid while the list keeps its records and offsets: a pass
+// that only marks records leaves it so, one that rewrites instructions
+// refreshes the properties, and the deletion pass renumbers it as it
+// renumbers the list.
+code_t code;
+
+void _refresh_props(code_t& c) {
+    c.props.resize(c.ins.size());
+    for (size_t i = 0; i < c.ins.size(); ++i) c.props[i] = _props_of(c.ins[i]);
+}
+
+void _collect(code_t& c, list_t* ilist) {
+    c.marks = 0;
+    c.records.clear();
+    c.ins.clear();
+    c.props.clear();
+    c.label_before.clear();
+    c.labels.clear();
+    char label = 0;
     for (auto* r = static_cast<instruction_t*>(list_first(ilist)); r;
          r = static_cast<instruction_t*>(list_next(r))) {
+        c.records.push_back(r);
         if (r->type == INSTRUCTION) {
             GEN_ASSERT(r->offset == c.ins.size(), "ins->offset == i");
             c.ins.push_back(r);
-        } else if (r->type == LABEL && r->data.label) {
-            c.labels[r->data.label] = static_cast<int>(r->offset);
+            c.props.push_back(_props_of(r));
+            if (r->redundant_flag) ++c.marks;
+            c.label_before.push_back(label);
+            label = 0;
+        } else if (r->type == LABEL) {
+            label = 1;
+            if (r->data.label) c.labels.set(r->data.label, static_cast<int>(r->offset));
         }
     }
-    return c;
+    c.label_before.push_back(label);
+    c.valid = true;
+}
+
+// The current function's code, collected again only after the list changed.
+code_t& _code(list_t* ilist) {
+    if (!code.valid) _collect(code, ilist);
+    return code;
+}
+
+void _release_code() {
+    std::vector<instruction_t*>().swap(code.records);
+    std::vector<instruction_t*>().swap(code.ins);
+    std::vector<char>().swap(code.label_before);
+    std::vector<uint8_t>().swap(code.props);
+    code.labels.release();
+    code.valid = false;
+    code.fsym = nullptr;
 }
 
 int _count(const code_t& c) { return static_cast<int>(c.ins.size()); }
 
-bool is_instruction_branch(const instruction_t* r) {
-    if (!_is_instruction(r)) return false;
-    if (is_computed_jump(r)) return true;
-    const inst_type_t op = r->data.ins.opcode;
-    return _is_skip(op) || op == LCALL || op == RETFIE || op == RETURN || op == RETLW ||
-           op == GOTO || op == CALL;
-}
-
-// Control may also go on to the next instruction.
-bool is_conditional_branch(const instruction_t* r) {
-    if (!_is_instruction(r) || is_computed_jump(r)) return false;
-    const inst_type_t op = r->data.ins.opcode;
-    return _is_skip(op) || op == CALL || op == LCALL;
+// Marks an instruction of the code for deletion.  Only this file marks, so
+// the count tells the deletion pass whether there is anything to do without
+// looking at every instruction.
+void _mark(code_t& c, instruction_t* r) {
+    if (r->redundant_flag) return;
+    r->redundant_flag = 1;
+    ++c.marks;
 }
 
 // Words from instruction i to where control may go; 0 when there is no known
 // target.
 int get_branch_offset(const code_t& c, int i) {
-    const instruction_t* r = c.ins[i];
-    GEN_ASSERT(is_instruction_branch(r), "is_instruction_branch(ins)");
-    if (is_computed_jump(r)) return 0;
+    const instruction_t* r = c.ins[static_cast<size_t>(i)];
+    const uint8_t props = c.props[static_cast<size_t>(i)];
+    GEN_ASSERT((props & kBranch) != 0, "is_instruction_branch(ins)");
+    if (props & kComputedJump) return 0;
     const inst_type_t op = r->data.ins.opcode;
     if (_is_skip(op)) return 2;
     if (op == LCALL) return 1;
@@ -213,8 +314,7 @@ int get_branch_offset(const code_t& c, int i) {
     const symbol_t* sym = o.data.variable.symbol;
     if (!sym) return o.data.variable.offset;  // relative, not yet patched
     if (sym == c.fsym) return o.data.variable.offset - i;
-    auto it = c.labels.find(sym);
-    if (it != c.labels.end()) return it->second + o.data.variable.offset - i;
+    if (const int* at = c.labels.find(sym)) return *at + o.data.variable.offset - i;
     if (is_symbol_function(sym)) return none;
     if (unresolved_reported.insert(r).second) post_error(999, "unable to resolve label");
     return none;
@@ -235,16 +335,16 @@ void _table_entries(const code_t& c, int i, std::vector<int>& out) {
 // conditional branch, the entries of a computed jump.
 void _successors(const code_t& c, int i, std::vector<int>& out) {
     out.clear();
-    const instruction_t* r = c.ins[i];
-    if (!is_instruction_branch(r)) return;
-    if (is_computed_jump(r)) {
+    const uint8_t props = c.props[static_cast<size_t>(i)];
+    if (!(props & kBranch)) return;
+    if (props & kComputedJump) {
         _table_entries(c, i, out);
         return;
     }
     const int n = _count(c);
     const int d = get_branch_offset(c, i);
     if (d != 0 && i + d >= 0 && i + d < n) out.push_back(i + d);
-    if (is_conditional_branch(r) && i + 1 < n) out.push_back(i + 1);
+    if ((props & kConditional) && i + 1 < n) out.push_back(i + 1);
 }
 
 // Nothing may be deleted from a span counted in words: from an instruction
@@ -253,10 +353,11 @@ std::vector<char> _fixed_spans(const code_t& c) {
     const int n = _count(c);
     std::vector<char> fixed(static_cast<size_t>(n), 0);
     std::vector<int> entries;
+    auto jump = [&](int i) { return (c.props[static_cast<size_t>(i)] & kComputedJump) != 0; };
     for (int i = 0; i < n; ++i) {
-        if (!optReadsPCL(c.ins[i]) && !is_computed_jump(c.ins[i])) continue;
+        if (!(c.props[static_cast<size_t>(i)] & kReadsPCL) && !jump(i)) continue;
         int j = i;
-        while (j < n && !is_computed_jump(c.ins[j])) fixed[static_cast<size_t>(j++)] = 1;
+        while (j < n && !jump(j)) fixed[static_cast<size_t>(j++)] = 1;
         if (j == n) break;  // no jump follows: everything after the read stays
         fixed[static_cast<size_t>(j)] = 1;
         entries.clear();
@@ -295,7 +396,7 @@ void update_goto_offsets(const code_t& c, const std::vector<uint32_t>& newpos) {
     const int n = _count(c);
     auto pos = [&](int o) { return static_cast<int32_t>(newpos[static_cast<size_t>(o)]); };
     for (int i = 0; i < n; ++i) {
-        instruction_t* r = c.ins[i];
+        instruction_t* r = c.ins[static_cast<size_t>(i)];
         for (operand_t& o : r->data.ins.operand) {
             if (o.type != VARIABLE_OPERAND) continue;
             auto& v = o.data.variable;
@@ -304,10 +405,10 @@ void update_goto_offsets(const code_t& c, const std::vector<uint32_t>& newpos) {
                 if (t >= 0 && t <= n) v.offset = pos(t) - pos(i);
             } else if (v.symbol == c.fsym) {
                 if (v.offset >= 0 && v.offset <= n) v.offset = pos(v.offset);
-            } else if (auto it = c.labels.find(v.symbol); it != c.labels.end()) {
-                GEN_ASSERT(it->second >= 0, "s >= 0");
-                const int t = it->second + v.offset;
-                if (t >= 0 && t <= n) v.offset = pos(t) - pos(it->second);
+            } else if (const int* at = c.labels.find(v.symbol)) {
+                GEN_ASSERT(*at >= 0, "s >= 0");
+                const int t = *at + v.offset;
+                if (t >= 0 && t <= n) v.offset = pos(t) - pos(*at);
             }
         }
     }
@@ -316,8 +417,10 @@ void update_goto_offsets(const code_t& c, const std::vector<uint32_t>& newpos) {
 // Deletes the marked instructions (never one of inline assembly, nor one in
 // a fixed-length span) and renumbers the rest, in one walk.
 void update_instruction_list(list_t* list) {
-    code_t c = _collect(current_fsym, list);
+    code_t& c = _code(list);
     const int n = _count(c);
+    if (c.marks == 0) return;
+    c.marks = 0;  // every mark is acted on or taken back below
     const std::vector<char> fixed = _fixed_spans(c);
     std::vector<uint32_t> newpos(static_cast<size_t>(n) + 1);
     uint32_t kept = 0;
@@ -331,27 +434,50 @@ void update_instruction_list(list_t* list) {
     if (kept == static_cast<uint32_t>(n)) return;
 
     update_goto_offsets(c, newpos);
-    for (auto* r = static_cast<instruction_t*>(list_first(list)); r;) {
-        auto* next = static_cast<instruction_t*>(list_next(r));
+    // One walk over the records in list order: the marked instructions go,
+    // the rest are renumbered, and the code by position follows (the kept
+    // instructions close up; the labels are taken again at their new
+    // offsets).  An instruction's old offset is its old position.
+    c.labels.clear(c.labels.size());
+    size_t kept_records = 0;
+    char label = 0;
+    for (instruction_t* r : c.records) {
         if (r->type == INSTRUCTION && r->redundant_flag) {
             free(r->data.ins.comment);
             for (operand_t& o : r->data.ins.operand) _free_operand(o);
             list_remove(list, r);
-        } else {
-            const uint32_t old = r->offset < static_cast<uint32_t>(n) ? r->offset : static_cast<uint32_t>(n);
-            r->offset = newpos[old];
-            if (r->type == LABEL && r->data.label) r->data.label->offset = static_cast<int>(r->offset);
+            continue;
         }
-        r = next;
+        const uint32_t old = r->offset < static_cast<uint32_t>(n) ? r->offset : static_cast<uint32_t>(n);
+        r->offset = newpos[old];
+        if (r->type == INSTRUCTION) {
+            c.ins[r->offset] = r;
+            c.props[r->offset] = c.props[old];
+            c.label_before[r->offset] = label;
+            label = 0;
+        } else if (r->type == LABEL) {
+            label = 1;
+            if (r->data.label) {
+                r->data.label->offset = static_cast<int>(r->offset);
+                c.labels.set(r->data.label, static_cast<int>(r->offset));
+            }
+        }
+        c.records[kept_records++] = r;
     }
+    c.records.resize(kept_records);
+    c.ins.resize(kept);
+    c.props.resize(kept);
+    c.label_before[kept] = label;
+    c.label_before.resize(size_t{kept} + 1);
 }
 
 // ---------------------------------------------------------------------------
 // Branches.
 
-void optimize_branches(symbol_t* fsym, list_t* ilist) {
-    code_t c = _collect(fsym, ilist);
+void optimize_branches(list_t* ilist) {
+    code_t& c = _code(ilist);
     const int n = _count(c);
+    const symbol_t* fsym = c.fsym;
     // Places something may jump to other than by going on from the
     // instruction before: a deleted jump there would send that control
     // elsewhere.  Labels count, since anything may jump to a label.
@@ -366,22 +492,25 @@ void optimize_branches(symbol_t* fsym, list_t* ilist) {
     };
     for (int i = 0; i < n; ++i) {
         const instruction_t* r = c.ins[static_cast<size_t>(i)];
-        if (is_computed_jump(r)) {
+        const uint8_t props = c.props[static_cast<size_t>(i)];
+        if (props & kComputedJump) {
             entries.clear();
             _table_entries(c, i, entries);
             for (int t : entries) {
                 mark(t);
                 entry[static_cast<size_t>(t)] = 1;
             }
-        } else if (is_instruction_branch(r)) {
+        } else if (props & kBranch) {
             const int d = get_branch_offset(c, i);
             if (d != 0) mark(i + d);
         }
         for (const operand_t& o : r->data.ins.operand)
             if (o.type == VARIABLE_OPERAND && o.data.variable.symbol == fsym) mark(o.data.variable.offset);
     }
-    for (const auto& l : c.labels) mark(l.second);
+    c.labels.for_each([&](const symbol_t*, int at) { mark(at); });
 
+    // An instruction is rewritten only when the walk reaches it, so the
+    // properties taken at the collection hold for each one until then.
     for (int i = 0; i < n; ++i) {
         instruction_t* r = c.ins[static_cast<size_t>(i)];
         auto& in = r->data.ins;
@@ -407,80 +536,70 @@ void optimize_branches(symbol_t* fsym, list_t* ilist) {
             // before the test reaches it too.
             if (targeted[static_cast<size_t>(i + 1)]) continue;
             in.opcode = in.opcode == BTFSC ? BTFSS : BTFSC;
-            g->redundant_flag = 1;
+            _mark(c, g);
             ++i;
         }
     }
+    _refresh_props(c);
 }
 
 // ---------------------------------------------------------------------------
 // Blocks and unreachable code.
 
-struct bblock_t {
-    int id;
-    std::vector<instruction_t*> ilist;  // every record of the block, in order
-    std::vector<int> Adj;               // the blocks this one has an edge to
-};
-
-std::vector<bblock_t> generate_block_list(const code_t& c, list_t* ilist) {
+// The basic blocks of the code: leader[i] says instruction i starts one (the
+// first always does); edges are the (from, to) instruction pairs of every
+// branch, in instruction order.  A block's records run from its leader to
+// the next leader; records before the first instruction belong to the first
+// block, and those after an instruction to that instruction's block.
+void _find_blocks(const code_t& c, std::vector<char>& leader, std::vector<std::pair<int, int>>& edges) {
     const int n = _count(c);
-    std::vector<bblock_t> blocks;
-    if (n == 0) return blocks;
-    std::vector<std::vector<int>> succ(static_cast<size_t>(n));
-    std::vector<char> leader(static_cast<size_t>(n), 0);
+    leader.assign(static_cast<size_t>(n), 0);
+    edges.clear();
+    if (n == 0) return;
     leader[0] = 1;
+    std::vector<int> succ;
     for (int i = 0; i < n; ++i) {
-        if (!is_instruction_branch(c.ins[static_cast<size_t>(i)])) continue;
+        if (!(c.props[static_cast<size_t>(i)] & kBranch)) continue;
         if (i + 1 < n) leader[static_cast<size_t>(i + 1)] = 1;
-        _successors(c, i, succ[static_cast<size_t>(i)]);
-        for (int t : succ[static_cast<size_t>(i)]) leader[static_cast<size_t>(t)] = 1;
-    }
-    std::vector<int> blockof(static_cast<size_t>(n));
-    int id = -1;
-    for (int i = 0; i < n; ++i) {
-        if (leader[static_cast<size_t>(i)]) {
-            ++id;
-            blocks.push_back(bblock_t{id, {}, {}});
+        _successors(c, i, succ);
+        for (int t : succ) {
+            leader[static_cast<size_t>(t)] = 1;
+            edges.emplace_back(i, t);
         }
-        blockof[static_cast<size_t>(i)] = id;
     }
-    int cur = 0;
-    for (auto* r = static_cast<instruction_t*>(list_first(ilist)); r;
-         r = static_cast<instruction_t*>(list_next(r))) {
-        if (r->type == INSTRUCTION) cur = blockof[r->offset];
-        blocks[static_cast<size_t>(cur)].ilist.push_back(r);
-    }
-    for (int i = 0; i < n; ++i)
-        for (int t : succ[static_cast<size_t>(i)])
-            blocks[static_cast<size_t>(blockof[static_cast<size_t>(i)])].Adj.push_back(blockof[static_cast<size_t>(t)]);
-    return blocks;
 }
 
 // Marks the instructions of every block other than the first that no block
 // has an edge to.  A block reached only from dead blocks keeps its code this
 // round, so a chain of dead blocks loses one block per round.
-int remove_unreachable_code(const std::vector<bblock_t>& G) {
-    std::vector<int> preds(G.size(), 0);
-    for (const bblock_t& b : G)
-        for (int t : b.Adj) ++preds[static_cast<size_t>(t)];
+int remove_unreachable_code(code_t& c) {
+    const int n = _count(c);
+    std::vector<char> leader;
+    std::vector<std::pair<int, int>> edges;
+    _find_blocks(c, leader, edges);
+    std::vector<int> blockof(static_cast<size_t>(n));
+    int id = -1;
+    for (int i = 0; i < n; ++i) {
+        if (leader[static_cast<size_t>(i)]) ++id;
+        blockof[static_cast<size_t>(i)] = id;
+    }
+    std::vector<int> preds(static_cast<size_t>(id + 1), 0);
+    for (const auto& e : edges) ++preds[static_cast<size_t>(blockof[static_cast<size_t>(e.second)])];
     int marked = 0;
-    for (const bblock_t& b : G) {
-        if (b.id == 0 || preds[static_cast<size_t>(b.id)] != 0) continue;
-        for (instruction_t* r : b.ilist)
-            if (r->type == INSTRUCTION) {
-                r->redundant_flag = 1;
-                ++marked;
-            }
+    for (int i = 0; i < n; ++i) {
+        const int b = blockof[static_cast<size_t>(i)];
+        if (b == 0 || preds[static_cast<size_t>(b)] != 0) continue;
+        _mark(c, c.ins[static_cast<size_t>(i)]);
+        ++marked;
     }
     return marked;
 }
 
-void optimize_assembly(symbol_t* fsym, list_t* ilist) {
+void optimize_assembly(list_t* ilist) {
     if (!remove_unreachable_code_flag) return;
     for (int round = 0; round < 6; ++round) {
         const unsigned length = ilist->count;
-        const code_t c = _collect(fsym, ilist);
-        remove_unreachable_code(generate_block_list(c, ilist));
+        remove_unreachable_code(_code(ilist));
         update_instruction_list(ilist);
         if (ilist->count >= length) break;
     }
@@ -547,7 +666,7 @@ void _clobber(const operand_t* o, bool p_field) {
     bool unknown = a == kINDF0 || a == kINDF1;
     if (a < 0 && o->type == VARIABLE_OPERAND) {
         const symbol_t* s = o->data.variable.symbol;
-        unknown = s && s->knowBank && s->bank_type == SFR_BANK && genRegisterAddress(s) < 0;
+        unknown = s && s->knowBank && s->bank_type == SFR_BANK && address_memo.lookup(s) < 0;
     }
     if (unknown) {
         clear_value(kWREG);
@@ -621,7 +740,7 @@ bool process_instruction(const instruction_t* r) {
                 return false;
             }
             const symbol_t* sym = o0.data.variable.symbol;
-            if (genRegisterAddress(sym) >= 0) return false;  // the linker leaves a NOP
+            if (address_memo.lookup(sym) >= 0) return false;  // the linker leaves a NOP
             if (sym->knowBank && sym->bank_type == GPR_BANK) {
                 if (_single_gpr_bank()) return true;
                 return value_update(kBSR, nullptr, 0, static_cast<uint8_t>((sym->bankNum & 0x0F) << 4), 0xF0);
@@ -672,21 +791,21 @@ bool process_instruction(const instruction_t* r) {
     return false;
 }
 
-// One block: the register map starts empty and is emptied again at every
-// label, since anything may jump to a label.  An instruction directly after
-// a skip is never deleted: the skip would then pass over the next one.
-void optimize_bank_loads(const std::vector<instruction_t*>& records, const code_t& c) {
-    clear_all_values();
-    for (instruction_t* r : records) {
-        if (r->type == LABEL) {
-            clear_all_values();
-            continue;
-        }
-        if (r->type != INSTRUCTION) continue;
+// Block by block, in the order of the code: the register map starts empty
+// at each block and is emptied again at every label, since anything may jump
+// to a label.  An instruction directly after a skip is never deleted: the
+// skip would then pass over the next one.
+void optimize_bank_loads(code_t& c) {
+    std::vector<char> leader;
+    std::vector<std::pair<int, int>> edges;
+    _find_blocks(c, leader, edges);
+    const size_t n = c.ins.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (leader[i] || c.label_before[i]) clear_all_values();
+        instruction_t* r = c.ins[i];
         const bool redundant = process_instruction(r);
-        const uint32_t o = r->offset;
-        const bool after_skip = o > 0 && _is_skip(c.ins[o - 1]->data.ins.opcode);
-        if (redundant && !after_skip) r->redundant_flag = 1;
+        const bool after_skip = i > 0 && _is_skip(c.ins[i - 1]->data.ins.opcode);
+        if (redundant && !after_skip) _mark(c, r);
     }
 }
 
@@ -712,11 +831,13 @@ symbol_t* _label_before(instruction_t* target) {
 // once anything before its target is deleted by a later pass: it names a
 // label at the target instead, which moves with the code.
 void _label_call_targets(symbol_t* fsym, list_t* list) {
-    const code_t c = _collect(fsym, list);
+    const code_t& c = _code(list);
     const int n = _count(c);
-    for (instruction_t* r : c.ins) {
+    for (int i = 0; i < n; ++i) {
+        if (!(c.props[static_cast<size_t>(i)] & kCall)) continue;
+        instruction_t* r = c.ins[static_cast<size_t>(i)];
         operand_t& o = r->data.ins.operand[0];
-        if (r->data.ins.opcode != CALL || o.type != VARIABLE_OPERAND || o.data.variable.symbol != fsym) continue;
+        if (o.type != VARIABLE_OPERAND || o.data.variable.symbol != fsym) continue;
         const int k = o.data.variable.offset;
         if (k < 0 || k >= n) continue;
         symbol_t* label = _label_before(c.ins[static_cast<size_t>(k)]);
@@ -731,31 +852,29 @@ void _label_call_targets(symbol_t* fsym, list_t* list) {
 void genOptimizeAssembly(symbol_t* fsym) {
     list_t* list = genGetInstructionList();
     if (!list || list->count <= 1) return;
-    current_fsym = fsym;
+    _release_code();
+    code.fsym = fsym;
     unresolved_reported.clear();
-    for (int pass = 0; pass < 2; ++pass) {
-        if (do_branch_optimizations_flag) optimize_branches(fsym, list);
-        update_instruction_list(list);
-        optimize_assembly(fsym, list);
-        update_instruction_list(list);
-        const code_t c = _collect(fsym, list);
-        for (const bblock_t& b : generate_block_list(c, list)) {
-            if (b.ilist.empty()) {
-                yywarning("-internal- 'null' basic block in asm optimizer");
-                continue;
-            }
-            optimize_bank_loads(b.ilist, c);
+    {
+        const address_memo_t::scope_t memo(address_memo);  // labels are made only after it
+        for (int pass = 0; pass < 2; ++pass) {
+            if (do_branch_optimizations_flag) optimize_branches(list);
+            update_instruction_list(list);
+            optimize_assembly(list);
+            update_instruction_list(list);
+            optimize_bank_loads(_code(list));
+            update_instruction_list(list);
         }
-        update_instruction_list(list);
     }
     _label_call_targets(fsym, list);
-    current_fsym = nullptr;
+    _release_code();
     unresolved_reported.clear();
 }
 
 void optasm_reset() {
     do_branch_optimizations_flag = 0;
     remove_unreachable_code_flag = 0;
-    current_fsym = nullptr;
+    _release_code();
+    address_memo.stop();
     unresolved_reported.clear();
 }
