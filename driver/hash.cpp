@@ -47,8 +47,18 @@ void hash_set_compare(htable_t* table, hash_compare_fn cmp) { table->compare_ = 
 
 void hash_set_hash(htable_t* table, hash_fn hash) { table->hash_ = hash; }
 
+// The bucket counts are powers of two, and a hash such as PJW's keeps most
+// of a name's last characters in its low bits: names that end alike
+// ("gi12", "gc12") would share chains.  The hash is mixed before it is cut.
+static unsigned _spread(unsigned h, unsigned bcount) {
+    h ^= h >> 16;
+    h *= 0x45D9F3Bu;
+    h ^= h >> 16;
+    return h % bcount;
+}
+
 static hash_node_tag** _bucket(const htable_t* t, const void* item) {
-    return &t->buckets_[t->hash_(item, t->keysize_) % t->bcount_];
+    return &t->buckets_[_spread(t->hash_(item, t->keysize_), t->bcount_)];
 }
 
 // Spreads the elements over `bcount` buckets.  Elements of one key keep
@@ -66,7 +76,7 @@ static bool _rehash(htable_t* t, unsigned bcount) {
         hash_node_tag* n = t->buckets_[b];
         while (n) {
             hash_node_tag* next = n->next;
-            const unsigned k = t->hash_(n->data, t->keysize_) % bcount;
+            const unsigned k = _spread(t->hash_(n->data, t->keysize_), bcount);
             n->next = nullptr;
             if (tails[k])
                 tails[k]->next = n;
