@@ -406,11 +406,15 @@ void patchReferenceReloc(symbol_t* sym, uint32_t index) {
     cReferenceHash.erase(it);
 }
 
-// Every symbol still referenced becomes an undefined external entry.
+// Every symbol still referenced becomes an undefined external entry, in the
+// order of first use.  The list also holds symbols defined since, and a
+// defined label may have been freed and its address taken by a symbol made
+// later: only the number the symbol's pending reference has counts.
 void populateExternalReferences() {
     for (size_t number = 0; number < cReferenceList.size(); ++number) {
         symbol_t* sym = cReferenceList[number];
-        if (!cReferenceHash.count(sym)) continue;
+        auto pending = cReferenceHash.find(sym);
+        if (pending == cReferenceHash.end() || pending->second != number) continue;
         if (sym->storage_class != EXTERN_CLASS) post_error(151, sym->name);
         uint32_t index = addSymbol(sym->name, 0, N_UNDEF, convertType(sym), convertStorageClass(sym));
         patchReferenceReloc(sym, index);
