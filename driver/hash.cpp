@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "driver/nodepool.h"
+
 struct hash_node_tag {
     hash_node_tag* next;
     alignas(std::max_align_t) unsigned char data[1];
@@ -24,6 +26,22 @@ unsigned hashpjw(const void* item, unsigned size) {
 }
 
 unsigned hash_string_pjw(const char* item) { return hashpjw(item, static_cast<unsigned>(strlen(item))); }
+
+// Nodes of a size the node pools serve come from them.
+static size_t _node_bytes(const htable_t* t) { return kHeader + (t->esize ? t->esize : 1); }
+
+static void* _new_node(const htable_t* t) {
+    const size_t bytes = _node_bytes(t);
+    return bytes <= kNodePoolMax ? nodepool_take(bytes) : calloc(1, bytes);
+}
+
+static void _drop_node(const htable_t* t, hash_node_tag* n) {
+    const size_t bytes = _node_bytes(t);
+    if (bytes <= kNodePoolMax)
+        nodepool_give(n, bytes);
+    else
+        free(n);
+}
 
 static int _default_compare(const void* key, const void* element, unsigned keysize) {
     return memcmp(key, element, keysize);
@@ -47,8 +65,18 @@ void hash_set_compare(htable_t* table, hash_compare_fn cmp) { table->compare_ = 
 
 void hash_set_hash(htable_t* table, hash_fn hash) { table->hash_ = hash; }
 
+// The bucket counts are powers of two, and a hash such as PJW's keeps most
+// of a name's last characters in its low bits: names that end alike
+// ("gi12", "gc12") would share chains.  The hash is mixed before it is cut.
+static unsigned _spread(unsigned h, unsigned bcount) {
+    h ^= h >> 16;
+    h *= 0x45D9F3Bu;
+    h ^= h >> 16;
+    return h % bcount;
+}
+
 static hash_node_tag** _bucket(const htable_t* t, const void* item) {
-    return &t->buckets_[t->hash_(item, t->keysize_) % t->bcount_];
+    return &t->buckets_[_spread(t->hash_(item, t->keysize_), t->bcount_)];
 }
 
 // Spreads the elements over `bcount` buckets.  Elements of one key keep
@@ -66,7 +94,7 @@ static bool _rehash(htable_t* t, unsigned bcount) {
         hash_node_tag* n = t->buckets_[b];
         while (n) {
             hash_node_tag* next = n->next;
-            const unsigned k = t->hash_(n->data, t->keysize_) % bcount;
+            const unsigned k = _spread(t->hash_(n->data, t->keysize_), bcount);
             n->next = nullptr;
             if (tails[k])
                 tails[k]->next = n;
@@ -95,7 +123,7 @@ void* hash_add(htable_t* t, const void* item) {
         t->buckets_ = static_cast<hash_node_tag**>(calloc(t->bcount_, sizeof(hash_node_tag*)));
         if (!t->buckets_) return nullptr;
     }
-    hash_node_tag* n = static_cast<hash_node_tag*>(calloc(1, kHeader + (t->esize ? t->esize : 1)));
+    hash_node_tag* n = static_cast<hash_node_tag*>(_new_node(t));
     if (!n) return nullptr;
     memcpy(n->data, item, t->esize);
     hash_node_tag** b = _bucket(t, item);
@@ -119,7 +147,7 @@ int hash_delete(htable_t* t, const void* item, hash_free_fn free_item_callback) 
         if (t->compare_(item, n->data, t->keysize_) != 0) continue;
         if (free_item_callback) free_item_callback(n->data);
         *link = n->next;
-        free(n);
+        _drop_node(t, n);
         t->count--;
         return 0;
     }
@@ -133,7 +161,7 @@ void hash_free(htable_t* t, hash_free_fn free_item_callback) {
         while (n) {
             hash_node_tag* next = n->next;
             if (free_item_callback) free_item_callback(n->data);
-            free(n);
+            _drop_node(t, n);
             n = next;
         }
     }

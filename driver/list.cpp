@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "driver/nodepool.h"
+
 // A node is its links followed by the element bytes; the element pointer is
 // the address just past the header, so it keeps the allocator's alignment.
 struct list_node_tag {
@@ -18,9 +20,21 @@ static list_node_tag* _node_of(const void* item) {
     return reinterpret_cast<list_node_tag*>(const_cast<unsigned char*>(static_cast<const unsigned char*>(item)) - kHeader);
 }
 
+// Nodes of a size the node pools serve come from them.
+static size_t _node_bytes(const list_t* L) { return kHeader + (L->esize ? L->esize : 1); }
+
 static list_node_tag* _new_node(const list_t* L) {
-    void* mem = calloc(1, kHeader + (L->esize ? L->esize : 1));
+    const size_t bytes = _node_bytes(L);
+    void* mem = bytes <= kNodePoolMax ? nodepool_take(bytes) : calloc(1, bytes);
     return static_cast<list_node_tag*>(mem);
+}
+
+static void _drop_node(const list_t* L, list_node_tag* n) {
+    const size_t bytes = _node_bytes(L);
+    if (bytes <= kNodePoolMax)
+        nodepool_give(n, bytes);
+    else
+        free(n);
 }
 
 list_t* list_create(unsigned esize) {
@@ -77,7 +91,7 @@ static void _unlink(list_t* L, list_node_tag* n) {
     if (n->prev) n->prev->next = n->next; else L->first_ = n->next;
     if (n->next) n->next->prev = n->prev; else L->last_ = n->prev;
     L->count--;
-    free(n);
+    _drop_node(L, n);
 }
 
 void list_pop(list_t* L) {
@@ -99,7 +113,7 @@ void list_clear(list_t* L, list_free_fn free_item_callback) {
     while (n) {
         list_node_tag* next = n->next;
         if (free_item_callback) free_item_callback(n->data);
-        free(n);
+        _drop_node(L, n);
         n = next;
     }
     L->first_ = L->last_ = nullptr;

@@ -2337,7 +2337,11 @@ std::vector<stacks_t*>& _kept_stacks() {
 // of the array (Bison's default $$ = $1): from then until the push of its
 // result, the action owns the entries from there to the top.
 YYSTYPE& YYSTYPE::operator=(const YYSTYPE& other) {
-    memmove(static_cast<void*>(this), static_cast<const void*>(&other), sizeof *this);
+    // Through a copy, as the two may be one: a fixed-size copy the compiler
+    // does inline, where a memmove was a library call for every push.
+    unsigned char bytes[sizeof *this];
+    memcpy(bytes, static_cast<const void*>(&other), sizeof *this);
+    memcpy(static_cast<void*>(this), bytes, sizeof *this);
     stacks_t* st = current_stacks;
     if (st && st->values) {
         const auto base = reinterpret_cast<uintptr_t>(st->values);

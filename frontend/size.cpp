@@ -74,6 +74,13 @@ unsigned SizeofSymbol(const symbol_t* sym) {
 }
 
 unsigned SizeofExpression(const pcode_t* p) {
+    // The code generator asks this of nearly every node it matches: the node's
+    // own type is sized where it is, and only a structure reference, whose
+    // type loses its first declarator, is sized from a copy.
+    if (!(p->structure_reference_flag && p->declarator_list)) {
+        const type_t view = pcode_type_view(p);
+        return SizeofType(&view);
+    }
     type_t t;
     get_pcode_type(&t, p);
     unsigned size = SizeofType(&t);

@@ -42,8 +42,13 @@ T* _insert(htable_t* t, const char* name) {
     return static_cast<T*>(hash_add(t, &rec));
 }
 
+// A name that fits is its own key: the cut copy would be the same string.
+// Lookups run through every scope for every identifier read, so most of
+// them skip the copy.
 template <typename T>
 T* _lookup(const htable_t* t, const char* name) {
+    if (name && strnlen(name, SYMBOL_NAME_SIGNIFICANT + 1) <= SYMBOL_NAME_SIGNIFICANT)
+        return static_cast<T*>(hash_find(t, name));
     name_key_t key(name);
     return static_cast<T*>(hash_find(t, key.name));
 }

@@ -87,6 +87,16 @@ std::vector<std::string> cSourceFiles;
 std::vector<uint32_t> cSourceFileIndexes;
 std::vector<obj_scope_t> cObjSymbolTableList;  // file scope first
 
+// What a search of the scopes for a variable, function or label last
+// answered, so that each instruction's operands need not search every scope
+// out to the file's.  A key's answer goes when the key is inserted into any
+// scope or its scope closes: every other answer stays what a search would give.
+struct resolved_t {
+    bool found;
+    uint32_t index;
+};
+std::unordered_map<const void*, resolved_t> cResolved;
+
 // A relocation to a symbol not yet defined names a pending reference in its
 // symbol index (PENDING_REFERENCE | number); the number's symbol index is
 // known by the time the file is written, and put in as it is.
@@ -325,6 +335,13 @@ void addAuxArrOrVar(const symbol_t* sym, uint32_t entry) {
 void objsymBeginScope() { cObjSymbolTableList.emplace_back(); }
 void objsymEndScope() {
     OBJ_ASSERT(cObjSymbolTableList.size() > 1);
+    if (cObjSymbolTableList.size() == 2) {
+        // Back at the file scope the answers start again, so that they take
+        // no more memory than one function's share.
+        std::unordered_map<const void*, resolved_t>().swap(cResolved);
+    } else {
+        for (const auto& entry : cObjSymbolTableList.back().varFuncLabel) cResolved.erase(entry.first);
+    }
     cObjSymbolTableList.pop_back();
 }
 
@@ -342,16 +359,27 @@ bool lookupIn(scope_map table, const void* key, uint32_t* index) {
 }
 
 bool objsymLookupVarFuncLabel(const symbol_t* sym, uint32_t* index) {
-    return lookupIn(&obj_scope_t::varFuncLabel, sym, index);
+    auto it = cResolved.find(sym);
+    if (it == cResolved.end()) {
+        resolved_t r{false, 0};
+        r.found = lookupIn(&obj_scope_t::varFuncLabel, sym, &r.index);
+        it = cResolved.emplace(sym, r).first;
+    }
+    if (it->second.found && index) *index = it->second.index;
+    return it->second.found;
 }
 bool objsymLookupTypedef(const symbol_t* def) { return lookupIn(&obj_scope_t::typedefs, def, nullptr); }
 bool objsymLookupSueDef(const SUEdef_t* def) { return lookupIn(&obj_scope_t::sueDefs, def, nullptr); }
 
-void objsymInsertVar(const symbol_t* sym, uint32_t index) { cObjSymbolTableList.back().varFuncLabel[sym] = index; }
+void objsymInsertVar(const symbol_t* sym, uint32_t index) {
+    cObjSymbolTableList.back().varFuncLabel[sym] = index;
+    cResolved.erase(sym);
+}
 // Labels belong to the scope their function opened, just inside the file scope.
 void objsymInsertLabel(const symbol_t* sym, uint32_t index) {
     OBJ_ASSERT(cObjSymbolTableList.size() > 1);
     cObjSymbolTableList[1].varFuncLabel[sym] = index;
+    cResolved.erase(sym);
 }
 void objsymInsertTypedef(const symbol_t* def, uint32_t index) { cObjSymbolTableList.back().typedefs[def] = index; }
 void objsymInsertSueDef(const SUEdef_t* def, uint32_t index) { cObjSymbolTableList.back().sueDefs[def] = index; }
@@ -378,11 +406,15 @@ void patchReferenceReloc(symbol_t* sym, uint32_t index) {
     cReferenceHash.erase(it);
 }
 
-// Every symbol still referenced becomes an undefined external entry.
+// Every symbol still referenced becomes an undefined external entry, in the
+// order of first use.  The list also holds symbols defined since, and a
+// defined label may have been freed and its address taken by a symbol made
+// later: only the number the symbol's pending reference has counts.
 void populateExternalReferences() {
     for (size_t number = 0; number < cReferenceList.size(); ++number) {
         symbol_t* sym = cReferenceList[number];
-        if (!cReferenceHash.count(sym)) continue;
+        auto pending = cReferenceHash.find(sym);
+        if (pending == cReferenceHash.end() || pending->second != number) continue;
         if (sym->storage_class != EXTERN_CLASS) post_error(151, sym->name);
         uint32_t index = addSymbol(sym->name, 0, N_UNDEF, convertType(sym), convertStorageClass(sym));
         patchReferenceReloc(sym, index);
@@ -654,6 +686,7 @@ void objFree() {
     cSourceFiles.clear();
     cSourceFileIndexes.clear();
     cObjSymbolTableList.clear();
+    cResolved.clear();
     cReferenceList.clear();
     cReferenceIndex.clear();
     cReferenceHash.clear();

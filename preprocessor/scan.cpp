@@ -389,8 +389,9 @@ static int _identifier_token(bool lookup) {
 }
 
 int check_type() {
+    // Most identifiers are no keyword: the first letter rules out nearly all.
     for (const word_t* w = keyword_table; w->spelling; ++w)
-        if (strcmp(yytext, w->spelling) == 0) return w->token;
+        if (w->spelling[0] == yytext[0] && strcmp(yytext, w->spelling) == 0) return w->token;
     return _identifier_token(true);
 }
 

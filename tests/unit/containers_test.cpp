@@ -1,6 +1,7 @@
 // Lists, hash tables and generated names.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -9,6 +10,7 @@
 #include "driver/hash.h"
 #include "driver/label.h"
 #include "driver/list.h"
+#include "driver/nodepool.h"
 
 namespace {
 
@@ -212,6 +214,70 @@ TEST(Hash, PjwValues) {
     }
     EXPECT_EQ(hash_string_pjw("a_rather_long_identifier_name"), h);
     EXPECT_EQ(h & 0xF0000000u, 0u);
+}
+
+// Fills a block with a pattern of its own, to find out later whether any
+// other block was carved over it.
+void fill(unsigned char* b, size_t n, unsigned tag) {
+    for (size_t i = 0; i < n; ++i) b[i] = static_cast<unsigned char>((tag * 31u + i) % 251u + 1u);
+}
+bool intact(const unsigned char* b, size_t n, unsigned tag) {
+    for (size_t i = 0; i < n; ++i)
+        if (b[i] != static_cast<unsigned char>((tag * 31u + i) % 251u + 1u)) return false;
+    return true;
+}
+
+TEST(NodePool, BlocksNeverOverlapComeZeroedAndTheirSlabsGoWhenAllAreBack) {
+    // Sizes that no list or table of this program uses, and many blocks of
+    // each: several slabs, reuse of dropped blocks, and odd sizes rounded up.
+    const size_t sizes[] = {17, 392, 400, 500};
+    for (size_t n : sizes) ASSERT_EQ(nodepool_slabs(n), 0u) << n;
+    struct block_t {
+        unsigned char* p;
+        size_t n;
+        unsigned tag;
+    };
+    std::vector<block_t> blocks;
+    unsigned tag = 0;
+    auto take_all = [&] {
+        for (size_t n : sizes)
+            for (int i = 0; i < 300; ++i) {
+                auto* p = static_cast<unsigned char*>(nodepool_take(n));
+                ASSERT_NE(p, nullptr);
+                ASSERT_EQ(reinterpret_cast<uintptr_t>(p) % alignof(std::max_align_t), 0u);
+                for (size_t k = 0; k < n; ++k) ASSERT_EQ(p[k], 0) << "size " << n << " byte " << k;
+                fill(p, n, ++tag);
+                blocks.push_back({p, n, tag});
+            }
+    };
+    take_all();
+    // Every other block back, then as many again: the new ones come zeroed
+    // and nothing still held is touched.
+    std::vector<block_t> kept;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        if (i % 2) nodepool_give(blocks[i].p, blocks[i].n);
+        else kept.push_back(blocks[i]);
+    }
+    blocks = kept;
+    take_all();
+    for (const block_t& b : blocks) EXPECT_TRUE(intact(b.p, b.n, b.tag)) << "size " << b.n;
+    if (nodepool_pooling()) {
+        for (size_t n : sizes) EXPECT_GT(nodepool_slabs(n), 1u) << n;
+    }
+    for (const block_t& b : blocks) nodepool_give(b.p, b.n);
+    for (size_t n : sizes) EXPECT_EQ(nodepool_slabs(n), 0u) << n;
+}
+
+TEST(NodePool, ADroppedBlockIsTakenAgainBeforeNewMemory) {
+    if (!nodepool_pooling()) GTEST_SKIP() << "every block is its own allocation under the address checker";
+    void* held = nodepool_take(384);
+    void* dropped = nodepool_take(384);
+    nodepool_give(dropped, 384);
+    EXPECT_EQ(nodepool_take(384), dropped);
+    EXPECT_EQ(nodepool_slabs(384), 1u);
+    nodepool_give(dropped, 384);
+    nodepool_give(held, 384);
+    EXPECT_EQ(nodepool_slabs(384), 0u);
 }
 
 TEST(Names, EachKindCountsFromZeroIndependently) {

@@ -484,6 +484,44 @@ TEST_F(ObjLayer, SectionRequestsMustMatchTheDefinition) {
 // ---------------------------------------------------------------------------
 // Internal diagnostics end the compilation and leave no object.
 
+// A label used before its definition, defined, and freed once its function
+// is written: a symbol made later may get its record, and stay undefined to
+// the end.  The undefined symbols are listed in the order of their own first
+// use, not of the first use of whatever record had their address before.
+TEST_F(ObjLayer, UndefinedSymbolsAreListedByTheirOwnFirstUseWhenARecordIsReused) {
+    symbol_t* f = function("f");
+    symbol_t* g = function("g");
+    symbol_t* early = function("early_ext");
+    symbol_t* record = label("ahead");
+    add_functionbegin(f);
+    ref(GOTO, record, 0, RELOCT_GOTO);  // a forward jump: pending until the label
+    ref(CALL, early, 0, RELOCT_CALL);
+    add_label(record, nullptr);
+    op(RETURN);
+    add_functionend(f);
+    send_list();
+
+    // The label's record now holds another symbol, never defined here.
+    symbol_t* late = function("late_ext");
+    free_declarator_list(record->declarator_list);
+    *record = *late;
+    late->declarator_list = nullptr;
+    add_functionbegin(g);
+    ref(CALL, record, 0, RELOCT_CALL);
+    op(RETURN);
+    add_functionend(g);
+    send_list();
+
+    finish();
+    coff_t* c = read_object();
+    ASSERT_NE(c, nullptr);
+    std::vector<std::string> undefined;
+    for (uint32_t i = 0; i < c->cFileHdr.f_nsyms; i += 1u + c->cSymbol[i].n_numaux)
+        if (c->cSymbol[i].n_scnum == 0) undefined.push_back(coff_getSymbolName(c, &c->cSymbol[i]));
+    EXPECT_EQ(undefined, (std::vector<std::string>{"early_ext", "late_ext"}));
+    coff_free(c);
+}
+
 TEST_F(ObjLayer, AFunctionDefinedTwiceIsFatal) {
     symbol_t* f = function("twice");
     ASSERT_TRUE(objFunctionBegin(f));
