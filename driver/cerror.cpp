@@ -398,6 +398,8 @@ void error_check_limit() {
     if (limit_pending) _abort_compilation();
 }
 
+bool error_limit_pending() { return limit_pending; }
+
 void print_error(FILE* fptr, const char* text) {
     fputs(text, fptr);
     fflush(fptr);

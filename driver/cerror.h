@@ -51,6 +51,7 @@ void error_set_abort_point(bool active);
 bool error_defer_limit(bool deferred);
 // Throws compile_abort_tag when the error limit was reached while deferred.
 void error_check_limit();
+bool error_limit_pending();
 
 void print_error(FILE* fptr, const char* text);
 void vprint_error(FILE* fptr, const char* fmt, va_list ap);

@@ -907,7 +907,19 @@ static int _asm_opener() {
     if (!conditional_compile_flag && !in_define && yy_start == YY_NORMAL) {
         _set_lastc();
         in_asm = 1;
-        yylval.instruction_list = asmInstructionBlock();
+        // Within the block the error limit waits for its end: thrown from the
+        // middle of an operand it would leave the operand's trees owned by
+        // nobody.  At the end the block's records are freed before the stop,
+        // unless an action of the parser is reading the block: then they go
+        // with the token when the parser stops at its next one.
+        const bool deferred = error_defer_limit(true);
+        list_t* block = asmInstructionBlock();
+        error_defer_limit(deferred);
+        if (!deferred && error_limit_pending()) {
+            asmFreeInstructionList(block);
+            error_check_limit();
+        }
+        yylval.instruction_list = block;
         return ASM_BLOCK;
     }
     return _token(ASM_BEGIN);
