@@ -2362,6 +2362,9 @@ namespace {
 // Frees what an abandoned parse left: the values on its stack below the
 // action that was running, and a lookahead token read but not yet shifted,
 // each as error recovery would discard it.
+// Seam: the values a running action had taken are not freed.  The error
+// limit never stops a parse inside an action, so only a fatal fault there
+// (out of memory, an internal error) leaves them.
 void _free_abandoned_values(stacks_t* st, bool innermost) {
     if (!st->values) return;
     auto* states = static_cast<yy_state_t*>(st->states);
