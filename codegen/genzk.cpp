@@ -82,15 +82,33 @@ std::vector<symbol_t*> frame_temporaries;
 
 #include "codegen/genzk_rules.inc"  // generated from zk16.rules
 
-static void _record(struct _state* s, int nt, int c, int rule) {
+// Chain rules from nonterminal `nt`, just recorded at cost `c` (at most
+// 32766): only a strictly lower cost replaces, so the closure ends and the
+// earliest rule keeps a tie.
+static void _chain_closure(struct _state* s, int nt, int c) {
+    for (const _chain_t* ch = _chain[nt]; ch->rule; ++ch) {
+        int d = c + ch->cost;
+        if (d > 32766) d = 32766;
+        if (d >= s->cost[ch->lhs]) continue;
+        s->cost[ch->lhs] = static_cast<int16_t>(d);
+        _set_rule_index(s, ch->lhs, static_cast<unsigned>(_local[ch->rule]));
+        _chain_closure(s, ch->lhs, d);
+    }
+}
+
+// Whether cost `c`, or any higher one, could still be recorded for `nt`.
+static inline bool _may_improve(const struct _state* s, int nt, int c) {
+    return c < COST_UNREACHED && (c > 32766 ? 32766 : c) < s->cost[nt];
+}
+
+// Inline at each rule of the matcher: most candidates lose at the first test.
+static inline void _record(struct _state* s, int nt, int c, int rule) {
     if (c >= COST_UNREACHED) return;
     if (c > 32766) c = 32766;
     if (c >= s->cost[nt]) return;
     s->cost[nt] = static_cast<int16_t>(c);
     _set_rule_index(s, nt, static_cast<unsigned>(_local[rule]));
-    // Chain rules from this nonterminal: only a strictly lower cost replaces,
-    // so the closure ends and the earliest rule keeps a tie.
-    for (const _chain_t* ch = _chain[nt]; ch->rule; ++ch) _record(s, ch->lhs, c + ch->cost, ch->rule);
+    _chain_closure(s, nt, c);
 }
 
 static int _leaf_cost(const pcode_t* p, int nt) {
@@ -106,14 +124,21 @@ int _rule_of(const pcode_t* p, int nt) {
     return k ? _decode[nt][k] : 0;
 }
 
+// Every cost unreached, no rule chosen.
+const struct _state _unlabelled = [] {
+    struct _state s;
+    memset(&s, 0, sizeof s);
+    for (int16_t& c : s.cost) c = 32767;
+    return s;
+}();
+
 void _label(pcode_t* p) {
     if (!p) fatal("_label", "Null tree");
     if (!p->x.state) {
         p->x.state = static_cast<struct _state*>(malloc(sizeof(struct _state)));
         if (!p->x.state) post_error(100);
     }
-    memset(p->x.state, 0, sizeof(struct _state));
-    for (int i = 0; i <= _NT_COUNT; ++i) p->x.state->cost[i] = 32767;
+    *p->x.state = _unlabelled;
     if (p->left) _label(p->left);
     if (p->right) _label(p->right);
     if (!_match(p, p->x.state)) fatal("_label", "Bad terminal %d", static_cast<int>(p->opcode));
