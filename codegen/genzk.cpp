@@ -82,20 +82,6 @@ std::vector<symbol_t*> frame_temporaries;
 
 #include "codegen/genzk_rules.inc"  // generated from zk16.rules
 
-// Chain rules from nonterminal `nt`, just recorded at cost `c` (at most
-// 32766): only a strictly lower cost replaces, so the closure ends and the
-// earliest rule keeps a tie.
-static void _chain_closure(struct _state* s, int nt, int c) {
-    for (const _chain_t* ch = _chain[nt]; ch->rule; ++ch) {
-        int d = c + ch->cost;
-        if (d > 32766) d = 32766;
-        if (d >= s->cost[ch->lhs]) continue;
-        s->cost[ch->lhs] = static_cast<int16_t>(d);
-        _set_rule_index(s, ch->lhs, static_cast<unsigned>(_local[ch->rule]));
-        _chain_closure(s, ch->lhs, d);
-    }
-}
-
 // Whether cost `c`, or any higher one, could still be recorded for `nt`.
 static inline bool _may_improve(const struct _state* s, int nt, int c) {
     return c < COST_UNREACHED && (c > 32766 ? 32766 : c) < s->cost[nt];
@@ -108,7 +94,7 @@ static inline void _record(struct _state* s, int nt, int c, int rule) {
     if (c >= s->cost[nt]) return;
     s->cost[nt] = static_cast<int16_t>(c);
     _set_rule_index(s, nt, static_cast<unsigned>(_local[rule]));
-    _chain_closure(s, nt, c);
+    _closure[nt](s, c);
 }
 
 static int _leaf_cost(const pcode_t* p, int nt) {

@@ -460,22 +460,35 @@ void write_output(const std::string& path, const std::vector<Rule>& rules) {
     for (const std::string& f : fns) o << "int " << f << "(const genmatch_t* m, int a, int b);\n";
     o << "\n";
 
-    // Chain rules by the nonterminal they start from.
-    o << "struct _chain_t {\n    short rule, lhs, cost;\n};\n";
-    std::vector<std::vector<const Rule*>> chains(nnt + 1);
-    for (const Rule& r : rules)
-        if (r.pattern.is_nt) chains[nt_index[r.pattern.name]].push_back(&r);
-    for (size_t i = 1; i <= nnt; ++i) {
-        o << "static const _chain_t _chain_" << nts[i] << "[] = {";
-        for (const Rule* r : chains[i]) o << "{" << r->number << ", " << nt_enum(r->lhs) << ", " << r->cost << "}, ";
-        o << "{0, 0, 0}};\n";
-    }
-    o << "static const _chain_t* const _chain[] = {\n    nullptr,\n";
-    for (size_t i = 1; i <= nnt; ++i) o << "    _chain_" << nts[i] << ",\n";
-    o << "};\n\n";
     o << "static const short _local[_MAX_RULE + 1] = {";
     for (int n = 0; n <= maxrule; ++n) o << (n % 16 ? " " : "\n    ") << (local.count(n) ? local[n] : 0) << ",";
     o << "\n};\n\n";
+
+    // The closure over the chain rules of each nonterminal, just recorded at
+    // cost c (at most 32766), as code: the chain rules from it in grammar
+    // order, each taken when it strictly lowers its nonterminal's cost (so
+    // the closure ends and the earliest rule keeps a tie), and followed at
+    // once by the closure from there.
+    std::vector<std::vector<const Rule*>> chains(nnt + 1);
+    for (const Rule& r : rules)
+        if (r.pattern.is_nt) chains[nt_index[r.pattern.name]].push_back(&r);
+    for (size_t i = 1; i <= nnt; ++i) o << "static void _closure_" << nts[i] << "(struct _state* s, int c);\n";
+    for (size_t i = 1; i <= nnt; ++i) {
+        o << "static void _closure_" << nts[i] << "(struct _state* s, int c) {\n    (void)s;\n    (void)c;\n";
+        for (const Rule* r : chains[i]) {
+            const std::string lhs = nt_enum(r->lhs);
+            o << "    /* " << r->number << " " << r->lhs << ": " << r->pattern_text << " */\n";
+            o << "    {\n        const int d = c + " << r->cost << " > 32766 ? 32766 : c + " << r->cost << ";\n";
+            o << "        if (d < s->cost[" << lhs << "]) {\n";
+            o << "            s->cost[" << lhs << "] = static_cast<int16_t>(d);\n";
+            o << "            _set_rule_index(s, " << lhs << ", " << local[r->number] << ");\n";
+            o << "            _closure_" << r->lhs << "(s, d);\n        }\n    }\n";
+        }
+        o << "}\n";
+    }
+    o << "static void (*const _closure[])(struct _state*, int) = {\n    nullptr,\n";
+    for (size_t i = 1; i <= nnt; ++i) o << "    _closure_" << nts[i] << ",\n";
+    o << "};\n\n";
 
     // Matchers, one case per opcode, rules in number order.
     // Every opcode of the grammar has a case, also those that appear only
