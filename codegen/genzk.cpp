@@ -78,19 +78,37 @@ std::unordered_set<const pcode_t*> live_across;             // slots to place in
 // compiler's own, kept until the next function.
 std::vector<symbol_t*> frame_temporaries;
 
+// The cost functions of a node's rules ask the same few questions of the
+// same variable, a dozen rules each: while one node is matched, the answers
+// for the last operand asked about are kept.  Outside a match nothing is
+// kept, so no answer outlives its node.
+struct operand_memo_t {
+    const pcode_t* node;
+    bool has_size, has_location, has_far;
+    int size;
+    slocation_t location;
+    bool far;
+};
+bool memo_on;
+operand_memo_t operand_memo;
+
 }  // namespace
 
 #include "codegen/genzk_rules.inc"  // generated from zk16.rules
 
-static void _record(struct _state* s, int nt, int c, int rule) {
+// Whether cost `c`, or any higher one, could still be recorded for `nt`.
+static inline bool _may_improve(const struct _state* s, int nt, int c) {
+    return c < COST_UNREACHED && (c > 32766 ? 32766 : c) < s->cost[nt];
+}
+
+// Inline at each rule of the matcher: most candidates lose at the first test.
+static inline void _record(struct _state* s, int nt, int c, int rule) {
     if (c >= COST_UNREACHED) return;
     if (c > 32766) c = 32766;
     if (c >= s->cost[nt]) return;
     s->cost[nt] = static_cast<int16_t>(c);
     _set_rule_index(s, nt, static_cast<unsigned>(_local[rule]));
-    // Chain rules from this nonterminal: only a strictly lower cost replaces,
-    // so the closure ends and the earliest rule keeps a tie.
-    for (const _chain_t* ch = _chain[nt]; ch->rule; ++ch) _record(s, ch->lhs, c + ch->cost, ch->rule);
+    _closure[nt](s, c);
 }
 
 static int _leaf_cost(const pcode_t* p, int nt) {
@@ -106,17 +124,67 @@ int _rule_of(const pcode_t* p, int nt) {
     return k ? _decode[nt][k] : 0;
 }
 
+// Every cost unreached, no rule chosen.
+const struct _state _unlabelled = [] {
+    struct _state s;
+    memset(&s, 0, sizeof s);
+    for (int16_t& c : s.cost) c = 32767;
+    return s;
+}();
+
+// While generate_code covers a tree, the nodes' states come from blocks
+// kept from tree to tree, and are let go (the nodes' pointers cleared) when
+// the tree's code is out; a cover asked for alone (genCoverTree) leaves
+// each node a state of its own, freed with the node.
+constexpr size_t STATE_BLOCK = 256;
+bool states_pooled;
+std::vector<struct _state*> state_blocks;
+size_t states_used;
+std::vector<pcode_t*> pooled_nodes;  // the nodes holding a pooled state
+
+struct _state* _pooled_state() {
+    const size_t block = states_used / STATE_BLOCK;
+    if (block == state_blocks.size()) {
+        auto* b = static_cast<struct _state*>(malloc(STATE_BLOCK * sizeof(struct _state)));
+        if (!b) post_error(100);
+        state_blocks.push_back(b);
+    }
+    return &state_blocks[block][states_used++ % STATE_BLOCK];
+}
+
+void _release_pooled_states() {
+    for (pcode_t* p : pooled_nodes) p->x.state = nullptr;
+    pooled_nodes.clear();
+    states_used = 0;
+}
+
+void _free_state_blocks() {
+    _release_pooled_states();
+    for (struct _state* b : state_blocks) free(b);
+    state_blocks.clear();
+    state_blocks.shrink_to_fit();
+    pooled_nodes.shrink_to_fit();
+}
+
 void _label(pcode_t* p) {
     if (!p) fatal("_label", "Null tree");
     if (!p->x.state) {
-        p->x.state = static_cast<struct _state*>(malloc(sizeof(struct _state)));
-        if (!p->x.state) post_error(100);
+        if (states_pooled) {
+            pooled_nodes.push_back(p);
+            p->x.state = _pooled_state();
+        } else {
+            p->x.state = static_cast<struct _state*>(malloc(sizeof(struct _state)));
+            if (!p->x.state) post_error(100);
+        }
     }
-    memset(p->x.state, 0, sizeof(struct _state));
-    for (int i = 0; i <= _NT_COUNT; ++i) p->x.state->cost[i] = 32767;
+    *p->x.state = _unlabelled;
     if (p->left) _label(p->left);
     if (p->right) _label(p->right);
-    if (!_match(p, p->x.state)) fatal("_label", "Bad terminal %d", static_cast<int>(p->opcode));
+    operand_memo.node = nullptr;
+    memo_on = true;
+    const bool matched = _match(p, p->x.state);
+    memo_on = false;
+    if (!matched) fatal("_label", "Bad terminal %d", static_cast<int>(p->opcode));
 }
 
 // --- temporaries ------------------------------------------------------------
@@ -454,6 +522,7 @@ void init_codegen() {
 
 void uninit_codegen() {
     _free_frame_temporaries();
+    _free_state_blocks();
     _set_area_length(module_tmpsym, max_allocation);
     _set_area_length(save_area.sym, save_allocation);
     // The areas go to a section of their own; an area no function used takes
@@ -606,6 +675,14 @@ void genCoverTree(pcode_t* tree) {
 }
 
 void generate_code(pcode_t* tree, symbol_t* label) {
+    // The states go however the tree's generation ends.
+    struct pooled_states {
+        pooled_states() { states_pooled = true; }
+        ~pooled_states() {
+            states_pooled = false;
+            _release_pooled_states();
+        }
+    } pool;
     return_label = label;
     genCoverTree(tree);
     reduce_depth = 0;
@@ -696,15 +773,49 @@ const pcode_t* _var(const genmatch_t* m, int nth = 0) { return _find(m, _is_vari
 const pcode_t* _konst(const genmatch_t* m) { return _find(m, _is_constant); }
 
 bool _is_auto(const pcode_t* v) { return v->value.symbol && v->value.symbol->storage_class == AUTO_CLASS; }
-slocation_t _location(const pcode_t* v) {
+// The memo for `v`, or null outside a match.
+operand_memo_t* _memo(const pcode_t* v) {
+    if (!memo_on) return nullptr;
+    if (operand_memo.node != v) operand_memo = operand_memo_t{v, false, false, false, 0, RAM_LOCATION, false};
+    return &operand_memo;
+}
+
+slocation_t _location_of(const pcode_t* v) {
     return v->value.symbol ? get_symbol_location(v->value.symbol) : RAM_LOCATION;
 }
+slocation_t _location(const pcode_t* v) {
+    operand_memo_t* m = _memo(v);
+    if (!m) return _location_of(v);
+    if (!m->has_location) {
+        m->location = _location_of(v);
+        m->has_location = true;
+    }
+    return m->location;
+}
 bool _in_ram(const pcode_t* v) { return _location(v) != ROM_LOCATION; }
-bool _is_far(const pcode_t* v) { return v->value.symbol && get_symbol_range(v->value.symbol) == FAR_RANGE; }
+bool _is_far_of(const pcode_t* v) { return v->value.symbol && get_symbol_range(v->value.symbol) == FAR_RANGE; }
+bool _is_far(const pcode_t* v) {
+    operand_memo_t* m = _memo(v);
+    if (!m) return _is_far_of(v);
+    if (!m->has_far) {
+        m->far = _is_far_of(v);
+        m->has_far = true;
+    }
+    return m->far;
+}
 // A void value (a call without result) has no size.
-int _size(const pcode_t* v) {
+int _size_of(const pcode_t* v) {
     if (v->basetype == VOID_TYPE && !get_first_declarator(v->declarator_list)) return 0;
     return static_cast<int>(SizeofExpression(v));
+}
+int _size(const pcode_t* v) {
+    operand_memo_t* m = _memo(v);
+    if (!m) return _size_of(v);
+    if (!m->has_size) {
+        m->size = _size_of(v);
+        m->has_size = true;
+    }
+    return m->size;
 }
 bool _static_ram(const pcode_t* v) { return v && !_is_auto(v) && _in_ram(v); }
 
@@ -962,6 +1073,10 @@ void genzk_reset() {
     alloc_calls.clear();
     origin.clear();
     live_across.clear();
+    memo_on = false;
+    operand_memo.node = nullptr;
+    states_pooled = false;
+    _free_state_blocks();
     _free_frame_temporaries();
     module_tmpsym = nullptr;
     save_area.sym = shared_area.sym = nullptr;

@@ -399,16 +399,16 @@ void write_output(const std::string& path, const std::vector<Rule>& rules) {
     for (size_t i = 1; i <= nnt; ++i)
         for (size_t k = 0; k < by_nt[i].size(); ++k) local[by_nt[i][k]->number] = int(k + 1);
 
-    o << "struct _state {\n    int16_t cost[_NT_COUNT + 1];\n    struct {\n";
-    for (size_t i = 1; i <= nnt; ++i)
-        o << "        unsigned _" << nts[i] << " : " << bits_for(by_nt[i].size()) << ";\n";
-    o << "    } rule;\n};\n\n";
-    o << "static unsigned _get_rule_index(const struct _state* s, int nt) {\n    switch (nt) {\n";
-    for (size_t i = 1; i <= nnt; ++i) o << "    case " << i << ": return s->rule._" << nts[i] << ";\n";
-    o << "    }\n    return 0;\n}\n\n";
-    o << "static void _set_rule_index(struct _state* s, int nt, unsigned k) {\n    switch (nt) {\n";
-    for (size_t i = 1; i <= nnt; ++i) o << "    case " << i << ": s->rule._" << nts[i] << " = k; break;\n";
-    o << "    }\n}\n\n";
+    // The chosen rule of each nonterminal, as its index among that
+    // nonterminal's rules: one byte each while no nonterminal has more than
+    // 255 rules, so that reading or setting one is a plain indexed access.
+    int rule_bits = 1;
+    for (size_t i = 1; i <= nnt; ++i) rule_bits = std::max(rule_bits, bits_for(by_nt[i].size()));
+    const char* rule_type = rule_bits <= 8 ? "uint8_t" : "uint16_t";
+    o << "struct _state {\n    int16_t cost[_NT_COUNT + 1];\n    " << rule_type << " rule[_NT_COUNT + 1];\n};\n\n";
+    o << "static inline unsigned _get_rule_index(const struct _state* s, int nt) { return s->rule[nt]; }\n\n";
+    o << "static inline void _set_rule_index(struct _state* s, int nt, unsigned k) {\n    s->rule[nt] = static_cast<"
+      << rule_type << ">(k);\n}\n\n";
     for (size_t i = 1; i <= nnt; ++i) {
         o << "static const short _decode_" << nts[i] << "[] = {0";
         for (const Rule* r : by_nt[i]) o << ", " << r->number;
@@ -460,22 +460,35 @@ void write_output(const std::string& path, const std::vector<Rule>& rules) {
     for (const std::string& f : fns) o << "int " << f << "(const genmatch_t* m, int a, int b);\n";
     o << "\n";
 
-    // Chain rules by the nonterminal they start from.
-    o << "struct _chain_t {\n    short rule, lhs, cost;\n};\n";
-    std::vector<std::vector<const Rule*>> chains(nnt + 1);
-    for (const Rule& r : rules)
-        if (r.pattern.is_nt) chains[nt_index[r.pattern.name]].push_back(&r);
-    for (size_t i = 1; i <= nnt; ++i) {
-        o << "static const _chain_t _chain_" << nts[i] << "[] = {";
-        for (const Rule* r : chains[i]) o << "{" << r->number << ", " << nt_enum(r->lhs) << ", " << r->cost << "}, ";
-        o << "{0, 0, 0}};\n";
-    }
-    o << "static const _chain_t* const _chain[] = {\n    nullptr,\n";
-    for (size_t i = 1; i <= nnt; ++i) o << "    _chain_" << nts[i] << ",\n";
-    o << "};\n\n";
     o << "static const short _local[_MAX_RULE + 1] = {";
     for (int n = 0; n <= maxrule; ++n) o << (n % 16 ? " " : "\n    ") << (local.count(n) ? local[n] : 0) << ",";
     o << "\n};\n\n";
+
+    // The closure over the chain rules of each nonterminal, just recorded at
+    // cost c (at most 32766), as code: the chain rules from it in grammar
+    // order, each taken when it strictly lowers its nonterminal's cost (so
+    // the closure ends and the earliest rule keeps a tie), and followed at
+    // once by the closure from there.
+    std::vector<std::vector<const Rule*>> chains(nnt + 1);
+    for (const Rule& r : rules)
+        if (r.pattern.is_nt) chains[nt_index[r.pattern.name]].push_back(&r);
+    for (size_t i = 1; i <= nnt; ++i) o << "static void _closure_" << nts[i] << "(struct _state* s, int c);\n";
+    for (size_t i = 1; i <= nnt; ++i) {
+        o << "static void _closure_" << nts[i] << "(struct _state* s, int c) {\n    (void)s;\n    (void)c;\n";
+        for (const Rule* r : chains[i]) {
+            const std::string lhs = nt_enum(r->lhs);
+            o << "    /* " << r->number << " " << r->lhs << ": " << r->pattern_text << " */\n";
+            o << "    {\n        const int d = c + " << r->cost << " > 32766 ? 32766 : c + " << r->cost << ";\n";
+            o << "        if (d < s->cost[" << lhs << "]) {\n";
+            o << "            s->cost[" << lhs << "] = static_cast<int16_t>(d);\n";
+            o << "            _set_rule_index(s, " << lhs << ", " << local[r->number] << ");\n";
+            o << "            _closure_" << r->lhs << "(s, d);\n        }\n    }\n";
+        }
+        o << "}\n";
+    }
+    o << "static void (*const _closure[])(struct _state*, int) = {\n    nullptr,\n";
+    for (size_t i = 1; i <= nnt; ++i) o << "    _closure_" << nts[i] << ",\n";
+    o << "};\n\n";
 
     // Matchers, one case per opcode, rules in number order.
     // Every opcode of the grammar has a case, also those that appear only
@@ -484,7 +497,8 @@ void write_output(const std::string& path, const std::vector<Rule>& rules) {
     for (const auto& [op, a] : arity) by_op[op];
     for (const auto& [n, r] : by_num)
         if (!r->pattern.is_nt) by_op[r->pattern.name].push_back(r);
-    o << "static void _record(struct _state* s, int nt, int c, int rule);\n";
+    o << "static inline void _record(struct _state* s, int nt, int c, int rule);\n";
+    o << "static inline bool _may_improve(const struct _state* s, int nt, int c);\n";
     o << "static int _leaf_cost(const pcode_t* p, int nt);\n\n";
     o << "static bool _match(pcode_t* p, struct _state* s) {\n    (void)s;\n    switch (p->opcode) {\n";
     for (const auto& [op, rs] : by_op) {
@@ -503,14 +517,20 @@ void write_output(const std::string& path, const std::vector<Rule>& rules) {
             for (auto& l : leaves) o << "            c += _leaf_cost(" << l.first << ", " << nt_enum(l.second) << ");\n";
             if (r->cost_is_const) {
                 o << "            c += " << r->cost << ";\n";
+                o << "            _record(s, " << nt_enum(r->lhs) << ", c, " << r->number << ");\n";
             } else {
-                o << "            genmatch_t m{};\n            m.rule = " << r->number << ";\n";
-                for (auto& n : nodes) o << "            m.pat[m.npat++] = " << n << ";\n";
-                o << "            const int own = " << r->cost_fn << "(&m, " << r->cost_a << ", " << r->cost_b
+                // A cost function returns a cost of at least 0 and looks only
+                // at the operands: it is not asked when the leaves' cost
+                // alone already loses.
+                o << "            if (_may_improve(s, " << nt_enum(r->lhs) << ", c)) {\n";
+                o << "                genmatch_t m{};\n                m.rule = " << r->number << ";\n";
+                for (auto& n : nodes) o << "                m.pat[m.npat++] = " << n << ";\n";
+                o << "                const int own = " << r->cost_fn << "(&m, " << r->cost_a << ", " << r->cost_b
                   << ");\n";
-                o << "            c = own >= GEN_NOFIT ? COST_UNREACHED : c + own;\n";
+                o << "                if (own < GEN_NOFIT) _record(s, " << nt_enum(r->lhs) << ", c + own, "
+                  << r->number << ");\n";
+                o << "            }\n";
             }
-            o << "            _record(s, " << nt_enum(r->lhs) << ", c, " << r->number << ");\n";
             o << "        }\n";
         }
         o << "        return true;\n";

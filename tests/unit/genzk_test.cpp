@@ -531,6 +531,56 @@ TEST_F(Selector, TraceShowsEachRuleIndentedByNesting) {
     EXPECT_EQ(t->x.inst, genNonterminal("stmt"));
 }
 
+// generate_code lends a tree's nodes their states only while it works on
+// the tree: after its code is out, and when a stop ends it half-way, no node
+// keeps one (freeing the tree would otherwise free them again).  A cover
+// asked for alone keeps its states for the questions that follow it.
+TEST_F(Selector, StatesOfAGeneratedTreeGoWithItsCode) {
+    symbol_t* s = sym("s", UNSIGNED_CHAR_TYPE);
+    symbol_t* a = sym("a", UNSIGNED_CHAR_TYPE);
+    genCreateInstructionList();
+    const auto nodes = [](pcode_t* t) {
+        std::vector<pcode_t*> all;
+        std::function<void(pcode_t*)> walk = [&](pcode_t* p) {
+            if (!p) return;
+            all.push_back(p);
+            walk(p->left);
+            walk(p->right);
+        };
+        walk(t);
+        return all;
+    };
+    // More nodes than one block of states holds, over several trees.
+    for (int round = 0; round < 3; ++round) {
+        pcode_t* sum = var(s);
+        for (int i = 0; i < 150; ++i) sum = op(I_ADD8U, sum, i % 2 ? var(a) : k(I_CONSTANT8, i));
+        pcode_t* t = op(I_MOV8, var(s), sum);
+        generate_code(t, nullptr);
+        EXPECT_EQ(t->x.inst, genNonterminal("stmt"));
+        for (pcode_t* p : nodes(t)) EXPECT_EQ(p->x.state, nullptr);
+    }
+
+    pcode_t* alone = op(I_I8UTOI8S, var(s));
+    genCoverTree(alone);
+    EXPECT_NE(rule(alone, "loc8"), 0);
+    EXPECT_NE(rule(alone->left, "loc8"), 0);
+    // Generated later, the tree keeps the states its cover gave it.
+    generate_code(alone, nullptr);
+    EXPECT_NE(rule(alone, "loc8"), 0);
+
+    // A tree without a cover stops the compilation under the driver's abort
+    // point; its nodes hold no state on the way out.
+    pcode_t* bad = op(I_MOV8, var(s), op(I_MOV24, k(I_CONSTANT8, 1), k(I_CONSTANT8, 2)));
+    error_set_abort_point(true);
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(generate_code(bad, nullptr), compile_abort_tag);
+    const std::string said = testing::internal::GetCapturedStdout();
+    error_set_abort_point(false);
+    EXPECT_NE(said.find("Cannot reduce tree"), std::string::npos) << said;
+    for (pcode_t* p : nodes(bad)) EXPECT_EQ(p->x.state, nullptr);
+    genFreeInstructionList();
+}
+
 using SelectorDeath = Selector;
 
 TEST_F(SelectorDeath, AMissingEmitterStopsNamingTheRule) {
