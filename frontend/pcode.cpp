@@ -230,6 +230,11 @@ void free_pcode_list(pcode_t* p) {
             pcode_t* n = stack.back();
             stack.pop_back();
             if (!seen.insert(n).second) continue;
+            // A temporary's register belongs to the tree that allocated it,
+            // already in the function's forest, and to the list of pending
+            // temporaries: a dropped expression that holds it (a call's
+            // result under a refused operator, say) must leave it to them.
+            if (n->opcode >= I_REG8 && n->opcode <= I_REG32) continue;
             order.push_back(n);
             if (n->left) stack.push_back(n->left);
             if (n->right) stack.push_back(n->right);

@@ -230,6 +230,12 @@ pcode_t* do_direct_structure_access(pcode_t* p, const char* name, unsigned linen
         if (is_pcode_pointer(address)) return _pointer_access(address, m, offset, lineno);
         p = address;
     }
+    // A structure that is only a value (a function's result) has no address
+    // to select a member at; the user's code, not the compiler, is at fault.
+    if (is_pcode_structure(p) || is_pcode_union(p)) {
+        yyerror("a member of a structure value can only be selected once it is stored in a variable");
+        return _refused(p);
+    }
     post_error(999, "bad type in structure access");
     return _refused(p);
 }
