@@ -240,7 +240,9 @@ void free_pcode_list(pcode_t* p) {
 
 void free_pcode_forest(list_t* forest) {
     if (!forest) return;
-    std::unordered_set<pcode_t*> seen;
+    // Taking a node out of the set of live ones marks it as collected, so a
+    // shared subtree is collected once without a set of its own.
+    auto& live = _live_nodes();
     std::vector<pcode_t*> order, stack;
     for (auto** slot = static_cast<pcode_t**>(list_first(forest)); slot;
          slot = static_cast<pcode_t**>(list_next(slot))) {
@@ -248,7 +250,7 @@ void free_pcode_forest(list_t* forest) {
         while (!stack.empty()) {
             pcode_t* n = stack.back();
             stack.pop_back();
-            if (!n || !seen.insert(n).second) continue;
+            if (!n || live.erase(n) == 0) continue;
             order.push_back(n);
             stack.push_back(n->left);
             stack.push_back(n->right);
@@ -256,7 +258,7 @@ void free_pcode_forest(list_t* forest) {
     }
     for (pcode_t* n : order) {
         if (n->opcode == I_ASM && n->asm_list) asmFreeInstructionList(n->asm_list);
-        _free_node(n);
+        _release_node(n);
     }
     list_free(forest, nullptr);
 }

@@ -536,6 +536,51 @@ void placeInitializer(unsigned scn, const symbol_t* var, list_t* init, size_t n)
     }
 }
 
+// ---------------------------------------------------------------- encoding
+
+// Encoding a word finds each operand's field by decoding the word built so
+// far, which costs more than the rest of an instruction's way into the
+// object; a module uses few distinct words, so the last word encoded for
+// each slot of a small table is kept and reused.  The key is everything the
+// word depends on: the type and which operands are literal, with their values.
+struct encoded_t {
+    bool used = false;
+    uint8_t literals = 0;  // bit i: operand i is literal
+    inst_type_t opcode{};
+    unsigned short value[INSTRUCTION_OPERANDS] = {};
+    unsigned short word = 0;
+};
+constexpr size_t ENCODED_SLOTS = 1024;
+std::vector<encoded_t> cEncoded;
+
+unsigned short encodeWord(const instruction_t* inst) {
+    encoded_t key;
+    key.used = true;
+    key.opcode = inst->data.ins.opcode;
+    uint32_t hash = static_cast<uint32_t>(key.opcode) * 0x9E3779B1u;
+    for (int i = 0; i < INSTRUCTION_OPERANDS; ++i) {
+        const operand_t& op = inst->data.ins.operand[i];
+        if (op.type != LITERAL_OPERAND) continue;
+        key.literals = static_cast<uint8_t>(key.literals | 1u << i);
+        key.value[i] = static_cast<unsigned short>(op.data.literal);
+        hash = (hash ^ (key.value[i] + (static_cast<uint32_t>(i) << 16))) * 0x85EBCA6Bu;
+    }
+    if (cEncoded.empty()) cEncoded.resize(ENCODED_SLOTS);
+    encoded_t& slot = cEncoded[(hash ^ hash >> 15) & (ENCODED_SLOTS - 1)];
+    bool same = slot.used && slot.opcode == key.opcode && slot.literals == key.literals;
+    for (int i = 0; same && i < INSTRUCTION_OPERANDS; ++i) same = slot.value[i] == key.value[i];
+    if (same) return slot.word;
+    setInstType(&key.word, key.opcode, cInstSet);
+    for (int i = 0; i < INSTRUCTION_OPERANDS; ++i) {
+        if (!(key.literals & 1u << i)) continue;
+        if (i == 0) setOperandOne(&key.word, key.value[i], cInstSet);
+        if (i == 1) setOperandTwo(&key.word, key.value[i], cInstSet);
+        if (i == 2) setOperandThree(&key.word, key.value[i], cInstSet);
+    }
+    slot = key;
+    return key.word;
+}
+
 // ---------------------------------------------------------------- writing
 
 // SOURCE_DATE_EPOCH, when set to a time stamp the file can hold.
@@ -702,6 +747,8 @@ void objFree() {
     cActiveFuncIndex = 0;
     cActiveFuncSym = nullptr;
     cNumActiveBlocks = 0;
+    // The words depend on the instruction set, which the next module may change.
+    std::vector<encoded_t>().swap(cEncoded);
     cInitialised = false;
     cWritten = false;
 }
@@ -891,17 +938,7 @@ bool objInstruction(const instruction_t* inst) {
             generateReloc(code, target[i].index, op.data.variable.reloc, target[i].offset, target[i].sym,
                           target[i].isRef);
     }
-    unsigned short word = 0;
-    setInstType(&word, opcode, cInstSet);
-    for (int i = 0; i < INSTRUCTION_OPERANDS; ++i) {
-        const operand_t& op = inst->data.ins.operand[i];
-        if (op.type != LITERAL_OPERAND) continue;
-        const unsigned short v = static_cast<unsigned short>(op.data.literal);
-        if (i == 0) setOperandOne(&word, v, cInstSet);
-        if (i == 1) setOperandTwo(&word, v, cInstSet);
-        if (i == 2) setOperandThree(&word, v, cInstSet);
-    }
-    appendWord(s, word);
+    appendWord(s, encodeWord(inst));
     return true;
 }
 
