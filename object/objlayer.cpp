@@ -28,6 +28,90 @@ int DumpStringTable = 0;
 
 namespace {
 
+// A map from addresses to small values, in one array with open addressing:
+// the object layer asks one for every symbol operand of every instruction,
+// and a node per entry (as std::unordered_map keeps) costs a cache miss per
+// question and more memory.  No memory until the first insertion; at most
+// half full, so that a probe stays short; erasing moves the entries after
+// the hole back, so that no marker of a removed entry is left in a chain.
+template <typename V>
+class ptr_map_t {
+public:
+    V* find(const void* key) {
+        if (slots_.empty() || key == nullptr) return nullptr;
+        for (size_t i = home(key);; i = (i + 1) & mask()) {
+            if (slots_[i].key == key) return &slots_[i].value;
+            if (slots_[i].key == nullptr) return nullptr;
+        }
+    }
+    const V* find(const void* key) const { return const_cast<ptr_map_t*>(this)->find(key); }
+    // The key's value, made value-initialised when the key is new.
+    V& operator[](const void* key) {
+        OBJ_ASSERT(key != nullptr);
+        if ((count_ + 1) * 2 > slots_.size()) grow();
+        size_t i = home(key);
+        for (; slots_[i].key != nullptr; i = (i + 1) & mask())
+            if (slots_[i].key == key) return slots_[i].value;
+        slots_[i].key = key;
+        slots_[i].value = V{};
+        ++count_;
+        return slots_[i].value;
+    }
+    bool erase(const void* key) {
+        if (slots_.empty() || key == nullptr) return false;
+        size_t i = home(key);
+        for (; slots_[i].key != key; i = (i + 1) & mask())
+            if (slots_[i].key == nullptr) return false;
+        // Each later entry of the run moves into the hole unless its home
+        // lies cyclically after the hole and up to it.
+        for (size_t j = (i + 1) & mask(); slots_[j].key != nullptr; j = (j + 1) & mask()) {
+            const size_t h = home(slots_[j].key);
+            const bool stays = i <= j ? (i < h && h <= j) : (i < h || h <= j);
+            if (stays) continue;
+            slots_[i] = slots_[j];
+            i = j;
+        }
+        slots_[i] = slot_t{};
+        --count_;
+        return true;
+    }
+    template <typename F>
+    void forEach(F f) const {
+        for (const slot_t& s : slots_)
+            if (s.key) f(s.key, s.value);
+    }
+    size_t size() const { return count_; }
+    // Empty, and gives its memory back.
+    void release() {
+        std::vector<slot_t>().swap(slots_);
+        count_ = 0;
+    }
+
+private:
+    struct slot_t {
+        const void* key = nullptr;
+        V value{};
+    };
+    size_t mask() const { return slots_.size() - 1; }
+    size_t home(const void* key) const {
+        uint64_t h = reinterpret_cast<uintptr_t>(key);
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 32;
+        return static_cast<size_t>(h) & mask();
+    }
+    void grow() {
+        std::vector<slot_t> old;
+        old.swap(slots_);
+        slots_.resize(old.empty() ? 8 : old.size() * 2);
+        count_ = 0;
+        for (const slot_t& s : old)
+            if (s.key) (*this)[s.key] = s.value;
+    }
+    std::vector<slot_t> slots_;
+    size_t count_ = 0;
+};
+
 // The bytes of one block of a section (raw data, relocations or line
 // numbers) as the file will hold them.  Full chunks move to the spill file,
 // one unnamed temporary file for the whole module, so that a large module's
@@ -67,7 +151,7 @@ struct first_line_t {
 
 // A scope maps compiler records to the index of their symbol-table entry.
 struct obj_scope_t {
-    std::unordered_map<const void*, uint32_t> varFuncLabel, typedefs, sueDefs;
+    ptr_map_t<uint32_t> varFuncLabel, typedefs, sueDefs;
 };
 
 
@@ -95,7 +179,7 @@ struct resolved_t {
     bool found;
     uint32_t index;
 };
-std::unordered_map<const void*, resolved_t> cResolved;
+ptr_map_t<resolved_t> cResolved;
 
 // A relocation to a symbol not yet defined names a pending reference in its
 // symbol index (PENDING_REFERENCE | number); the number's symbol index is
@@ -103,7 +187,7 @@ std::unordered_map<const void*, resolved_t> cResolved;
 constexpr uint32_t PENDING_REFERENCE = 0x80000000u;
 std::vector<symbol_t*> cReferenceList;              // by reference number
 std::vector<uint32_t> cReferenceIndex;              // by reference number; PENDING_REFERENCE until defined
-std::unordered_map<symbol_t*, uint32_t> cReferenceHash;  // undefined symbol -> its reference number
+ptr_map_t<uint32_t> cReferenceHash;  // undefined symbol -> its reference number
 
 std::vector<first_line_t> cFirstLines;
 bool cActiveFuncHasLine = false;
@@ -338,20 +422,19 @@ void objsymEndScope() {
     if (cObjSymbolTableList.size() == 2) {
         // Back at the file scope the answers start again, so that they take
         // no more memory than one function's share.
-        std::unordered_map<const void*, resolved_t>().swap(cResolved);
+        cResolved.release();
     } else {
-        for (const auto& entry : cObjSymbolTableList.back().varFuncLabel) cResolved.erase(entry.first);
+        cObjSymbolTableList.back().varFuncLabel.forEach([](const void* key, uint32_t) { cResolved.erase(key); });
     }
     cObjSymbolTableList.pop_back();
 }
 
-using scope_map = std::unordered_map<const void*, uint32_t> obj_scope_t::*;
+using scope_map = ptr_map_t<uint32_t> obj_scope_t::*;
 
 bool lookupIn(scope_map table, const void* key, uint32_t* index) {
     for (auto s = cObjSymbolTableList.rbegin(); s != cObjSymbolTableList.rend(); ++s) {
-        auto it = ((*s).*table).find(key);
-        if (it != ((*s).*table).end()) {
-            if (index) *index = it->second;
+        if (const uint32_t* found = ((*s).*table).find(key)) {
+            if (index) *index = *found;
             return true;
         }
     }
@@ -359,14 +442,16 @@ bool lookupIn(scope_map table, const void* key, uint32_t* index) {
 }
 
 bool objsymLookupVarFuncLabel(const symbol_t* sym, uint32_t* index) {
-    auto it = cResolved.find(sym);
-    if (it == cResolved.end()) {
-        resolved_t r{false, 0};
+    resolved_t r;
+    if (const resolved_t* known = cResolved.find(sym)) {
+        r = *known;
+    } else {
+        r = resolved_t{false, 0};
         r.found = lookupIn(&obj_scope_t::varFuncLabel, sym, &r.index);
-        it = cResolved.emplace(sym, r).first;
+        cResolved[sym] = r;
     }
-    if (it->second.found && index) *index = it->second.index;
-    return it->second.found;
+    if (r.found && index) *index = r.index;
+    return r.found;
 }
 bool objsymLookupTypedef(const symbol_t* def) { return lookupIn(&obj_scope_t::typedefs, def, nullptr); }
 bool objsymLookupSueDef(const SUEdef_t* def) { return lookupIn(&obj_scope_t::sueDefs, def, nullptr); }
@@ -388,22 +473,21 @@ void objsymInsertSueDef(const SUEdef_t* def, uint32_t index) { cObjSymbolTableLi
 
 // The pending reference of an undefined symbol, made at its first use.
 uint32_t referenceNumber(symbol_t* sym) {
-    auto it = cReferenceHash.find(sym);
-    if (it != cReferenceHash.end()) return it->second;
+    if (const uint32_t* known = cReferenceHash.find(sym)) return *known;
     const auto number = static_cast<uint32_t>(cReferenceList.size());
     if (number >= PENDING_REFERENCE) dieMemoryGone();
     cReferenceList.push_back(sym);
     cReferenceIndex.push_back(PENDING_REFERENCE);
-    cReferenceHash.emplace(sym, number);
+    cReferenceHash[sym] = number;
     return number;
 }
 
 // The symbol is now defined at `index`: its pending relocations learn it.
 void patchReferenceReloc(symbol_t* sym, uint32_t index) {
-    auto it = cReferenceHash.find(sym);
-    if (it == cReferenceHash.end()) return;
-    cReferenceIndex[it->second] = index;
-    cReferenceHash.erase(it);
+    const uint32_t* number = cReferenceHash.find(sym);
+    if (!number) return;
+    cReferenceIndex[*number] = index;
+    cReferenceHash.erase(sym);
 }
 
 // Every symbol still referenced becomes an undefined external entry, in the
@@ -413,8 +497,8 @@ void patchReferenceReloc(symbol_t* sym, uint32_t index) {
 void populateExternalReferences() {
     for (size_t number = 0; number < cReferenceList.size(); ++number) {
         symbol_t* sym = cReferenceList[number];
-        auto pending = cReferenceHash.find(sym);
-        if (pending == cReferenceHash.end() || pending->second != number) continue;
+        const uint32_t* pending = cReferenceHash.find(sym);
+        if (!pending || *pending != number) continue;
         if (sym->storage_class != EXTERN_CLASS) post_error(151, sym->name);
         uint32_t index = addSymbol(sym->name, 0, N_UNDEF, convertType(sym), convertStorageClass(sym));
         patchReferenceReloc(sym, index);
@@ -731,10 +815,10 @@ void objFree() {
     cSourceFiles.clear();
     cSourceFileIndexes.clear();
     cObjSymbolTableList.clear();
-    cResolved.clear();
+    cResolved.release();
     cReferenceList.clear();
     cReferenceIndex.clear();
-    cReferenceHash.clear();
+    cReferenceHash.release();
     cFirstLines.clear();
     cActiveFuncHasLine = false;
     if (cSpill) std::fclose(cSpill);
@@ -943,7 +1027,7 @@ bool objInstruction(const instruction_t* inst) {
 }
 
 bool objReferencePending(const symbol_t* sym) {
-    return cReferenceHash.count(const_cast<symbol_t*>(sym)) != 0;
+    return cReferenceHash.find(sym) != nullptr;
 }
 
 // ---------------------------------------------------------------- variables and types
