@@ -14,6 +14,7 @@
 
 #include "codegen/genlayer.h"
 #include "driver/cerror.h"
+#include "driver/ptrmap.h"
 #include "frontend/init.h"
 #include "frontend/size.h"
 #include "frontend/symtbl.h"
@@ -28,89 +29,6 @@ int DumpStringTable = 0;
 
 namespace {
 
-// A map from addresses to small values, in one array with open addressing:
-// the object layer asks one for every symbol operand of every instruction,
-// and a node per entry (as std::unordered_map keeps) costs a cache miss per
-// question and more memory.  No memory until the first insertion; at most
-// half full, so that a probe stays short; erasing moves the entries after
-// the hole back, so that no marker of a removed entry is left in a chain.
-template <typename V>
-class ptr_map_t {
-public:
-    V* find(const void* key) {
-        if (slots_.empty() || key == nullptr) return nullptr;
-        for (size_t i = home(key);; i = (i + 1) & mask()) {
-            if (slots_[i].key == key) return &slots_[i].value;
-            if (slots_[i].key == nullptr) return nullptr;
-        }
-    }
-    const V* find(const void* key) const { return const_cast<ptr_map_t*>(this)->find(key); }
-    // The key's value, made value-initialised when the key is new.
-    V& operator[](const void* key) {
-        OBJ_ASSERT(key != nullptr);
-        if ((count_ + 1) * 2 > slots_.size()) grow();
-        size_t i = home(key);
-        for (; slots_[i].key != nullptr; i = (i + 1) & mask())
-            if (slots_[i].key == key) return slots_[i].value;
-        slots_[i].key = key;
-        slots_[i].value = V{};
-        ++count_;
-        return slots_[i].value;
-    }
-    bool erase(const void* key) {
-        if (slots_.empty() || key == nullptr) return false;
-        size_t i = home(key);
-        for (; slots_[i].key != key; i = (i + 1) & mask())
-            if (slots_[i].key == nullptr) return false;
-        // Each later entry of the run moves into the hole unless its home
-        // lies cyclically after the hole and up to it.
-        for (size_t j = (i + 1) & mask(); slots_[j].key != nullptr; j = (j + 1) & mask()) {
-            const size_t h = home(slots_[j].key);
-            const bool stays = i <= j ? (i < h && h <= j) : (i < h || h <= j);
-            if (stays) continue;
-            slots_[i] = slots_[j];
-            i = j;
-        }
-        slots_[i] = slot_t{};
-        --count_;
-        return true;
-    }
-    template <typename F>
-    void forEach(F f) const {
-        for (const slot_t& s : slots_)
-            if (s.key) f(s.key, s.value);
-    }
-    size_t size() const { return count_; }
-    // Empty, and gives its memory back.
-    void release() {
-        std::vector<slot_t>().swap(slots_);
-        count_ = 0;
-    }
-
-private:
-    struct slot_t {
-        const void* key = nullptr;
-        V value{};
-    };
-    size_t mask() const { return slots_.size() - 1; }
-    size_t home(const void* key) const {
-        uint64_t h = reinterpret_cast<uintptr_t>(key);
-        h ^= h >> 29;
-        h *= 0xBF58476D1CE4E5B9ull;
-        h ^= h >> 32;
-        return static_cast<size_t>(h) & mask();
-    }
-    void grow() {
-        std::vector<slot_t> old;
-        old.swap(slots_);
-        slots_.resize(old.empty() ? 8 : old.size() * 2);
-        count_ = 0;
-        for (const slot_t& s : old)
-            if (s.key) (*this)[s.key] = s.value;
-    }
-    std::vector<slot_t> slots_;
-    size_t count_ = 0;
-};
 
 // The bytes of one block of a section (raw data, relocations or line
 // numbers) as the file will hold them.  Full chunks move to the spill file,
