@@ -88,7 +88,8 @@ static unsigned _spread(unsigned h, unsigned bcount) {
     h ^= h >> 16;
     h *= 0x45D9F3Bu;
     h ^= h >> 16;
-    return h % bcount;
+    // The counts are powers of two unless a caller asked for another one.
+    return (bcount & (bcount - 1)) == 0 ? h & (bcount - 1) : h % bcount;
 }
 
 static hash_node_tag** _bucket(const htable_t* t, unsigned hash) { return &t->buckets_[_spread(hash, t->bcount_)]; }
