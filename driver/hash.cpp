@@ -8,8 +8,13 @@
 
 struct hash_node_tag {
     hash_node_tag* next;
+    // The element's full hash, in what would be padding before the aligned
+    // data: a lookup compares keys only where the hashes agree, and growing
+    // the table does not hash every element again.
+    unsigned hash;
     alignas(std::max_align_t) unsigned char data[1];
 };
+static_assert(offsetof(hash_node_tag, data) == alignof(std::max_align_t), "the hash lives in the header's padding");
 
 static const size_t kHeader = offsetof(hash_node_tag, data);
 static const unsigned kFirstBuckets = 8;
@@ -63,7 +68,18 @@ htable_t* hash_create(unsigned esize, unsigned keysize, unsigned bcount) {
 
 void hash_set_compare(htable_t* table, hash_compare_fn cmp) { table->compare_ = cmp; }
 
-void hash_set_hash(htable_t* table, hash_fn hash) { table->hash_ = hash; }
+static bool _rehash(htable_t* t, unsigned bcount);
+
+void hash_set_hash(htable_t* table, hash_fn hash) {
+    table->hash_ = hash;
+    // Elements added before keep hashes of the old function: they are made
+    // again, and the elements moved to the buckets the new ones choose.
+    if (table->buckets_ && table->count != 0) {
+        for (unsigned b = 0; b < table->bcount_; b++)
+            for (hash_node_tag* n = table->buckets_[b]; n; n = n->next) n->hash = hash(n->data, table->keysize_);
+        _rehash(table, table->bcount_);
+    }
+}
 
 // The bucket counts are powers of two, and a hash such as PJW's keeps most
 // of a name's last characters in its low bits: names that end alike
@@ -72,12 +88,11 @@ static unsigned _spread(unsigned h, unsigned bcount) {
     h ^= h >> 16;
     h *= 0x45D9F3Bu;
     h ^= h >> 16;
-    return h % bcount;
+    // The counts are powers of two unless a caller asked for another one.
+    return (bcount & (bcount - 1)) == 0 ? h & (bcount - 1) : h % bcount;
 }
 
-static hash_node_tag** _bucket(const htable_t* t, const void* item) {
-    return &t->buckets_[_spread(t->hash_(item, t->keysize_), t->bcount_)];
-}
+static hash_node_tag** _bucket(const htable_t* t, unsigned hash) { return &t->buckets_[_spread(hash, t->bcount_)]; }
 
 // Spreads the elements over `bcount` buckets.  Elements of one key keep
 // their order (newest first), since they all land in one bucket and each
@@ -94,7 +109,7 @@ static bool _rehash(htable_t* t, unsigned bcount) {
         hash_node_tag* n = t->buckets_[b];
         while (n) {
             hash_node_tag* next = n->next;
-            const unsigned k = _spread(t->hash_(n->data, t->keysize_), bcount);
+            const unsigned k = _spread(n->hash, bcount);
             n->next = nullptr;
             if (tails[k])
                 tails[k]->next = n;
@@ -126,25 +141,30 @@ void* hash_add(htable_t* t, const void* item) {
     hash_node_tag* n = static_cast<hash_node_tag*>(_new_node(t));
     if (!n) return nullptr;
     memcpy(n->data, item, t->esize);
-    hash_node_tag** b = _bucket(t, item);
+    n->hash = t->hash_(item, t->keysize_);
+    hash_node_tag** b = _bucket(t, n->hash);
     n->next = *b;
     *b = n;
     t->count++;
     return n->data;
 }
 
+// Keys that compare equal hash alike, so an element of another hash is
+// never the one looked for.
 void* hash_find(const htable_t* t, const void* item) {
-    if (!t->buckets_) return nullptr;
-    for (hash_node_tag* n = *_bucket(t, item); n; n = n->next)
-        if (t->compare_(item, n->data, t->keysize_) == 0) return n->data;
+    if (!t->buckets_ || t->count == 0) return nullptr;
+    const unsigned hash = t->hash_(item, t->keysize_);
+    for (hash_node_tag* n = *_bucket(t, hash); n; n = n->next)
+        if (n->hash == hash && t->compare_(item, n->data, t->keysize_) == 0) return n->data;
     return nullptr;
 }
 
 int hash_delete(htable_t* t, const void* item, hash_free_fn free_item_callback) {
-    if (!t->buckets_) return -1;
-    for (hash_node_tag** link = _bucket(t, item); *link; link = &(*link)->next) {
+    if (!t->buckets_ || t->count == 0) return -1;
+    const unsigned hash = t->hash_(item, t->keysize_);
+    for (hash_node_tag** link = _bucket(t, hash); *link; link = &(*link)->next) {
         hash_node_tag* n = *link;
-        if (t->compare_(item, n->data, t->keysize_) != 0) continue;
+        if (n->hash != hash || t->compare_(item, n->data, t->keysize_) != 0) continue;
         if (free_item_callback) free_item_callback(n->data);
         *link = n->next;
         _drop_node(t, n);

@@ -1392,6 +1392,39 @@ static const char* _yy_message(const char* msg) {
     if (strcmp(msg, "memory exhausted") == 0) return "Not enough space for parser stacks";
     return msg;
 }
+
+// A push copies a value into the stack's array: that entry is the new top.
+// A reduction first copies the first value of the rule's right-hand side out
+// of the array (Bison's default $$ = $1): from then until the push of its
+// result, the action owns the entries from there to the top.
+// Defined ahead of the parser and inlined there: every shift and reduction
+// copies values through it.
+// (GCC warns that a function seen outside may not be inlinable; here it is.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattributes"
+__attribute__((always_inline)) YYSTYPE& YYSTYPE::operator=(const YYSTYPE& other) {
+    // Through a copy, as the two may be one: a fixed-size copy the compiler
+    // does inline, where a memmove was a library call for every push.
+    unsigned char bytes[sizeof *this];
+    memcpy(bytes, static_cast<const void*>(&other), sizeof *this);
+    memcpy(static_cast<void*>(this), bytes, sizeof *this);
+    stacks_t* st = current_stacks;
+    if (st && st->values) {
+        // Offsets from the array's start, unsigned: an address below it
+        // wraps round to a large one, so one comparison tells "inside".
+        const auto base = reinterpret_cast<uintptr_t>(st->values);
+        const auto size = static_cast<uintptr_t>(st->size) * sizeof(YYSTYPE);
+        const auto to = reinterpret_cast<uintptr_t>(this) - base, from = reinterpret_cast<uintptr_t>(&other) - base;
+        if (to < size) {
+            st->top = static_cast<long>(to / sizeof(YYSTYPE));
+            st->rhs_start = -1;
+        } else if (from < size) {
+            st->rhs_start = static_cast<long>(from / sizeof(YYSTYPE));
+        }
+    }
+    return *this;
+}
+#pragma GCC diagnostic pop
 }
 
 %union {
@@ -2331,31 +2364,6 @@ std::vector<stacks_t*>& _kept_stacks() {
     return kept;
 }
 }  // namespace
-
-// A push copies a value into the stack's array: that entry is the new top.
-// A reduction first copies the first value of the rule's right-hand side out
-// of the array (Bison's default $$ = $1): from then until the push of its
-// result, the action owns the entries from there to the top.
-YYSTYPE& YYSTYPE::operator=(const YYSTYPE& other) {
-    // Through a copy, as the two may be one: a fixed-size copy the compiler
-    // does inline, where a memmove was a library call for every push.
-    unsigned char bytes[sizeof *this];
-    memcpy(bytes, static_cast<const void*>(&other), sizeof *this);
-    memcpy(static_cast<void*>(this), bytes, sizeof *this);
-    stacks_t* st = current_stacks;
-    if (st && st->values) {
-        const auto base = reinterpret_cast<uintptr_t>(st->values);
-        const auto end = base + static_cast<uintptr_t>(st->size) * sizeof(YYSTYPE);
-        const auto to = reinterpret_cast<uintptr_t>(this), from = reinterpret_cast<uintptr_t>(&other);
-        if (to >= base && to < end) {
-            st->top = static_cast<long>((to - base) / sizeof(YYSTYPE));
-            st->rhs_start = -1;
-        } else if (from >= base && from < end) {
-            st->rhs_start = static_cast<long>((from - base) / sizeof(YYSTYPE));
-        }
-    }
-    return *this;
-}
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "codegen/asmzk.h"
 #include "driver/cerror.h"
+#include "driver/ptrmap.h"
 #include "frontend/symtbl.h"
 
 static const char* const _iopcode_names[] = {
@@ -32,15 +33,15 @@ const char* get_iopcode_name(int op) {
 // Every node alive.  Trees given up during error recovery may share nodes
 // and so are kept rather than freed; pcode_reset releases them, and whatever
 // an abandoned compilation left, each node once.
-static std::unordered_set<pcode_t*>& _live_nodes() {
-    static auto& live = *new std::unordered_set<pcode_t*>;
+static ptr_set_t& _live_nodes() {
+    static auto& live = *new ptr_set_t;
     return live;
 }
 
 static pcode_t* _alloc_pcode() {
     auto* p = static_cast<pcode_t*>(calloc(1, sizeof(pcode_t)));
     if (!p) post_error(100);
-    _live_nodes().insert(p);
+    if (p) _live_nodes().insert(p);
     return p;
 }
 
@@ -203,12 +204,14 @@ static void _free_node(pcode_t* p) {
 }
 
 bool pcode_is_live(const void* p) {
-    return _live_nodes().count(static_cast<pcode_t*>(const_cast<void*>(p))) != 0;
+    return _live_nodes().contains(p);
 }
 
 void pcode_reset() {
-    std::vector<pcode_t*> nodes(_live_nodes().begin(), _live_nodes().end());
-    _live_nodes().clear();
+    std::vector<pcode_t*> nodes;
+    nodes.reserve(_live_nodes().size());
+    _live_nodes().forEach([&](const void* p) { nodes.push_back(static_cast<pcode_t*>(const_cast<void*>(p))); });
+    _live_nodes().release();
     // An assembly statement's instructions go with its node, as they do when
     // a forest is freed (a copied node would share them: each list once).
     std::unordered_set<list_t*> asm_lists;
@@ -245,7 +248,9 @@ void free_pcode_list(pcode_t* p) {
 
 void free_pcode_forest(list_t* forest) {
     if (!forest) return;
-    std::unordered_set<pcode_t*> seen;
+    // Taking a node out of the set of live ones marks it as collected, so a
+    // shared subtree is collected once without a set of its own.
+    auto& live = _live_nodes();
     std::vector<pcode_t*> order, stack;
     for (auto** slot = static_cast<pcode_t**>(list_first(forest)); slot;
          slot = static_cast<pcode_t**>(list_next(slot))) {
@@ -253,7 +258,7 @@ void free_pcode_forest(list_t* forest) {
         while (!stack.empty()) {
             pcode_t* n = stack.back();
             stack.pop_back();
-            if (!n || !seen.insert(n).second) continue;
+            if (!n || live.erase(n) == 0) continue;
             order.push_back(n);
             stack.push_back(n->left);
             stack.push_back(n->right);
@@ -261,7 +266,7 @@ void free_pcode_forest(list_t* forest) {
     }
     for (pcode_t* n : order) {
         if (n->opcode == I_ASM && n->asm_list) asmFreeInstructionList(n->asm_list);
-        _free_node(n);
+        _release_node(n);
     }
     list_free(forest, nullptr);
 }

@@ -14,6 +14,7 @@
 
 #include "codegen/genlayer.h"
 #include "driver/cerror.h"
+#include "driver/ptrmap.h"
 #include "frontend/init.h"
 #include "frontend/size.h"
 #include "frontend/symtbl.h"
@@ -27,6 +28,7 @@ int DumpStringTable = 0;
     ((cond) ? static_cast<void>(0) : frontend_assertion_failed(#cond, __FILE__, __LINE__))
 
 namespace {
+
 
 // The bytes of one block of a section (raw data, relocations or line
 // numbers) as the file will hold them.  Full chunks move to the spill file,
@@ -67,7 +69,7 @@ struct first_line_t {
 
 // A scope maps compiler records to the index of their symbol-table entry.
 struct obj_scope_t {
-    std::unordered_map<const void*, uint32_t> varFuncLabel, typedefs, sueDefs;
+    ptr_map_t<uint32_t> varFuncLabel, typedefs, sueDefs;
 };
 
 
@@ -95,7 +97,7 @@ struct resolved_t {
     bool found;
     uint32_t index;
 };
-std::unordered_map<const void*, resolved_t> cResolved;
+ptr_map_t<resolved_t> cResolved;
 
 // A relocation to a symbol not yet defined names a pending reference in its
 // symbol index (PENDING_REFERENCE | number); the number's symbol index is
@@ -103,7 +105,7 @@ std::unordered_map<const void*, resolved_t> cResolved;
 constexpr uint32_t PENDING_REFERENCE = 0x80000000u;
 std::vector<symbol_t*> cReferenceList;              // by reference number
 std::vector<uint32_t> cReferenceIndex;              // by reference number; PENDING_REFERENCE until defined
-std::unordered_map<symbol_t*, uint32_t> cReferenceHash;  // undefined symbol -> its reference number
+ptr_map_t<uint32_t> cReferenceHash;  // undefined symbol -> its reference number
 
 std::vector<first_line_t> cFirstLines;
 bool cActiveFuncHasLine = false;
@@ -338,20 +340,19 @@ void objsymEndScope() {
     if (cObjSymbolTableList.size() == 2) {
         // Back at the file scope the answers start again, so that they take
         // no more memory than one function's share.
-        std::unordered_map<const void*, resolved_t>().swap(cResolved);
+        cResolved.release();
     } else {
-        for (const auto& entry : cObjSymbolTableList.back().varFuncLabel) cResolved.erase(entry.first);
+        cObjSymbolTableList.back().varFuncLabel.forEach([](const void* key, uint32_t) { cResolved.erase(key); });
     }
     cObjSymbolTableList.pop_back();
 }
 
-using scope_map = std::unordered_map<const void*, uint32_t> obj_scope_t::*;
+using scope_map = ptr_map_t<uint32_t> obj_scope_t::*;
 
 bool lookupIn(scope_map table, const void* key, uint32_t* index) {
     for (auto s = cObjSymbolTableList.rbegin(); s != cObjSymbolTableList.rend(); ++s) {
-        auto it = ((*s).*table).find(key);
-        if (it != ((*s).*table).end()) {
-            if (index) *index = it->second;
+        if (const uint32_t* found = ((*s).*table).find(key)) {
+            if (index) *index = *found;
             return true;
         }
     }
@@ -359,14 +360,16 @@ bool lookupIn(scope_map table, const void* key, uint32_t* index) {
 }
 
 bool objsymLookupVarFuncLabel(const symbol_t* sym, uint32_t* index) {
-    auto it = cResolved.find(sym);
-    if (it == cResolved.end()) {
-        resolved_t r{false, 0};
+    resolved_t r;
+    if (const resolved_t* known = cResolved.find(sym)) {
+        r = *known;
+    } else {
+        r = resolved_t{false, 0};
         r.found = lookupIn(&obj_scope_t::varFuncLabel, sym, &r.index);
-        it = cResolved.emplace(sym, r).first;
+        cResolved[sym] = r;
     }
-    if (it->second.found && index) *index = it->second.index;
-    return it->second.found;
+    if (r.found && index) *index = r.index;
+    return r.found;
 }
 bool objsymLookupTypedef(const symbol_t* def) { return lookupIn(&obj_scope_t::typedefs, def, nullptr); }
 bool objsymLookupSueDef(const SUEdef_t* def) { return lookupIn(&obj_scope_t::sueDefs, def, nullptr); }
@@ -388,22 +391,21 @@ void objsymInsertSueDef(const SUEdef_t* def, uint32_t index) { cObjSymbolTableLi
 
 // The pending reference of an undefined symbol, made at its first use.
 uint32_t referenceNumber(symbol_t* sym) {
-    auto it = cReferenceHash.find(sym);
-    if (it != cReferenceHash.end()) return it->second;
+    if (const uint32_t* known = cReferenceHash.find(sym)) return *known;
     const auto number = static_cast<uint32_t>(cReferenceList.size());
     if (number >= PENDING_REFERENCE) dieMemoryGone();
     cReferenceList.push_back(sym);
     cReferenceIndex.push_back(PENDING_REFERENCE);
-    cReferenceHash.emplace(sym, number);
+    cReferenceHash[sym] = number;
     return number;
 }
 
 // The symbol is now defined at `index`: its pending relocations learn it.
 void patchReferenceReloc(symbol_t* sym, uint32_t index) {
-    auto it = cReferenceHash.find(sym);
-    if (it == cReferenceHash.end()) return;
-    cReferenceIndex[it->second] = index;
-    cReferenceHash.erase(it);
+    const uint32_t* number = cReferenceHash.find(sym);
+    if (!number) return;
+    cReferenceIndex[*number] = index;
+    cReferenceHash.erase(sym);
 }
 
 // Every symbol still referenced becomes an undefined external entry, in the
@@ -413,8 +415,8 @@ void patchReferenceReloc(symbol_t* sym, uint32_t index) {
 void populateExternalReferences() {
     for (size_t number = 0; number < cReferenceList.size(); ++number) {
         symbol_t* sym = cReferenceList[number];
-        auto pending = cReferenceHash.find(sym);
-        if (pending == cReferenceHash.end() || pending->second != number) continue;
+        const uint32_t* pending = cReferenceHash.find(sym);
+        if (!pending || *pending != number) continue;
         if (sym->storage_class != EXTERN_CLASS) post_error(151, sym->name);
         uint32_t index = addSymbol(sym->name, 0, N_UNDEF, convertType(sym), convertStorageClass(sym));
         patchReferenceReloc(sym, index);
@@ -534,6 +536,51 @@ void placeInitializer(unsigned scn, const symbol_t* var, list_t* init, size_t n)
         // with its counter.
         appendZeros(cSectionList[scn], n - produced);
     }
+}
+
+// ---------------------------------------------------------------- encoding
+
+// Encoding a word finds each operand's field by decoding the word built so
+// far, which costs more than the rest of an instruction's way into the
+// object; a module uses few distinct words, so the last word encoded for
+// each slot of a small table is kept and reused.  The key is everything the
+// word depends on: the type and which operands are literal, with their values.
+struct encoded_t {
+    bool used = false;
+    uint8_t literals = 0;  // bit i: operand i is literal
+    inst_type_t opcode{};
+    unsigned short value[INSTRUCTION_OPERANDS] = {};
+    unsigned short word = 0;
+};
+constexpr size_t ENCODED_SLOTS = 1024;
+std::vector<encoded_t> cEncoded;
+
+unsigned short encodeWord(const instruction_t* inst) {
+    encoded_t key;
+    key.used = true;
+    key.opcode = inst->data.ins.opcode;
+    uint32_t hash = static_cast<uint32_t>(key.opcode) * 0x9E3779B1u;
+    for (int i = 0; i < INSTRUCTION_OPERANDS; ++i) {
+        const operand_t& op = inst->data.ins.operand[i];
+        if (op.type != LITERAL_OPERAND) continue;
+        key.literals = static_cast<uint8_t>(key.literals | 1u << i);
+        key.value[i] = static_cast<unsigned short>(op.data.literal);
+        hash = (hash ^ (key.value[i] + (static_cast<uint32_t>(i) << 16))) * 0x85EBCA6Bu;
+    }
+    if (cEncoded.empty()) cEncoded.resize(ENCODED_SLOTS);
+    encoded_t& slot = cEncoded[(hash ^ hash >> 15) & (ENCODED_SLOTS - 1)];
+    bool same = slot.used && slot.opcode == key.opcode && slot.literals == key.literals;
+    for (int i = 0; same && i < INSTRUCTION_OPERANDS; ++i) same = slot.value[i] == key.value[i];
+    if (same) return slot.word;
+    setInstType(&key.word, key.opcode, cInstSet);
+    for (int i = 0; i < INSTRUCTION_OPERANDS; ++i) {
+        if (!(key.literals & 1u << i)) continue;
+        if (i == 0) setOperandOne(&key.word, key.value[i], cInstSet);
+        if (i == 1) setOperandTwo(&key.word, key.value[i], cInstSet);
+        if (i == 2) setOperandThree(&key.word, key.value[i], cInstSet);
+    }
+    slot = key;
+    return key.word;
 }
 
 // ---------------------------------------------------------------- writing
@@ -686,10 +733,10 @@ void objFree() {
     cSourceFiles.clear();
     cSourceFileIndexes.clear();
     cObjSymbolTableList.clear();
-    cResolved.clear();
+    cResolved.release();
     cReferenceList.clear();
     cReferenceIndex.clear();
-    cReferenceHash.clear();
+    cReferenceHash.release();
     cFirstLines.clear();
     cActiveFuncHasLine = false;
     if (cSpill) std::fclose(cSpill);
@@ -702,6 +749,8 @@ void objFree() {
     cActiveFuncIndex = 0;
     cActiveFuncSym = nullptr;
     cNumActiveBlocks = 0;
+    // The words depend on the instruction set, which the next module may change.
+    std::vector<encoded_t>().swap(cEncoded);
     cInitialised = false;
     cWritten = false;
 }
@@ -891,22 +940,12 @@ bool objInstruction(const instruction_t* inst) {
             generateReloc(code, target[i].index, op.data.variable.reloc, target[i].offset, target[i].sym,
                           target[i].isRef);
     }
-    unsigned short word = 0;
-    setInstType(&word, opcode, cInstSet);
-    for (int i = 0; i < INSTRUCTION_OPERANDS; ++i) {
-        const operand_t& op = inst->data.ins.operand[i];
-        if (op.type != LITERAL_OPERAND) continue;
-        const unsigned short v = static_cast<unsigned short>(op.data.literal);
-        if (i == 0) setOperandOne(&word, v, cInstSet);
-        if (i == 1) setOperandTwo(&word, v, cInstSet);
-        if (i == 2) setOperandThree(&word, v, cInstSet);
-    }
-    appendWord(s, word);
+    appendWord(s, encodeWord(inst));
     return true;
 }
 
 bool objReferencePending(const symbol_t* sym) {
-    return cReferenceHash.count(const_cast<symbol_t*>(sym)) != 0;
+    return cReferenceHash.find(sym) != nullptr;
 }
 
 // ---------------------------------------------------------------- variables and types

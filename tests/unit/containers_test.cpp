@@ -4,13 +4,17 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "driver/hash.h"
 #include "driver/label.h"
 #include "driver/list.h"
 #include "driver/nodepool.h"
+#include "driver/ptrmap.h"
 
 namespace {
 
@@ -199,6 +203,119 @@ TEST(Hash, CustomCompareAndHash) {
     named_t probe{"beta", 0};
     EXPECT_EQ(static_cast<named_t*>(hash_find(t, &probe))->v, 2);
     hash_free(t, nullptr);
+}
+
+unsigned same_hash(const void*, unsigned) { return 7; }
+
+TEST(Hash, KeysOfOneHashAreStillToldApartAndAChangedHashStillFindsAll) {
+    struct named_t {
+        char name[16];
+        int v;
+    };
+    htable_t* t = hash_create(sizeof(named_t), 16, 8);
+    hash_set_compare(t, compare_names);
+    hash_set_hash(t, same_hash);  // every element in one chain, with one hash
+    const char* const names[] = {"a", "b", "c", "dd", "ee", "ff", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p",
+                                 "q", "r", "s", "t"};
+    int v = 0;
+    for (const char* n : names) {
+        named_t e{};
+        strcpy(e.name, n);
+        e.v = v++;
+        ASSERT_NE(hash_add(t, &e), nullptr);
+    }
+    // The table grew (twenty elements, eight buckets) with every hash alike.
+    for (int round = 0; round < 2; ++round) {
+        v = 0;
+        for (const char* n : names) {
+            named_t probe{};
+            strcpy(probe.name, n);
+            auto* found = static_cast<named_t*>(hash_find(t, &probe));
+            ASSERT_NE(found, nullptr) << n << " round " << round;
+            EXPECT_EQ(found->v, v++) << n;
+        }
+        named_t missing{"zz", 0};
+        EXPECT_EQ(hash_find(t, &missing), nullptr);
+        // A new hash after the elements are in: each is found by it.
+        hash_set_hash(t, hash_name);
+    }
+    named_t gone{"dd", 0};
+    EXPECT_EQ(hash_delete(t, &gone, nullptr), 0);
+    EXPECT_EQ(hash_find(t, &gone), nullptr);
+    named_t kept{"ee", 0};
+    EXPECT_EQ(static_cast<named_t*>(hash_find(t, &kept))->v, 4);
+    hash_free(t, nullptr);
+}
+
+// The address tables against the standard containers through a long run of
+// insertions and erasures: erasing moves entries back along their probe
+// run, and any entry it strands is found missing here.
+TEST(PtrTable, AMapAgreesWithUnorderedMapThroughChurn) {
+  // A small table, where probe runs often wrap round its end, and a large
+  // one; twice as many insertions as erasures keep both nearly half full.
+  for (size_t count : {31u, 3000u}) {
+    SCOPED_TRACE(count);
+    std::vector<int> objects(count);
+    std::mt19937 rng(12345);
+    ptr_map_t<uint32_t> map;
+    std::unordered_map<const void*, uint32_t> ref;
+    for (int step = 0; step < 60000; ++step) {
+        const void* key = &objects[rng() % objects.size()];
+        const unsigned op = rng() % 4;
+        if (op <= 1) {
+            const uint32_t value = rng();
+            map[key] = value;
+            ref[key] = value;
+        } else if (op == 2) {
+            EXPECT_EQ(map.erase(key), ref.erase(key) == 1);
+        } else {
+            const uint32_t* found = map.find(key);
+            auto it = ref.find(key);
+            ASSERT_EQ(found != nullptr, it != ref.end()) << step;
+            if (found) {
+                EXPECT_EQ(*found, it->second);
+            }
+        }
+        ASSERT_EQ(map.size(), ref.size());
+    }
+    for (const int& o : objects) {
+        const uint32_t* found = map.find(&o);
+        auto it = ref.find(&o);
+        ASSERT_EQ(found != nullptr, it != ref.end());
+        if (found) {
+            EXPECT_EQ(*found, it->second);
+        }
+    }
+    size_t seen = 0;
+    map.forEach([&](const void* key, uint32_t value) {
+        ++seen;
+        EXPECT_EQ(ref.at(key), value);
+    });
+    EXPECT_EQ(seen, ref.size());
+    map.release();
+    EXPECT_TRUE(map.empty());
+    EXPECT_EQ(map.find(&objects[0]), nullptr);
+    EXPECT_FALSE(map.erase(&objects[0]));
+  }
+}
+
+TEST(PtrTable, ASetInsertsEachAddressOnceAndNeverHoldsNull) {
+    std::vector<char> objects(1000);
+    ptr_set_t set;
+    EXPECT_FALSE(set.contains(nullptr));
+    EXPECT_FALSE(set.erase(nullptr));
+    for (char& o : objects) EXPECT_TRUE(set.insert(&o));
+    for (char& o : objects) EXPECT_FALSE(set.insert(&o));
+    EXPECT_EQ(set.size(), objects.size());
+    EXPECT_FALSE(set.contains(nullptr));
+    // Every other one out, then the rest, in reverse.
+    for (size_t i = 0; i < objects.size(); i += 2) EXPECT_TRUE(set.erase(&objects[i]));
+    for (size_t i = 0; i < objects.size(); ++i) EXPECT_EQ(set.contains(&objects[i]), i % 2 == 1) << i;
+    std::unordered_set<const void*> left;
+    set.forEach([&](const void* key) { EXPECT_TRUE(left.insert(key).second); });
+    EXPECT_EQ(left.size(), objects.size() / 2);
+    for (size_t i = objects.size(); i-- > 0;) EXPECT_EQ(set.erase(&objects[i]), i % 2 == 1);
+    EXPECT_TRUE(set.empty());
 }
 
 TEST(Hash, PjwValues) {
