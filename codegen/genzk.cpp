@@ -138,7 +138,13 @@ const struct _state _unlabelled = [] {
 // each node a state of its own, freed with the node.
 constexpr size_t STATE_BLOCK = 256;
 bool states_pooled;
-std::vector<struct _state*> state_blocks;
+// The blocks go at exit too, for a program that never calls uninit_codegen.
+struct state_blocks_t : std::vector<struct _state*> {
+    ~state_blocks_t() {
+        for (struct _state* b : *this) free(b);
+    }
+};
+state_blocks_t state_blocks;
 size_t states_used;
 std::vector<pcode_t*> pooled_nodes;  // the nodes holding a pooled state
 

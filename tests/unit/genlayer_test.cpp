@@ -54,7 +54,13 @@ protected:
         intEndFunctionScope();
         // Label numbers and symbols start afresh for the next test's golden text.
         tavcc_reset();
+        for (list_t* l : parameter_lists) list_free(l, nullptr);
+        parameter_lists.clear();
     }
+
+    // Parameter lists built here rather than by the parser, which would have
+    // the reset free them: the test frees its own.
+    static inline std::vector<list_t*> parameter_lists;
 
     // A file-scope variable of unknown bank.
     static symbol_t* var(const char* name, basetype_t bt = UNSIGNED_CHAR_TYPE,
@@ -86,6 +92,7 @@ protected:
         auto* d = get_first_declarator(t.declarator_list);
         if (!params.empty()) {
             d->arguments = list_create(sizeof(symbol_t));
+            parameter_lists.push_back(d->arguments);
             for (const param_spec& p : params) {
                 auto* s = static_cast<symbol_t*>(list_append(d->arguments));
                 symCopyName(s->name, p.name);
