@@ -54,6 +54,20 @@ public:
     }
     // False when the key was there already.
     bool insert(const void* key) { return place(key).second; }
+    // A map's insertion: the value of a key already there stays.
+    template <typename W = V>
+        requires(!std::is_void_v<W>)
+    bool insert(const void* key, W value) {
+        const auto [i, added] = place(key);
+        if (added) slots_[i].value = value;
+        return added;
+    }
+    // A map's assignment: the value of a key already there is replaced.
+    template <typename W = V>
+        requires(!std::is_void_v<W>)
+    void set(const void* key, W value) {
+        slots_[place(key).first].value = value;
+    }
 
     // False when the key was not there.
     bool erase(const void* key) {
@@ -86,6 +100,18 @@ public:
     }
     size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
+    // Empty, with room for `expected` keys; the memory stays when it is
+    // already that size, for a table filled again and again.
+    void clear(size_t expected = 0) {
+        size_t cap = 8;
+        while (cap < 2 * (expected + 1)) cap *= 2;
+        if (slots_.size() == cap) {
+            for (slot_t& s : slots_) s = slot_t{};
+        } else {
+            slots_.assign(cap, slot_t{});
+        }
+        count_ = 0;
+    }
     // Empty, and gives its memory back.
     void release() {
         std::vector<slot_t>().swap(slots_);

@@ -11,7 +11,7 @@
 #include "frontend/ilayer.h"
 #include "instruction-set/instset.h"
 #include "optimiser/optasm.h"
-#include "optimiser/ptrmap.h"
+#include "driver/ptrmap.h"
 
 namespace {
 
@@ -295,7 +295,7 @@ bool sNextFunct(funct_iter_t* fi) { return s_find_funct(fi, s_next(fi->efunct));
 
 // The label records of a function, by their symbol (the first, should two
 // name one).
-typedef ptr_map_t<const symbol_t, instruction_t*> label_records_t;
+typedef ptr_map_t<instruction_t*> label_records_t;
 
 // The label record a call within the function goes to, or null when the
 // call leaves the function.
@@ -328,7 +328,7 @@ void s_convert_function(instruction_t* bfunct, instruction_t* efunct) {
             jumps.push_back(r);
     });
     // One label per target, shared by every jump to it.
-    ptr_map_t<instruction_t, instruction_t*> label_at;
+    ptr_map_t<instruction_t*> label_at;
     for (instruction_t* r : jumps) {
         operand_t& o = r->data.ins.operand[0];
         symbol_t* sym = o.data.variable.symbol;
@@ -393,10 +393,10 @@ void sAddAdjacency(bblock_t* from, bblock_t* to) {
 // it: inline assembly, and labels whose address something else may take
 // (labels of the source or of inline assembly, and labels named by an
 // operand other than a jump's).
-bool s_makes_immutable(const instruction_t* r, const ptr_map_t<const symbol_t, char>& named) {
+bool s_makes_immutable(const instruction_t* r, const ptr_set_t& named) {
     if (s_is_real(r)) return r->user_assembly_flag != 0;
     if (r->type != LABEL || !r->data.label) return false;
-    return !r->data.label->internal_flag || named.find(r->data.label) != nullptr;
+    return !r->data.label->internal_flag || named.contains(r->data.label);
 }
 
 // --- bank knowledge ------------------------------------------------------------
@@ -501,7 +501,7 @@ bankdata_t s_selection(const instruction_t* r, const bankdata_t& cur, bool* redu
 // Bank selections that must stay where they are: the instruction a skip
 // skips (deleting it would make the skip jump over the next one), and any
 // selection within a computed jump's fixed-length span.
-typedef ptr_map_t<const instruction_t, char> pinned_t;
+typedef ptr_set_t pinned_t;
 
 void s_pinned_selections(instruction_t* bfunct, instruction_t* efunct, pinned_t& pinned) {
     pinned.clear();
@@ -510,7 +510,7 @@ void s_pinned_selections(instruction_t* bfunct, instruction_t* efunct, pinned_t&
     s_each(bfunct, efunct, [&](instruction_t* r, bool is_end) {
         if (is_end || !s_is_real(r)) return;
         if (s_is_bank_selection(r) && (in_pcl_span || (last_real && sIsSkipConditional(last_real))))
-            pinned.set(r, 1);
+            pinned.insert(r);
         if (s_writes_PCL(r)) in_pcl_span = false;
         else if (s_names_PCL(r)) in_pcl_span = true;
         last_real = r;
@@ -540,7 +540,7 @@ void s_bank_step(bblock_t* block, instruction_t* r, bool last, bankdata_t& cur, 
         } else {
             s_add(&cur, tells);
             const bool alone = block->bblock == block->eblock;
-            if (apply && !alone && !r->user_assembly_flag && !pinned->find(r)) {
+            if (apply && !alone && !r->user_assembly_flag && !pinned->contains(r)) {
                 if (r == block->bblock) block->bblock = last ? nullptr : s_next(r);
                 if (r == block->eblock) block->eblock = s_prev(r);
                 sRemoveInstruction(r);
@@ -596,7 +596,7 @@ bool s_bank_records(const blocklist_t& blocks, bank_records_t& out, pinned_t& pi
         // As s_pinned_selections.
         if (r == to || !s_is_real(r)) continue;
         if (s_is_bank_selection(r) && (in_pcl_span || (last_real && sIsSkipConditional(last_real))))
-            pinned.set(r, 1);
+            pinned.insert(r);
         if (s_writes_PCL(r)) in_pcl_span = false;
         else if (s_names_PCL(r)) in_pcl_span = true;
         last_real = r;
@@ -676,7 +676,7 @@ blocklist_t sCalculateBasicBlocks(instruction_t* bfunct, instruction_t* efunct) 
     std::vector<instruction_t*> leaders{bfunct};
     // The function's labels named by non-jump operands (only a label of the
     // function is ever asked about).
-    ptr_map_t<const symbol_t, char> named;
+    ptr_set_t named;
     for (size_t at = 0; at + 1 < records.size(); ++at) {
         instruction_t* const r = records[at];
         instruction_t* const call_target = s_call_target(r, labels);
@@ -692,7 +692,7 @@ blocklist_t sCalculateBasicBlocks(instruction_t* bfunct, instruction_t* efunct) 
         if (r->type == INSTRUCTION && !s_is_op(r, GOTO) && !call_target)
             for (const operand_t& o : r->data.ins.operand)
                 if (o.type == VARIABLE_OPERAND && o.data.variable.symbol && labels.find(o.data.variable.symbol))
-                    named.set(o.data.variable.symbol, 1);
+                    named.insert(o.data.variable.symbol);
     }
     std::sort(leaders.begin(), leaders.end(),
               [](const instruction_t* a, const instruction_t* b) { return a->index < b->index; });
@@ -790,7 +790,7 @@ bool sUnreachableCodeRemoval(blocklist_t& blocks) {
 void sOptimizeBankSelection(blocklist_t& blocks) {
     if (blocks.empty()) return;
     std::vector<bool> reached(blocks.size(), false);
-    ptr_map_t<const bblock_t, size_t> number;
+    ptr_map_t<size_t> number;
     number.clear(blocks.size());
     for (size_t i = 0; i < blocks.size(); ++i) {
         bblock_t* b = blocks[i].get();

@@ -14,7 +14,7 @@
 #include "frontend/ilayer.h"
 #include "frontend/types.h"
 #include "instruction-set/instset.h"
-#include "optimiser/ptrmap.h"
+#include "driver/ptrmap.h"
 
 int do_branch_optimizations_flag = 0;
 int remove_unreachable_code_flag = 0;
@@ -226,7 +226,7 @@ struct code_t {
     std::vector<instruction_t*> ins;        // INSTRUCTION records by offset
     std::vector<char> label_before;         // by offset, up to n: a LABEL record comes just before
     std::vector<uint8_t> props;             // _props_of each, by offset
-    ptr_map_t<const symbol_t, int> labels;  // label symbol -> its record's offset
+    ptr_map_t<int> labels;  // label symbol -> its record's offset
     size_t marks = 0;                       // instructions marked for deletion (redundant_flag)
     bool valid = false;                     // describes the list as it is
 };
@@ -507,7 +507,7 @@ void optimize_branches(list_t* ilist) {
         for (const operand_t& o : r->data.ins.operand)
             if (o.type == VARIABLE_OPERAND && o.data.variable.symbol == fsym) mark(o.data.variable.offset);
     }
-    c.labels.for_each([&](const symbol_t*, int at) { mark(at); });
+    c.labels.forEach([&](const void*, int at) { mark(at); });
 
     // An instruction is rewritten only when the walk reaches it, so the
     // properties taken at the collection hold for each one until then.

@@ -318,6 +318,26 @@ TEST(PtrTable, ASetInsertsEachAddressOnceAndNeverHoldsNull) {
     EXPECT_TRUE(set.empty());
 }
 
+// The optimisers' use: insert keeps a key's first value, set replaces it,
+// and a table cleared for the next function starts empty whatever it held.
+TEST(PtrTable, InsertKeepsSetReplacesAndClearEmpties) {
+    std::vector<char> objects(300);
+    ptr_map_t<int> map;
+    for (int round = 0; round < 3; ++round) {
+        map.clear(round == 1 ? objects.size() : 0);
+        EXPECT_TRUE(map.empty());
+        for (char& o : objects) EXPECT_FALSE(map.contains(&o)) << round;
+        for (size_t i = 0; i < objects.size(); ++i) EXPECT_TRUE(map.insert(&objects[i], static_cast<int>(i)));
+        EXPECT_FALSE(map.insert(&objects[7], -1));
+        EXPECT_EQ(*map.find(&objects[7]), 7);
+        map.set(&objects[7], -1);
+        EXPECT_EQ(*map.find(&objects[7]), -1);
+        map.set(&objects[0], 99);  // already there: replaced, not added
+        EXPECT_EQ(map.size(), objects.size());
+        EXPECT_EQ(*map.find(&objects[299]), 299);
+    }
+}
+
 TEST(Hash, PjwValues) {
     // Worked by hand: "ab" = (0x61 << 4) + 0x62; long inputs fold the top nibble back in.
     EXPECT_EQ(hash_string_pjw(""), 0u);
