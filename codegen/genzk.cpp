@@ -789,40 +789,29 @@ operand_memo_t* _memo(const pcode_t* v) {
 slocation_t _location_of(const pcode_t* v) {
     return v->value.symbol ? get_symbol_location(v->value.symbol) : RAM_LOCATION;
 }
-slocation_t _location(const pcode_t* v) {
+// `compute(v)`, worked out once per operand while a node is matched.
+template <typename T>
+T _memoised(const pcode_t* v, bool operand_memo_t::*known, T operand_memo_t::*value, T (*compute)(const pcode_t*)) {
     operand_memo_t* m = _memo(v);
-    if (!m) return _location_of(v);
-    if (!m->has_location) {
-        m->location = _location_of(v);
-        m->has_location = true;
+    if (!m) return compute(v);
+    if (!(m->*known)) {
+        m->*value = compute(v);
+        m->*known = true;
     }
-    return m->location;
+    return m->*value;
+}
+slocation_t _location(const pcode_t* v) {
+    return _memoised(v, &operand_memo_t::has_location, &operand_memo_t::location, _location_of);
 }
 bool _in_ram(const pcode_t* v) { return _location(v) != ROM_LOCATION; }
 bool _is_far_of(const pcode_t* v) { return v->value.symbol && get_symbol_range(v->value.symbol) == FAR_RANGE; }
-bool _is_far(const pcode_t* v) {
-    operand_memo_t* m = _memo(v);
-    if (!m) return _is_far_of(v);
-    if (!m->has_far) {
-        m->far = _is_far_of(v);
-        m->has_far = true;
-    }
-    return m->far;
-}
+bool _is_far(const pcode_t* v) { return _memoised(v, &operand_memo_t::has_far, &operand_memo_t::far, _is_far_of); }
 // A void value (a call without result) has no size.
 int _size_of(const pcode_t* v) {
     if (v->basetype == VOID_TYPE && !get_first_declarator(v->declarator_list)) return 0;
     return static_cast<int>(SizeofExpression(v));
 }
-int _size(const pcode_t* v) {
-    operand_memo_t* m = _memo(v);
-    if (!m) return _size_of(v);
-    if (!m->has_size) {
-        m->size = _size_of(v);
-        m->has_size = true;
-    }
-    return m->size;
-}
+int _size(const pcode_t* v) { return _memoised(v, &operand_memo_t::has_size, &operand_memo_t::size, _size_of); }
 bool _static_ram(const pcode_t* v) { return v && !_is_auto(v) && _in_ram(v); }
 
 bool _same_variable(const pcode_t* a, const pcode_t* b) {

@@ -32,21 +32,12 @@ unsigned hashpjw(const void* item, unsigned size) {
 
 unsigned hash_string_pjw(const char* item) { return hashpjw(item, static_cast<unsigned>(strlen(item))); }
 
-// Nodes of a size the node pools serve come from them.
+// Nodes come from the node pools.
 static size_t _node_bytes(const htable_t* t) { return kHeader + (t->esize ? t->esize : 1); }
 
-static void* _new_node(const htable_t* t) {
-    const size_t bytes = _node_bytes(t);
-    return bytes <= kNodePoolMax ? nodepool_take(bytes) : calloc(1, bytes);
-}
+static void* _new_node(const htable_t* t) { return nodepool_take(_node_bytes(t)); }
 
-static void _drop_node(const htable_t* t, hash_node_tag* n) {
-    const size_t bytes = _node_bytes(t);
-    if (bytes <= kNodePoolMax)
-        nodepool_give(n, bytes);
-    else
-        free(n);
-}
+static void _drop_node(const htable_t* t, hash_node_tag* n) { nodepool_give(n, _node_bytes(t)); }
 
 static int _default_compare(const void* key, const void* element, unsigned keysize) {
     return memcmp(key, element, keysize);

@@ -20,22 +20,12 @@ static list_node_tag* _node_of(const void* item) {
     return reinterpret_cast<list_node_tag*>(const_cast<unsigned char*>(static_cast<const unsigned char*>(item)) - kHeader);
 }
 
-// Nodes of a size the node pools serve come from them.
+// Nodes come from the node pools.
 static size_t _node_bytes(const list_t* L) { return kHeader + (L->esize ? L->esize : 1); }
 
-static list_node_tag* _new_node(const list_t* L) {
-    const size_t bytes = _node_bytes(L);
-    void* mem = bytes <= kNodePoolMax ? nodepool_take(bytes) : calloc(1, bytes);
-    return static_cast<list_node_tag*>(mem);
-}
+static list_node_tag* _new_node(const list_t* L) { return static_cast<list_node_tag*>(nodepool_take(_node_bytes(L))); }
 
-static void _drop_node(const list_t* L, list_node_tag* n) {
-    const size_t bytes = _node_bytes(L);
-    if (bytes <= kNodePoolMax)
-        nodepool_give(n, bytes);
-    else
-        free(n);
-}
+static void _drop_node(const list_t* L, list_node_tag* n) { nodepool_give(n, _node_bytes(L)); }
 
 list_t* list_create(unsigned esize) {
     list_t* L = static_cast<list_t*>(calloc(1, sizeof(list_t)));

@@ -76,7 +76,7 @@ void* nodepool_take(size_t bytes) {
 #if defined(__SANITIZE_ADDRESS__)
     return calloc(1, bytes);
 #else
-    if (bytes > kNodePoolMax) return nullptr;
+    if (bytes > kNodePoolMax) return calloc(1, bytes);
     pool_t& pool = pools[bytes / kGrain];
     void* mem;
     if (free_block_t* f = pool.free) {
@@ -108,6 +108,10 @@ void nodepool_give(void* block, size_t bytes) {
     free(block);
 #else
     bytes = _rounded(bytes ? bytes : 1);
+    if (bytes > kNodePoolMax) {
+        free(block);
+        return;
+    }
     pool_t& pool = pools[bytes / kGrain];
     if (--pool.live == 0) {
         _retire(pool);

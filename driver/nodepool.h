@@ -4,7 +4,8 @@
 // for any type; a block is given back with the size it was taken with.
 #include <cstddef>
 
-// Largest block the pools serve; larger ones are the caller's to malloc.
+// Largest block the pools serve; a larger one is its own allocation, taken
+// and given back through the same two calls.
 constexpr size_t kNodePoolMax = 512;
 
 void* nodepool_take(size_t bytes);

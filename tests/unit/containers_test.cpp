@@ -417,6 +417,18 @@ TEST(NodePool, ADroppedBlockIsTakenAgainBeforeNewMemory) {
     EXPECT_EQ(nodepool_slabs(384), 0u);
 }
 
+// A block larger than any pool is its own allocation, zeroed like the rest,
+// and the same two calls take and give it back (the leak checker sees it).
+TEST(NodePool, ABlockBeyondThePoolsIsItsOwnAllocation) {
+    const size_t big = kNodePoolMax + 100;
+    auto* p = static_cast<unsigned char*>(nodepool_take(big));
+    ASSERT_NE(p, nullptr);
+    for (size_t i = 0; i < big; ++i) ASSERT_EQ(p[i], 0) << i;
+    memset(p, 0xA5, big);
+    EXPECT_EQ(nodepool_slabs(big), 0u);
+    nodepool_give(p, big);
+}
+
 TEST(Names, EachKindCountsFromZeroIndependently) {
     struct {
         char* (*make)();
