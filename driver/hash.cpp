@@ -165,6 +165,14 @@ int hash_delete(htable_t* t, const void* item, hash_free_fn free_item_callback) 
     return -1;
 }
 
+int hash_any(const htable_t* t, int (*pred)(const void* element, const void* context), const void* context) {
+    if (!t) return 0;
+    for (unsigned b = 0; t->buckets_ && b < t->bcount_; b++)
+        for (const hash_node_tag* n = t->buckets_[b]; n; n = n->next)
+            if (pred(n->data, context)) return 1;
+    return 0;
+}
+
 void hash_free(htable_t* t, hash_free_fn free_item_callback) {
     if (!t) return;
     for (unsigned b = 0; t->buckets_ && b < t->bcount_; b++) {

@@ -25,6 +25,8 @@ void* hash_add(htable_t* t, const void* item);
 void* hash_find(const htable_t* t, const void* item);
 int hash_delete(htable_t* t, const void* item, hash_free_fn free_item_callback);
 void hash_free(htable_t* t, hash_free_fn free_item_callback);
+// Nonzero when `pred` answers nonzero for some element.
+int hash_any(const htable_t* t, int (*pred)(const void* element, const void* context), const void* context);
 
 unsigned hashpjw(const void* item, unsigned size);
 unsigned hash_string_pjw(const char* item);

@@ -1023,10 +1023,15 @@ void _function_end(symbol_t* fsym, list_t* symlist, unsigned end_lineno) {
     // The function is written: its trees go, unless an observer may look at
     // them after the parse, or temporaries still wait for a statement's end
     // (after a syntax error) and name nodes of the forest.
-    if (function_observer || intHasPendingTemporaries())
+    if (function_observer || intHasPendingTemporaries()) {
         abandoned.push_back(forest);
-    else
+        intKeepBlockScopes();
+    } else {
         free_pcode_forest(forest);
+        // Its scopes go too, but for a record the object file still waits
+        // for (a block-level extern used and defined nowhere yet).
+        intFreeBlockScopes(objReferencePending);
+    }
 }
 
 // After a syntax error at the outermost level: back to the file scope with
@@ -1043,6 +1048,7 @@ void _recover_external() {
     if (intGetCurrentFunction()) {
         if (list_t* forest = intEndFunction(_line())) abandoned.push_back(forest);
     }
+    intKeepBlockScopes();
     in_sizeof_expression_flag = 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <initializer_list>
+#include <vector>
 
 #include "driver/cerror.h"
 #include "frontend/size.h"
@@ -24,6 +25,14 @@ int function_symtbl_flag;
 // object layer still use) stay owned for the whole compilation.
 list_t* all_symtbls;   // of symtable_t*
 list_t* all_symlists;  // of list_t*
+// The block scopes opened since the last function was written, in the order
+// they were opened: once the function's code and object entries are out,
+// nothing names their records any more and they go.
+struct block_scope_t {
+    symtable_t* tbl;
+    list_t* symlist;
+};
+std::vector<block_scope_t> function_blocks;
 
 symbol_t* current_function;
 pcode_t* function_begin_node;
@@ -223,7 +232,7 @@ void intBeginBlock(unsigned lineno) {
         function_symtbl_flag = 0;
     } else {
         _ensure_file_scope();
-        push_symtbl();
+        if (push_symtbl()) function_blocks.push_back({get_current_symtbl(), get_current_symlist()});
     }
     if (p) {
         p->block.symtbl = get_current_symtbl();
@@ -591,17 +600,72 @@ void _free_list_of_lists(list_t* lists) {
     list_free(lists, nullptr);
 }
 
+void _free_symtable(symtable_t* t) {
+    hash_free(t->sym_table, _free_symbol_record);
+    hash_free(t->SUEdef_table, _free_SUEdef_record);
+    hash_free(t->label_table, _free_symbol_record);
+    free(t);
+}
+
+bool _on_scope_stack(const symtable_t* t) {
+    for (auto** s = static_cast<symtable_t**>(list_first(symtbl_list)); s; s = static_cast<symtable_t**>(list_next(s)))
+        if (*s == t) return true;
+    return false;
+}
+
+int _symbol_needed(const void* element, const void* context) {
+    using still_needed_fn = bool (*)(const symbol_t*);
+    const still_needed_fn still_needed = *static_cast<const still_needed_fn*>(context);
+    return still_needed(static_cast<const symbol_t*>(element)) ? 1 : 0;
+}
+
 }  // namespace
 
+void intFreeBlockScopes(bool (*still_needed)(const symbol_t*)) {
+    std::vector<block_scope_t> going;
+    for (const block_scope_t& b : function_blocks) {
+        if (_on_scope_stack(b.tbl)) continue;
+        const void* context = &still_needed;
+        if (still_needed && (hash_any(b.tbl->sym_table, _symbol_needed, context) ||
+                             hash_any(b.tbl->label_table, _symbol_needed, context)))
+            continue;  // stays, like every other scope, until the reset
+        going.push_back(b);
+    }
+    function_blocks.clear();
+    if (going.empty()) return;
+    // The scopes were opened in this order, after every scope that stays
+    // before them: a walk back from the newest entry meets each in turn and
+    // goes no further back than this function's first block.
+    size_t left = going.size();
+    auto** t = static_cast<symtable_t**>(list_last(all_symtbls));
+    auto** l = static_cast<list_t**>(list_last(all_symlists));
+    while (t && l && left > 0) {
+        auto** tp = static_cast<symtable_t**>(list_prev(t));
+        auto** lp = static_cast<list_t**>(list_prev(l));
+        const block_scope_t& b = going[left - 1];
+        if (*t == b.tbl) {
+            INT_ASSERT(*l == b.symlist);
+            if (function_symtbl == b.tbl) function_symtbl = nullptr;
+            _free_symtable(b.tbl);
+            list_free(b.symlist, nullptr);
+            list_remove(all_symtbls, t);
+            list_remove(all_symlists, l);
+            --left;
+        }
+        t = tp;
+        l = lp;
+    }
+    INT_ASSERT(left == 0);
+}
+
+void intKeepBlockScopes() { function_blocks.clear(); }
+
 void intReset() {
+    function_blocks.clear();
     if (all_symtbls) {
         for (auto** t = static_cast<symtable_t**>(list_first(all_symtbls)); t;
-             t = static_cast<symtable_t**>(list_next(t))) {
-            hash_free((*t)->sym_table, _free_symbol_record);
-            hash_free((*t)->SUEdef_table, _free_SUEdef_record);
-            hash_free((*t)->label_table, _free_symbol_record);
-            free(*t);
-        }
+             t = static_cast<symtable_t**>(list_next(t)))
+            _free_symtable(*t);
         list_free(all_symtbls, nullptr);
     }
     _free_list_of_lists(all_symlists);

@@ -91,6 +91,14 @@ bank_t intGetCurrentIDataBankType();
 void intSetCurrentUDataBankType(bank_t type);
 bank_t intGetCurrentUDataBankType();
 
+// The scopes of the blocks opened since the last call (the blocks of the
+// function just written) released with their symbols, tags and labels.  A
+// scope with a record that `still_needed` answers true for stays until the
+// reset, as does a scope still open.  intKeepBlockScopes leaves them all to
+// the reset instead, for when trees that name their records are kept.
+void intFreeBlockScopes(bool (*still_needed)(const symbol_t*));
+void intKeepBlockScopes();
+
 // Every scope ever opened released with its symbols, tags and labels, every
 // list let go and the settings back at their defaults, for a new compilation
 // in the same process.  Nothing of the last compilation may be used after it.

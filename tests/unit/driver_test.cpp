@@ -8,6 +8,8 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +17,8 @@
 #include <vector>
 
 #include "driver/main.h"
+#include "driver/nodepool.h"
+#include "frontend/symtbl.h"
 
 namespace fs = std::filesystem;
 
@@ -134,6 +138,45 @@ TEST_F(DriverRun, ARunAfterAResetMatchesAFreshProcess) {
     EXPECT_EXIT(twice(), testing::ExitedWithCode(0), "");
     EXPECT_EQ(read(dir / "second.out"), read(dir / "fresh.out"));
     EXPECT_EQ(read(dir / "good.o"), fresh_object);
+}
+
+// A function's symbols go once it is written: forty functions need no more
+// pooled symbol records than one, but for their own global names.
+TEST_F(DriverRun, AWrittenFunctionsSymbolsAreFreed) {
+    if (!nodepool_pooling()) GTEST_SKIP() << "blocks are not pooled under AddressSanitizer";
+    auto function = [](int n) {
+        std::string f = "void f" + std::to_string(n) + "(void)\n{\n    int a0";
+        for (int i = 1; i < 60; i++) f += ", a" + std::to_string(i);
+        f += ";\n    a0 = 1;\n    { char b0, b1; b0 = (char)a0; b1 = b0; a1 = b1; }\nout:\n    a2 = a1;\n}\n";
+        return f;
+    };
+    const int many = 40;
+    std::string all;
+    for (int n = 0; n < many; n++) all += function(n);
+    write(dir / "one.c", function(0));
+    write(dir / "many.c", all);
+    // Symbols live in hash nodes: the element behind a header aligned for any type.
+    const size_t node = alignof(std::max_align_t) + sizeof(symbol_t);
+    const size_t slack = (many * node + 4095) / 4096 + 1;  // the functions' own names
+
+    auto both = [&] {
+        if (chdir(dir.c_str()) != 0) _exit(100);
+        if (!freopen((dir / "out").c_str(), "w", stdout)) _exit(101);
+        std::vector<std::string> one = {"tavcc", "one.c"}, all_args = {"tavcc", "many.c"};
+        std::vector<char*> argv;
+        for (std::string& a : one) argv.push_back(a.data());
+        if (tavcc_main(static_cast<int>(argv.size()), argv.data()) != 0) _exit(102);
+        const size_t after_one = nodepool_slabs(node);
+        tavcc_reset();
+        argv.clear();
+        for (std::string& a : all_args) argv.push_back(a.data());
+        if (tavcc_main(static_cast<int>(argv.size()), argv.data()) != 0) _exit(103);
+        const size_t after_many = nodepool_slabs(node);
+        std::printf("slabs %zu then %zu\n", after_one, after_many);
+        std::fflush(stdout);
+        _exit(after_many <= after_one + slack ? 0 : 1);
+    };
+    EXPECT_EXIT(both(), testing::ExitedWithCode(0), "") << read(dir / "out");
 }
 
 }  // namespace

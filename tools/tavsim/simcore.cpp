@@ -733,9 +733,17 @@ void _run(sim_machine_t *m)
             case CLRWDT:  // no watchdog is simulated
                 break;
             case SLEEP:
-                // Seam: no timer or interrupt source is simulated, so nothing
-                // can wake the processor; a peripheral model would wait here.
-                _fault(SIM_ASLEEP, "SLEEP at 0x%04x: no interrupt source can wake the processor", c.cur);
+                // The periodic interrupt request is the only wake-up source
+                // simulated: the processor sleeps until it comes.  With
+                // GLINTD set it wakes and goes on after the SLEEP; with it
+                // clear the request is taken before the next instruction.
+                if (!m->interruptPeriod)
+                    _fault(SIM_ASLEEP, "SLEEP at 0x%04x: no interrupt source can wake the processor", c.cur);
+                if (c.cycles < m->nextInterrupt)
+                    c.cycles = m->nextInterrupt;
+                if (data[SIM_CPUSTA] & kGlintd)
+                    m->nextInterrupt = c.cycles + m->interruptPeriod;  // the request that woke it is spent
+                break;
 
             // The host interface.
             case LOG:

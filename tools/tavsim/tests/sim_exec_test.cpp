@@ -677,3 +677,27 @@ TEST(Interrupts, PeriodicRequestsReachTheVectorWhileEnabled)
         EXPECT_EQ(m->depth, 0u);
     }
 }
+
+// SLEEP waits for the next request: with interrupts enabled the handler runs
+// and execution resumes after the SLEEP; with them disabled the processor
+// just wakes.  Either way the cycles jump to the request.
+TEST(Interrupts, SleepWaitsForTheNextRequest)
+{
+    for (bool enable : {true, false}) {
+        Program p(0x30, I(NOP));
+        p[0x00] = I(GOTO, 0x20);
+        p[0x08] = I(INCF, 0x1A, 1);
+        p[0x09] = I(RETFIE);
+        const Program body = {enable ? I(BCF, SIM_CPUSTA, 4) : I(NOP), I(SLEEP), I(INCF, 0x1B, 1), I(SLEEP),
+                              I(INCF, 0x1B, 1), I(STOP)};
+        std::copy(body.begin(), body.end(), p.begin() + 0x20);
+        auto m = machine(p);
+        m->interruptPeriod = m->nextInterrupt = 1000;
+        simRun(m.get());
+        ASSERT_EQ(m->end, SIM_STOPPED) << m->message;
+        EXPECT_EQ(m->data[0x1B], 2) << "both SLEEPs woke";
+        EXPECT_EQ(m->data[0x1A], enable ? 2 : 0) << "the handler ran once per wake only when enabled";
+        EXPECT_GE(m->cycles, 2000u) << "each SLEEP waited for a request";
+        EXPECT_LT(m->cycles, 2100u);
+    }
+}
