@@ -245,12 +245,20 @@ void _specifier_add_name(type_t* t, basic_type_name_t n) {
 }
 
 // Whether the specifier's own keywords include `name`.
-int _specifier_names(type_t* t, basic_type_name_t name) {
-    const list_t* names = _specifier(t)->names;
+int _specifier_names(const type_t* t, basic_type_name_t name) {
+    const list_t* names = reinterpret_cast<const specifier_t*>(t)->names;
     for (auto* n = names ? static_cast<const basic_type_name_t*>(list_first(names)) : nullptr; n;
          n = static_cast<const basic_type_name_t*>(list_next(n)))
         if (*n == name) return 1;
     return 0;
+}
+
+// Whether the specifier says signed: with the keyword, or by a type name
+// whose own declaration did.  The type alone cannot tell, as it leaves
+// signed int and int alike.
+int _specifier_says_signed(const type_t* t) {
+    if (_specifier_names(t, SIGNED_TYPE_NAME)) return 1;
+    return t->typedef_def && t->typedef_def->storage_class == TYPEDEF_CLASS && t->typedef_def->bit_field.signed_flag;
 }
 
 void _specifier_add_class(type_t* t, sclass_t c) {
@@ -656,6 +664,8 @@ symbol_t* _declare(const type_t* specifier, symbol_t* decl) {
         if (sym) {
             sym->lineno = decl->lineno;
             sym->type = t.storage_class == TYPEDEF_CLASS ? TYPEDEF_SYM_TYPE : BASIC_SYM_TYPE;
+            // A type name remembers the keyword for the bit fields declared with it.
+            if (t.storage_class == TYPEDEF_CLASS) sym->bit_field.signed_flag = _specifier_says_signed(specifier);
             if (is_symbol_function(sym)) process_function_parameters(sym);
         }
     }
@@ -907,8 +917,7 @@ void _add_member(type_t* specifier, symbol_t* decl, int bits) {
         rec.type = BITFIELD_SYM_TYPE;
         rec.bit_field.number_of_bits = static_cast<uint32_t>(bits);
         if (!is_integral(&rec)) post_error(1106);
-        // The type leaves signed int and int alike; the keyword tells them apart.
-        rec.bit_field.signed_flag = _specifier_names(specifier, SIGNED_TYPE_NAME);
+        rec.bit_field.signed_flag = _specifier_says_signed(specifier);
     }
     if (!s->members) s->members = _new_list(sizeof(symbol_t));
     if (auto* slot = _append<symbol_t>(s->members))

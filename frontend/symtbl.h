@@ -60,11 +60,12 @@ typedef struct tag_symbol {
     struct {
         uint32_t start_bit;
         uint32_t number_of_bits;
-        // Declared with the keyword signed: read sign-extended.  Plain int,
-        // char and long fields read zero-extended, as embedded code expects
-        // of a one-bit int flag.
+        // Declared with the keyword signed, or with a type name declared
+        // with it: read sign-extended.  Plain int, char and long fields read
+        // zero-extended, as embedded code expects of a one-bit int flag.
+        // On a type name: whether its own declaration said signed.
         int signed_flag;
-    } bit_field;  // BITFIELD_SYM_TYPE
+    } bit_field;  // BITFIELD_SYM_TYPE, and the flag on TYPEDEF_SYM_TYPE
 
     struct pcode_tag* destination;  // label: the I_LABEL node it marks
     int asm_label_flag;             // label defined or used in inline assembly
