@@ -67,6 +67,7 @@ static const char* _yy_message(const char* msg);
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -148,6 +149,13 @@ std::unordered_set<list_t*>& _parameter_lists() {
 void _keep_nodes(std::initializer_list<pcode_t*> nodes) {
     for (pcode_t* p : nodes)
         if (p) abandoned.push_back(p);
+}
+
+// File-scope variables that took a bank from a section pragma, with the
+// kind and number of the section current at their declaration.
+std::unordered_map<const symbol_t*, std::pair<section_type_t, unsigned>>& _banked_sections() {
+    static auto& sections = *new std::unordered_map<const symbol_t*, std::pair<section_type_t, unsigned>>;
+    return sections;
 }
 
 // The forest of the function being generated.
@@ -741,6 +749,13 @@ void _finish_declarator(symbol_t* sym, initializer_t* init, sclass_t written) {
     sym->knowBank = 1;
     sym->bankNum = static_cast<unsigned>(bank);
     sym->bank_type = initialised ? intGetCurrentIDataBankType() : intGetCurrentUDataBankType();
+    // Code selects that bank by number: the variable must be placed in the
+    // section that has it, though file-scope variables are placed when the
+    // file ends, when another section may be current.
+    if (file_scope) {
+        const section_type_t kind = initialised ? SCN_IDATA : SCN_UDATA;
+        _banked_sections()[sym] = {kind, objCurrentSection(kind)};
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -1078,8 +1093,19 @@ void _end_of_program() {
         }
         // Initialised symbols had theirs processed when declared.
         if (sym->initializer.type == NO_INITIALIZER) process_global_initializer(sym);
-        objVariable(sym, sym->initvalue_list);
+        const auto banked = _banked_sections().find(sym);
+        const section_type_t kind = sym->initvalue_list ? SCN_IDATA : SCN_UDATA;
+        if (banked != _banked_sections().end() && banked->second.first == kind &&
+            get_symbol_location(sym) == RAM_LOCATION) {
+            const unsigned now = objCurrentSection(kind);
+            objReturnToSection(kind, banked->second.second);
+            objVariable(sym, sym->initvalue_list);
+            objReturnToSection(kind, now);
+        } else {
+            objVariable(sym, sym->initvalue_list);
+        }
     }
+    _banked_sections().clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -2414,6 +2440,7 @@ void yyresetparse() {
     current_stacks = nullptr;
     // What error recovery gave up: its trees go with every other node
     // (pcode_reset), the lists that held them here.
+    _banked_sections().clear();
     abandoned.trees->clear();
     for (list_t* l : *abandoned.tree_lists) list_free(l, nullptr);
     abandoned.tree_lists->clear();

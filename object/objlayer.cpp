@@ -779,6 +779,18 @@ void objListing(int enabled, int line) {
     addSymbol(enabled ? ".list" : ".nolist", static_cast<uint32_t>(line), N_DEBUG, T_NULL, C_LIST);
 }
 
+unsigned objCurrentSection(section_type_t t) {
+    OBJ_ASSERT(t >= SCN_CODE && t <= SCN_ROMDATA);
+    return cCurrentSection[t];
+}
+
+void objReturnToSection(section_type_t t, unsigned section) {
+    OBJ_ASSERT(t >= SCN_CODE && t <= SCN_ROMDATA);
+    if (!cInitialised) return;
+    OBJ_ASSERT(section < cSectionList.size() && getScnType(&cSectionList[section].cScnHdr) == t);
+    leaveSection(t, section);
+}
+
 bool objSection(const char* scnName, section_type_t t, int isShared, int isOverlay, int isAbs, unsigned absAddr,
                 unsigned* errorCode) {
     unsigned ignored;

@@ -33,6 +33,12 @@ void objListing(int enabled, int line);
 bool objSection(const char* scnName, section_type_t t, int isShared, int isOverlay, int isAbs, unsigned absAddr,
                 unsigned* errorCode);
 
+// The section that items of kind `t` go to now, and a return to one such:
+// a variable placed after its declaration goes to the section that was
+// current where it was declared.
+unsigned objCurrentSection(section_type_t t);
+void objReturnToSection(section_type_t t, unsigned section);
+
 // The function writer's calls, in the order of the instruction list.
 bool objFunctionBegin(struct tag_symbol* sym);
 bool objFunctionEnd();

@@ -18,7 +18,7 @@
 # A program may restrict its option sets with a line "exec-options: GLOB"
 # in a comment (matched against the option-set name, e.g. Ms_Ol-_O), and
 # raise interrupt requests every N cycles with "exec-interrupts: N" (the
-# simulator's -i).
+# simulator's -i), and give the linker options with "exec-link: OPTIONS".
 set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -130,6 +130,8 @@ for src in "${programs[@]}"; do
     irq=$(sed -n 's/.*exec-interrupts:[[:space:]]*\([0-9][0-9]*\).*/\1/p' "$src" | head -1)
     simextra=()
     [ -z "$irq" ] || simextra=(-i "$irq")
+    linkextra=()
+    read -r -a linkextra <<< "$(sed -n 's/.*exec-link:[[:space:]]*//p' "$src" | head -1 | sed 's/[*][/].*//')"
     for set in "${optsets[@]}"; do
         # shellcheck disable=SC2053
         [ -z "$restrict" ] || [[ "$set" == $restrict ]] || continue
@@ -150,7 +152,7 @@ for src in "${programs[@]}"; do
             report "$name" "$set" FAIL "compile: $msg"
             continue
         fi
-        if ! "$tavlink" -p "$processor" -o "$dir/$name.hex" "$dir/$name.o" > "$dir/link.out" 2>&1; then
+        if ! "$tavlink" -p "$processor" "${linkextra[@]}" -o "$dir/$name.hex" "$dir/$name.o" > "$dir/link.out" 2>&1; then
             report "$name" "$set" FAIL "link: $(first_line "$dir/link.out")"
             continue
         fi

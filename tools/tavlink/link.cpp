@@ -424,16 +424,47 @@ bool allocData(linker_t& L, uint32_t len, bool unbanked, const std::string& owne
     return false;
 }
 
-// Seam: a section that the compiler assumes in a given bank (the section
-// pragmas' "gpr N" and "sfr N" forms) is written as an ordinary relocatable
-// section, since the object format has no field for its bank; once the
-// object layer records it, place such a section in that bank here.
+bool placed(const insec_t& s) { return !s.pieces.empty(); }
+
+// A section that the compiler assumes in a given bank (the section pragma's
+// "gpr N" form) is written as an ordinary relocatable section, since the
+// object format has no field for its bank: the command line names the bank
+// (-b NAME=N), and such sections are placed first, in that bank only.
+void placeBanked(linker_t& L, const std::map<std::string, unsigned>& banks) {
+    for (const auto& [name, bank] : banks) {
+        if (bank >= L.model->gprBanks) {
+            L.error(fmt("-b %s=%u: %s has no GPR bank %u", name.c_str(), bank, getDvsProcName(L.model->proc), bank));
+            continue;
+        }
+        bool found = false;
+        for (insec_t& s : L.secs) {
+            if (s.abs || inProgram(s.kind) || s.name != name) continue;
+            found = true;
+            if (s.overlay || s.unbanked) {
+                L.error(fmt("-b %s=%u: an overlay or shared section cannot be given a bank", name.c_str(), bank));
+                break;
+            }
+            const uint32_t base = bank * LNK_BANK_SIZE;
+            const std::string who = ownerOf(L, s);
+            uint32_t addr;
+            if (!L.ram.firstFit(base + LNK_BANKED_FIRST, base + LNK_BANK_SIZE, s.units, 0, &addr)) {
+                L.error(fmt("%s (%u bytes) does not fit in what is left of GPR bank %u", who.c_str(), s.units,
+                            bank));
+                continue;
+            }
+            L.ram.take(addr, s.units, who);
+            s.pieces.push_back(piece_t{0, s.units, addr});
+        }
+        if (!found) L.error(fmt("-b %s=%u: no data section is named %s", name.c_str(), bank, name.c_str()));
+    }
+}
+
 void placeData(linker_t& L) {
     const uint32_t bankBytes = LNK_BANK_SIZE - LNK_BANKED_FIRST;
     std::map<std::pair<int, std::string>, std::vector<size_t>> overlays;
     for (size_t i = 0; i < L.secs.size(); ++i) {
         insec_t& s = L.secs[i];
-        if (s.abs || inProgram(s.kind)) continue;
+        if (s.abs || inProgram(s.kind) || placed(s)) continue;
         if (s.overlay) {
             overlays[{s.kind, s.name}].push_back(i);
             continue;
@@ -486,7 +517,6 @@ uint32_t sectionAddress(const insec_t& s, uint32_t offset) {
     return p.address + (offset - p.offset);
 }
 
-bool placed(const insec_t& s) { return !s.pieces.empty(); }
 
 // ---------------------------------------------------------------- symbols
 
@@ -1234,6 +1264,8 @@ bool lnk_link(const lnk_options_t& options, std::string* error) {
         L.error("no definition of 'main'");
     else if (mainIt->second.space != SP_PROGRAM)
         L.error("'main' is not a function (defined in " + mainIt->second.origin + ")");
+    if (!L.errors.empty()) return fail(L.errors);
+    placeBanked(L, options.banks);
     if (!L.errors.empty()) return fail(L.errors);
     placeData(L);
     if (!L.errors.empty()) return fail(L.errors);

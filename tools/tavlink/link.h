@@ -9,6 +9,7 @@
 // applies the relocations and writes the two files.  Any error leaves neither
 // file behind, not even one from an earlier run.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ typedef struct lnk_options_tag {
     std::string output;               // the image
     std::string map;                  // the map; empty: beside the image as NAME.map
     std::vector<std::string> inputs;  // object files, in command-line order
+    // Data sections by name placed in a given GPR bank (-b NAME=N): the
+    // compiler selects the bank its section pragma names ("gpr N") by
+    // number, which the object format does not record.
+    std::map<std::string, unsigned> banks;
 } lnk_options_t;
 
 // The map's path for an image path: the extension (if any) replaced by ".map".

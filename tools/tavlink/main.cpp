@@ -3,6 +3,7 @@
 // Exit status: 0 linked, 1 a link error (nothing written), 2 a wrong command line.
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -15,6 +16,8 @@ const char kUsage[] =
     "  -o FILE     write the image (Intel HEX) to FILE (default a.hex)\n"
     "  -m FILE     write the map to FILE (default: the image's name with .map)\n"
     "  -p NAME     processor, as tavcc takes it (default zk121)\n"
+    "  -b NAME=N   place the data section NAME in GPR bank N, as its \"gpr N\"\n"
+    "              section pragma assumes (repeatable)\n"
     "  -h, --help  this text\n";
 
 int usage(const char* why) {
@@ -40,11 +43,19 @@ int main(int argc, char** argv) {
             return 0;
         }
         if ((a[0] == '-' || a[0] == '/') && a[1] != '\0' && a[2] == '\0' &&
-            std::strchr("omp", std::tolower(static_cast<unsigned char>(a[1])))) {
+            std::strchr("ompb", std::tolower(static_cast<unsigned char>(a[1])))) {
             if (i + 1 >= argc) return usage((std::string("missing value after ") + a).c_str());
             char opt = static_cast<char>(std::tolower(static_cast<unsigned char>(a[1])));
             const char* v = argv[++i];
-            if (opt == 'o') o.output = v;
+            if (opt == 'b') {
+                const char* eq = std::strchr(v, '=');
+                char* end = nullptr;
+                const unsigned long bank = eq ? std::strtoul(eq + 1, &end, 0) : 0;
+                if (!eq || eq == v || eq[1] == '\0' || *end != '\0' || !std::isdigit(static_cast<unsigned char>(eq[1])) ||
+                    bank > 15)
+                    return usage((std::string("bad section bank '") + v + "' (NAME=N, N from 0 to 15)").c_str());
+                o.banks[std::string(v, eq)] = static_cast<unsigned>(bank);
+            } else if (opt == 'o') o.output = v;
             else if (opt == 'm') o.map = v;
             else if (!convertDvsProcName(trim(v).c_str(), &o.proc))
                 return usage(("unknown processor '" + trim(v) + "'").c_str());

@@ -1,7 +1,8 @@
 /* Calls through a pointer: the call goes back to a stub inside the calling
    function, which jumps on to the target.  Bank selections before the stub
    and dead code around it must not move the call off the stub.  A failure
-   returns the number of the check. */
+   returns the number of the check.
+   exec-link: -b flowcallbank1=1 -b flowcallbank2=2 */
 
 #pragma udata flowcallbank1 gpr 1
 unsigned char c1;

@@ -1,7 +1,8 @@
 /* Control flow that the function-level optimiser reshapes: chains of
    jumps, code that no path reaches, bank selections carried across blocks
    and loops, and jump-table entries reached only through the computed
-   jump.  A failure returns the number of the check. */
+   jump.  A failure returns the number of the check.
+   exec-link: -b flowbank1=1 -b flowbank2=2 */
 
 #pragma udata flowbank1 gpr 1
 unsigned char a1;

@@ -281,9 +281,11 @@ protected:
     fs::path map() const { return dir / "prog.map"; }
 
     // Writes the objects and links them; the error text is kept.
-    bool link(const std::vector<Obj>& objs, proc_type_t proc = ZK121) {
+    bool link(const std::vector<Obj>& objs, proc_type_t proc = ZK121,
+              std::map<std::string, unsigned> banks = {}) {
         lnk_options_t o;
         o.proc = proc;
+        o.banks = std::move(banks);
         o.output = hex().string();
         for (size_t i = 0; i < objs.size(); ++i) {
             fs::path p = dir / ("o" + std::to_string(i) + ".o");
@@ -679,6 +681,49 @@ TEST_F(Link, OverlayAndSharedSections) {
     EXPECT_LE(f + 3, 0x20u);
 }
 
+// A section pragma's "gpr N" is known to the linker only from -b NAME=N: the
+// section then goes to that bank, before any other data can fill it.
+TEST_F(Link, SectionsGivenABankArePlacedInIt) {
+    Obj a = mainReturning(0);
+    int filler = a.data("big", SCN_UDATA, {}, 0xD0);
+    a.sym("big", 0, int16_t(filler));
+    int sec = a.data("mysec", SCN_UDATA, {}, 4);
+    a.sym("v", 0, int16_t(sec));
+    Obj b;
+    int more = b.data("mysec", SCN_IDATA, {1, 2}, 2);
+    b.sym("w", 0, int16_t(more));
+
+    ASSERT_TRUE(link({a, b})) << error;
+    EXPECT_LT(readMap(map()).symbols.at("v").address, 0x100u) << "without -b, first fit in bank 0";
+
+    for (unsigned bank : {1u, 3u}) {
+        ASSERT_TRUE(link({a, b}, ZK121, {{"mysec", bank}})) << error;
+        MapFile m = readMap(map());
+        for (const char* name : {"v", "w"}) {
+            uint32_t at = m.symbols.at(name).address;
+            EXPECT_GE(at, bank * 0x100 + 0x20) << name;
+            EXPECT_LT(at + 2, (bank + 1) * 0x100u) << name;
+        }
+        EXPECT_LT(m.symbols.at("big").address, 0x100u);
+    }
+
+    const std::pair<std::map<std::string, unsigned>, const char*> bad[] = {
+        {{{"mysec", 4}}, "-b mysec=4: ZK121 has no GPR bank 4"},
+        {{{"nosuch", 1}}, "-b nosuch=1: no data section is named nosuch"},
+    };
+    for (const auto& [banks, want] : bad) {
+        EXPECT_FALSE(link({a, b}, ZK121, banks));
+        EXPECT_NE(error.find(want), std::string::npos) << error;
+        EXPECT_FALSE(fs::exists(hex()));
+    }
+    // A section too large for what is left of its bank.
+    Obj c = mainReturning(0);
+    int huge = c.data("mysec", SCN_UDATA, {}, 0xE1);
+    c.sym("h", 0, int16_t(huge));
+    EXPECT_FALSE(link({c}, ZK121, {{"mysec", 2}}));
+    EXPECT_NE(error.find("does not fit in what is left of GPR bank 2"), std::string::npos) << error;
+}
+
 // ---------------------------------------------------------------- bad input
 
 TEST_F(Link, BadInputLeavesNoImage) {
@@ -874,6 +919,12 @@ TEST_F(Link, CommandLine) {
     EXPECT_EQ(run("-p zk999 -o x.hex " + obj.string()), 2);
     EXPECT_NE(err().find("unknown processor 'zk999'"), std::string::npos) << err();
     EXPECT_EQ(run("-x " + obj.string()), 2);
+    for (const char* b : {"-b mysec", "-b =2", "-b mysec=", "-b mysec=16", "-b mysec=x"}) {
+        EXPECT_EQ(run(std::string(b) + " -o " + hex().string() + " " + obj.string()), 2) << b;
+        EXPECT_NE(err().find("bad section bank"), std::string::npos) << b << ": " << err();
+    }
+    EXPECT_EQ(run("-b .udata=1 -o " + hex().string() + " " + obj.string()), 1);
+    EXPECT_NE(err().find("no data section is named .udata"), std::string::npos) << err();
     EXPECT_EQ(run("-o " + hex().string()), 2);
     EXPECT_NE(err().find("no object files"), std::string::npos) << err();
 }
