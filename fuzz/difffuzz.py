@@ -3,12 +3,14 @@
 
 Each round makes a random program of integer assignments, compound
 assignments and if/else statements over expressions of every integer width
-(8, 16 and 32 bits, signed and unsigned) and builds it twice: once with the
-operands written as constants, which the compiler folds, and once with the
-same values stored first into volatile global variables, so that the code
-generator computes them at run time.  Both are compiled with tavcc, linked
-with tavlink and run on tavsim; the results (global variables read back by
-the simulator) must agree.  A disagreement is reduced (statements dropped,
+(8, 16 and 32 bits, signed and unsigned) and builds it three times: once
+with the operands written as constants, which the compiler folds; once with
+the same values stored first into volatile global variables, so that the
+code generator computes them at run time; and once with them passed as the
+parameters of a function that works in local variables (static or on the
+stack, as the locals option says) and copies its results out at the end.
+All are compiled with tavcc, linked with tavlink and run on tavsim; the
+results (global variables read back by the simulator) must agree.  A disagreement is reduced (statements dropped,
 subexpressions replaced by their operands while the answers still differ)
 and written out with both programs.
 
@@ -187,32 +189,50 @@ class Program:
         return Program(list(self.operands), list(self.results),
                        [(k, r, [e.copy() for e in es], op) for (k, r, es, op) in self.statements])
 
-    def source(self, constant):
-        out = ["/* Made by difffuzz.py (%s operands). */" % ("constant" if constant else "volatile")]
+    def source(self, mode):
+        """The program with its operands as "constant"s, "volatile" globals
+        or "parameter"s of a function that computes in locals."""
+        out = ["/* Made by difffuzz.py (%s operands). */" % mode]
         for i, (name, _, _) in enumerate(self.results):
             out.append("%s r%d;" % (name, i))
-        if not constant:
+        if mode == "volatile":
             for i, (_, t) in enumerate(self.operands):
                 out.append("volatile %s a%d;" % (t[0], i))
 
         def leaf(i):
-            return literal(*self.operands[i]) if constant else "a%d" % i
+            return literal(*self.operands[i]) if mode == "constant" else "a%d" % i
 
-        out.append("int main(void)")
-        out.append("{")
-        if not constant:
+        # The function's results live in locals l0, l1, ... until its end.
+        result = "l%d" if mode == "parameter" else "r%d"
+        if mode == "parameter":
+            out.append("void calc(%s)" % ", ".join("%s a%d" % (t[0], i) for i, (_, t) in enumerate(self.operands)))
+            out.append("{")
+            for i, (name, _, _) in enumerate(self.results):
+                out.append("    %s l%d;" % (name, i))
+        else:
+            out.append("int main(void)")
+            out.append("{")
+        if mode == "volatile":
             for i, (v, t) in enumerate(self.operands):
                 out.append("    a%d = %s;" % (i, literal(v, t)))
         for kind, r, exprs, op in self.statements:
+            target = result % r
             if kind == "set":
-                out.append("    r%d = %s;" % (r, render(exprs[0], leaf)))
+                out.append("    %s = %s;" % (target, render(exprs[0], leaf)))
             elif kind == "compound":
-                out.append("    r%d %s %s;" % (r, op, render(exprs[0], leaf)))
+                out.append("    %s %s %s;" % (target, op, render(exprs[0], leaf)))
             else:
                 out.append("    if (%s)" % render(exprs[0], leaf))
-                out.append("        r%d = %s;" % (r, render(exprs[1], leaf)))
+                out.append("        %s = %s;" % (target, render(exprs[1], leaf)))
                 out.append("    else")
-                out.append("        r%d = %s;" % (r, render(exprs[2], leaf)))
+                out.append("        %s = %s;" % (target, render(exprs[2], leaf)))
+        if mode == "parameter":
+            for i in range(len(self.results)):
+                out.append("    r%d = l%d;" % (i, i))
+            out.append("}")
+            out.append("int main(void)")
+            out.append("{")
+            out.append("    calc(%s);" % ", ".join(literal(v, t) for v, t in self.operands))
         out.append("    return 0;")
         out.append("}")
         return "\n".join(out) + "\n"
@@ -333,19 +353,22 @@ class Runner:
         return "ok", values
 
 
+MODES = ("constant", "volatile", "parameter")
+
+
 def compare(runner, prog):
-    """None when both agree; else (kind, detail)."""
-    a = runner.run(prog.source(True), "const")
-    if a[0] == "seam":
-        return "seam", a[1]
-    b = runner.run(prog.source(False), "volatile")
-    if b[0] == "seam":
-        return "seam", b[1]
-    for r in (a, b):
+    """None when every build agrees; else (kind, detail)."""
+    got = []
+    for mode in MODES:
+        r = runner.run(prog.source(mode), mode)
+        if r[0] == "seam":
+            return "seam", r[1]
+        got.append(r)
+    for r in got:
         if r[0] != "ok":
             return r
-    if a[1] != b[1]:
-        return "disagree", "constant %s, volatile %s" % (a[1], b[1])
+    if any(r[1] != got[0][1] for r in got[1:]):
+        return "disagree", ", ".join("%s %s" % (m, r[1]) for m, r in zip(MODES, got))
     return None
 
 
@@ -441,13 +464,12 @@ def main():
             found += 1
             os.makedirs(args.out, exist_ok=True)
             base = os.path.join(args.out, "%s-%d-%d" % (r[0], seed, rounds))
-            with open(base + "-constant.c", "w") as f:
-                f.write(small.source(True))
-            with open(base + "-volatile.c", "w") as f:
-                f.write(small.source(False))
+            for mode in MODES:
+                with open("%s-%s.c" % (base, mode), "w") as f:
+                    f.write(small.source(mode))
             print("difffuzz: %s: %s" % (r[0], detail[1]))
-            print("difffuzz: reduced program (volatile operands), also in %s-*.c:" % base)
-            print(small.source(False))
+            print("difffuzz: reduced program, in %s-*.c; with parameter operands:" % base)
+            print(small.source("parameter"))
     finally:
         shutil.rmtree(work, ignore_errors=True)
     print("difffuzz: %d programs in %.0f s: %d agreed, %d disagreed, %d skipped on emitters not available, "
