@@ -865,6 +865,10 @@ pcode_t* do_unary_expression(pcode_t* p, int op) {
         }
         if (_is_comparison(p)) {
             p->opcode = _opposite_comparison(p->opcode);
+            // The value is the "!"'s, an unsigned char like every other
+            // logical not's (and as the folder gives it): an ordering's
+            // own char would widen 1 << 7 to 0xFF80.
+            p->basetype = UNSIGNED_CHAR_TYPE;
             return p;
         }
         return _logical_not_node(p);

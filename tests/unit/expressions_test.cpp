@@ -428,11 +428,11 @@ TEST_F(Expr, ComparisonsConvertAndGiveATruthValue) {
 
 TEST_F(Expr, LogicalNotSwapsComparisonsAndTestsBySize) {
     check({
-        {"!(a < b)", [&] { return do_unary_expression(do_relational_expression(v(c), v(c), '<', 3), '!'); }, "GTE8S:C(c, c)"},
+        {"!(a < b)", [&] { return do_unary_expression(do_relational_expression(v(c), v(c), '<', 3), '!'); }, "GTE8S:UC(c, c)"},
         {"!(a == b)", [&] { return do_unary_expression(do_equality_expression(v(l), v(l), EQUAL, 3), '!'); }, "NE32S:UC(l, l)"},
         {"!(a <= b) of floats stays a negation (a NaN makes a <= b and a > b both false)", [&] { return do_unary_expression(do_relational_expression(v(f), v(f), LESS_EQUAL, 3), '!'); }, "LNOT8:UC(FLTE:C(f, f))"},
         {"!(a == b) of floats", [&] { return do_unary_expression(do_equality_expression(v(f), v(f), EQUAL, 3), '!'); }, "FNE:UC(f, f)"},
-        {"!(p > q) ROM24", [&] { return do_unary_expression(do_relational_expression(v(rcp), v(rcp), '>', 3), '!'); }, "LTE24:C(rcp, rcp)"},
+        {"!(p > q) ROM24", [&] { return do_unary_expression(do_relational_expression(v(rcp), v(rcp), '>', 3), '!'); }, "LTE24:UC(rcp, rcp)"},
         {"!c", [&] { return do_unary_expression(v(c), '!'); }, "LNOT8:UC(c)"},
         {"!i", [&] { return do_unary_expression(v(i), '!'); }, "LNOT16:UC(i)"},
         {"!rcp", [&] { return do_unary_expression(v(rcp), '!'); }, "LNOT24:UC(rcp)"},

@@ -4,6 +4,7 @@
 volatile unsigned int a0;
 volatile int a1;
 volatile unsigned char b0, b1;
+volatile int c0, c2;
 int r0;
 unsigned char r1;
 unsigned int r2;
@@ -42,5 +43,18 @@ int main(void)
     r2 = ((unsigned int)3U) << (-((unsigned int)65535U));
     if (r2 != 6)
         return 6;
+    /* The "!" of an ordering is the opposite ordering, which kept the
+       ordering's char type: a 1 shifted to bit 7 then widened to 0xFF80,
+       and its negation to 0xFFFF, where the folder gives the unsigned char
+       of every other "!" (0x0080 and 0x00FF). */
+    c0 = -17233;
+    c2 = 7;
+    r2 = (!(c2 <= c0)) << c2;
+    if (r2 != ((!(7 <= -17233)) << 7) || r2 != 0x80)
+        return 7;
+    r0 = 0;
+    r0 |= -(!(c2 < c0));
+    if (r0 != (-(!(7 < -17233))) || r0 != 0xFF)
+        return 8;
     return 0;
 }
