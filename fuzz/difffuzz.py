@@ -8,7 +8,8 @@ with the operands written as constants, which the compiler folds; once with
 the same values stored first into volatile global variables, so that the
 code generator computes them at run time; and once with them passed as the
 parameters of a function that works in local variables (static or on the
-stack, as the locals option says) and copies its results out at the end.
+stack, as the locals option says) and copies its results out at the end;
+and once with them as the members of a structure read through a pointer.
 All are compiled with tavcc, linked with tavlink and run on tavsim; the
 results (global variables read back by the simulator) must agree.  A disagreement is reduced (statements dropped,
 subexpressions replaced by their operands while the answers still differ)
@@ -190,17 +191,26 @@ class Program:
                        [(k, r, [e.copy() for e in es], op) for (k, r, es, op) in self.statements])
 
     def source(self, mode):
-        """The program with its operands as "constant"s, "volatile" globals
-        or "parameter"s of a function that computes in locals."""
+        """The program with its operands as "constant"s, "volatile" globals,
+        "parameter"s of a function that computes in locals, or members of
+        a structure read through a "pointer"."""
         out = ["/* Made by difffuzz.py (%s operands). */" % mode]
         for i, (name, _, _) in enumerate(self.results):
             out.append("%s r%d;" % (name, i))
         if mode == "volatile":
             for i, (_, t) in enumerate(self.operands):
                 out.append("volatile %s a%d;" % (t[0], i))
+        if mode == "pointer":
+            out.append("struct operands {")
+            for i, (_, t) in enumerate(self.operands):
+                out.append("    %s a%d;" % (t[0], i))
+            out.append("} s;")
+            out.append("struct operands *p;")
 
         def leaf(i):
-            return literal(*self.operands[i]) if mode == "constant" else "a%d" % i
+            if mode == "constant":
+                return literal(*self.operands[i])
+            return ("p->a%d" if mode == "pointer" else "a%d") % i
 
         # The function's results live in locals l0, l1, ... until its end.
         result = "l%d" if mode == "parameter" else "r%d"
@@ -215,6 +225,10 @@ class Program:
         if mode == "volatile":
             for i, (v, t) in enumerate(self.operands):
                 out.append("    a%d = %s;" % (i, literal(v, t)))
+        if mode == "pointer":
+            out.append("    p = &s;")
+            for i, (v, t) in enumerate(self.operands):
+                out.append("    s.a%d = %s;" % (i, literal(v, t)))
         for kind, r, exprs, op in self.statements:
             target = result % r
             if kind == "set":
@@ -353,7 +367,7 @@ class Runner:
         return "ok", values
 
 
-MODES = ("constant", "volatile", "parameter")
+MODES = ("constant", "volatile", "parameter", "pointer")
 
 
 def compare(runner, prog):
