@@ -9,7 +9,8 @@ the same values stored first into volatile global variables, so that the
 code generator computes them at run time; and once with them passed as the
 parameters of a function that works in local variables (static or on the
 stack, as the locals option says) and copies its results out at the end;
-and once with them as the members of a structure read through a pointer.
+once with them as the members of a structure read through a pointer; and
+once with each in an array, read at an index held in a volatile variable.
 All are compiled with tavcc, linked with tavlink and run on tavsim; the
 results (global variables read back by the simulator) must agree.  A disagreement is reduced (statements dropped,
 subexpressions replaced by their operands while the answers still differ)
@@ -192,8 +193,9 @@ class Program:
 
     def source(self, mode):
         """The program with its operands as "constant"s, "volatile" globals,
-        "parameter"s of a function that computes in locals, or members of
-        a structure read through a "pointer"."""
+        "parameter"s of a function that computes in locals, members of a
+        structure read through a "pointer", or "array" elements read at
+        run-time indices."""
         out = ["/* Made by difffuzz.py (%s operands). */" % mode]
         for i, (name, _, _) in enumerate(self.results):
             out.append("%s r%d;" % (name, i))
@@ -206,10 +208,16 @@ class Program:
                 out.append("    %s a%d;" % (t[0], i))
             out.append("} s;")
             out.append("struct operands *p;")
+        if mode == "array":
+            for i, (_, t) in enumerate(self.operands):
+                out.append("%s a%d[%d];" % (t[0], i, self.index(i) + 1))
+                out.append("volatile unsigned char k%d;" % i)
 
         def leaf(i):
             if mode == "constant":
                 return literal(*self.operands[i])
+            if mode == "array":
+                return "a%d[k%d]" % (i, i)
             return ("p->a%d" if mode == "pointer" else "a%d") % i
 
         # The function's results live in locals l0, l1, ... until its end.
@@ -229,6 +237,10 @@ class Program:
             out.append("    p = &s;")
             for i, (v, t) in enumerate(self.operands):
                 out.append("    s.a%d = %s;" % (i, literal(v, t)))
+        if mode == "array":
+            for i, (v, t) in enumerate(self.operands):
+                out.append("    k%d = %d;" % (i, self.index(i)))
+                out.append("    a%d[%d] = %s;" % (i, self.index(i), literal(v, t)))
         for kind, r, exprs, op in self.statements:
             target = result % r
             if kind == "set":
@@ -250,6 +262,10 @@ class Program:
         out.append("    return 0;")
         out.append("}")
         return "\n".join(out) + "\n"
+
+    def index(self, i):
+        """Where operand i sits in its array: spread over the first few."""
+        return (i * 3 + 1) % 5
 
     def defined(self):
         """Whether every statement stays within defined C."""
@@ -367,7 +383,7 @@ class Runner:
         return "ok", values
 
 
-MODES = ("constant", "volatile", "parameter", "pointer")
+MODES = ("constant", "volatile", "parameter", "pointer", "array")
 
 
 def compare(runner, prog):
