@@ -3,18 +3,21 @@
 
 Each round makes a random program of integer assignments, compound
 assignments and if/else statements over expressions of every integer width
-(8, 16 and 32 bits, signed and unsigned) and builds it three times: once
-with the operands written as constants, which the compiler folds; once with
-the same values stored first into volatile global variables, so that the
-code generator computes them at run time; and once with them passed as the
-parameters of a function that works in local variables (static or on the
-stack, as the locals option says) and copies its results out at the end;
-once with them as the members of a structure read through a pointer; and
-once with each in an array, read at an index held in a volatile variable.
+(8, 16 and 32 bits, signed and unsigned) and builds it five times, with the
+operands:
+- written as constants, which the compiler folds;
+- stored first into volatile global variables, so that the code generator
+  computes them at run time;
+- passed as the parameters of a function that works in local variables
+  (static or on the stack, as the locals option says) and copies its
+  results out at the end;
+- held as the members of a structure read through a pointer;
+- each held in an array, read at an index kept in a volatile variable.
 All are compiled with tavcc, linked with tavlink and run on tavsim; the
-results (global variables read back by the simulator) must agree.  A disagreement is reduced (statements dropped,
-subexpressions replaced by their operands while the answers still differ)
-and written out with both programs.
+results (global variables read back by the simulator) must agree.  A
+disagreement is reduced (statements dropped, subexpressions replaced by
+their operands while the answers still differ) and written out in every
+form.
 
 Programs stay within defined behaviour: the generator evaluates every
 expression with this compiler's integer rules (int 16 bits, long 32; no
