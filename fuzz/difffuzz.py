@@ -3,7 +3,7 @@
 
 Each round makes a random program of integer assignments, compound
 assignments and if/else statements over expressions of every integer width
-(8, 16 and 32 bits, signed and unsigned) and builds it five times, with the
+(8, 16 and 32 bits, signed and unsigned) and builds it six times, with the
 operands:
 - written as constants, which the compiler folds;
 - stored first into volatile global variables, so that the code generator
@@ -12,7 +12,9 @@ operands:
   (static or on the stack, as the locals option says) and copies its
   results out at the end;
 - held as the members of a structure read through a pointer;
-- each held in an array, read at an index kept in a volatile variable.
+- each held in an array, read at an index kept in a volatile variable;
+- as volatile globals again, but with every expression computed by a
+  function of its own that returns it in the expression's type.
 All are compiled with tavcc, linked with tavlink and run on tavsim; the
 results (global variables read back by the simulator) must agree.  A
 disagreement is reduced (statements dropped, subexpressions replaced by
@@ -197,12 +199,13 @@ class Program:
     def source(self, mode):
         """The program with its operands as "constant"s, "volatile" globals,
         "parameter"s of a function that computes in locals, members of a
-        structure read through a "pointer", or "array" elements read at
-        run-time indices."""
+        structure read through a "pointer", "array" elements read at
+        run-time indices, or volatile globals in expressions that functions
+        compute and "return"."""
         out = ["/* Made by difffuzz.py (%s operands). */" % mode]
         for i, (name, _, _) in enumerate(self.results):
             out.append("%s r%d;" % (name, i))
-        if mode == "volatile":
+        if mode in ("volatile", "return"):
             for i, (_, t) in enumerate(self.operands):
                 out.append("volatile %s a%d;" % (t[0], i))
         if mode == "pointer":
@@ -223,6 +226,16 @@ class Program:
                 return "a%d[k%d]" % (i, i)
             return ("p->a%d" if mode == "pointer" else "a%d") % i
 
+        # Each expression its own function, returning it in its own type.
+        if mode == "return":
+            for k, (_, _, exprs, _) in enumerate(self.statements):
+                for e, expr in enumerate(exprs):
+                    _, t = evaluate(expr, self.operands)
+                    out.append("%s e%d_%d(void)" % (t[0], k, e))
+                    out.append("{")
+                    out.append("    return %s;" % render(expr, leaf))
+                    out.append("}")
+
         # The function's results live in locals l0, l1, ... until its end.
         result = "l%d" if mode == "parameter" else "r%d"
         if mode == "parameter":
@@ -233,7 +246,7 @@ class Program:
         else:
             out.append("int main(void)")
             out.append("{")
-        if mode == "volatile":
+        if mode in ("volatile", "return"):
             for i, (v, t) in enumerate(self.operands):
                 out.append("    a%d = %s;" % (i, literal(v, t)))
         if mode == "pointer":
@@ -244,17 +257,21 @@ class Program:
             for i, (v, t) in enumerate(self.operands):
                 out.append("    k%d = %d;" % (i, self.index(i)))
                 out.append("    a%d[%d] = %s;" % (i, self.index(i), literal(v, t)))
-        for kind, r, exprs, op in self.statements:
+        for k, (kind, r, exprs, op) in enumerate(self.statements):
             target = result % r
-            if kind == "set":
-                out.append("    %s = %s;" % (target, render(exprs[0], leaf)))
-            elif kind == "compound":
-                out.append("    %s %s %s;" % (target, op, render(exprs[0], leaf)))
+            if mode == "return":
+                text = ["e%d_%d()" % (k, e) for e in range(len(exprs))]
             else:
-                out.append("    if (%s)" % render(exprs[0], leaf))
-                out.append("        %s = %s;" % (target, render(exprs[1], leaf)))
+                text = [render(expr, leaf) for expr in exprs]
+            if kind == "set":
+                out.append("    %s = %s;" % (target, text[0]))
+            elif kind == "compound":
+                out.append("    %s %s %s;" % (target, op, text[0]))
+            else:
+                out.append("    if (%s)" % text[0])
+                out.append("        %s = %s;" % (target, text[1]))
                 out.append("    else")
-                out.append("        %s = %s;" % (target, render(exprs[2], leaf)))
+                out.append("        %s = %s;" % (target, text[2]))
         if mode == "parameter":
             for i in range(len(self.results)):
                 out.append("    r%d = l%d;" % (i, i))
@@ -386,7 +403,7 @@ class Runner:
         return "ok", values
 
 
-MODES = ("constant", "volatile", "parameter", "pointer", "array")
+MODES = ("constant", "volatile", "parameter", "pointer", "array", "return")
 
 
 def compare(runner, prog):
