@@ -67,7 +67,6 @@ static const char* _yy_message(const char* msg);
 #include <cstring>
 #include <initializer_list>
 #include <memory>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -75,6 +74,7 @@ static const char* _yy_message(const char* msg);
 #include "codegen/genzk.h"
 #include "driver/cerror.h"
 #include "driver/label.h"
+#include "driver/ptrmap.h"
 #include "frontend/array.h"
 #include "frontend/compare.h"
 #include "frontend/conexpr.h"
@@ -153,8 +153,12 @@ void _keep_nodes(std::initializer_list<pcode_t*> nodes) {
 
 // File-scope variables that took a bank from a section pragma, with the
 // kind and number of the section current at their declaration.
-std::unordered_map<const symbol_t*, std::pair<section_type_t, unsigned>>& _banked_sections() {
-    static auto& sections = *new std::unordered_map<const symbol_t*, std::pair<section_type_t, unsigned>>;
+struct banked_section_t {
+    section_type_t kind;
+    unsigned section;
+};
+ptr_map_t<banked_section_t>& _banked_sections() {
+    static auto& sections = *new ptr_map_t<banked_section_t>;
     return sections;
 }
 
@@ -754,7 +758,7 @@ void _finish_declarator(symbol_t* sym, initializer_t* init, sclass_t written) {
     // file ends, when another section may be current.
     if (file_scope) {
         const section_type_t kind = initialised ? SCN_IDATA : SCN_UDATA;
-        _banked_sections()[sym] = {kind, objCurrentSection(kind)};
+        _banked_sections().set(sym, banked_section_t{kind, objCurrentSection(kind)});
     }
 }
 
@@ -1093,19 +1097,15 @@ void _end_of_program() {
         }
         // Initialised symbols had theirs processed when declared.
         if (sym->initializer.type == NO_INITIALIZER) process_global_initializer(sym);
-        const auto banked = _banked_sections().find(sym);
         const section_type_t kind = sym->initvalue_list ? SCN_IDATA : SCN_UDATA;
-        if (banked != _banked_sections().end() && banked->second.first == kind &&
-            get_symbol_location(sym) == RAM_LOCATION) {
-            const unsigned now = objCurrentSection(kind);
-            objReturnToSection(kind, banked->second.second);
-            objVariable(sym, sym->initvalue_list);
-            objReturnToSection(kind, now);
-        } else {
-            objVariable(sym, sym->initvalue_list);
-        }
+        const banked_section_t* banked = _banked_sections().find(sym);
+        const bool moved = banked && banked->kind == kind && get_symbol_location(sym) == RAM_LOCATION;
+        const unsigned now = objCurrentSection(kind);
+        if (moved) objReturnToSection(kind, banked->section);
+        objVariable(sym, sym->initvalue_list);
+        if (moved) objReturnToSection(kind, now);
     }
-    _banked_sections().clear();
+    _banked_sections().release();
 }
 
 // ---------------------------------------------------------------------------
@@ -2440,7 +2440,7 @@ void yyresetparse() {
     current_stacks = nullptr;
     // What error recovery gave up: its trees go with every other node
     // (pcode_reset), the lists that held them here.
-    _banked_sections().clear();
+    _banked_sections().release();
     abandoned.trees->clear();
     for (list_t* l : *abandoned.tree_lists) list_free(l, nullptr);
     abandoned.tree_lists->clear();

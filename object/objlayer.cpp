@@ -29,7 +29,6 @@ int DumpStringTable = 0;
 
 namespace {
 
-
 // The bytes of one block of a section (raw data, relocations or line
 // numbers) as the file will hold them.  Full chunks move to the spill file,
 // one unnamed temporary file for the whole module, so that a large module's
@@ -957,7 +956,7 @@ bool objInstruction(const instruction_t* inst) {
 }
 
 bool objReferencePending(const symbol_t* sym) {
-    return cReferenceHash.find(sym) != nullptr;
+    return cReferenceHash.contains(sym);
 }
 
 // ---------------------------------------------------------------- variables and types

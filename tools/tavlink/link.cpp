@@ -517,7 +517,6 @@ uint32_t sectionAddress(const insec_t& s, uint32_t offset) {
     return p.address + (offset - p.offset);
 }
 
-
 // ---------------------------------------------------------------- symbols
 
 void collectDefinitions(linker_t& L) {
