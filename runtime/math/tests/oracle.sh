@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Checks one math-library routine against the simulator's native stand-in:
+# compiles the driver for it, links it once alone (the linker supplies the
+# stand-ins) and once with the library's objects, runs both on tavsim and
+# compares everything the two runs write.
+#
+#   oracle.sh --tavcc T --tavlink L --tavsim S --work DIR [--count N] ROUTINE LIB.o...
+#
+# Exit status 0 when the outputs agree, 1 when they do not or a step fails.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+count=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --tavcc) tavcc=$2; shift 2 ;;
+    --tavlink) tavlink=$2; shift 2 ;;
+    --tavsim) tavsim=$2; shift 2 ;;
+    --work) work=$2; shift 2 ;;
+    --count) count=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
+routine=$1; shift
+libs=("$@")
+
+# MODE NBYTES RES COUNT of each routine (see driver.c).
+case "$routine" in
+  FXM0808U|FXM0808S) cfg="1 1 2 0" ;;
+  FXD0808U|FXD0808S) cfg="1 1 3 0" ;;
+  FXM1616U|FXM1616S) cfg="2 2 4 3000" ;;
+  FXD1616U|FXD1616S) cfg="2 2 5 3000" ;;
+  FXM3232U|FXM3232S) cfg="2 4 8 3000" ;;
+  FXD3232U|FXD3232S) cfg="2 4 9 3000" ;;
+  FLO0832U|FLO0832S) cfg="1 1 10 0" ;;
+  FLO1632U|FLO1632S) cfg="2 2 10 4000" ;;
+  FLO3232U|FLO3232S) cfg="2 4 10 4000" ;;
+  INT3208) cfg="4 4 1 4000" ;;
+  INT3216) cfg="4 4 2 4000" ;;
+  INT3232) cfg="4 4 4 4000" ;;
+  FPA32|FPS32|FPM32|FPD32) cfg="3 4 10 4000" ;;
+  TAEQB32|TANEB32|TALTB32|TALEB32|TAGTB32|TAGEB32) cfg="3 4 11 3000" ;;
+  *) echo "oracle.sh: no such routine: $routine" >&2; exit 1 ;;
+esac
+read -r mode nbytes res n <<<"$cfg"
+[ -n "$count" ] && n=$count
+
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+drv="$work/$routine.o"
+"$tavcc" /O /Q /W1 "/DROUTINE=$routine" "/DMODE=$mode" "/DNBYTES=$nbytes" "/DRES=$res" \
+  "/DCOUNT=$n" "$here/driver.c" "/FO=$drv" "/FE=$work/$routine.err" >/dev/null
+"$tavlink" -o "$work/$routine-oracle.hex" "$drv"
+"$tavlink" -o "$work/$routine-lib.hex" "$drv" "${libs[@]}"
+if grep -q "^standin $routine " "$work/$routine-lib.map"; then
+  echo "$routine: the library does not define it: the stand-in would run" >&2
+  exit 1
+fi
+if ! grep -q "^standin $routine " "$work/$routine-oracle.map"; then
+  echo "$routine: the oracle run has no stand-in for it" >&2
+  exit 1
+fi
+run() {  # image, output
+  local status=0
+  "$tavsim" -c 400000000 "$1" >"$2" 2>"$2.log" || status=$?
+  if [ "$status" != 0 ] || ! grep -q "STOP at" "$2.log"; then
+    echo "$routine: $1 did not end well (status $status):" >&2
+    cat "$2.log" >&2
+    exit 1
+  fi
+}
+run "$work/$routine-oracle.hex" "$work/$routine-oracle.out"
+run "$work/$routine-lib.hex" "$work/$routine-lib.out"
+if ! cmp -s "$work/$routine-oracle.out" "$work/$routine-lib.out"; then
+  at=$(cmp "$work/$routine-oracle.out" "$work/$routine-lib.out" | sed -n 's/.* byte \([0-9]*\),.*/\1/p' || true)
+  echo "$routine: the library disagrees with the stand-in at byte ${at:-?} of the output" >&2
+  from=$(( ${at:-1} > 24 ? ${at:-1} - 24 : 0 ))
+  echo "oracle:" >&2
+  od -A d -t x1 -j "$from" -N 48 "$work/$routine-oracle.out" >&2
+  echo "library:" >&2
+  od -A d -t x1 -j "$from" -N 48 "$work/$routine-lib.out" >&2
+  exit 1
+fi
+echo "$routine: $(wc -c <"$work/$routine-oracle.out") bytes of output agree"
