@@ -12,6 +12,8 @@
 
 void __fp_pack(void);
 void __fp_norm(void);
+void __fp_toint(void);
+void __fp_cmp(void);
 
 /* Rounds and packs the working form (SIGN, ACC:EXP, ACCB0..3) into the first
    argument: a result below the normal range is shifted down to a subnormal
@@ -248,5 +250,229 @@ void FLO3232S(void)
     incf ACCB3, 1  movlw 0  addwfc ACCB2, 1  addwfc ACCB1, 1  addwfc ACCB0, 1
 pos:
     TOFLOAT(go)
+    _endasm
+}
+
+/* ---------------------------------------------------------------- float to
+   integers: the value truncated toward zero, as a 32-bit integer in
+   ACCB0 (top) .. ACCB3, of which each routine keeps the low 8, 16 or 32
+   bits.  NaN gives 0; from 2^63 on the value saturates to the 64-bit
+   extremes first, whose low bits are all ones (positive) or zeros
+   (negative); from 2^32 on below that the low 32 bits are zeros. */
+void __fp_toint(void)
+{
+    _asm
+    clrf ACCB0, 1  clrf ACCB1, 1  clrf ACCB2, 1  clrf ACCB3, 1
+    movlw 127
+    cpfslt AEXP
+    goto big
+    return
+big:
+    IFNOTNAN(AEXP, AARGB0, AARGB1, AARGB2, number)
+    return
+number:
+    movlw 190
+    cpfslt AEXP
+    goto saturate
+    movlw 182
+    cpfslt AEXP
+    return
+    /* The 24-bit significand as an integer, then shifted by E - 150. */
+    movfp AARGB0, WREG  iorlw 0x80  movwf ACCB1
+    movfp AARGB1, WREG  movwf ACCB2
+    movfp AARGB2, WREG  movwf ACCB3
+    movlw 150
+    cpfslt AEXP
+    goto left
+    movfp AEXP, WREG
+    sublw 150
+    movwf CEXP
+rbyte:
+    movlw 8
+    cpfslt CEXP
+    goto rbyte1
+rbit:
+    tstfsz CEXP
+    goto rbit1
+    goto sign
+rbyte1:
+    movfp ACCB2, WREG  movwf ACCB3
+    movfp ACCB1, WREG  movwf ACCB2
+    clrf ACCB1, 1
+    movlw 8
+    subwf CEXP, 1
+    goto rbyte
+rbit1:
+    bcf ALUSTA, C_BIT
+    rrcf ACCB1, 1  rrcf ACCB2, 1  rrcf ACCB3, 1
+    decf CEXP, 1
+    goto rbit
+left:
+    movlw 150
+    subwf AEXP, 0
+    movwf CEXP
+lbyte:
+    movlw 8
+    cpfslt CEXP
+    goto lbyte1
+lbit:
+    tstfsz CEXP
+    goto lbit1
+    goto sign
+lbyte1:
+    movfp ACCB1, WREG  movwf ACCB0
+    movfp ACCB2, WREG  movwf ACCB1
+    movfp ACCB3, WREG  movwf ACCB2
+    clrf ACCB3, 1
+    movlw 8
+    subwf CEXP, 1
+    goto lbyte
+lbit1:
+    bcf ALUSTA, C_BIT
+    rlcf ACCB3, 1  rlcf ACCB2, 1  rlcf ACCB1, 1  rlcf ACCB0, 1
+    decf CEXP, 1
+    goto lbit
+sign:
+    btfss AARGB0, 7
+    return
+    comf ACCB0, 1  comf ACCB1, 1  comf ACCB2, 1  comf ACCB3, 1
+    incf ACCB3, 1  movlw 0  addwfc ACCB2, 1  addwfc ACCB1, 1  addwfc ACCB0, 1
+    return
+saturate:
+    btfsc AARGB0, 7
+    return
+    setf ACCB0, 1  setf ACCB1, 1  setf ACCB2, 1  setf ACCB3, 1
+    _endasm
+}
+
+void INT3208(void)
+{
+    _asm
+    ENTER
+    call __fp_toint
+    movfp ACCB3, WREG  movwf AARGB0
+    LEAVE
+    _endasm
+}
+
+void INT3216(void)
+{
+    _asm
+    ENTER
+    call __fp_toint
+    movfp ACCB2, WREG  movwf AARGB0
+    movfp ACCB3, WREG  movwf AARGB1
+    LEAVE
+    _endasm
+}
+
+void INT3232(void)
+{
+    _asm
+    ENTER
+    call __fp_toint
+    movfp ACCB0, WREG  movwf AARGB0
+    movfp ACCB1, WREG  movwf AARGB1
+    movfp ACCB2, WREG  movwf AARGB2
+    movfp ACCB3, WREG  movwf AARGB3
+    LEAVE
+    _endasm
+}
+
+/* ---------------------------------------------------------------- compare:
+   __fp_cmp answers in W with one bit: 1 a < b, 2 a == b, 4 a > b,
+   8 unordered (a NaN); each relation keeps the bits for which it holds and
+   turns what is left into exactly 0 or 1. */
+void __fp_cmp(void)
+{
+    _asm
+    IFNOTNAN(AEXP, AARGB0, AARGB1, AARGB2, anum)
+    retlw 8
+anum:
+    IFNOTNAN(BEXP, BARGB0, BARGB1, BARGB2, bnum)
+    retlw 8
+bnum:
+    /* +0 and -0 are equal. */
+    ORMAG(AEXP, AARGB0, AARGB1, AARGB2)
+    movwf DEXP
+    ORMAG(BEXP, BARGB0, BARGB1, BARGB2)
+    iorwf DEXP, 0
+    btfsc ALUSTA, Z_BIT
+    retlw 2
+    movfp AARGB0, WREG
+    xorwf BARGB0, 0
+    andlw 0x80
+    btfsc ALUSTA, Z_BIT
+    goto same
+    btfsc AARGB0, 7
+    retlw 1
+    retlw 4
+same:
+    /* Same signs: compare the magnitudes, exponent byte first, as one
+       31-bit number: C = |a| >= |b|, DARGB2 = 0 when they are equal. */
+    movfp BARGB0, WREG  andlw 0x7F  movwf DARGB0
+    movfp AARGB0, WREG  andlw 0x7F  movwf DARGB1
+    movfp BARGB2, WREG  subwf AARGB2, 0  movwf DARGB2
+    movfp BARGB1, WREG  subwfb AARGB1, 0  iorwf DARGB2, 1
+    movfp DARGB0, WREG  subwfb DARGB1, 0  iorwf DARGB2, 1
+    movfp BEXP, WREG  subwfb AEXP, 0  iorwf DARGB2, 1
+    tstfsz DARGB2
+    goto differ
+    retlw 2
+differ:
+    btfsc AARGB0, 7
+    goto negative
+    btfsc ALUSTA, C_BIT
+    retlw 4
+    retlw 1
+negative:
+    btfsc ALUSTA, C_BIT
+    retlw 1
+    retlw 4
+    _endasm
+}
+
+#define RELATION(mask) \
+    ENTER  call __fp_cmp  andlw mask  btfss ALUSTA, Z_BIT  movlw 1  LEAVE
+
+void TAEQB32(void)
+{
+    _asm
+    RELATION(2)
+    _endasm
+}
+
+void TANEB32(void)
+{
+    _asm
+    RELATION(13)
+    _endasm
+}
+
+void TALTB32(void)
+{
+    _asm
+    RELATION(1)
+    _endasm
+}
+
+void TALEB32(void)
+{
+    _asm
+    RELATION(3)
+    _endasm
+}
+
+void TAGTB32(void)
+{
+    _asm
+    RELATION(4)
+    _endasm
+}
+
+void TAGEB32(void)
+{
+    _asm
+    RELATION(6)
     _endasm
 }

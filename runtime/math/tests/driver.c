@@ -34,7 +34,7 @@ void stageInt(void);
 void stageFloat(void);
 void run(void);
 #if MODE >= 3
-unsigned long rndfloat(unsigned char near);
+unsigned long rndfloat(unsigned char close);
 #endif
 
 void out(unsigned char c)
@@ -264,14 +264,14 @@ const unsigned long edges[] = {
 #define NEDGES (sizeof edges / sizeof edges[0])
 
 /* A float of random sign and mantissa whose exponent is near the given one
-   (or anywhere when near is 0). */
-unsigned long rndfloat(unsigned char near)
+   (or anywhere when close is 0). */
+unsigned long rndfloat(unsigned char close)
 {
     unsigned long x = rnd();
     unsigned char e;
-    if (near == 0)
+    if (close == 0)
         return x;
-    e = near + ((unsigned char)rnd() & 7) - 4;
+    e = close + ((unsigned char)rnd() & 7) - 4;
     return (x & 0x00FFFFFFul) | (unsigned long)e << 24;
 }
 #endif

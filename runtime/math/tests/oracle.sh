@@ -48,7 +48,8 @@ mkdir -p "$work"
 work=$(cd "$work" && pwd)
 drv="$work/$routine.o"
 "$tavcc" /O /Q /W1 "/DROUTINE=$routine" "/DMODE=$mode" "/DNBYTES=$nbytes" "/DRES=$res" \
-  "/DCOUNT=$n" "$here/driver.c" "/FO=$drv" "/FE=$work/$routine.err" >/dev/null
+  "/DCOUNT=$n" "$here/driver.c" "/FO=$drv" "/FE=$work/$routine.err" >/dev/null ||
+  { echo "$routine: the driver does not compile:" >&2; cat "$work/$routine.err" >&2; exit 1; }
 "$tavlink" -o "$work/$routine-oracle.hex" "$drv"
 "$tavlink" -o "$work/$routine-lib.hex" "$drv" "${libs[@]}"
 if grep -q "^standin $routine " "$work/$routine-lib.map"; then
