@@ -14,6 +14,7 @@ void __fp_pack(void);
 void __fp_norm(void);
 void __fp_toint(void);
 void __fp_cmp(void);
+void __fp_add(void);
 
 /* Rounds and packs the working form (SIGN, ACC:EXP, ACCB0..3) into the first
    argument: a result below the normal range is shifted down to a subnormal
@@ -474,5 +475,378 @@ void TAGEB32(void)
 {
     _asm
     RELATION(6)
+    _endasm
+}
+
+/* ---------------------------------------------------------------- multiply
+   and divide share the handling of NaNs, infinities and zeros around a
+   product or quotient of normalised 24-bit significands. */
+
+/* Adds a x (BARGB0:BARGB1:BARGB2) into r3..r0, where r3 is still zero. */
+#define FROW(a, r0, r1, r2, r3) \
+    movfp a, WREG  mulwf BARGB2  movpf PRODH, DARGB0  movfp PRODL, WREG  addwf r0, 1 \
+    movfp a, WREG  mulwf BARGB1  movpf PRODH, DARGB1  movfp PRODL, WREG  addwfc r1, 1 \
+    movfp a, WREG  mulwf BARGB0  movpf PRODH, DARGB2  movfp PRODL, WREG  addwfc r2, 1 \
+    movlw 0  addwfc r3, 1 \
+    movfp DARGB0, WREG  addwf r1, 1 \
+    movfp DARGB1, WREG  addwfc r2, 1 \
+    movfp DARGB2, WREG  addwfc r3, 1
+
+void FPM32(void)
+{
+    _asm
+    ENTER
+    movfp AARGB0, WREG
+    xorwf BARGB0, 0
+    movwf SIGN
+    IFNOTNAN(AEXP, AARGB0, AARGB1, AARGB2, anum)
+    RETQUIETA
+anum:
+    IFNOTNAN(BEXP, BARGB0, BARGB1, BARGB2, bnum)
+    RETQUIETB
+bnum:
+    /* inf x 0 is invalid, inf x anything else inf, 0 x finite 0. */
+    incf AEXP, 0
+    btfss ALUSTA, Z_BIT
+    goto afinite
+    ORMAG(BEXP, BARGB0, BARGB1, BARGB2)
+    btfsc ALUSTA, Z_BIT
+    goto invalid
+    RETINF
+afinite:
+    incf BEXP, 0
+    btfss ALUSTA, Z_BIT
+    goto bfinite
+    ORMAG(AEXP, AARGB0, AARGB1, AARGB2)
+    btfsc ALUSTA, Z_BIT
+    goto invalid
+    RETINF
+invalid:
+    RETINVALID
+bfinite:
+    ORMAG(AEXP, AARGB0, AARGB1, AARGB2)
+    btfsc ALUSTA, Z_BIT
+    goto zero
+    ORMAG(BEXP, BARGB0, BARGB1, BARGB2)
+    btfss ALUSTA, Z_BIT
+    goto product
+zero:
+    RETZERO
+product:
+    UNPACK(AEXP, AARGB3, AARGB0, AARGB1, AARGB2, anormal, adone, ashift)
+    UNPACK(BEXP, BARGB3, BARGB0, BARGB1, BARGB2, bnormal, bdone, bshift)
+    /* The product of the significands lies in [2^46, 2^48); with its
+       leading one in bit 47 the exponent is EA + EB - 126. */
+    movfp AEXP, WREG  addwf BEXP, 0  movwf EXP
+    movfp AARGB3, WREG  addwfc BARGB3, 0  movwf ACC
+    movlw 126  subwf EXP, 1  movlw 0  subwfb ACC, 1
+    clrf ACCB0, 1  clrf ACCB1, 1  clrf ACCB2, 1
+    clrf ACCB3, 1  clrf ACCB4, 1  clrf ACCB5, 1
+    FROW(AARGB2, ACCB5, ACCB4, ACCB3, ACCB2)
+    FROW(AARGB1, ACCB4, ACCB3, ACCB2, ACCB1)
+    FROW(AARGB0, ACCB3, ACCB2, ACCB1, ACCB0)
+    btfsc ACCB0, 7
+    goto sticky
+    bcf ALUSTA, C_BIT
+    rlcf ACCB5, 1  rlcf ACCB4, 1  rlcf ACCB3, 1
+    rlcf ACCB2, 1  rlcf ACCB1, 1  rlcf ACCB0, 1
+    decf EXP, 1
+    btfss ALUSTA, C_BIT
+    decf ACC, 1
+sticky:
+    movfp ACCB4, WREG
+    iorwf ACCB5, 0
+    btfss ALUSTA, Z_BIT
+    bsf ACCB3, 0
+    call __fp_pack
+    LEAVE
+    _endasm
+}
+
+void FPD32(void)
+{
+    _asm
+    ENTER
+    movfp AARGB0, WREG
+    xorwf BARGB0, 0
+    movwf SIGN
+    IFNOTNAN(AEXP, AARGB0, AARGB1, AARGB2, anum)
+    RETQUIETA
+anum:
+    IFNOTNAN(BEXP, BARGB0, BARGB1, BARGB2, bnum)
+    RETQUIETB
+bnum:
+    /* inf / inf and 0 / 0 are invalid; inf / finite and nonzero / 0 are
+       inf; finite / inf and 0 / nonzero are 0. */
+    incf AEXP, 0
+    btfss ALUSTA, Z_BIT
+    goto afinite
+    incf BEXP, 0
+    btfsc ALUSTA, Z_BIT
+    goto invalid
+    goto inf
+afinite:
+    incf BEXP, 0
+    btfsc ALUSTA, Z_BIT
+    goto zero
+    ORMAG(BEXP, BARGB0, BARGB1, BARGB2)
+    btfss ALUSTA, Z_BIT
+    goto bnonzero
+    ORMAG(AEXP, AARGB0, AARGB1, AARGB2)
+    btfsc ALUSTA, Z_BIT
+    goto invalid
+inf:
+    RETINF
+invalid:
+    RETINVALID
+bnonzero:
+    ORMAG(AEXP, AARGB0, AARGB1, AARGB2)
+    btfss ALUSTA, Z_BIT
+    goto quotient
+zero:
+    RETZERO
+quotient:
+    UNPACK(AEXP, AARGB3, AARGB0, AARGB1, AARGB2, anormal, adone, ashift)
+    UNPACK(BEXP, BARGB3, BARGB0, BARGB1, BARGB2, bnormal, bdone, bshift)
+    /* E = EA - EB + 127, one less when a's significand is below b's: it is
+       doubled then, so that the quotient lies in [1, 2) and its first bit
+       is the leading one.  The remainder R is EARGB0 (top) .. EARGB3. */
+    movfp BEXP, WREG  subwf AEXP, 0  movwf EXP
+    movfp BARGB3, WREG  subwfb AARGB3, 0  movwf ACC
+    movlw 127  addwf EXP, 1  movlw 0  addwfc ACC, 1
+    clrf EARGB0, 1
+    movfp AARGB0, WREG  movwf EARGB1
+    movfp AARGB1, WREG  movwf EARGB2
+    movfp AARGB2, WREG  movwf EARGB3
+    movfp BARGB2, WREG  subwf EARGB3, 0
+    movfp BARGB1, WREG  subwfb EARGB2, 0
+    movfp BARGB0, WREG  subwfb EARGB1, 0
+    btfsc ALUSTA, C_BIT
+    goto divide
+    bcf ALUSTA, C_BIT
+    rlcf EARGB3, 1  rlcf EARGB2, 1  rlcf EARGB1, 1  rlcf EARGB0, 1
+    decf EXP, 1
+    btfss ALUSTA, C_BIT
+    decf ACC, 1
+divide:
+    /* 32 quotient bits into M, each the carry of a trial subtraction. */
+    movlw 32
+    movwf CEXP
+step:
+    movfp BARGB2, WREG  subwf EARGB3, 0  movwf DARGB3
+    movfp BARGB1, WREG  subwfb EARGB2, 0  movwf DARGB2
+    movfp BARGB0, WREG  subwfb EARGB1, 0  movwf DARGB1
+    movlw 0  subwfb EARGB0, 0
+    btfss ALUSTA, C_BIT
+    goto keep
+    movwf EARGB0
+    movfp DARGB1, WREG  movwf EARGB1
+    movfp DARGB2, WREG  movwf EARGB2
+    movfp DARGB3, WREG  movwf EARGB3
+keep:
+    rlcf ACCB3, 1  rlcf ACCB2, 1  rlcf ACCB1, 1  rlcf ACCB0, 1
+    bcf ALUSTA, C_BIT
+    rlcf EARGB3, 1  rlcf EARGB2, 1  rlcf EARGB1, 1  rlcf EARGB0, 1
+    decfsz CEXP, 1
+    goto step
+    /* Anything left over is below the last quotient bit. */
+    movfp EARGB0, WREG
+    iorwf EARGB1, 0
+    iorwf EARGB2, 0
+    iorwf EARGB3, 0
+    btfss ALUSTA, Z_BIT
+    bsf ACCB3, 0
+    call __fp_pack
+    LEAVE
+    _endasm
+}
+
+/* ---------------------------------------------------------------- add and
+   subtract.  FPS32 flips b's sign (unless b is a NaN, which comes back as
+   it was) and both go on in __fp_add, which they enter by GOTO with bank 0
+   selected and the caller's BSR in TEMP, and which returns to their caller. */
+
+#define XSWAP(x, y) movfp x, WREG  xorwf y, 0  xorwf x, 1  xorwf y, 1
+
+void __fp_add(void)
+{
+    _asm
+    IFNOTNAN(AEXP, AARGB0, AARGB1, AARGB2, anum)
+    RETQUIETA
+anum:
+    IFNOTNAN(BEXP, BARGB0, BARGB1, BARGB2, bnum)
+    RETQUIETB
+bnum:
+    /* inf + inf of opposite signs is invalid; otherwise an infinite
+       operand is the answer. */
+    incf AEXP, 0
+    btfss ALUSTA, Z_BIT
+    goto afinite
+    incf BEXP, 0
+    btfss ALUSTA, Z_BIT
+    goto reta
+    movfp AARGB0, WREG
+    xorwf BARGB0, 0
+    andlw 0x80
+    btfsc ALUSTA, Z_BIT
+    goto reta
+    RETINVALID
+afinite:
+    incf BEXP, 0
+    btfsc ALUSTA, Z_BIT
+    goto retb
+    /* A zero operand gives the other one; two zeros give -0 only when both
+       are -0. */
+    ORMAG(BEXP, BARGB0, BARGB1, BARGB2)
+    btfsc ALUSTA, Z_BIT
+    goto bzero
+    ORMAG(AEXP, AARGB0, AARGB1, AARGB2)
+    btfsc ALUSTA, Z_BIT
+    goto retb
+    goto sum
+bzero:
+    ORMAG(AEXP, AARGB0, AARGB1, AARGB2)
+    btfss ALUSTA, Z_BIT
+    goto reta
+    movfp BARGB0, WREG
+    andwf AARGB0, 1
+reta:
+    LEAVE
+retb:
+    RETB
+sum:
+    /* a becomes the operand of the larger magnitude. */
+    movfp BARGB0, WREG  andlw 0x7F  movwf DARGB0
+    movfp AARGB0, WREG  andlw 0x7F  movwf DARGB1
+    movfp BARGB2, WREG  subwf AARGB2, 0
+    movfp BARGB1, WREG  subwfb AARGB1, 0
+    movfp DARGB0, WREG  subwfb DARGB1, 0
+    movfp BEXP, WREG  subwfb AEXP, 0
+    btfsc ALUSTA, C_BIT
+    goto ordered
+    XSWAP(AEXP, BEXP)
+    XSWAP(AARGB0, BARGB0)
+    XSWAP(AARGB1, BARGB1)
+    XSWAP(AARGB2, BARGB2)
+ordered:
+    movfp AARGB0, WREG  movwf SIGN
+    xorwf BARGB0, 0  movwf DEXP
+    /* Significands with eight bits below them: a's in M (ACCB0..3), b's in
+       EARGB0..3; a subnormal has no leading one and the exponent 1. */
+    movfp AARGB0, WREG  andlw 0x7F  movwf ACCB0
+    movfp AARGB1, WREG  movwf ACCB1
+    movfp AARGB2, WREG  movwf ACCB2
+    clrf ACCB3, 1
+    movfp AEXP, WREG  movwf EXP
+    tstfsz AEXP
+    goto anormal
+    incf EXP, 1
+    goto aok
+anormal:
+    bsf ACCB0, 7
+aok:
+    movfp BARGB0, WREG  andlw 0x7F  movwf EARGB0
+    movfp BARGB1, WREG  movwf EARGB1
+    movfp BARGB2, WREG  movwf EARGB2
+    clrf EARGB3, 1
+    movfp BEXP, WREG  movwf DARGB0
+    tstfsz BEXP
+    goto bnormal
+    incf DARGB0, 1
+    goto bok
+bnormal:
+    bsf EARGB0, 7
+bok:
+    /* Align b: shift right by EA - EB, keeping a sticky bit; from 32
+       places on only the sticky bit is left. */
+    movfp DARGB0, WREG
+    subwf EXP, 0
+    movwf CEXP
+    movlw 32
+    cpfslt CEXP
+    goto dust
+sbyte:
+    movlw 8
+    cpfslt CEXP
+    goto dobyte
+sbit:
+    tstfsz CEXP
+    goto dobit
+    goto aligned
+dobyte:
+    tstfsz EARGB3
+    bsf EARGB2, 0
+    movfp EARGB2, WREG  movwf EARGB3
+    movfp EARGB1, WREG  movwf EARGB2
+    movfp EARGB0, WREG  movwf EARGB1
+    clrf EARGB0, 1
+    movlw 8
+    subwf CEXP, 1
+    goto sbyte
+dobit:
+    bcf ALUSTA, C_BIT
+    rrcf EARGB0, 1  rrcf EARGB1, 1  rrcf EARGB2, 1  rrcf EARGB3, 1
+    btfsc ALUSTA, C_BIT
+    bsf EARGB3, 0
+    decf CEXP, 1
+    goto sbit
+dust:
+    clrf EARGB0, 1  clrf EARGB1, 1  clrf EARGB2, 1
+    movlw 1
+    movwf EARGB3
+aligned:
+    clrf ACC, 1
+    btfsc DEXP, 7
+    goto difference
+    movfp EARGB3, WREG  addwf ACCB3, 1
+    movfp EARGB2, WREG  addwfc ACCB2, 1
+    movfp EARGB1, WREG  addwfc ACCB1, 1
+    movfp EARGB0, WREG  addwfc ACCB0, 1
+    btfss ALUSTA, C_BIT
+    goto finish
+    /* Carried out of the top: one place right, the carry coming in. */
+    rrcf ACCB0, 1  rrcf ACCB1, 1  rrcf ACCB2, 1  rrcf ACCB3, 1
+    btfsc ALUSTA, C_BIT
+    bsf ACCB3, 0
+    incf EXP, 1
+    goto finish
+difference:
+    movfp EARGB3, WREG  subwf ACCB3, 1
+    movfp EARGB2, WREG  subwfb ACCB2, 1
+    movfp EARGB1, WREG  subwfb ACCB1, 1
+    movfp EARGB0, WREG  subwfb ACCB0, 1
+    /* x - x is +0. */
+    movfp ACCB0, WREG
+    iorwf ACCB1, 0
+    iorwf ACCB2, 0
+    iorwf ACCB3, 0
+    btfss ALUSTA, Z_BIT
+    goto finish
+    clrf AEXP, 1  clrf AARGB0, 1  clrf AARGB1, 1  clrf AARGB2, 1
+    LEAVE
+finish:
+    call __fp_norm
+    call __fp_pack
+    LEAVE
+    _endasm
+}
+
+void FPA32(void)
+{
+    _asm
+    ENTER
+    goto __fp_add
+    _endasm
+}
+
+void FPS32(void)
+{
+    _asm
+    ENTER
+    IFNOTNAN(BEXP, BARGB0, BARGB1, BARGB2, bnum)
+    goto __fp_add
+bnum:
+    btg BARGB0, 7
+    goto __fp_add
     _endasm
 }
