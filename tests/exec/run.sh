@@ -12,6 +12,9 @@
 #
 # Usage: run.sh --tavcc PATH --tavlink PATH [--tavsim PATH] [--only NAME]
 #               [--cycles N] [--keep DIR] [--programs DIR] [--expected FILE]
+#               [--objects "A.o B.o ..."]
+# --objects links those objects into every program too (the math library in
+# ZK16 code, in place of the simulator's stand-ins).
 # Exit status 0 when every result is PASS or XFAIL, 1 otherwise, 2 on a bad
 # command line.
 #
@@ -22,7 +25,7 @@
 set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
-tavcc="" tavlink="" tavsim="" only="" cycles=5000000 keep=""
+tavcc="" tavlink="" tavsim="" only="" cycles=5000000 keep="" objects=""
 programs_dir=$here/programs expected=$here/expected-failures.txt
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -34,11 +37,12 @@ while [ $# -gt 0 ]; do
         --keep) keep=$2; shift 2 ;;
         --programs) programs_dir=$2; shift 2 ;;
         --expected) expected=$2; shift 2 ;;
+        --objects) objects=$2; shift 2 ;;
         *) echo "run.sh: unknown argument '$1'" >&2; exit 2 ;;
     esac
 done
 if [ -z "$tavcc" ] || [ -z "$tavlink" ]; then
-    echo "usage: run.sh --tavcc PATH --tavlink PATH [--tavsim PATH] [--only NAME] [--cycles N] [--keep DIR] [--programs DIR] [--expected FILE]" >&2
+    echo "usage: run.sh --tavcc PATH --tavlink PATH [--tavsim PATH] [--only NAME] [--cycles N] [--keep DIR] [--programs DIR] [--expected FILE] [--objects \"A.o ...\"]" >&2
     exit 2
 fi
 for tool in "$tavcc" "$tavlink"; do
@@ -131,6 +135,8 @@ for src in "${programs[@]}"; do
     simextra=()
     [ -z "$irq" ] || simextra=(-i "$irq")
     linkextra=()
+    extraobjs=()
+    read -r -a extraobjs <<< "$objects"
     read -r -a linkextra <<< "$(sed -n 's/.*exec-link:[[:space:]]*//p' "$src" | head -1 | sed 's/[*][/].*//')"
     for set in "${optsets[@]}"; do
         # shellcheck disable=SC2053
@@ -152,7 +158,7 @@ for src in "${programs[@]}"; do
             report "$name" "$set" FAIL "compile: $msg"
             continue
         fi
-        if ! "$tavlink" -p "$processor" "${linkextra[@]}" -o "$dir/$name.hex" "$dir/$name.o" > "$dir/link.out" 2>&1; then
+        if ! "$tavlink" -p "$processor" "${linkextra[@]}" -o "$dir/$name.hex" "$dir/$name.o" "${extraobjs[@]}" > "$dir/link.out" 2>&1; then
             report "$name" "$set" FAIL "link: $(first_line "$dir/link.out")"
             continue
         fi

@@ -16,13 +16,17 @@
                       and REMB0..3; 10 a float in the first argument;
                       11 WREG
      /DCOUNT=n        random operand sets (modes 2 to 4)
+     /DSEED=n         where the random operands start (nonzero)
    Every operand set also fills the library registers that are no argument
    with random bytes, so a routine that reads one shows up. */
 
 extern unsigned char _intsave[4];
 
 unsigned char ob, wres, damage;
-unsigned long seed = 0x2545F491ul;
+#ifndef SEED
+#define SEED 0x2545F491ul
+#endif
+unsigned long seed = SEED;
 unsigned long va, vb;
 
 void out(unsigned char c);

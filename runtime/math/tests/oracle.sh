@@ -4,12 +4,19 @@
 # stand-ins) and once with the library's objects, runs both on tavsim and
 # compares everything the two runs write.
 #
-#   oracle.sh --tavcc T --tavlink L --tavsim S --work DIR [--count N] ROUTINE LIB.o...
+#   oracle.sh --tavcc T --tavlink L --tavsim S --work DIR [--count N] [--seed N]
+#             [--measure] ROUTINE LIB.o...
 #
 # Exit status 0 when the outputs agree, 1 when they do not or a step fails.
+# --seed starts the driver's random operands elsewhere (a longer campaign);
+# --measure instead traces the library run and prints the routine's cycles
+# per call, between its LCALL and its RETURN as mathlib.md counts them
+# (fewest, mean, most), and its size in words from the map.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 count=""
+seed=""
+measure=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --tavcc) tavcc=$2; shift 2 ;;
@@ -17,6 +24,8 @@ while [ $# -gt 0 ]; do
     --tavsim) tavsim=$2; shift 2 ;;
     --work) work=$2; shift 2 ;;
     --count) count=$2; shift 2 ;;
+    --seed) seed=$2; shift 2 ;;
+    --measure) measure=1; shift ;;
     *) break ;;
   esac
 done
@@ -43,12 +52,16 @@ case "$routine" in
 esac
 read -r mode nbytes res n <<<"$cfg"
 [ -n "$count" ] && n=$count
+# Tracing every 8-bit pair would take long: measure on edges and random ones.
+[ "$measure" = 1 ] && [ "$mode" = 1 ] && { mode=2; n=${count:-1000}; }
+defs=()
+[ -n "$seed" ] && defs+=("/DSEED=$seed")
 
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 drv="$work/$routine.o"
 "$tavcc" /O /Q /W1 "/DROUTINE=$routine" "/DMODE=$mode" "/DNBYTES=$nbytes" "/DRES=$res" \
-  "/DCOUNT=$n" "$here/driver.c" "/FO=$drv" "/FE=$work/$routine.err" >/dev/null ||
+  "/DCOUNT=$n" "${defs[@]}" "$here/driver.c" "/FO=$drv" "/FE=$work/$routine.err" >/dev/null ||
   { echo "$routine: the driver does not compile:" >&2; cat "$work/$routine.err" >&2; exit 1; }
 "$tavlink" -o "$work/$routine-oracle.hex" "$drv"
 "$tavlink" -o "$work/$routine-lib.hex" "$drv" "${libs[@]}"
@@ -59,6 +72,24 @@ fi
 if ! grep -q "^standin $routine " "$work/$routine-oracle.map"; then
   echo "$routine: the oracle run has no stand-in for it" >&2
   exit 1
+fi
+if [ "$measure" = 1 ]; then
+  start=$(awk -v r="$routine" '$1 == "symbol" && $2 == r { print $4, $5 }' "$work/$routine-lib.map")
+  read -r addr words <<<"$start"
+  addr=$(printf '%04x' "$addr")
+  "$tavsim" -t -c 2000000000 "$work/$routine-lib.hex" 2>&1 >/dev/null |
+    awk -v a="$addr" -v r="$routine" -v w="$((words))" '
+      function hex(s,  i, v) { v = 0; for (i = 1; i <= length(s); i++) v = v * 16 + index("0123456789abcdef", substr(s, i, 1)) - 1; return v }
+      $2 == a && prev ~ /LCALL/ { split(prev, p); start = p[1]; ret = sprintf("%04x", hex(p[2]) + 1); next }
+      ret != "" && $2 == ret {
+        c = $1 - start - 4; n++; sum += c
+        if (n == 1 || c < lo) lo = c
+        if (c > hi) hi = c
+        ret = ""
+      }
+      { prev = $0 }
+      END { printf "%s: %d words, %d calls, cycles %d / %.0f / %d\n", r, w, n, lo, sum / n, hi }'
+  exit 0
 fi
 run() {  # image, output
   local status=0
