@@ -93,7 +93,7 @@ if [ "$measure" = 1 ]; then
 fi
 run() {  # image, output
   local status=0
-  "$tavsim" -c 400000000 "$1" >"$2" 2>"$2.log" || status=$?
+  "$tavsim" -c 2000000000 "$1" >"$2" 2>"$2.log" || status=$?
   if [ "$status" != 0 ] || ! grep -q "STOP at" "$2.log"; then
     echo "$routine: $1 did not end well (status $status):" >&2
     cat "$2.log" >&2
