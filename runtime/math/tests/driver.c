@@ -8,7 +8,8 @@
      /DROUTINE=name   the routine
      /DMODE=n         1: every pair of 8-bit operands; 2: integer operands of
                       NBYTES bytes, edge values and random ones; 3: pairs of
-                      floats, edge values and random ones; 4: single floats
+                      floats, edge values and random ones; 4: single floats;
+                      5: every 8-bit operand
      /DNBYTES=n       integer operand width (modes 1, 2)
      /DRES=n          the results to write after each call: 1 AARGB0;
                       2 AARGB0..1; 3 AARGB0 and REMB0; 4 AARGB0..3;
@@ -282,7 +283,15 @@ unsigned long rndfloat(unsigned char close)
 
 int main(void)
 {
-#if MODE == 1
+#if MODE == 5
+    unsigned int a;
+    for (a = 0; a < 256; ++a) {
+        va = a;
+        vb = a ^ 0x5A;
+        stageInt();
+        run();
+    }
+#elif MODE == 1
     unsigned int a;
     unsigned int b;
     for (a = 0; a < 256; ++a) {

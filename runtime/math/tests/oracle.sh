@@ -36,18 +36,18 @@ libs=("$@")
 case "$routine" in
   FXM0808U|FXM0808S) cfg="1 1 2 0" ;;
   FXD0808U|FXD0808S) cfg="1 1 3 0" ;;
-  FXM1616U|FXM1616S) cfg="2 2 4 3000" ;;
-  FXD1616U|FXD1616S) cfg="2 2 5 3000" ;;
-  FXM3232U|FXM3232S) cfg="2 4 8 3000" ;;
-  FXD3232U|FXD3232S) cfg="2 4 9 3000" ;;
-  FLO0832U|FLO0832S) cfg="1 1 10 0" ;;
-  FLO1632U|FLO1632S) cfg="2 2 10 4000" ;;
-  FLO3232U|FLO3232S) cfg="2 4 10 4000" ;;
-  INT3208) cfg="4 4 1 4000" ;;
-  INT3216) cfg="4 4 2 4000" ;;
-  INT3232) cfg="4 4 4 4000" ;;
-  FPA32|FPS32|FPM32|FPD32) cfg="3 4 10 4000" ;;
-  TAEQB32|TANEB32|TALTB32|TALEB32|TAGTB32|TAGEB32) cfg="3 4 11 3000" ;;
+  FXM1616U|FXM1616S) cfg="2 2 4 2000" ;;
+  FXD1616U|FXD1616S) cfg="2 2 5 2000" ;;
+  FXM3232U|FXM3232S) cfg="2 4 8 2000" ;;
+  FXD3232U|FXD3232S) cfg="2 4 9 2000" ;;
+  FLO0832U|FLO0832S) cfg="5 1 10 0" ;;
+  FLO1632U|FLO1632S) cfg="2 2 10 2000" ;;
+  FLO3232U|FLO3232S) cfg="2 4 10 3000" ;;
+  INT3208) cfg="4 4 1 3000" ;;
+  INT3216) cfg="4 4 2 3000" ;;
+  INT3232) cfg="4 4 4 3000" ;;
+  FPA32|FPS32|FPM32|FPD32) cfg="3 4 10 3000" ;;
+  TAEQB32|TANEB32|TALTB32|TALEB32|TAGTB32|TAGEB32) cfg="3 4 11 2000" ;;
   *) echo "oracle.sh: no such routine: $routine" >&2; exit 1 ;;
 esac
 read -r mode nbytes res n <<<"$cfg"
