@@ -364,7 +364,17 @@ void _tmpalloc(pcode_t* p, int goal) {
 
     pcode_t* kids[4];
     const int n = _kids(p, rule, kids);
+    // A chain rule without storage of its own (rlocF: mathFresult) moves the
+    // value from where its kid rule leaves it, a library register, into the
+    // place the parent gave the node (a parameter, a variable): the kid's
+    // directive must not take that place away.
+    symbol_t* const given_loc = p->x.loc;
+    const int32_t given_offset = p->x.offset;
+    const bool keeps_given = !dry_run && param == 0 && n == 1 && kids[0] == p && given_loc &&
+                             _param[_rule_of(p, _nts[rule][0])] <= -34 &&
+                             _param[_rule_of(p, _nts[rule][0])] >= -39;
     for (int i = 0; i < n; ++i) _tmpalloc(kids[i], _nts[rule][i]);
+    if (keeps_given) _set_location(p, given_loc, given_offset);
 
     if (param == -32) {
         if (!dry_run) {
