@@ -1050,6 +1050,12 @@ int ram_var32(const genmatch_t* m, int cost, int) {
     return cost + (_is_auto(v) ? 2 : 0);
 }
 
+// An automatic variable, reached through FSR0.
+int auto_var(const genmatch_t* m, int cost, int) {
+    const pcode_t* v = _var(m);
+    return v && _is_auto(v) && _in_ram(v) ? cost : GEN_NOFIT;
+}
+
 // 16-bit shifts by a constant n.
 int ShiftLeft16bitConstantCost(const genmatch_t* m, int, int) {
     const uint32_t n = _constant_bits(_konst(m));
