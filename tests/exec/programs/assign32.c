@@ -1,8 +1,9 @@
 /* Values of assignments and of increments and decrements of 24- and 32-bit
    objects (long, float, rom pointers) used further: chained assignments
-   (a = b = c) and assignments inside expressions, with the objects static
-   or automatic by the option set.  A failure returns the number of the
-   check. */
+   (a = b = c), assignments inside expressions and comparisons, and steps of
+   longs (locals, through pointers, by index, in a structure), with the
+   objects static or automatic by the option set.  A failure returns the
+   number of the check. */
 
 volatile long vl = 5;
 volatile float vf = 2.0;
@@ -11,6 +12,81 @@ volatile char vc = -4;
 rom char rt[4] = {1, 2, 3, 4};
 long gl;
 float gf;
+unsigned long gp[3] = {10, 20, 30};
+struct rec { char tag; long n; } grec = {1, 100};
+
+/* The value of an assignment to a parameter or local, compared. */
+unsigned char isnz(long g)
+{
+    long l;
+    return (l = g) != 0;
+}
+
+long pass(long v)
+{
+    return v;
+}
+
+/* Steps of 32-bit objects whose values are used: locals (static or on the
+   stack), through near and far pointers, by index, in a structure. */
+unsigned char steps(void)
+{
+    unsigned long u = 7, r, *p = &gp[1];
+    long l = -3, y;
+    unsigned char i = 2;
+    struct rec *s = &grec;
+
+    r = u++;
+    if (r != 7 || u != 8)
+        return 20;
+    r = ++u;
+    if (r != 9 || u != 9)
+        return 21;
+    r = u--;
+    if (r != 9 || u != 8)
+        return 22;
+    r = --u;
+    if (r != 7 || u != 7)
+        return 23;
+    y = l++;
+    if (y != -3 || l != -2)
+        return 24;
+    y = --l;
+    if (y != -3 || l != -3)
+        return 25;
+    r = (*p)++;
+    if (r != 20 || gp[1] != 21)
+        return 26;
+    r = --*p;
+    if (r != 20 || gp[1] != 20)
+        return 27;
+    r = ++*p;
+    if (r != 21 || gp[1] != 21)
+        return 28;
+    r = (*p)--;
+    if (r != 21 || gp[1] != 20)
+        return 29;
+    r = gp[i]++;
+    if (r != 30 || gp[2] != 31)
+        return 30;
+    r = --gp[i];
+    if (r != 30 || gp[2] != 30)
+        return 31;
+    y = s->n++;
+    if (y != 100 || grec.n != 101)
+        return 32;
+    y = --s->n;
+    if (y != 100 || grec.n != 100)
+        return 33;
+    if (l++ != -3 || l != -2)
+        return 34;
+    if (pass(l--) != -2 || l != -3)
+        return 35;
+    y = u++ + 1;
+    if (y != 8 || u != 8)
+        return 36;
+    return 0;
+}
 
 int main(void)
 {
@@ -66,5 +142,11 @@ int main(void)
     fa = fb = gf;
     if (fa != 4.0 || fb != 4.0)
         return 15;
-    return 0;
+    if (!isnz(70000) || isnz(0))
+        return 16;
+    if ((a = c) != 5)
+        return 17;
+    if ((fa = fc) != 2.0)
+        return 18;
+    return steps();
 }
