@@ -1050,6 +1050,12 @@ int ram_var32(const genmatch_t* m, int cost, int) {
     return cost + (_is_auto(v) ? 2 : 0);
 }
 
+// A 32-bit constant read as three bytes (a ROM pointer, a truth value
+// tested byte by byte) must lose nothing in its top byte.
+int fits24(const genmatch_t* m, int cost, int) {
+    return (_constant_bits(_konst(m)) & 0xFF000000u) == 0 ? cost : GEN_NOFIT;
+}
+
 // An automatic variable, reached through FSR0.
 int auto_var(const genmatch_t* m, int cost, int) {
     const pcode_t* v = _var(m);
