@@ -67,6 +67,7 @@ int reduce_depth;
 // lifetimes of the slots; a slot taken before a call and released after it
 // goes to the save area in the real pass.
 bool dry_run;
+bool storage_exhausted;  // the tree's values found no room in the temporary area
 int calls_seen;
 std::unordered_map<const pcode_t*, int> alloc_calls;       // dry: calls seen when the slot was taken
 std::unordered_map<const pcode_t*, const pcode_t*> origin;  // dry: the node that took a slot passed on by -7
@@ -232,13 +233,17 @@ void _get_tmp_storage(pcode_t* p, int n) {
             break;
         }
     }
-    // Reported at the node's own line.
+    // Reported at the node's own line, once per tree: the tree is not
+    // reduced then (generate_code), as its values have no place.
     const int saved_line = yylineno;
     if (start < 0) {
         p->x.usage_count = 0;
-        yylineno = static_cast<int>(p->lineno);
-        yyerror("out of temporary storage evaluating expression");
-        yylineno = saved_line;
+        if (!storage_exhausted) {
+            yylineno = static_cast<int>(p->lineno);
+            yyerror("out of temporary storage evaluating expression");
+            yylineno = saved_line;
+        }
+        storage_exhausted = true;
         return;
     }
     memset(area.map + start, 1, static_cast<size_t>(n));
@@ -687,6 +692,7 @@ void genCoverTree(pcode_t* tree) {
     origin.clear();
     _tmpalloc(tree, _stmt_NT);
     dry_run = false;
+    storage_exhausted = false;
     _tmpalloc(tree, _stmt_NT);
 }
 
@@ -701,6 +707,12 @@ void generate_code(pcode_t* tree, symbol_t* label) {
     } pool;
     return_label = label;
     genCoverTree(tree);
+    // Out of temporary storage (reported): the emitters would find values
+    // without a place.  No code is made after an error anyway.
+    if (storage_exhausted) {
+        return_label = nullptr;
+        return;
+    }
     reduce_depth = 0;
     genFindNearPointerBases(tree);
     _reduce(tree, _stmt_NT);
