@@ -21,18 +21,23 @@ void genSwitch8(int maxval, int firstval, symbol_t*, symbol_t* defaulttarget, sy
     // PCLATH from, and copied into PCLATH just before the jump: the page of
     // the word after the read of PCL below, which is the word that read
     // puts in PCLATH and the offsets count from.
-    set_variable_operand(add_instruction(MOVLW, nullptr), 0, nullptr, 9, RELOCT_HIGH);
+    set_variable_operand(add_instruction(MOVLW, nullptr), 0, nullptr, 11, RELOCT_HIGH);
     genShadowPclath(WREGsym, 0);
     lit(MOVLW, (maxval - firstval) & 0xff);
     f1(CPFSGT, L(FSR1sym));
     rel_goto(2);
     genGoto(defaulttarget ? defaulttarget : donetarget, 0, nullptr);
     movfp(L(FSR1sym), L(WREGsym));
+    // The table lies 4 words past the word after the read of PCL.  Each of
+    // the two additions may carry into the page (the index plus 4 does from
+    // 252 up), and each carry goes into the page at once.
     lit(ADDLW, 4);
-    fd(ADDWF, L(PCLsym), 0);
-    fb(BTFSC, L(ALUSTAsym), 0);
     // The shadow is unbanked: no bank selection may go into this span.
     const loc_t shadow = L(genInterruptSaveSymbol(), GEN_PCLATH_SHADOW);
+    fb(BTFSC, L(ALUSTAsym), 0);
+    rawfd(INCF, shadow, 1);
+    fd(ADDWF, L(PCLsym), 0);
+    fb(BTFSC, L(ALUSTAsym), 0);
     rawfd(INCF, shadow, 1);
     raw1(MOVFP, shadow);
     set_variable_operand(genGetLastInstruction(), 1, PCLATHsym, 0, RELOCT_P);

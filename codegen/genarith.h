@@ -69,6 +69,7 @@ void genMod8bit(const genargs_t* a);
 void genMov16bit(const genargs_t* a);
 void genMov24bit(const genargs_t* a);
 void genMov32bit(const genargs_t* a);
+void genMovKeepValue(const genargs_t* a);
 void genMov8bit(const genargs_t* a);
 void genMul16Constant(const genargs_t* a);
 void genMul16bit(const genargs_t* a);

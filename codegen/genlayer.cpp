@@ -315,7 +315,10 @@ void genGenerateForestCode(list_t* forest, int varoffset, symbol_t* epilogue_lab
     // get a region of their own.
     genBeginFunctionTemporaries(forest);
     if (!forest) return;
-    for (auto** slot = static_cast<pcode_t**>(list_first(forest)); slot;
+    // After an error (a tree out of temporary storage) no more code is made:
+    // the trees after it may use values the failed one never placed.
+    const unsigned errors = get_error_count();
+    for (auto** slot = static_cast<pcode_t**>(list_first(forest)); slot && get_error_count() == errors;
          slot = static_cast<pcode_t**>(list_next(slot)))
         if (*slot) generate_code(*slot, epilogue_label);
 }

@@ -335,21 +335,33 @@ void genMod16bit(const genargs_t* a) { _library16(a, "FXD1616", "call 16/16 modu
 
 namespace {
 
+// The carry that a right shift brings into bit 15: zero, or for an
+// arithmetic shift the sign bit (BTFSC then a one-word BSF).
+void _shift16_carry_in(bool arithmetic, const char* comment = nullptr) {
+    genBitOp(BCF, ALUSTAsym, 0, 0, comment);
+    if (arithmetic) {
+        genBitOp(BTFSC, FSR1sym, 0, 7, "Check sign bit");
+        genBitOp(BSF, ALUSTAsym, 0, 0);
+    }
+}
+
 // wreg16 shifted by the count in PRODL; a zero count skips the loop.
-void _shift16_loop(bool left) {
+void _shift16_loop(bool left, bool arithmetic = false) {
+    const int body = arithmetic ? 7 : 5;  // carry set-up to the jump back
     genFileOp1(TSTFSZ, PRODLsym, 0);
     genRelativeGoto(2);
-    genRelativeGoto(6);
-    genBitOp(BCF, ALUSTAsym, 0, 0);
+    genRelativeGoto(body + 1);
     if (left) {
+        genBitOp(BCF, ALUSTAsym, 0, 0);
         genFileOp(RLCF, WREGsym, 0, 1);
         genFileOp(RLCF, FSR1sym, 0, 1);
     } else {
+        _shift16_carry_in(arithmetic);
         genFileOp(RRCF, FSR1sym, 0, 1);
         genFileOp(RRCF, WREGsym, 0, 1);
     }
     genFileOp(DECFSZ, PRODLsym, 0, 1);
-    genRelativeGoto(-4);
+    genRelativeGoto(-(body - 1));
 }
 
 // The value to shift: the rule's first kid, a location or wreg16.
@@ -358,7 +370,10 @@ void _load_shift_operand(const genargs_t* a) {
 }
 
 void _shift16_constant(const genargs_t* a, bool left) {
-    const uint32_t n = _const16(a);
+    uint32_t n = _const16(a);
+    const bool arithmetic = !left && genIsSignedShift(a->node);
+    // A signed value shifted by its width or more is all sign bits.
+    if (arithmetic && n > 15) n = 15;
     if (n >= 16) {
         genFileOp(CLRF, FSR1sym, 0, 1);
         genFileOp(CLRF, WREGsym, 0, 1);
@@ -371,17 +386,22 @@ void _shift16_constant(const genargs_t* a, bool left) {
         } else {
             genMovfp(_x(a), _xo(a) + 1, WREGsym, "Optimized divide by 256");
             genFileOp(CLRF, FSR1sym, 0, 1, "Clear high byte");
+            if (arithmetic) {
+                genBitOp(BTFSC, WREGsym, 0, 7, "Check sign bit");
+                genFileOp(SETF, FSR1sym, 0, 1, nullptr, false);
+            }
         }
         return;
     }
     _load_shift_operand(a);
     if (n <= 3) {
         for (uint32_t i = 0; i < n; ++i) {
-            genBitOp(BCF, ALUSTAsym, 0, 0, "Clear carry bit");
             if (left) {
+                genBitOp(BCF, ALUSTAsym, 0, 0, "Clear carry bit");
                 genFileOp(RLCF, WREGsym, 0, 1, "16-bit left shift by a constant");
                 genFileOp(RLCF, FSR1sym, 0, 1);
             } else {
+                _shift16_carry_in(arithmetic, "Clear carry bit");
                 genFileOp(RRCF, FSR1sym, 0, 1);
                 genFileOp(RRCF, WREGsym, 0, 1);
             }
@@ -394,7 +414,7 @@ void _shift16_constant(const genargs_t* a, bool left) {
     genLiteralOp(MOVLW, static_cast<int32_t>(n));
     genFileOp1(MOVWF, PRODLsym, 0);
     genMovfp(PRODHsym, 0, WREGsym);
-    _shift16_loop(left);
+    _shift16_loop(left, arithmetic);
 }
 
 }  // namespace
@@ -410,7 +430,7 @@ void genShiftLeft16bit(const genargs_t* a) {
 void genShiftRight16bit(const genargs_t* a) {
     genFileOp1(MOVWF, PRODLsym, 0);
     _load_shift_operand(a);
-    _shift16_loop(false);
+    _shift16_loop(false, genIsSignedShift(a->node));
 }
 
 void genShiftLeft16bitConstant(const genargs_t* a) { _shift16_constant(a, true); }

@@ -74,6 +74,11 @@ void genMov32bit(const genargs_t* a) {
         // A store through a pointer: its value is the stored one.
         src = genKidSym(a->kids[1]);
         off = genKidOffset(a->kids[1]);
+    } else if (a->nkids > 0 && genKidIs(a->kids[0], "aargF")) {
+        // A float staged in the first argument is there, whatever place
+        // the kid's own rule gave its node (an inner assignment's variable).
+        src = genMathRegister("AARGB2");
+        off = 0;
     } else if (a->nkids > 0) {
         src = genKidSym(a->kids[0]);
         off = genKidOffset(a->kids[0]);
@@ -89,6 +94,20 @@ void genMov32bit(const genargs_t* a) {
     if (keep) genFileOp1(MOVWF, PRODHsym, 0);
     genMoveBytes(a->dst, a->dst_offset, src, off, 4, "32-bit assignment");
     if (keep) genMovfp(PRODHsym, 0, WREGsym);
+}
+
+// An assignment whose value is used further (a 24- or 32-bit one, or a
+// float): the kid's value goes into the pattern's variable (an automatic
+// one, reached through FSR0) and into the node's own temporary, which the
+// expression above reads.
+void genMovKeepValue(const genargs_t* a) {
+    const pcode_t* v = _pattern_variable(a);
+    GEN_ASSERT(v != nullptr && a->nkids == 1, "dst != NULL");
+    const int n = a->node->opcode == I_MOV24 ? 3 : 4;
+    symbol_t* src = genKidSym(a->kids[0]);
+    const int32_t off = genKidOffset(a->kids[0]);
+    genMoveBytes(v->value.symbol, v->value.offset, src, off, n, n == 3 ? "24-bit assignment" : "32-bit assignment");
+    if (a->dst && !(a->dst == src && a->dst_offset == off)) genMoveBytes(a->dst, a->dst_offset, src, off, n);
 }
 
 void genLoadConstant32bit(const genargs_t* a) {

@@ -39,7 +39,7 @@ void _shift32(const genargs_t* a, bool left) {
     if (!a->dst) return;  // a statement: the value is not wanted
     symbol_t* d = a->dst;
     const int32_t o = a->dst_offset;
-    const bool arithmetic = !left && a->node->basetype == LONG_TYPE;
+    const bool arithmetic = !left && genIsSignedShift(a->node);
     genFileOp1(MOVWF, PRODLsym, 0, left ? "Shift 32-bit quantity to the left" : "Shift 32-bit quantity to the right");
     // The loop's jumps count words: the bank is selected before it.
     genBankSelect(d);

@@ -578,8 +578,17 @@ void _rotate_wreg(inst_type_t opcode, int times, const char* comment) {
 
 }  // namespace
 
+bool genIsSignedShift(const pcode_t* node) {
+    const basetype_t t = node->basetype;
+    return t == CHAR_TYPE || t == INT_TYPE || t == SHORT_TYPE || t == LONG_TYPE;
+}
+
 void genShiftRight8bitConstant(const genargs_t* a) {
-    const uint32_t n = _const8(a);
+    uint32_t n = _const8(a);
+    const bool arithmetic = genIsSignedShift(a->node);
+    // A signed value shifted by its width or more is all sign bits: the
+    // shift by 7 then the sign fill give 0 or -1.
+    if (arithmetic && n > 7) n = 7;
     char comment[48];
     snprintf(comment, sizeof comment, "shift right 8-bit by %u", n);
     switch (n) {
@@ -602,6 +611,12 @@ void genShiftRight8bitConstant(const genargs_t* a) {
         return;
     }
     genLiteralOp(ANDLW, 0xFF >> n);
+    if (arithmetic) {
+        // The old sign bit now stands at bit 7 - n: copy it into the
+        // vacated high bits.
+        genBitOp(BTFSC, WREGsym, 0, static_cast<int>(7 - n), "propagate the sign bit");
+        genLiteralOp(IORLW, (0xFF << (8 - n)) & 0xFF);
+    }
 }
 
 void genShiftLeft8bitConstant(const genargs_t* a) {
@@ -634,18 +649,24 @@ void genShiftLeft8bitConstant(const genargs_t* a) {
     genLiteralOp(ANDLW, (0xFF << n) & 0xFF);
 }
 
-// Value x, count in WREG; a zero count skips the loop.
-static void _shift8_loop(const genargs_t* a, inst_type_t rotate) {
+// Value x, count in WREG; a zero count skips the loop.  An arithmetic shift
+// rotates the sign bit in through the carry instead of a zero.
+static void _shift8_loop(const genargs_t* a, inst_type_t rotate, bool arithmetic) {
+    const int body = arithmetic ? 6 : 4;  // carry set-up to the jump back
     genMovfp(_x(a), _xo(a), FSR1sym);
     genFileOp1(TSTFSZ, WREGsym, 0);
     genRelativeGoto(2);
-    genRelativeGoto(5);
+    genRelativeGoto(body + 1);
     genBitOp(BCF, ALUSTAsym, 0, 0);
+    if (arithmetic) {
+        genBitOp(BTFSC, FSR1sym, 0, 7);
+        genBitOp(BSF, ALUSTAsym, 0, 0);
+    }
     genFileOp(rotate, FSR1sym, 0, 1);
     genFileOp(DECFSZ, WREGsym, 0, 1);
-    genRelativeGoto(-3);
+    genRelativeGoto(-(body - 1));
     genMovfp(FSR1sym, 0, WREGsym);
 }
 
-void genShiftRight8bit(const genargs_t* a) { _shift8_loop(a, RRCF); }
-void genShiftLeft8bit(const genargs_t* a) { _shift8_loop(a, RLCF); }
+void genShiftRight8bit(const genargs_t* a) { _shift8_loop(a, RRCF, genIsSignedShift(a->node)); }
+void genShiftLeft8bit(const genargs_t* a) { _shift8_loop(a, RLCF, false); }

@@ -101,5 +101,7 @@ void genCallMathRoutine(const char* routine, const char* comment);
 
 // A node's opcode is a signed operation (its name ends in S, as I_DIV16S).
 bool genIsSignedOpcode(int opcode);
+// A right shift of a signed value (char, int, short, long): arithmetic.
+bool genIsSignedShift(const pcode_t* node);
 // A post-increment or post-decrement node.
 bool genIsPostOpcode(int opcode);

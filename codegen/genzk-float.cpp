@@ -106,7 +106,13 @@ void genFloatMathLibCall(int op) {
     GEN_ASSERT(false, "floating-point operation");
 }
 
+// The float named by the pattern's variable, or held where the rule's kid
+// left it (a register variable, a temporary), into the first argument.
 void genLoadAARG(const genargs_t* a) {
+    if (a->nkids > 0) {
+        genStageFloat(genKidSym(a->kids[0]), genKidOffset(a->kids[0]), "AARGB2", nullptr);
+        return;
+    }
     const pcode_t* v = a->pat[0];
     genStageFloat(v->value.symbol, v->value.offset, "AARGB2", nullptr);
 }

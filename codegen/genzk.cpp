@@ -67,6 +67,7 @@ int reduce_depth;
 // lifetimes of the slots; a slot taken before a call and released after it
 // goes to the save area in the real pass.
 bool dry_run;
+bool storage_exhausted;  // the tree's values found no room in the temporary area
 int calls_seen;
 std::unordered_map<const pcode_t*, int> alloc_calls;       // dry: calls seen when the slot was taken
 std::unordered_map<const pcode_t*, const pcode_t*> origin;  // dry: the node that took a slot passed on by -7
@@ -232,13 +233,17 @@ void _get_tmp_storage(pcode_t* p, int n) {
             break;
         }
     }
-    // Reported at the node's own line.
+    // Reported at the node's own line, once per tree: the tree is not
+    // reduced then (generate_code), as its values have no place.
     const int saved_line = yylineno;
     if (start < 0) {
         p->x.usage_count = 0;
-        yylineno = static_cast<int>(p->lineno);
-        yyerror("out of temporary storage evaluating expression");
-        yylineno = saved_line;
+        if (!storage_exhausted) {
+            yylineno = static_cast<int>(p->lineno);
+            yyerror("out of temporary storage evaluating expression");
+            yylineno = saved_line;
+        }
+        storage_exhausted = true;
         return;
     }
     memset(area.map + start, 1, static_cast<size_t>(n));
@@ -364,7 +369,17 @@ void _tmpalloc(pcode_t* p, int goal) {
 
     pcode_t* kids[4];
     const int n = _kids(p, rule, kids);
+    // A chain rule without storage of its own (rlocF: mathFresult) moves the
+    // value from where its kid rule leaves it, a library register, into the
+    // place the parent gave the node (a parameter, a variable): the kid's
+    // directive must not take that place away.
+    symbol_t* const given_loc = p->x.loc;
+    const int32_t given_offset = p->x.offset;
+    const bool keeps_given = !dry_run && param == 0 && n == 1 && kids[0] == p && given_loc &&
+                             _param[_rule_of(p, _nts[rule][0])] <= -34 &&
+                             _param[_rule_of(p, _nts[rule][0])] >= -39;
     for (int i = 0; i < n; ++i) _tmpalloc(kids[i], _nts[rule][i]);
+    if (keeps_given) _set_location(p, given_loc, given_offset);
 
     if (param == -32) {
         if (!dry_run) {
@@ -677,6 +692,7 @@ void genCoverTree(pcode_t* tree) {
     origin.clear();
     _tmpalloc(tree, _stmt_NT);
     dry_run = false;
+    storage_exhausted = false;
     _tmpalloc(tree, _stmt_NT);
 }
 
@@ -691,6 +707,12 @@ void generate_code(pcode_t* tree, symbol_t* label) {
     } pool;
     return_label = label;
     genCoverTree(tree);
+    // Out of temporary storage (reported): the emitters would find values
+    // without a place.  No code is made after an error anyway.
+    if (storage_exhausted) {
+        return_label = nullptr;
+        return;
+    }
     reduce_depth = 0;
     genFindNearPointerBases(tree);
     _reduce(tree, _stmt_NT);
@@ -1038,6 +1060,18 @@ int ram_var32(const genmatch_t* m, int cost, int) {
     const pcode_t* v = _var(m);
     if (!_in_ram(v) || _size(v) != 4) return GEN_NOFIT;
     return cost + (_is_auto(v) ? 2 : 0);
+}
+
+// A 32-bit constant read as three bytes (a ROM pointer, a truth value
+// tested byte by byte) must lose nothing in its top byte.
+int fits24(const genmatch_t* m, int cost, int) {
+    return (_constant_bits(_konst(m)) & 0xFF000000u) == 0 ? cost : GEN_NOFIT;
+}
+
+// An automatic variable, reached through FSR0.
+int auto_var(const genmatch_t* m, int cost, int) {
+    const pcode_t* v = _var(m);
+    return v && _is_auto(v) && _in_ram(v) ? cost : GEN_NOFIT;
 }
 
 // 16-bit shifts by a constant n.

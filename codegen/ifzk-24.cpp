@@ -1,7 +1,8 @@
 // 24-bit tests and comparisons (ROM24 pointers, unsigned), and the byte
 // ladders that the 32-bit ones share.
 //
-// A relational ladder walks from the most significant byte.  Each byte but
+// A relational ladder walks from the most significant byte (for a ROM24
+// pointer the word address's high byte, then its low byte, then the half).  Each byte but
 // the last compares x against WREG with the high-byte instruction: when it
 // skips, the bytes decide towards T1; otherwise CPFSEQ tells the other
 // outcome (towards T2) from equality, which goes on to the next byte.  The
@@ -40,18 +41,23 @@ void wide_compare(const genargs_t* a, loc_t x, loc_t y, uint32_t k, int size, bo
     case I_GTE24: case I_GTE32U: case I_GTE32S: hi = CPFSLT; lo = CPFSLT; inclusive = true; break;
     default: GEN_ASSERT(false, "wide comparison opcode"); return;
     }
+    // Most significant byte first.  A 24-bit ROM pointer is a word address
+    // (bytes 1 and 0) and then the half of the word (byte 2, its low bit).
+    static const int kOrder24[] = {1, 0, 2}, kOrder32[] = {3, 2, 1, 0};
+    const int* order = size == 3 ? kOrder24 : kOrder32;
     std::vector<instruction_t*> to_t1, to_t2;
-    for (int i = size - 1; i >= 0; --i) {
+    for (int j = 0; j < size; ++j) {
+        const int i = order[j];
         _load_byte(y, k, i);
         loc_t xi = at(x, i);
-        if (is_signed && i == size - 1) {
+        if (is_signed && j == 0) {
             fb(BTG, L(WREGsym), 7);
             movfp(xi, L(PRODLsym));
             fb(BTG, L(PRODLsym), 7);
             xi = L(PRODLsym);
         }
         sel(xi.sym);
-        if (i == 0) {
+        if (j == size - 1) {
             raw1(lo, xi);
             break;
         }

@@ -239,6 +239,9 @@ constant_t const_shift_expr(constant_t op1, constant_t op2, int op) {
     basetype_t t = const_result_type(op, op1.type, op2.type);
     if (count > static_cast<int64_t>(nbits_in_type(t))) {
         _report(2002);
+        // Every bit is shifted out; a signed value shifted right leaves its
+        // sign in every bit, as the generated code does.
+        if (op == SHIFT_RIGHT && _is_signed_type(t) && _int_value(op1) < 0) return _make_int(t, -1);
         return _make_int(t, 0);
     }
     // A count equal to the width shifts every bit out: 0, or -1 for a

@@ -25,6 +25,7 @@ namespace {
 struct switch_entry {
     std::vector<switch_case_t> cases;
     symbol_t* default_label = nullptr;
+    std::vector<pcode_t*> value_temporaries;  // set aside over the body
 };
 
 std::vector<pcode_t*> break_stack;     // I_LABEL nodes, innermost last
@@ -350,6 +351,8 @@ void do_add_label(const char* name, unsigned lineno) {
 
 pcode_t* do_switch_header(pcode_t** pdonenode, unsigned lineno) {
     push_switch_statement();
+    // The value (parsed already) is read by the dispatch after the body.
+    switch_stack.back().value_temporaries = intSetAsideTemporaries();
     pcode_t* header = _jump(I_GOTO, nullptr, nullptr, ORIGIN_GOTO, lineno);
     *pdonenode = _new_label(lineno);
     push_break_destination(*pdonenode);
@@ -392,6 +395,7 @@ void do_switch_statement(pcode_t* header, pcode_t* donenode, pcode_t* expression
     }
     const switch_entry sw = switch_stack.back();
     pop_switch_statement();
+    intTakeBackTemporaries(sw.value_temporaries);
     pop_break_destination();
     symbol_t* done = _symbol_of(donenode);
 

@@ -522,6 +522,14 @@ void process_function_definition(symbol_t* fsym, list_t* plist, list_t* symlist,
 
     genCreateInstructionList();
     genGenerateForestCode(plist, varoffset, epilogue_label);
+    if (get_error_count() != 0) {
+        // Code generation stopped on an error (out of temporary storage):
+        // the list is incomplete and no object is written.
+        if (own_area) genSetTempSym(saved_tmpsym);
+        no_function_context_flag = 0;
+        genFreeInstructionList();
+        return;
+    }
     genPatchInstructionList(fsym);
     if (emit_assembly_flag) s_dump_assembly(genGetInstructionList());
     if (do_optimizer_flag) {

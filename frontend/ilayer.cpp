@@ -530,6 +530,31 @@ pcode_t* intAllocTemp(unsigned size) {
 
 int intHasPendingTemporaries() { return temp_list && list_first(temp_list) != nullptr; }
 
+std::vector<pcode_t*> intSetAsideTemporaries() {
+    std::vector<pcode_t*> regs;
+    if (!temp_list) return regs;
+    while (pcode_t* reg = _first<pcode_t*>(temp_list)) {
+        list_pop(temp_list);
+        regs.push_back(reg);
+    }
+    return regs;
+}
+
+void intTakeBackTemporaries(const std::vector<pcode_t*>& regs) {
+    if (regs.empty()) return;
+    if (!temp_list) temp_list = _new_list(sizeof(pcode_t*));
+    if (!temp_list) return;
+    // Older than any pending now: freed after them.
+    for (pcode_t* reg : regs) {
+        auto* slot = static_cast<pcode_t**>(list_append(temp_list));
+        if (!slot) {
+            _out_of_memory();
+            return;
+        }
+        *slot = reg;
+    }
+}
+
 void intFreeTempStorage() {
     if (!temp_list) return;
     const unsigned lineno = _current_lineno();

@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 // The intermediate layer: the scope stack, declarations, the tree list of the
 // function being compiled, temporaries and the compilation-wide settings.
 #include "driver/list.h"
@@ -68,6 +69,11 @@ pcode_t* intAllocTemp(unsigned size);
 void intFreeTempStorage();
 // Whether temporaries wait for their statement's end.
 int intHasPendingTemporaries();
+// A switch reads its value after its body: the temporaries its value left
+// pending are set aside over the body, whose statements would free them,
+// and taken back before the dispatch, to be freed after it.  Newest first.
+std::vector<pcode_t*> intSetAsideTemporaries();
+void intTakeBackTemporaries(const std::vector<pcode_t*>& regs);
 
 // ---------------------------------------------------------------------------
 // Settings.

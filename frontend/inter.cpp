@@ -672,7 +672,11 @@ pcode_t* do_shift_expression(pcode_t* op1, pcode_t* op2, int op, unsigned lineno
         }
         if (count > static_cast<int64_t>(nbits_in_type(op1->basetype))) {
             _report_live(2002);
-            if (is_pcode_free_of_side_effects(op1)) {
+            // A signed value shifted right keeps its sign in every bit: the
+            // count is cut to the width below rather than the value to 0.
+            const bool sign_fill = (op == SHIFT_RIGHT || op == SHR_ASSIGN) &&
+                                   (t == CHAR_TYPE || t == INT_TYPE || t == SHORT_TYPE || t == LONG_TYPE);
+            if (!sign_fill && is_pcode_free_of_side_effects(op1)) {
                 _free_tree(op1);
                 _free_tree(op2);
                 return _zero_of(t, lineno);

@@ -83,8 +83,7 @@ outcome_t compile_once(const uint8_t* data, size_t size) {
 
 // The texts of the compiler's internal failures (fatal): a hostile source
 // may be refused with any number of errors, but never make the compiler fail
-// inside.  An emitter not written yet is the one internal failure expected
-// today.
+// inside.
 // Internal failures known and open, each a text that its console shows: read
 // from the file named by TAVCC_FUZZ_OPEN_FAULTS (one a line, '#' comments),
 // so that a run goes on past them while they wait for their fix.
@@ -119,7 +118,6 @@ bool internal_failure(const std::string& console) {
         if (nl == std::string::npos) nl = console.size();
         const std::string line = console.substr(at, nl - at);
         at = nl + 1;
-        if (line.find("which is not available") != std::string::npos) continue;
         for (const char* t : texts)
             if (line.find(t) != std::string::npos) return true;
     }

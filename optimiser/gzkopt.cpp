@@ -315,6 +315,9 @@ void s_convert_function(instruction_t* bfunct, instruction_t* efunct) {
     label_records_t labels;
     uint32_t end_offset = 0;
     std::vector<instruction_t*> jumps;
+    std::vector<instruction_t*> words;  // other references into the function
+    // One label per target, shared by every jump to it.
+    ptr_map_t<instruction_t*> label_at;
     s_each(bfunct, efunct, [&](instruction_t* r, bool is_end) {
         if (r == bfunct || is_end) return;
         if (r->type == LABEL && r->data.label) labels.insert(r->data.label, r);
@@ -324,11 +327,32 @@ void s_convert_function(instruction_t* bfunct, instruction_t* efunct) {
         if (!at_offset[r->offset]) at_offset[r->offset] = r;
         end_offset = std::max(end_offset, r->offset + 1);
         const inst_type_t op = r->data.ins.opcode;
-        if ((op == GOTO || op == CALL || op == LCALL) && r->data.ins.operand[0].type == VARIABLE_OPERAND)
+        const operand_t& o = r->data.ins.operand[0];
+        if ((op == GOTO || op == CALL || op == LCALL) && o.type == VARIABLE_OPERAND)
             jumps.push_back(r);
+        else if (o.type == VARIABLE_OPERAND && o.data.variable.symbol == fsym)
+            words.push_back(r);
     });
-    // One label per target, shared by every jump to it.
-    ptr_map_t<instruction_t*> label_at;
+    // Any other word that names an address within the function (a jump
+    // table's page, MOVLW high(fn + k)) names a label at that word instead,
+    // so that deleting code before it cannot leave it pointing one page off.
+    for (instruction_t* r : words) {
+        operand_t& o = r->data.ins.operand[0];
+        const int64_t target = o.data.variable.offset;
+        if (target < 0 || target >= static_cast<int64_t>(end_offset)) continue;
+        instruction_t* t = at_offset[static_cast<size_t>(target)];
+        if (!t) continue;
+        instruction_t* label = nullptr;
+        if (instruction_t* const* made = label_at.find(t)) label = *made;
+        if (!label) {
+            label = s_label_before(t);
+            label_at.set(t, label);
+        }
+        free(o.data.variable.label_name);
+        o.data.variable.label_name = nullptr;
+        o.data.variable.symbol = s_name_label(label);
+        o.data.variable.offset = 0;
+    }
     for (instruction_t* r : jumps) {
         operand_t& o = r->data.ins.operand[0];
         symbol_t* sym = o.data.variable.symbol;

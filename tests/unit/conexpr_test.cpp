@@ -218,7 +218,11 @@ TEST(ConstFold, ShiftsKeepTheLeftTypeAndWarnAtTheEdges) {
         {SHIFT_LEFT, I(C, 5), I(C, -1), {C, 5}, {1086}},
         {SHIFT_RIGHT, I(IN, 5), I(L, -40), {IN, 5}, {1086}},
         {SHIFT_LEFT, I(UC, 1), I(C, 9), {UC, 0}, {2002}},
-        {SHIFT_RIGHT, I(C, -1), I(C, 9), {C, 0}, {2002}},
+        // A negative signed value shifted right that far is all sign bits,
+        // as generated code leaves it.
+        {SHIFT_RIGHT, I(C, -1), I(C, 9), {C, -1}, {2002}},
+        {SHIFT_RIGHT, I(C, 100), I(C, 9), {C, 0}, {2002}},
+        {SHIFT_RIGHT, I(UC, 255), I(C, 9), {UC, 0}, {2002}},
         {SHIFT_LEFT, I(IN, 1), I(C, 17), {IN, 0}, {2002}},
         {SHIFT_LEFT, I(L, 1), I(C, 33), {L, 0}, {2002}},
         // An unsigned count of 200 is large, not negative; 256 is not 0.

@@ -386,7 +386,10 @@ TEST_F(Expr, ShiftsFollowTheLeftOperandAndTakeAnEightBitCount) {
         {"count of 0", [&] { return do_shift_expression(v(c), k(CHAR_TYPE, 0), SHIFT_LEFT, 3); }, "c", {"2001: shift by zero"}},
         {"count 9 on a char", [&] { return do_shift_expression(v(c), k(CHAR_TYPE, 9), SHIFT_LEFT, 3); }, "0:C", {"2002: shift by more bits than contained in operand"}},
         // 256 would be a count of 0 once cast to 8 bits.
-        {"count 256 on a long", [&] { return do_shift_expression(v(l), k(INT_TYPE, 256), SHIFT_RIGHT, 3); }, "0:L", {"2002: shift by more bits than contained in operand"}},
+        {"count 256 on an unsigned long", [&] { return do_shift_expression(v(ul), k(INT_TYPE, 256), SHIFT_RIGHT, 3); }, "0:UL", {"2002: shift by more bits than contained in operand"}},
+        // A signed value shifted right that far is all sign bits, not 0: the
+        // count is cut to the width.
+        {"count 256 on a long", [&] { return do_shift_expression(v(l), k(INT_TYPE, 256), SHIFT_RIGHT, 3); }, "SHR32:L(l, 32:UC)", {"2002: shift by more bits than contained in operand"}},
         {"negative count", [&] { return do_shift_expression(v(i), neg(k(CHAR_TYPE, 1)), SHIFT_LEFT, 3); }, "i", {"1086: shift by a negative value"}},
         {"too far with a side effect", [&] { return do_shift_expression(do_postincrement_operator(v(c)), k(CHAR_TYPE, 20), SHIFT_LEFT, 3); }, "SHL8:C(PSTINC8S:C(c), 8:UC)", {"2002: shift by more bits than contained in operand"}},
         {"float operand", [&] { return do_shift_expression(v(f), v(c), SHIFT_LEFT, 3); }, "f", {"1038: integer type required"}},

@@ -356,6 +356,33 @@ TEST_F(GzkOpt, JumpTableEntriesAndTheCallStubSurvive) {
     }
 }
 
+// A jump table's page is MOVLW high(fn + k), k the word after the read of
+// PCL.  The optimiser deletes a bank selection before it: the literal must
+// still name that word, or a table near a page's end jumps a page off.
+TEST_F(GzkOpt, AJumpTablesPageFollowsItsWordWhenCodeBeforeItGoes) {
+    symbol_t* pcl = intLookupGlobal("PCL");
+    symbol_t* wreg = intLookupGlobal("WREG");
+    lit(MOVLB, 1);
+    lit(MOVLB, 1);  // redundant: goes
+    instruction_t* page = ins(MOVLW);
+    lit(MOVLW, 2);
+    fileop(ADDWF, pcl, 0);  // reads PCL: the table counts from the next word
+    const int32_t after_read = static_cast<int32_t>(genGetNextOffset());
+    set_variable_operand(page, 0, f, after_read, RELOCT_HIGH);
+    instruction_t* word = ins(NOP);
+    instruction_t* load = fileop(MOVFP, wreg);
+    set_variable_operand(load, 1, pcl, 0, RELOCT_P);
+    ret();
+    end();
+    gzkOptimize(genGetInstructionList());
+    ASSERT_EQ(opcodes(), (std::vector<std::string>{"MOVLB", "MOVLW", "MOVLW", "ADDWF", "NOP", "MOVFP", "RETURN"}));
+    const auto& v = page->data.ins.operand[0].data.variable;
+    ASSERT_NE(v.symbol, nullptr);
+    const int32_t named = (v.symbol == f ? 0 : v.symbol->offset) + v.offset;
+    EXPECT_EQ(named, static_cast<int32_t>(word->offset));
+    EXPECT_EQ(page->data.ins.operand[0].data.variable.reloc, RELOCT_HIGH);
+}
+
 TEST_F(GzkOpt, BankSelectionsWithinABlock) {
     symbol_t* x = var("x");
     symbol_t* y = var("y", GPR_BANK, 2);
