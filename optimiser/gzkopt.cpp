@@ -315,6 +315,7 @@ void s_convert_function(instruction_t* bfunct, instruction_t* efunct) {
     label_records_t labels;
     uint32_t end_offset = 0;
     std::vector<instruction_t*> jumps;
+    std::vector<instruction_t*> addresses;
     s_each(bfunct, efunct, [&](instruction_t* r, bool is_end) {
         if (r == bfunct || is_end) return;
         if (r->type == LABEL && r->data.label) labels.insert(r->data.label, r);
@@ -324,8 +325,17 @@ void s_convert_function(instruction_t* bfunct, instruction_t* efunct) {
         if (!at_offset[r->offset]) at_offset[r->offset] = r;
         end_offset = std::max(end_offset, r->offset + 1);
         const inst_type_t op = r->data.ins.opcode;
-        if ((op == GOTO || op == CALL || op == LCALL) && r->data.ins.operand[0].type == VARIABLE_OPERAND)
+        if ((op == GOTO || op == CALL || op == LCALL) && r->data.ins.operand[0].type == VARIABLE_OPERAND) {
             jumps.push_back(r);
+            return;
+        }
+        // Any other operand that names a word of this function (the page of
+        // a jump table, MOVLW high(...)) must follow that word as code goes.
+        for (const operand_t& o : r->data.ins.operand)
+            if (o.type == VARIABLE_OPERAND && (!o.data.variable.symbol || o.data.variable.symbol == fsym)) {
+                addresses.push_back(r);
+                break;
+            }
     });
     // One label per target, shared by every jump to it.
     ptr_map_t<instruction_t*> label_at;
@@ -373,6 +383,30 @@ void s_convert_function(instruction_t* bfunct, instruction_t* efunct) {
         } else {
             // A call within the function names its target by a label, so
             // that deleting code before the target cannot shift it.
+            o.data.variable.symbol = s_name_label(label);
+            o.data.variable.offset = 0;
+        }
+    }
+    // The operands that take a word's address name it by a label too: a
+    // label named so is kept, and deleting code before it cannot shift it.
+    for (instruction_t* r : addresses) {
+        for (operand_t& o : r->data.ins.operand) {
+            if (o.type != VARIABLE_OPERAND) continue;
+            symbol_t* sym = o.data.variable.symbol;
+            if (sym && sym != fsym) continue;
+            const int64_t target = sym ? o.data.variable.offset
+                                       : static_cast<int64_t>(r->offset) + o.data.variable.offset;
+            instruction_t* t = nullptr;
+            if (target >= 0 && target < static_cast<int64_t>(end_offset)) t = at_offset[static_cast<size_t>(target)];
+            if (!t) continue;
+            instruction_t* label = nullptr;
+            if (instruction_t* const* made = label_at.find(t)) label = *made;
+            if (!label) {
+                label = s_label_before(t);
+                label_at.set(t, label);
+            }
+            free(o.data.variable.label_name);
+            o.data.variable.label_name = nullptr;
             o.data.variable.symbol = s_name_label(label);
             o.data.variable.offset = 0;
         }
