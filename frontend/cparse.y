@@ -2146,8 +2146,8 @@ selection_statement
     : if_prefix { do_if_statement($1, _line()); }
     | if_prefix ELSE <pcode>{ $$ = do_else_clause_header($1, _line()); } statement { do_else_clause($3, _line()); }
     | SWITCH '(' comma_expression ')'
-        <while_stmt>{ $$ = whilestmt_t{}; $$.testnode = do_switch_header(&$$.donenode, _line()); }
-      statement { do_switch_statement($5.testnode, $5.donenode, $3, _line()); }
+        <while_stmt>{ $$ = whilestmt_t{}; $$.testnode = do_switch_header(&$$.donenode, _line()); intHoldTemporaries(); }
+      statement { intResumeTemporaries(); do_switch_statement($5.testnode, $5.donenode, $3, _line()); }
     ;
 
 if_prefix

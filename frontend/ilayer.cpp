@@ -43,6 +43,15 @@ list_t* pcode_list;  // of pcode_t*
 list_t* file_scope_trees;  // of pcode_t*
 list_t* label_list;  // of symbol_t*, newest first
 list_t* temp_list;   // of pcode_t*, newest first
+// The temporaries of switch values, held while their bodies are parsed,
+// innermost last.
+std::vector<list_t*> held_temps;
+
+void _free_held_temps() {
+    for (list_t* l : held_temps)
+        if (l) list_free(l, nullptr);
+    held_temps.clear();
+}
 
 int current_block_var_offset;
 int current_block_var_size;
@@ -450,6 +459,7 @@ void intBeginFunction(symbol_t* fsym, unsigned lineno) {
     if (label_list) list_free(label_list, nullptr);
     label_list = _new_list(sizeof(symbol_t*));
     if (temp_list) list_clear(temp_list, nullptr);
+    _free_held_temps();
 
     current_function = fsym;
     current_block_var_offset = 0;
@@ -540,6 +550,19 @@ void intFreeTempStorage() {
         const auto op = static_cast<iopcode_t>(I_FREEREG8 + (reg->opcode - I_REG8));
         intEmitTree(new_pcode(op, reg, nullptr, lineno));
     }
+}
+
+void intHoldTemporaries() {
+    held_temps.push_back(temp_list);
+    temp_list = nullptr;
+}
+
+void intResumeTemporaries() {
+    if (held_temps.empty()) return;
+    intFreeTempStorage();
+    if (temp_list) list_free(temp_list, nullptr);
+    temp_list = held_temps.back();
+    held_temps.pop_back();
 }
 
 // ---------------------------------------------------------------------------
@@ -662,6 +685,7 @@ void intKeepBlockScopes() { function_blocks.clear(); }
 
 void intReset() {
     function_blocks.clear();
+    _free_held_temps();
     if (all_symtbls) {
         for (auto** t = static_cast<symtable_t**>(list_first(all_symtbls)); t;
              t = static_cast<symtable_t**>(list_next(t)))

@@ -68,6 +68,11 @@ pcode_t* intAllocTemp(unsigned size);
 void intFreeTempStorage();
 // Whether temporaries wait for their statement's end.
 int intHasPendingTemporaries();
+// A switch value is used by the dispatch after its body: its temporaries
+// are held while the body's statements free theirs, then wait again for
+// the switch statement's end.
+void intHoldTemporaries();
+void intResumeTemporaries();
 
 // ---------------------------------------------------------------------------
 // Settings.
