@@ -538,7 +538,12 @@ pcode_t* intAllocTemp(unsigned size) {
     return alloc;
 }
 
-int intHasPendingTemporaries() { return temp_list && list_first(temp_list) != nullptr; }
+int intHasPendingTemporaries() {
+    if (temp_list && list_first(temp_list) != nullptr) return 1;
+    for (list_t* l : held_temps)
+        if (l && list_first(l) != nullptr) return 1;
+    return 0;
+}
 
 void intFreeTempStorage() {
     if (!temp_list) return;
