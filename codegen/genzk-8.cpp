@@ -400,15 +400,16 @@ void genMov8bit(const genargs_t* a) {
         }
         return;
     }
+    if (a->npat == 0) {
+        // The byte operand of a library routine (aarg8: wreg), whatever node
+        // gave the byte: a byte read through a pointer is a value here.
+        genStoreByte(genMathRegister("AARGB0"), 0, "8-bit assignment");
+        return;
+    }
     if (is_rd_opcode(a->node->opcode)) {
         // A near pointer held in the byte FSR0 points at.
         genMovfp(INDF0sym, 0, FSR0sym, "8-bit assignment");
         genSelectNearPointerBank(a->node->left);
-        return;
-    }
-    if (a->npat == 0) {
-        // The byte operand of a library routine.
-        genStoreByte(genMathRegister("AARGB0"), 0, "8-bit assignment");
         return;
     }
     GEN_ASSERT(a->dst != nullptr, "dst != NULL");

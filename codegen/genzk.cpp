@@ -447,6 +447,16 @@ void _reduce(pcode_t* p, int goal, bool owner_stores = false) {
     const bool in_registers = owner_stores && _param[rule] == 0;
     a.dst = in_registers ? nullptr : p->x.loc;
     a.dst_offset = in_registers ? 0 : p->x.offset;
+    // An assignment whose value the chain rule then copies to its temporary
+    // (loc16: wreg16 over m = (g = x)) still stores into the assigned
+    // variable: the node's location is the temporary by now.
+    if (owner_stores && _param[rule] == -2) {
+        symbol_t* sym;
+        int32_t off;
+        _leaf_variable(p->left, &sym, &off);
+        a.dst = sym;
+        a.dst_offset = off;
+    }
     _action(p, rule, &a);
     current_rule = 0;
     p->x.inst = goal;
