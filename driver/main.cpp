@@ -134,13 +134,15 @@ bool _toggle(const char* rest, char letter, void (*setter)(int)) {
 void _set_optimizer(const char* arg) {
     const char* rest = arg + 2;
     if (rest[0] == '\0') {
-        do_optimizer_flag = 0;
+        // "enable all optimizations": every one, the assembly optimisers and
+        // branch optimisation included.
+        do_optimizer_flag = 1;
         set_context_optimization_flag(1);
         set_register_optimization_flag(1);
         set_remove_unreachable_code_flag(1);
         genSetRamPointerGPRonlyFlag(1);
         intSetLocalsStaticFlag(1);
-        set_branch_optimizations_flag(0);
+        set_branch_optimizations_flag(1);
         return;
     }
     if (strcmp(rest, "-") == 0) {

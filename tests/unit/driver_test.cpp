@@ -16,9 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "codegen/genlayer.h"
 #include "driver/main.h"
 #include "driver/nodepool.h"
+#include "frontend/function.h"
+#include "frontend/ilayer.h"
 #include "frontend/symtbl.h"
+#include "optimiser/optasm.h"
 
 namespace fs = std::filesystem;
 
@@ -177,6 +181,27 @@ TEST_F(DriverRun, AWrittenFunctionsSymbolsAreFreed) {
         _exit(after_many <= after_one + slack ? 0 : 1);
     };
     EXPECT_EXIT(both(), testing::ExitedWithCode(0), "") << read(dir / "out");
+}
+
+// "/O" is "enable all optimizations": after the switches that turn each one
+// off, it turns every one back on, the assembly optimisers included.
+TEST_F(DriverRun, SlashOSwitchesEveryOptimisationOn) {
+    write(dir / "prog.c", "int main(void) { return 0; }\n");
+    auto flags = [&] {
+        if (chdir(dir.c_str()) != 0) _exit(100);
+        if (!freopen((dir / "out").c_str(), "w", stdout)) _exit(101);
+        std::vector<std::string> args = {"tavcc", "/O-", "/Ob-", "/Oc-", "/Or-", "/Ou-", "/Ol-", "/O", "prog.c"};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        if (tavcc_main(static_cast<int>(argv.size()), argv.data()) != 0) _exit(102);
+        const int on[] = {do_optimizer_flag, do_branch_optimizations_flag, get_remove_unreachable_code_flag(),
+                          get_context_optimization_flag(), get_register_optimization_flag(), intAreLocalsStatic(),
+                          genGetRamPointerGPRonlyFlag()};
+        for (int i = 0; i < 7; i++)
+            if (!on[i]) _exit(10 + i);  // the status names the switch left off
+        _exit(0);
+    };
+    EXPECT_EXIT(flags(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
