@@ -882,7 +882,8 @@ static int _slash_rule(bool* was_comment) {
             if (prev == '*' && e == '/') break;
             prev = e;
         }
-        yy_lastc = '*';
+        // A comment is white space: a "#" after it is at the start of its
+        // line when what stood before the comment was.
         return YY_NO_TOKEN;
     }
     *was_comment = false;
@@ -1224,7 +1225,8 @@ static int _scan_one() {
             }
             return _skip();
         case ' ': case '\t': case '\f': case '\v':
-            return _skip();
+            // Blanks before a "#" leave it at the start of its line.
+            return YY_NO_TOKEN;
         case '#':
             if (yy_start == YY_NORMAL && yy_lastc == '\n') {
                 directive_start_line = yylineno;

@@ -245,13 +245,18 @@ TEST_F(Scanner, TrigraphsAndSplices) {
 }
 
 TEST_F(Scanner, DirectivesOnlyAtTheStartOfALine) {
-    // With leading blanks the "#" is stray and "define" reaches the parser.
-    EXPECT_EQ(texts("  #define X 1\nX"), "define X 1 X");
+    // White space and comments may stand before the "#", as in an indented
+    // directive inside a conditional group.
+    EXPECT_EQ(texts("  #define X 1\nX"), "1");
+    EXPECT_EQ(texts("#if 1\n\t #define X 6\n  #endif\nX"), "6");
+    EXPECT_EQ(texts("/**/#define X 7\nX"), "7");
+    EXPECT_EQ(texts("\v\f /* a\n b */ #define X 8\nX"), "8");
+    // A comment that began after a token on its line leaves the "#" stray.
+    EXPECT_EQ(texts("a /*\n*/ #define X 1\nX"), "a define X 1 X");
     EXPECT_EQ(texts("# define X 1\nX"), "1");
     EXPECT_EQ(texts("#\tdefine X 2\nX"), "2");
     EXPECT_EQ(texts("?\?=define X 3\nX"), "3");
     EXPECT_EQ(texts("a #define X 1\nX"), "a define X 1 X");
-    EXPECT_EQ(texts("/**/#define X 1\nX"), "define X 1 X");
     EXPECT_EQ(texts("#\n# /* c */ define X 4 // c\nX"), "4");
     // The last line needs no newline.
     EXPECT_EQ(texts("#define X 5\nX"), "5");
