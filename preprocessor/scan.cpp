@@ -875,10 +875,19 @@ static int _slash_rule(bool* was_comment) {
         return YY_NO_TOKEN;
     }
     if (d == '*') {
+        const int began = yylineno;
         int prev = 0;
         for (;;) {
             int e = input();
-            if (e == 0) break;  // the end of the input ends the comment
+            if (e == 0) {
+                // Reported where it began: the end of the file says nothing
+                // about where the "*/" was lost.
+                const int directive = directive_line;
+                directive_line = began;
+                post_error(1120);
+                directive_line = directive;
+                break;
+            }
             if (prev == '*' && e == '/') break;
             prev = e;
         }

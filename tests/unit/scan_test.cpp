@@ -216,7 +216,16 @@ TEST_F(Scanner, CommentsAndLineCounting) {
     EXPECT_EQ(toks[1].line, 2);
     EXPECT_EQ(toks[2].value, "d");
     EXPECT_EQ(toks[2].line, 4);
-    EXPECT_EQ(errors(), 0u);
+    // A comment left open is an error at the line where it began.
+    EXPECT_EQ(errors(), 1u);
+    EXPECT_TRUE(shown("Error   t.c(   5): 1120: unterminated comment\n")) << out;
+    // Also inside a directive line and a skipped group.
+    for (const char* src : {"#define X 1 /* open\n\n", "#if 0\n/* open\n#endif\n"}) {
+        errors0 = get_error_count();
+        lex(src);
+        EXPECT_EQ(errors(), 1u) << src;
+        EXPECT_TRUE(shown("(   " + std::to_string(src[1] == 'd' ? 1 : 2) + "): 1120: unterminated comment")) << out;
+    }
 }
 
 TEST_F(Scanner, TrigraphsAndSplices) {
