@@ -115,6 +115,14 @@ static int _end_of_file() {
     return '\n';
 }
 
+// After a carriage return: "\r\n" and "\r" alone end a line as "\n" does,
+// so files from any system count their lines right.
+static int _line_end() {
+    int n = _rawgetc();
+    if (n != '\n' && n != EOF) _rawungetc(n);
+    return '\n';
+}
+
 static int _file_getc() {
     if (last_character_flag) return -1;
     int c = _rawgetc();
@@ -134,17 +142,10 @@ static int _file_getc() {
         }
         c = t;
     }
+    if (c == '\r') return _line_end();
     if (c == '\\') {
         int n = _rawgetc();
-        if (n == '\r') {
-            // A line ending "\r\n" splices like "\n".
-            int n2 = _rawgetc();
-            if (n2 == '\n') {
-                n = '\n';
-            } else {
-                _rawungetc(n2);
-            }
-        }
+        if (n == '\r') n = _line_end();
         if (n == '\n') {
             _count_newline();
             int a = _rawgetc();

@@ -22,7 +22,7 @@ TEST_F(Scanner, TokenCodesOfOperatorsAndPunctuators) {
         {"x....y", {IDENTIFIER, ELLIPSIS, '.', IDENTIFIER}},
         {"..", {'.', '.'}},
         // Stray characters vanish without a message.
-        {"a @ ` \\ \r # b", {IDENTIFIER, IDENTIFIER}},
+        {"a @ ` \\ # b", {IDENTIFIER, IDENTIFIER}},
     };
     for (const auto& c : cases) {
         std::vector<int> got;
@@ -226,6 +226,25 @@ TEST_F(Scanner, CommentsAndLineCounting) {
         EXPECT_EQ(errors(), 1u) << src;
         EXPECT_TRUE(shown("(   " + std::to_string(src[1] == 'd' ? 1 : 2) + "): 1120: unterminated comment")) << out;
     }
+}
+
+TEST_F(Scanner, CarriageReturnsEndLines) {
+    // LF, CR LF and CR alone each end one line, mixed in one file too.
+    for (const char* eol : {"\n", "\r\n", "\r"}) {
+        std::string src = std::string("#define X 1") + eol + "a" + eol + eol + "b X" + eol + "c\\" + eol + "d";
+        auto toks = lex(src);
+        ASSERT_EQ(toks.size(), 4u) << texts(src);
+        EXPECT_EQ(toks[0].line, 2);
+        EXPECT_EQ(toks[1].line, 4);
+        EXPECT_EQ(toks[2].text, "1");
+        EXPECT_EQ(toks[3].value, "cd");  // a backslash before any line end splices
+        EXPECT_EQ(toks[3].line, 6);
+    }
+    auto toks = lex("a\rb\r\nc\nd\r\r\ne");
+    ASSERT_EQ(toks.size(), 5u);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(toks[i].line, i + 1);
+    EXPECT_EQ(toks[4].line, 6);
+    EXPECT_EQ(errors(), 0u);
 }
 
 TEST_F(Scanner, TrigraphsAndSplices) {
