@@ -143,6 +143,7 @@ const message_t message_table[] = {
     {2005, "redefinition of macro '%s' is not identical"},
     {2006, "call of function '%s' without prototype"},
     {2007, "unknown pragma '%s' encountered"},
+    {2020, "%s"},
 };
 
 const char* const kind_words[] = {"Fatal", "Error", "Warning", "Message"};

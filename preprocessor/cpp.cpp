@@ -190,7 +190,8 @@ void line_directive() {
     yylineno = static_cast<int>(next_line);
 }
 
-void error_directive() {
+// The texts of the rest of the line's tokens, each followed by one space.
+static std::string _directive_text() {
     std::string text;
     for (;;) {
         advance();
@@ -199,8 +200,12 @@ void error_directive() {
         text += ' ';
     }
     if (text.size() > MACRO_TEXT_MAX) text.resize(MACRO_TEXT_MAX);
-    post_error(1015, text.c_str());
+    return text;
 }
+
+void error_directive() { post_error(1015, _directive_text().c_str()); }
+
+void warning_directive() { post_error(2020, _directive_text().c_str()); }
 
 // ---------------------------------------------------------------- #pragma
 

@@ -1101,10 +1101,11 @@ static int _do_directive() {
     yy_start = YY_DIRECTIVE_LINE;
     resetlookahead();
 
-    bool guarded = name == "define" || name == "undef" || name == "include" || name == "error" ||
-                   name == "line" || name == "pragma";
-    if (guarded && skipping) {
-        // The rest of the line is dropped with the skipped group.
+    bool conditional = name == "if" || name == "ifdef" || name == "ifndef" || name == "elif" ||
+                       name == "else" || name == "endif";
+    if (!conditional && skipping) {
+        // Inside a skipped group only the nesting counts: any other line,
+        // known directive or not, is dropped with the group.
         yy_start = YY_NORMAL;
         return YY_NO_TOKEN;
     }
@@ -1158,6 +1159,8 @@ static int _do_directive() {
         _include_directive();
     } else if (name == "error") {
         error_directive();
+    } else if (name == "warning") {
+        warning_directive();
     } else if (name == "line") {
         line_directive();
     } else if (name == "pragma") {

@@ -278,9 +278,19 @@ TEST_F(Conditionals, Messages) {
     EXPECT_TRUE(shown("1027: extraneous input following '#ifndef'")) << out;
     EXPECT_TRUE(shown("1027: extraneous input following '#else'")) << out;
     EXPECT_TRUE(shown("1027: extraneous input following '#endif'")) << out;
-    EXPECT_EQ(texts("#if 0\n#warning skipped\n#endif\n#foo bar\nz"), "z");
-    EXPECT_TRUE(shown("1104: unknown preprocessor directive 'warning'")) << out;
-    EXPECT_TRUE(shown("1104: unknown preprocessor directive 'foo'")) << out;
+    // Inside a skipped group no line but the nesting is looked at.
+    errors0 = get_error_count();
+    warnings0 = get_warning_count();
+    EXPECT_EQ(texts("#if 0\n#warning skipped\n#foo\n#if 1\n#bar\n#endif\n#endif\n#foo bar\nz"), "z");
+    EXPECT_FALSE(shown("skipped")) << out;
+    EXPECT_FALSE(shown("'bar'")) << out;
+    EXPECT_TRUE(shown("Error   t.c(   8): 1104: unknown preprocessor directive 'foo'")) << out;
+    EXPECT_EQ(errors(), 1u);
+    EXPECT_EQ(warnings(), 0u);
+    // Outside one, #warning is a warning with its text.
+    EXPECT_EQ(texts("a\n#warning check  this\nz"), "a z");
+    EXPECT_TRUE(shown("Warning t.c(   2): 2020: check this \n")) << out;
+    EXPECT_EQ(warnings(), 1u);
     EXPECT_EQ(texts("#error bad  thing\nz"), "z");
     EXPECT_TRUE(shown("1015: bad thing \n")) << out;
 }
