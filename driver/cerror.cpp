@@ -304,7 +304,9 @@ void vpost_error(unsigned resource_id, va_list ap) {
     const char* fmt = msg[0] ? msg : kNoText;
 
     int level = _message_level(resource_id);
-    if (resource_id >= 1000 && resource_id < 2000) error_count++;
+    // A fatal message ends the run as a failure: it counts as an error, so
+    // the sign-off and the exit status never show a clean run.
+    if (resource_id < 2000) error_count++;
     else if (resource_id >= 2000 && resource_id < 3000) warning_count++;
     else if (resource_id >= 3000 && resource_id < 4000) message_count++;
 
@@ -377,6 +379,7 @@ void fatal(const char* /*name*/, const char* fmt, ...) {
         console = file = _vformat(fmt, ap) + "\n";
     }
     va_end(ap);
+    error_count++;
     print_error(stdout, console.c_str());
     if (ferrptr) {
         print_error(ferrptr, file.c_str());

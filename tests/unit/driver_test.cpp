@@ -94,7 +94,7 @@ TEST_F(DriverRun, OnlyARegularFileIsReadAsTheSource) {
     for (const char* name : {"zero.c", "fifo.c"}) {
         EXPECT_EXIT(run(dir, {name}, dir / "out"), testing::ExitedWithCode(1), "") << name;
         EXPECT_EQ(read(dir / "out"), std::string("Fatal   ") + name + "(   0): 103: unable to open '" + name +
-                                         "'\nErrors:    0\nWarnings:  0\n");
+                                         "'\nErrors:    1\nWarnings:  0\n");
     }
 }
 
