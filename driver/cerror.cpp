@@ -163,6 +163,7 @@ bool limit_pending = false;       // the error limit was reached while deferred
 FILE* ferrptr = nullptr;
 bool ferr_written = false;  // something went into the error file
 std::string efilename;
+std::string driver_errors;  // the driver's own reports, for the error file
 htable_t* suppressed_messages_table = nullptr;
 
 int _message_level(unsigned id) {
@@ -229,6 +230,10 @@ int error_init(const char* name) {
     efilename = name ? name : "";
     ferr_written = false;
     ferrptr = fopen(efilename.c_str(), "w");
+    if (ferrptr && !driver_errors.empty()) {
+        print_error(ferrptr, driver_errors.c_str());
+        ferr_written = true;
+    }
     return ferrptr ? 0 : 1;
 }
 
@@ -248,6 +253,12 @@ void error_uninit() {
             remove(efilename.c_str());
     }
     efilename.clear();
+}
+
+void driver_error(const char* text) {
+    error_count++;
+    print_error(stdout, text);
+    driver_errors += text;
 }
 
 unsigned get_error_count() { return error_count; }
@@ -428,6 +439,7 @@ void error_reset() {
     if (suppressed_messages_table) hash_free(suppressed_messages_table, nullptr);
     suppressed_messages_table = nullptr;
     efilename.clear();
+    driver_errors.clear();
     ferr_written = false;
     error_count = warning_count = message_count = 0;
     error_level = 2;

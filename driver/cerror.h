@@ -19,6 +19,10 @@ int error_init(const char* name);
 // written to it (a fatal message is not counted but stays in the file).
 void error_uninit();
 
+// An error the driver reports in its own words (a command-line failure,
+// before any file or line is known): shown on the console, counted, and
+// written into the error file once that is created.
+void driver_error(const char* text);
 unsigned get_error_count();
 unsigned get_warning_count();
 unsigned get_message_count();

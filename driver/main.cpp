@@ -492,7 +492,8 @@ int tavcc_main(int argc, char** argv) {
             } else if (!_source_file_name) {
                 _source_file_name = arg;
             } else {
-                printf("Error: '%s' ignored\n", arg);
+                // A dropped input is a failed build, whatever the first one gives.
+                driver_error(("Error: '" + std::string(arg) + "' ignored\n").c_str());
             }
         }
         if (_source_file_name) {
