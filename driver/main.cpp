@@ -354,10 +354,33 @@ void _remove_old_object(const std::string& name) {
     if (lstat(name.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) unlink(name.c_str());
 }
 
+// The source file's name as the run reads it: ".c" added when it has no
+// extension.
+std::string _source_name(const char* filename) {
+    path_parts_t parts = _split(filename);
+    return parts.ext.empty() ? parts.dir + parts.base + ".c" : std::string(filename);
+}
+
+// A run that fails before it compiles still removes the object an earlier
+// run left under the name this one would have written: the /FO= name
+// (relative to the source's directory, where the run works) or the default
+// one in the starting directory.  Never the source itself, and only a file.
+void _remove_stale_object(const char* filename, const char* oname) {
+    std::error_code ec;
+    std::filesystem::path cwd = std::filesystem::current_path(ec);
+    if (ec) return;
+    std::filesystem::path source = cwd / _source_name(filename);
+    std::filesystem::path object =
+        oname ? source.parent_path() / oname : cwd / (_split(filename).base + ".o");
+    if (_same_file(object.string(), source.string())) return;
+    _remove_old_object(object.string());
+}
+
 void _initialize_compiler(const char* filename, const char* ename, const char* oname, proc_type_t processor,
                           list_t* defines) {
     intSetProcessor(processor);
     if (getInstSet(processor) != _ZK16) {
+        _remove_stale_object(filename, oname);
         printf("Error: unsupported processor %s", getDvsProcName(processor));
         fflush(stdout);
         exit(-1);
@@ -367,7 +390,7 @@ void _initialize_compiler(const char* filename, const char* ename, const char* o
     std::string cwd = std::filesystem::current_path(ec).string();
     path_parts_t parts = _split(filename);
 
-    std::string source = parts.ext.empty() ? parts.dir + parts.base + ".c" : std::string(filename);
+    std::string source = _source_name(filename);
     shown_name = source;
     yyfilename = shown_name.c_str();
 
@@ -390,6 +413,8 @@ void _initialize_compiler(const char* filename, const char* ename, const char* o
     if (_same_file(efilename, sfile)) _refuse_clash("error file", efilename, "source file");
     if (_same_file(ofile, sfile)) _refuse_clash("object file", ofile, "source file");
     if (_same_file(ofile, efilename)) _refuse_clash("object file", ofile, "error file");
+    // Whatever fails from here on, no object of an earlier run survives it.
+    _remove_old_object(ofile);
     if (error_init(efilename.c_str()) != 0) post_error(103, efilename.c_str());
 
     // Only a regular file is read: a directory would compile as an empty file
@@ -400,7 +425,6 @@ void _initialize_compiler(const char* filename, const char* ename, const char* o
     yyinitparse(defines);
     init_codegen();
     initialize_math_libraries();
-    _remove_old_object(ofile);
     if (!objInit(ofile.c_str(), getInstSet(processor), processor)) post_error(155);
     objSourceFileBegin(sfile.c_str(), 0);
 }
@@ -485,7 +509,19 @@ int tavcc_main(int argc, char** argv) {
             const char* arg = argv[i];
             if (_is_option(arg)) {
                 if (!_process_option(arg)) {
-                    _source_file_name = nullptr;  // an unknown processor compiles nothing
+                    // An unknown processor compiles nothing; the rest of the
+                    // line only says which object this run would have made.
+                    for (i++; i < argc; i++) {
+                        const char* rest = argv[i];
+                        if (!_is_option(rest)) {
+                            if (!_source_file_name) _source_file_name = rest;
+                        } else if (toupper(static_cast<unsigned char>(rest[1])) == 'F' &&
+                                   toupper(static_cast<unsigned char>(rest[2])) == 'O' && rest[3] == '=') {
+                            _object_file_name = rest + 4;
+                        }
+                    }
+                    if (_source_file_name) _remove_stale_object(_source_file_name, _object_file_name);
+                    _source_file_name = nullptr;
                     failed = true;
                     break;
                 }

@@ -204,4 +204,35 @@ TEST_F(DriverRun, SlashOSwitchesEveryOptimisationOn) {
     EXPECT_EXIT(flags(), testing::ExitedWithCode(0), "");
 }
 
+// A run that fails before it compiles still takes away the object an earlier
+// run left under the name this one would write, and nothing else.
+TEST_F(DriverRun, ARunThatFailsEarlyRemovesItsStaleObjectOnly) {
+    struct {
+        std::vector<std::string> args;
+        const char* stale;  // the object this run would have written
+        int status;
+    } cases[] = {
+        {{"gone.c"}, "gone.o", 1},                             // the source is missing
+        {{"/FE=nodir/x.err", "prog.c"}, "prog.o", 1},         // the error file cannot be made
+        {{"/P=zk999", "prog.c"}, "prog.o", 1},                // an unknown processor
+        {{"prog.c", "/P=zk999", "/FO=sub/named.o"}, "sub/named.o", 1},
+        {{"/P=zk999", "/FO=other.o", "prog"}, "other.o", 1},
+    };
+    write(dir / "prog.c", "int x;\n");
+    for (const auto& c : cases) {
+        for (const char* keep : {"keep.o", "prog.o", "sub/named.o", "other.o", "gone.o"}) write(dir / keep, "old");
+        EXPECT_EXIT(run(dir, c.args, dir / "out"), testing::ExitedWithCode(c.status), "") << c.stale;
+        EXPECT_FALSE(fs::exists(dir / c.stale)) << c.stale << "\n" << read(dir / "out");
+        for (const char* keep : {"keep.o", "prog.o", "sub/named.o", "other.o", "gone.o"})
+            if (std::string(keep) != c.stale) {
+                EXPECT_TRUE(fs::exists(dir / keep)) << keep << " after " << c.stale;
+            }
+        EXPECT_TRUE(fs::exists(dir / "prog.c"));
+    }
+    // A directory in the object's place is no object: it stays.
+    fs::create_directory(dir / "objdir");
+    EXPECT_EXIT(run(dir, {"/P=zk999", "/FO=objdir", "prog.c"}, dir / "out"), testing::ExitedWithCode(1), "");
+    EXPECT_TRUE(fs::is_directory(dir / "objdir"));
+}
+
 }  // namespace
