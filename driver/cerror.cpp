@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -162,6 +163,7 @@ bool limit_deferred = false;      // the parser is in an action
 bool limit_pending = false;       // the error limit was reached while deferred
 FILE* ferrptr = nullptr;
 bool ferr_written = false;  // something went into the error file
+bool ferr_failed = false;   // writing it failed (reported once)
 std::string efilename;
 std::string driver_errors;  // the driver's own reports, for the error file
 htable_t* suppressed_messages_table = nullptr;
@@ -200,17 +202,29 @@ std::string _format(const char* fmt, ...) {
 
 const char* _filename() { return yyfilename ? yyfilename : ""; }
 
+// The error file could not take a report (a full disk, /FE=/dev/full): the
+// reports are lost, so the run fails, said once on the console.
+void _error_file_failed(int err) {
+    if (ferr_failed) return;
+    ferr_failed = true;
+    error_count++;
+    print_error(stdout, _format("Error: unable to write error file '%s': %s\n", efilename.c_str(), strerror(err)).c_str());
+}
+
+// Writes into the error file and checks that it took it.
+void _to_error_file(const std::string& text) {
+    if (!ferrptr) return;
+    print_error(ferrptr, text.c_str());
+    ferr_written = true;
+    if (ferror(ferrptr)) _error_file_failed(errno);
+}
+
 // Writes one report: the console's line first, then the error file's.
 void _report(const std::string& console_head, const std::string& file_head, const std::string& text) {
     print_error(stdout, console_head.c_str());
     print_error(stdout, text.c_str());
     print_error(stdout, "\n");
-    if (ferrptr) {
-        print_error(ferrptr, file_head.c_str());
-        print_error(ferrptr, text.c_str());
-        print_error(ferrptr, "\n");
-        ferr_written = true;
-    }
+    _to_error_file(file_head + text + "\n");
 }
 
 [[noreturn]] void _abort_compilation() { throw compile_abort_tag{}; }
@@ -229,18 +243,17 @@ int _line() { return yy_message_line(); }
 int error_init(const char* name) {
     efilename = name ? name : "";
     ferr_written = false;
+    ferr_failed = false;
     ferrptr = fopen(efilename.c_str(), "w");
-    if (ferrptr && !driver_errors.empty()) {
-        print_error(ferrptr, driver_errors.c_str());
-        ferr_written = true;
-    }
+    if (ferrptr && !driver_errors.empty()) _to_error_file(driver_errors);
     return ferrptr ? 0 : 1;
 }
 
 void error_uninit() {
     if (ferrptr) {
-        fclose(ferrptr);
+        FILE* f = ferrptr;
         ferrptr = nullptr;
+        if (fclose(f) != 0) _error_file_failed(errno);
     }
     if (suppressed_messages_table) {
         hash_free(suppressed_messages_table, nullptr);
@@ -392,10 +405,7 @@ void fatal(const char* /*name*/, const char* fmt, ...) {
     va_end(ap);
     error_count++;
     print_error(stdout, console.c_str());
-    if (ferrptr) {
-        print_error(ferrptr, file.c_str());
-        ferr_written = true;
-    }
+    _to_error_file(file);
     // Under the driver's abort point the process still ends with status 1,
     // but through the driver, which lets go of what is open on the way.
     if (abort_point_active) throw compile_abort_tag{1};
@@ -440,7 +450,7 @@ void error_reset() {
     suppressed_messages_table = nullptr;
     efilename.clear();
     driver_errors.clear();
-    ferr_written = false;
+    ferr_written = ferr_failed = false;
     error_count = warning_count = message_count = 0;
     error_level = 2;
     abort_point_active = false;

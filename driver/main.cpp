@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +47,7 @@ proc_type_t proc = ZK121;
 
 // File names kept for the whole run.
 std::string sfile, ofile, efilename, basefilename, shown_name;
+bool object_written = false;  // this run wrote ofile
 
 bool _ends_with(const char* s, const char* tail) {
     size_t n = strlen(s), m = strlen(tail);
@@ -433,7 +435,7 @@ void _uninitialize_compiler(unsigned obj_fail_flag) {
     uninit_codegen();
     if (obj_fail_flag == 0) {
         objSourceFileEnd();
-        objWrite();
+        object_written = objWrite();
     }
     objFree();
     yyuninitparse();
@@ -557,7 +559,19 @@ int tavcc_main(int argc, char** argv) {
     if (exit_status >= 0) return exit_status;
 
     if (!quiet_flag) signoff();
+    // A listing or sign-off that did not reach standard output (a full disk,
+    // a closed pipe) is a failed run, whatever was compiled.
+    errno = 0;
+    if (fflush(stdout) != 0 || ferror(stdout)) {
+        const int err = errno;
+        fprintf(stderr, "tavcc: unable to write standard output: %s\n", err ? strerror(err) : "write error");
+        failed = true;
+    }
     unsigned errors = get_error_count();
+    // A failed run leaves no object, also when the failure came after it was
+    // written (the error file or standard output could not be written).
+    if (object_written && (errors > 0 || failed)) _remove_old_object(ofile);
+    object_written = false;
     return errors > 0 ? static_cast<int>(errors) : failed ? 1 : 0;
 }
 
@@ -600,6 +614,7 @@ void tavcc_reset() {
     proc = ZK121;
     sfile.clear();
     ofile.clear();
+    object_written = false;
     efilename.clear();
     basefilename.clear();
     shown_name.clear();

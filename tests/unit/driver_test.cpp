@@ -235,4 +235,24 @@ TEST_F(DriverRun, ARunThatFailsEarlyRemovesItsStaleObjectOnly) {
     EXPECT_TRUE(fs::is_directory(dir / "objdir"));
 }
 
+// Reports that cannot be written make a failed run: an error file on a full
+// device loses the warnings, a listing to a full standard output is lost.
+TEST_F(DriverRun, OutputsThatCannotBeWrittenFailTheRun) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    write(dir / "prog.c", "int x;\nint main(void) { return x << 0; }\n");
+    EXPECT_EXIT(run(dir, {"/FE=/dev/full", "prog.c"}, dir / "out"), testing::ExitedWithCode(1), "");
+    EXPECT_NE(read(dir / "out").find("Error: unable to write error file '/dev/full': No space left on device\n"),
+              std::string::npos)
+        << read(dir / "out");
+    EXPECT_FALSE(fs::exists(dir / "prog.o"));
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+
+    for (const char* quiet : {"/W1", "/Q"}) {
+        EXPECT_EXIT(run(dir, {quiet, "/S2", "prog.c"}, "/dev/full"), testing::ExitedWithCode(1),
+                    "tavcc: unable to write standard output: ")
+            << quiet;
+        EXPECT_FALSE(fs::exists(dir / "prog.o")) << quiet;
+    }
+}
+
 }  // namespace
