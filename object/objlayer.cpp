@@ -755,12 +755,17 @@ void objFree() {
 }
 
 bool objSourceFileBegin(const char* filename, int includedAtLine) {
-    if (!cInitialised || filename == nullptr || std::strlen(filename) > 255) return false;
+    if (!cInitialised || filename == nullptr) return false;
+    // A file name holds at most OBJ_FILE_NAME_MAX characters.  A longer path
+    // keeps its end, where the file's own name is, behind "...": refusing
+    // it would leave the file's lines, and so its code, without a file.
+    std::string name(filename);
+    if (name.size() > OBJ_FILE_NAME_MAX) name = "..." + name.substr(name.size() - (OBJ_FILE_NAME_MAX - 3));
     uint32_t e = addSymbol(".file", 0, N_DEBUG, T_NULL, C_FILE);
     uint32_t a = addAux(e);
-    cCoffSymbolList[a].x_file.x_offset = addCoffString(filename);
+    cCoffSymbolList[a].x_file.x_offset = addCoffString(name.c_str());
     cCoffSymbolList[a].x_file.x_incline = static_cast<uint32_t>(includedAtLine);
-    cSourceFiles.emplace_back(filename);
+    cSourceFiles.push_back(name);
     cSourceFileIndexes.push_back(e);
     return true;
 }

@@ -8,6 +8,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "codegen/genlayer.h"
 #include "driver/main.h"
 #include "driver/nodepool.h"
+#include "object/coffread.h"
 #include "frontend/function.h"
 #include "frontend/ilayer.h"
 #include "frontend/symtbl.h"
@@ -253,6 +255,32 @@ TEST_F(DriverRun, OutputsThatCannotBeWrittenFailTheRun) {
             << quiet;
         EXPECT_FALSE(fs::exists(dir / "prog.o")) << quiet;
     }
+}
+
+// Source and include files whose absolute paths are longer than an object's
+// file name can be keep their code and lines: the names are shortened.
+TEST_F(DriverRun, LongSourcePathsKeepTheirCode) {
+    fs::path deep = dir / std::string(150, 'a') / std::string(150, 'b');
+    write(deep / "inc.h", "int f(void)\n{\n    return 7;\n}\n");
+    write(deep / "prog.c", "#include \"inc.h\"\nint main(void)\n{\n    return f() - 7;\n}\n");
+    EXPECT_EXIT(run(deep, {"prog.c"}, dir / "out"), testing::ExitedWithCode(0), "") << read(dir / "out");
+    std::string why;
+    coff_t* c = coff_read((deep / "prog.o").c_str(), &why);
+    ASSERT_NE(c, nullptr) << why;
+    // Every line of both functions has its entry, each in its own file.
+    std::vector<unsigned> lines;
+    for (unsigned i = 0; i < c->cSection[0].cScnHdr.s_nlnno; i++) lines.push_back(c->cSection[0].cLine[i].l_lnno);
+    std::vector<std::string> files;
+    for (unsigned i = 0; i < c->cFileHdr.f_nsyms; i += 1 + c->cSymbol[i].n_numaux)
+        if (c->cSymbol[i].n_sclass == 103) files.push_back(c->cString + c->cSymbol[i + 1].x_file.x_offset);
+    coff_free(c);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), 3u), lines.end());  // f's return
+    EXPECT_NE(std::find(lines.begin(), lines.end(), 4u), lines.end());  // main's return
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].size(), 255u);
+    EXPECT_EQ(files[0].substr(0, 3), "...");
+    EXPECT_EQ(files[0].substr(files[0].size() - 8), "b/prog.c");
+    EXPECT_EQ(files[1].substr(files[1].size() - 7), "b/inc.h");
 }
 
 }  // namespace
