@@ -271,7 +271,8 @@ void error_uninit() {
 void driver_error(const char* text) {
     error_count++;
     print_error(stdout, text);
-    driver_errors += text;
+    if (ferrptr) _to_error_file(text);
+    else driver_errors += text;
 }
 
 unsigned get_error_count() { return error_count; }

@@ -678,23 +678,39 @@ bool writeBlock(FILE* f, unsigned index, coff_block_t kind, size_t size, void*) 
 
 // Writes the image to a new file beside the target and renames it over the
 // target once complete, so that no half-written object is ever left.
+// Why the last write failed (an errno value), for the report.
+int cWriteError = 0;
+
+// Keeps the first failure's errno; true when `ok`.
+bool noteWrite(bool ok) {
+    if (!ok && cWriteError == 0) cWriteError = errno ? errno : EIO;
+    return ok;
+}
+
 bool writeImage() {
+    cWriteError = 0;
     struct stat st;
     if (stat(cObjFileName.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         // A device or pipe named as the object (/dev/null, a FIFO) is written
         // in place: a new file renamed over it would replace the node itself.
-        return coff_writeWith(cOutput, writeBlock, nullptr);
+        errno = 0;
+        return noteWrite(coff_writeWith(cOutput, writeBlock, nullptr));
     }
-    std::string temp = cObjFileName + ".XXXXXX";
+    // The file is made beside its final name under a short name of its own,
+    // so that a name near the system's limit still fits.
+    const size_t slash = cObjFileName.find_last_of('/');
+    std::string temp = (slash == std::string::npos ? std::string() : cObjFileName.substr(0, slash + 1)) + ".tavcc-XXXXXX";
+    errno = 0;
     int fd = mkstemp(temp.data());
-    if (fd < 0) return false;
+    if (!noteWrite(fd >= 0)) return false;
     // mkstemp makes the file private; an object gets the usual permissions.
     mode_t mask = umask(0);
     umask(mask);
-    bool ok = fchmod(fd, 0666 & ~mask) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && coff_setFileName(cOutput, temp.c_str()) && coff_writeWith(cOutput, writeBlock, nullptr);
-    ok = ok && rename(temp.c_str(), cObjFileName.c_str()) == 0;
+    bool ok = noteWrite(fchmod(fd, 0666 & ~mask) == 0);
+    ok = noteWrite(close(fd) == 0) && ok;
+    errno = 0;
+    ok = ok && coff_setFileName(cOutput, temp.c_str()) && noteWrite(coff_writeWith(cOutput, writeBlock, nullptr));
+    ok = ok && noteWrite(rename(temp.c_str(), cObjFileName.c_str()) == 0);
     if (!ok) unlink(temp.c_str());
     coff_setFileName(cOutput, cObjFileName.c_str());
     return ok;
@@ -705,7 +721,9 @@ bool writeImage() {
 // ---------------------------------------------------------------- start and end
 
 bool objInit(const char* objfilepath, inst_set_t instSet, proc_type_t procType) {
-    if (objfilepath == nullptr || std::strlen(objfilepath) > 256) return false;
+    // Any length: a path the system cannot take is refused, with its reason,
+    // when the file is written.
+    if (objfilepath == nullptr) return false;
     if (cInitialised) objFree();
     cOutput = coff_create();
     if (!cOutput) return false;
@@ -1084,7 +1102,9 @@ bool objWrite() {
     uint32_t stamp;
     if (sourceDateEpoch(&stamp)) cOutput->cFileHdr.f_timdat = stamp;
     if (!writeImage()) {
-        yyerror("unable to write object file '%s'", cObjFileName.c_str());
+        // The whole run's output failed, not any line of the source.
+        driver_error(("Error: unable to write object file '" + cObjFileName + "': " + std::strerror(cWriteError) + "\n")
+                         .c_str());
         return false;
     }
     return true;
