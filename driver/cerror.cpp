@@ -136,6 +136,7 @@ const message_t message_table[] = {
     {1106, "bit field type must be integral"},
     {1107, "section #pragmas not allowed inside functions"},
     {1120, "unterminated comment"},
+    {1121, "bank %u out of range (0 to %u)"},
     {2000, "no prototype for '%s'"},
     {2001, "shift by zero"},
     {2002, "shift by more bits than contained in operand"},

@@ -104,7 +104,8 @@ long _leading_number(const char* s) {
 
 void _unrecognized(const char* shown) { printf("Unrecognized option '%s' ignored\n", shown); }
 
-void _set_model(const char* text) {
+// True when `text` names a memory model, which is then selected.
+bool _set_model(const char* text) {
     static const struct {
         const char* word;
         srange_t ram, rom;
@@ -120,8 +121,9 @@ void _set_model(const char* text) {
             intSetDefaultRamRange(m.ram);
             intSetDefaultRomRange(m.rom);
             memory_model = m.model;
-            return;
+            return true;
         }
+    return false;
 }
 
 // "/Ob-", "/Ob+" and "/Ob" style switches; true when `rest` was one of them.
@@ -250,7 +252,8 @@ bool _process_option(const char* arg) {
             _set_optimizer(arg);
             break;
         case 'M':
-            _set_model(arg + 2);
+            // A model that is none of s, m, c, l is no silent default.
+            if (!_set_model(arg + 2)) _unrecognized(arg + 1);
             break;
         case 'P':
             return _set_processor(arg);

@@ -225,6 +225,18 @@ static bool _integer_operand(uint32_t* value) {
     return true;
 }
 
+// A bank number must fit the bank select register's 4-bit field; a larger
+// one would be stored cut to its low bits while the listing shows it whole.
+// Seam: the processor table does not say how many banks each model has, so
+// a bank the field can hold but the chosen model lacks is not caught here.
+enum : uint32_t { BANK_NUMBER_MAX = 15 };
+
+static bool _bank_in_range(uint32_t bank) {
+    if (bank <= BANK_NUMBER_MAX) return true;
+    post_error(1121, bank, static_cast<unsigned>(BANK_NUMBER_MAX));
+    return false;
+}
+
 // The bank of the current uninitialised or initialised data section; -1 for
 // none, when the bank type is left as it was.
 static void _set_section_bank(section_type_t type, int bank, bank_t bank_type) {
@@ -295,6 +307,7 @@ static void _section_pragma(section_type_t type) {
             return;
         }
         if (!_pragma_end()) return;
+        if (!_bank_in_range(bank)) return;
         _set_section_bank(type, static_cast<int>(bank), bank_type);
         _select_section(name.c_str(), type, shared, overlay, 0, 0);
         return;
@@ -322,6 +335,10 @@ static void _varlocate_pragma() {
     uint32_t bank;
     if (!_integer_operand(&bank)) {
         _refuse_directive(1075);
+        return;
+    }
+    if (!_bank_in_range(bank)) {
+        skip_directive_line();
         return;
     }
     for (;;) {
