@@ -1059,7 +1059,10 @@ static void _include_directive() {
     } else if (t == STRING_LITERAL) {
         // The name is the text between the quotes as written: a path keeps
         // its backslashes.
-        name.assign(yytext + 1, static_cast<size_t>(yyleng - 2));
+        // A literal made by __FILE__ has no quotes in yytext: its name is the
+        // literal's value.
+        if (yytext[0] == '"') name.assign(yytext + 1, static_cast<size_t>(yyleng - 2));
+        else name = get_current_value()->string;
         type = 1;
     } else {
         post_error(1092);

@@ -186,6 +186,15 @@ TEST_F(Includes, QuotedFormSearchesTheCurrentDirectoryFirst) {
     EXPECT_EQ(toks[6].value, "t.c");
 }
 
+// A name made by expansion is the expansion's text: __FILE__ names the file
+// itself, and a macro a quoted name.
+TEST_F(Includes, AnExpandedNameIsTheExpansionsText) {
+    write("b.h", "in_b\n");
+    EXPECT_EQ(texts("#ifndef ONCE\n#define ONCE\n#include __FILE__\n#else\nagain\n#endif\nz"), "again z z");
+    EXPECT_EQ(texts("#define B \"b.h\"\n#include B\nz"), "in_b z");
+    EXPECT_EQ(errors(), 0u) << out;
+}
+
 TEST_F(Includes, SearchOrderIsSlashIThenTheEnvironment) {
     write("i1/a.h", "one\n");
     write("i2/a.h", "two\n");
