@@ -137,6 +137,7 @@ const message_t message_table[] = {
     {1107, "section #pragmas not allowed inside functions"},
     {1120, "unterminated comment"},
     {1121, "bank %u out of range (0 to %u)"},
+    {1122, "integer constant is too large for any type"},
     {2000, "no prototype for '%s'"},
     {2001, "shift by zero"},
     {2002, "shift by more bits than contained in operand"},
@@ -146,6 +147,8 @@ const message_t message_table[] = {
     {2006, "call of function '%s' without prototype"},
     {2007, "unknown pragma '%s' encountered"},
     {2020, "%s"},
+    {2021, "floating constant exceeds the range of 'float'"},
+    {2022, "escape sequence out of range"},
 };
 
 const char* const kind_words[] = {"Fatal", "Error", "Warning", "Message"};

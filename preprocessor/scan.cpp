@@ -2,7 +2,10 @@
 // source, with directives carried out as they are met.
 #include "preprocessor/scan.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -459,10 +462,15 @@ int integer_constant() {
         else is_long = true;
     }
     unsigned long long v;
+    errno = 0;
     if (up[0] == '0' && up[1] == 'B') v = strtoull(up + 2, nullptr, 2);
     else v = strtoull(up, nullptr, 0);
-    // The conversion is 32 bits wide; a larger number saturates.
-    if (v > 0xFFFFFFFFull) v = 0xFFFFFFFFull;
+    // No type is wider than 32 bits: a larger number is an error, and
+    // saturates so that the parse goes on.
+    if (v > 0xFFFFFFFFull || errno == ERANGE) {
+        post_error(1122);
+        v = 0xFFFFFFFFull;
+    }
     _typed_integer(static_cast<uint32_t>(v), is_unsigned, is_long);
     return INTEGER_CONSTANT;
 }
@@ -470,7 +478,9 @@ int integer_constant() {
 int float_constant() {
     yylval.constant.value.uint32 = 0;
     yylval.constant.type = FLOAT_TYPE;
-    yylval.constant.value.float32 = strtof(yytext, nullptr);
+    const float f = strtof(yytext, nullptr);
+    if (std::isinf(f)) post_error(2021);  // no literal spells an infinity
+    yylval.constant.value.float32 = f;
     return FLOAT_CONSTANT;
 }
 
@@ -485,9 +495,10 @@ int character_constant() {
         p++;
         int c = static_cast<unsigned char>(*p);
         if (isdigit(c)) {
-            for (; _is_oct(*p); p++) v = v * 8 + static_cast<unsigned>(oct2bin(*p));
+            for (; _is_oct(*p); p++) v = std::min(v * 8 + static_cast<unsigned>(oct2bin(*p)), 0x10000u);
         } else if (c == 'x') {
-            for (p++; isxdigit(static_cast<unsigned char>(*p)); p++) v = v * 16 + static_cast<unsigned>(hex2bin(*p));
+            for (p++; isxdigit(static_cast<unsigned char>(*p)); p++)
+                v = std::min(v * 16 + static_cast<unsigned>(hex2bin(*p)), 0x10000u);
         } else {
             switch (c) {
                 case 'n': v = 10; break;
@@ -508,6 +519,7 @@ int character_constant() {
             }
         }
     }
+    if (v > 255) post_error(2022);  // kept to its low byte
     yylval.constant.value.uint32 = 0;
     yylval.constant.type = UNSIGNED_CHAR_TYPE;
     yylval.constant.value.uint8 = static_cast<uint8_t>(v);
@@ -548,12 +560,14 @@ int esc(const char** pp) {
         case 'x':
             v = 0;
             for (int i = 0; i < 3 && isxdigit(static_cast<unsigned char>(*p)); i++, p++) v = v * 16 + hex2bin(*p);
+            if (v > 255) post_error(2022);
             v &= 0xFF;
             break;
         default:
             if (_is_oct(c)) {
                 v = oct2bin(c);
                 for (int i = 1; i < 3 && _is_oct(*p); i++, p++) v = v * 8 + oct2bin(*p);
+                if (v > 255) post_error(2022);
                 v &= 0xFF;
             } else {
                 v = c;

@@ -228,6 +228,31 @@ TEST_F(Scanner, CommentsAndLineCounting) {
     }
 }
 
+TEST_F(Scanner, ConstantsOutOfRangeAreDiagnosed) {
+    struct {
+        const char* src;
+        const char* message;  // empty: none
+    } cases[] = {
+        {"99999999999999999999999999999", "Error   t.c(   1): 1122: integer constant is too large for any type"},
+        {"0x100000000", "Error   t.c(   1): 1122: integer constant is too large for any type"},
+        {"4294967295", ""},
+        {"1e99999", "Warning t.c(   1): 2021: floating constant exceeds the range of 'float'"},
+        {"3.4e38", ""},
+        {"'\\777'", "Warning t.c(   1): 2022: escape sequence out of range"},
+        {"'\\x100'", "Warning t.c(   1): 2022: escape sequence out of range"},
+        {"'\\377'", ""},
+        {"\"\\777\"", "Warning t.c(   1): 2022: escape sequence out of range"},
+        {"\"\\xfff\"", "Warning t.c(   1): 2022: escape sequence out of range"},
+        {"\"\\377\\xff\"", ""},
+        {"#if 0\n99999999999999999999 1e99999 '\\777'\n#endif", ""},  // skipped: nothing
+    };
+    for (const auto& c : cases) {
+        lex(c.src);
+        if (*c.message) EXPECT_TRUE(shown(c.message)) << c.src << "\n" << out;
+        else EXPECT_EQ(out, "") << c.src;
+    }
+}
+
 TEST_F(Scanner, CarriageReturnsEndLines) {
     // LF, CR LF and CR alone each end one line, mixed in one file too.
     for (const char* eol : {"\n", "\r\n", "\r"}) {
