@@ -149,6 +149,7 @@ const message_t message_table[] = {
     {2020, "%s"},
     {2021, "floating constant exceeds the range of 'float'"},
     {2022, "escape sequence out of range"},
+    {2023, "line numbers above 65535 are recorded as 65535 in the object file"},
 };
 
 const char* const kind_words[] = {"Fatal", "Error", "Warning", "Message"};

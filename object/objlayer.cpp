@@ -74,6 +74,7 @@ struct obj_scope_t {
 
 bool cInitialised = false;
 bool cWritten = false;
+bool cLineClampWarned = false;  // a line above 65535 was reported
 coff_t* cOutput = nullptr;
 std::string cObjFileName;
 inst_set_t cInstSet = _ZK16;
@@ -734,6 +735,7 @@ bool objInit(const char* objfilepath, inst_set_t instSet, proc_type_t procType) 
     cOutput->cOptHdr.proc_type = getDvsProcType(procType);
     cInitialised = true;
     cWritten = false;
+    cLineClampWarned = false;
     objsymBeginScope();
     for (section_type_t t : {SCN_CODE, SCN_IDATA, SCN_UDATA, SCN_ROMDATA})
         cCurrentSection[t] = addSection(getDefaultSectionName(t), t, false, false, false, 0);
@@ -912,6 +914,17 @@ bool objLabel(symbol_t* sym) {
     return true;
 }
 
+// A line entry holds 16 bits: a later line is recorded as the largest one
+// (said once per object) rather than wrapped round to an early line.
+static uint16_t recordedLine(unsigned line) {
+    if (line <= 0xFFFF) return static_cast<uint16_t>(line);
+    if (!cLineClampWarned) {
+        cLineClampWarned = true;
+        post_error(2023);
+    }
+    return 0xFFFF;
+}
+
 bool objInstruction(const instruction_t* inst) {
     if (!cInitialised || !cActiveFunc || inst == nullptr || inst->type != INSTRUCTION) return false;
     const unsigned code = cCurrentSection[SCN_CODE];
@@ -920,7 +933,7 @@ bool objInstruction(const instruction_t* inst) {
         if (cSourceFileIndexes.empty()) return false;
         coff_lineno l{};
         l.l_srcndx = cSourceFileIndexes.back();
-        l.l_lnno = static_cast<uint16_t>(inst->lineno);
+        l.l_lnno = recordedLine(inst->lineno);
         l.l_paddr = cSectionList[code].cCtr;
         l.l_flags = 1;
         l.l_fcnndx = cActiveFuncIndex;
@@ -933,7 +946,7 @@ bool objInstruction(const instruction_t* inst) {
         s.cLastLine = l.l_lnno;
         for (uint32_t a : cAuxBobfList)
             if (cCoffSymbolList[a].x_bobf.x_lnno == 0)
-                cCoffSymbolList[a].x_bobf.x_lnno = static_cast<uint16_t>(inst->lineno);
+                cCoffSymbolList[a].x_bobf.x_lnno = l.l_lnno;
     }
 
     struct target_t {
