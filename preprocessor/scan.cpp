@@ -1053,6 +1053,8 @@ static void _ifdef_directive(bool want_defined, const char* directive) {
     _expect_end(directive);
 }
 
+enum { INCLUDE_NAME_MAX = 255 };
+
 static void _include_directive() {
     int t = get_current_token();
     std::string name;
@@ -1067,7 +1069,7 @@ static void _include_directive() {
                 if (c == '\n') yy_lastc = '\n';
                 return;
             }
-            if (name.size() < 255) name += static_cast<char>(c);
+            name += static_cast<char>(c);
         }
         type = 0;
     } else if (t == STRING_LITERAL) {
@@ -1097,6 +1099,12 @@ static void _include_directive() {
     // goes back to the scanner, to be read after the included file.
     std::string rest = take_macro_sources(true);
     yy_lookahead.insert(yy_lookahead.begin(), rest.rbegin(), rest.rend());
+    // A name longer than a file name can be is refused, not cut to a
+    // different name.
+    if (name.size() > INCLUDE_NAME_MAX) {
+        post_error(1123, INCLUDE_NAME_MAX);
+        return;
+    }
     // No file name holds a NUL byte.
     if (name.find('\0') != std::string::npos) {
         post_error(1010, name.c_str());

@@ -195,6 +195,20 @@ TEST_F(Includes, AnExpandedNameIsTheExpansionsText) {
     EXPECT_EQ(errors(), 0u) << out;
 }
 
+// A name longer than 255 characters is an error in either form, never
+// cut to another name (which might exist).
+TEST_F(Includes, ANameTooLongIsRefused) {
+    const std::string cut(255, 'h');
+    write(cut, "wrong\n");
+    for (const char* open_close : {"<>", "\"\""}) {
+        add_to_include_path(".");
+        errors0 = get_error_count();
+        EXPECT_EQ(texts(std::string("#include ") + open_close[0] + cut + "x" + open_close[1] + "\nz"), "z");
+        EXPECT_TRUE(shown("Error   t.c(   1): 1123: include file name longer than 255 characters")) << out;
+        EXPECT_EQ(errors(), 1u);
+    }
+}
+
 TEST_F(Includes, SearchOrderIsSlashIThenTheEnvironment) {
     write("i1/a.h", "one\n");
     write("i2/a.h", "two\n");
