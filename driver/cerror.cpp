@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -134,6 +135,10 @@ const message_t message_table[] = {
     {1105, "unresolved label '%s'"},
     {1106, "bit field type must be integral"},
     {1107, "section #pragmas not allowed inside functions"},
+    {1120, "unterminated comment"},
+    {1121, "bank %u out of range (0 to %u)"},
+    {1122, "integer constant is too large for any type"},
+    {1123, "include file name longer than %d characters"},
     {2000, "no prototype for '%s'"},
     {2001, "shift by zero"},
     {2002, "shift by more bits than contained in operand"},
@@ -142,6 +147,10 @@ const message_t message_table[] = {
     {2005, "redefinition of macro '%s' is not identical"},
     {2006, "call of function '%s' without prototype"},
     {2007, "unknown pragma '%s' encountered"},
+    {2020, "%s"},
+    {2021, "floating constant exceeds the range of 'float'"},
+    {2022, "escape sequence out of range"},
+    {2023, "line numbers above 65535 are recorded as 65535 in the object file"},
 };
 
 const char* const kind_words[] = {"Fatal", "Error", "Warning", "Message"};
@@ -160,7 +169,9 @@ bool limit_deferred = false;      // the parser is in an action
 bool limit_pending = false;       // the error limit was reached while deferred
 FILE* ferrptr = nullptr;
 bool ferr_written = false;  // something went into the error file
+bool ferr_failed = false;   // writing it failed (reported once)
 std::string efilename;
+std::string driver_errors;  // the driver's own reports, for the error file
 htable_t* suppressed_messages_table = nullptr;
 
 int _message_level(unsigned id) {
@@ -197,17 +208,29 @@ std::string _format(const char* fmt, ...) {
 
 const char* _filename() { return yyfilename ? yyfilename : ""; }
 
+// The error file could not take a report (a full disk, /FE=/dev/full): the
+// reports are lost, so the run fails, said once on the console.
+void _error_file_failed(int err) {
+    if (ferr_failed) return;
+    ferr_failed = true;
+    error_count++;
+    print_error(stdout, _format("Error: unable to write error file '%s': %s\n", efilename.c_str(), strerror(err)).c_str());
+}
+
+// Writes into the error file and checks that it took it.
+void _to_error_file(const std::string& text) {
+    if (!ferrptr) return;
+    print_error(ferrptr, text.c_str());
+    ferr_written = true;
+    if (ferror(ferrptr)) _error_file_failed(errno);
+}
+
 // Writes one report: the console's line first, then the error file's.
 void _report(const std::string& console_head, const std::string& file_head, const std::string& text) {
     print_error(stdout, console_head.c_str());
     print_error(stdout, text.c_str());
     print_error(stdout, "\n");
-    if (ferrptr) {
-        print_error(ferrptr, file_head.c_str());
-        print_error(ferrptr, text.c_str());
-        print_error(ferrptr, "\n");
-        ferr_written = true;
-    }
+    _to_error_file(file_head + text + "\n");
 }
 
 [[noreturn]] void _abort_compilation() { throw compile_abort_tag{}; }
@@ -226,14 +249,17 @@ int _line() { return yy_message_line(); }
 int error_init(const char* name) {
     efilename = name ? name : "";
     ferr_written = false;
+    ferr_failed = false;
     ferrptr = fopen(efilename.c_str(), "w");
+    if (ferrptr && !driver_errors.empty()) _to_error_file(driver_errors);
     return ferrptr ? 0 : 1;
 }
 
 void error_uninit() {
     if (ferrptr) {
-        fclose(ferrptr);
+        FILE* f = ferrptr;
         ferrptr = nullptr;
+        if (fclose(f) != 0) _error_file_failed(errno);
     }
     if (suppressed_messages_table) {
         hash_free(suppressed_messages_table, nullptr);
@@ -246,6 +272,13 @@ void error_uninit() {
             remove(efilename.c_str());
     }
     efilename.clear();
+}
+
+void driver_error(const char* text) {
+    error_count++;
+    print_error(stdout, text);
+    if (ferrptr) _to_error_file(text);
+    else driver_errors += text;
 }
 
 unsigned get_error_count() { return error_count; }
@@ -302,7 +335,9 @@ void vpost_error(unsigned resource_id, va_list ap) {
     const char* fmt = msg[0] ? msg : kNoText;
 
     int level = _message_level(resource_id);
-    if (resource_id >= 1000 && resource_id < 2000) error_count++;
+    // A fatal message ends the run as a failure: it counts as an error, so
+    // the sign-off and the exit status never show a clean run.
+    if (resource_id < 2000) error_count++;
     else if (resource_id >= 2000 && resource_id < 3000) warning_count++;
     else if (resource_id >= 3000 && resource_id < 4000) message_count++;
 
@@ -375,11 +410,9 @@ void fatal(const char* /*name*/, const char* fmt, ...) {
         console = file = _vformat(fmt, ap) + "\n";
     }
     va_end(ap);
+    error_count++;
     print_error(stdout, console.c_str());
-    if (ferrptr) {
-        print_error(ferrptr, file.c_str());
-        ferr_written = true;
-    }
+    _to_error_file(file);
     // Under the driver's abort point the process still ends with status 1,
     // but through the driver, which lets go of what is open on the way.
     if (abort_point_active) throw compile_abort_tag{1};
@@ -423,7 +456,8 @@ void error_reset() {
     if (suppressed_messages_table) hash_free(suppressed_messages_table, nullptr);
     suppressed_messages_table = nullptr;
     efilename.clear();
-    ferr_written = false;
+    driver_errors.clear();
+    ferr_written = ferr_failed = false;
     error_count = warning_count = message_count = 0;
     error_level = 2;
     abort_point_active = false;

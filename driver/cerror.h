@@ -19,6 +19,11 @@ int error_init(const char* name);
 // written to it (a fatal message is not counted but stays in the file).
 void error_uninit();
 
+// An error of the whole run, reported in the tool's own words with no file
+// or line (a command-line failure, an output that cannot be written): shown
+// on the console, counted, and written into the error file (once that is
+// created, when it is not yet).
+void driver_error(const char* text);
 unsigned get_error_count();
 unsigned get_warning_count();
 unsigned get_message_count();

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +47,7 @@ proc_type_t proc = ZK121;
 
 // File names kept for the whole run.
 std::string sfile, ofile, efilename, basefilename, shown_name;
+bool object_written = false;  // this run wrote ofile
 
 bool _ends_with(const char* s, const char* tail) {
     size_t n = strlen(s), m = strlen(tail);
@@ -102,7 +104,8 @@ long _leading_number(const char* s) {
 
 void _unrecognized(const char* shown) { printf("Unrecognized option '%s' ignored\n", shown); }
 
-void _set_model(const char* text) {
+// True when `text` names a memory model, which is then selected.
+bool _set_model(const char* text) {
     static const struct {
         const char* word;
         srange_t ram, rom;
@@ -118,8 +121,9 @@ void _set_model(const char* text) {
             intSetDefaultRamRange(m.ram);
             intSetDefaultRomRange(m.rom);
             memory_model = m.model;
-            return;
+            return true;
         }
+    return false;
 }
 
 // "/Ob-", "/Ob+" and "/Ob" style switches; true when `rest` was one of them.
@@ -134,13 +138,15 @@ bool _toggle(const char* rest, char letter, void (*setter)(int)) {
 void _set_optimizer(const char* arg) {
     const char* rest = arg + 2;
     if (rest[0] == '\0') {
-        do_optimizer_flag = 0;
+        // "enable all optimizations": every one, the assembly optimisers and
+        // branch optimisation included.
+        do_optimizer_flag = 1;
         set_context_optimization_flag(1);
         set_register_optimization_flag(1);
         set_remove_unreachable_code_flag(1);
         genSetRamPointerGPRonlyFlag(1);
         intSetLocalsStaticFlag(1);
-        set_branch_optimizations_flag(0);
+        set_branch_optimizations_flag(1);
         return;
     }
     if (strcmp(rest, "-") == 0) {
@@ -246,7 +252,8 @@ bool _process_option(const char* arg) {
             _set_optimizer(arg);
             break;
         case 'M':
-            _set_model(arg + 2);
+            // A model that is none of s, m, c, l is no silent default.
+            if (!_set_model(arg + 2)) _unrecognized(arg + 1);
             break;
         case 'P':
             return _set_processor(arg);
@@ -352,10 +359,33 @@ void _remove_old_object(const std::string& name) {
     if (lstat(name.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) unlink(name.c_str());
 }
 
+// The source file's name as the run reads it: ".c" added when it has no
+// extension.
+std::string _source_name(const char* filename) {
+    path_parts_t parts = _split(filename);
+    return parts.ext.empty() ? parts.dir + parts.base + ".c" : std::string(filename);
+}
+
+// A run that fails before it compiles still removes the object an earlier
+// run left under the name this one would have written: the /FO= name
+// (relative to the source's directory, where the run works) or the default
+// one in the starting directory.  Never the source itself, and only a file.
+void _remove_stale_object(const char* filename, const char* oname) {
+    std::error_code ec;
+    std::filesystem::path cwd = std::filesystem::current_path(ec);
+    if (ec) return;
+    std::filesystem::path source = cwd / _source_name(filename);
+    std::filesystem::path object =
+        oname ? source.parent_path() / oname : cwd / (_split(filename).base + ".o");
+    if (_same_file(object.string(), source.string())) return;
+    _remove_old_object(object.string());
+}
+
 void _initialize_compiler(const char* filename, const char* ename, const char* oname, proc_type_t processor,
                           list_t* defines) {
     intSetProcessor(processor);
     if (getInstSet(processor) != _ZK16) {
+        _remove_stale_object(filename, oname);
         printf("Error: unsupported processor %s", getDvsProcName(processor));
         fflush(stdout);
         exit(-1);
@@ -365,7 +395,7 @@ void _initialize_compiler(const char* filename, const char* ename, const char* o
     std::string cwd = std::filesystem::current_path(ec).string();
     path_parts_t parts = _split(filename);
 
-    std::string source = parts.ext.empty() ? parts.dir + parts.base + ".c" : std::string(filename);
+    std::string source = _source_name(filename);
     shown_name = source;
     yyfilename = shown_name.c_str();
 
@@ -388,6 +418,8 @@ void _initialize_compiler(const char* filename, const char* ename, const char* o
     if (_same_file(efilename, sfile)) _refuse_clash("error file", efilename, "source file");
     if (_same_file(ofile, sfile)) _refuse_clash("object file", ofile, "source file");
     if (_same_file(ofile, efilename)) _refuse_clash("object file", ofile, "error file");
+    // Whatever fails from here on, no object of an earlier run survives it.
+    _remove_old_object(ofile);
     if (error_init(efilename.c_str()) != 0) post_error(103, efilename.c_str());
 
     // Only a regular file is read: a directory would compile as an empty file
@@ -398,7 +430,6 @@ void _initialize_compiler(const char* filename, const char* ename, const char* o
     yyinitparse(defines);
     init_codegen();
     initialize_math_libraries();
-    _remove_old_object(ofile);
     if (!objInit(ofile.c_str(), getInstSet(processor), processor)) post_error(155);
     objSourceFileBegin(sfile.c_str(), 0);
 }
@@ -407,7 +438,7 @@ void _uninitialize_compiler(unsigned obj_fail_flag) {
     uninit_codegen();
     if (obj_fail_flag == 0) {
         objSourceFileEnd();
-        objWrite();
+        object_written = objWrite();
     }
     objFree();
     yyuninitparse();
@@ -483,14 +514,27 @@ int tavcc_main(int argc, char** argv) {
             const char* arg = argv[i];
             if (_is_option(arg)) {
                 if (!_process_option(arg)) {
-                    _source_file_name = nullptr;  // an unknown processor compiles nothing
+                    // An unknown processor compiles nothing; the rest of the
+                    // line only says which object this run would have made.
+                    for (i++; i < argc; i++) {
+                        const char* rest = argv[i];
+                        if (!_is_option(rest)) {
+                            if (!_source_file_name) _source_file_name = rest;
+                        } else if (toupper(static_cast<unsigned char>(rest[1])) == 'F' &&
+                                   toupper(static_cast<unsigned char>(rest[2])) == 'O' && rest[3] == '=') {
+                            _object_file_name = rest + 4;
+                        }
+                    }
+                    if (_source_file_name) _remove_stale_object(_source_file_name, _object_file_name);
+                    _source_file_name = nullptr;
                     failed = true;
                     break;
                 }
             } else if (!_source_file_name) {
                 _source_file_name = arg;
             } else {
-                printf("Error: '%s' ignored\n", arg);
+                // A dropped input is a failed build, whatever the first one gives.
+                driver_error(("Error: '" + std::string(arg) + "' ignored\n").c_str());
             }
         }
         if (_source_file_name) {
@@ -518,7 +562,19 @@ int tavcc_main(int argc, char** argv) {
     if (exit_status >= 0) return exit_status;
 
     if (!quiet_flag) signoff();
+    // A listing or sign-off that did not reach standard output (a full disk,
+    // a closed pipe) is a failed run, whatever was compiled.
+    errno = 0;
+    if (fflush(stdout) != 0 || ferror(stdout)) {
+        const int err = errno;
+        fprintf(stderr, "tavcc: unable to write standard output: %s\n", err ? strerror(err) : "write error");
+        failed = true;
+    }
     unsigned errors = get_error_count();
+    // A failed run leaves no object, also when the failure came after it was
+    // written (the error file or standard output could not be written).
+    if (object_written && (errors > 0 || failed)) _remove_old_object(ofile);
+    object_written = false;
     return errors > 0 ? static_cast<int>(errors) : failed ? 1 : 0;
 }
 
@@ -561,6 +617,7 @@ void tavcc_reset() {
     proc = ZK121;
     sfile.clear();
     ofile.clear();
+    object_written = false;
     efilename.clear();
     basefilename.clear();
     shown_name.clear();

@@ -74,6 +74,7 @@ struct obj_scope_t {
 
 bool cInitialised = false;
 bool cWritten = false;
+bool cLineClampWarned = false;  // a line above 65535 was reported
 coff_t* cOutput = nullptr;
 std::string cObjFileName;
 inst_set_t cInstSet = _ZK16;
@@ -678,23 +679,39 @@ bool writeBlock(FILE* f, unsigned index, coff_block_t kind, size_t size, void*) 
 
 // Writes the image to a new file beside the target and renames it over the
 // target once complete, so that no half-written object is ever left.
+// Why the last write failed (an errno value), for the report.
+int cWriteError = 0;
+
+// Keeps the first failure's errno; true when `ok`.
+bool noteWrite(bool ok) {
+    if (!ok && cWriteError == 0) cWriteError = errno ? errno : EIO;
+    return ok;
+}
+
 bool writeImage() {
+    cWriteError = 0;
     struct stat st;
     if (stat(cObjFileName.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         // A device or pipe named as the object (/dev/null, a FIFO) is written
         // in place: a new file renamed over it would replace the node itself.
-        return coff_writeWith(cOutput, writeBlock, nullptr);
+        errno = 0;
+        return noteWrite(coff_writeWith(cOutput, writeBlock, nullptr));
     }
-    std::string temp = cObjFileName + ".XXXXXX";
+    // The file is made beside its final name under a short name of its own,
+    // so that a name near the system's limit still fits.
+    const size_t slash = cObjFileName.find_last_of('/');
+    std::string temp = (slash == std::string::npos ? std::string() : cObjFileName.substr(0, slash + 1)) + ".tavcc-XXXXXX";
+    errno = 0;
     int fd = mkstemp(temp.data());
-    if (fd < 0) return false;
+    if (!noteWrite(fd >= 0)) return false;
     // mkstemp makes the file private; an object gets the usual permissions.
     mode_t mask = umask(0);
     umask(mask);
-    bool ok = fchmod(fd, 0666 & ~mask) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && coff_setFileName(cOutput, temp.c_str()) && coff_writeWith(cOutput, writeBlock, nullptr);
-    ok = ok && rename(temp.c_str(), cObjFileName.c_str()) == 0;
+    bool ok = noteWrite(fchmod(fd, 0666 & ~mask) == 0);
+    ok = noteWrite(close(fd) == 0) && ok;
+    errno = 0;
+    ok = ok && coff_setFileName(cOutput, temp.c_str()) && noteWrite(coff_writeWith(cOutput, writeBlock, nullptr));
+    ok = ok && noteWrite(rename(temp.c_str(), cObjFileName.c_str()) == 0);
     if (!ok) unlink(temp.c_str());
     coff_setFileName(cOutput, cObjFileName.c_str());
     return ok;
@@ -705,7 +722,9 @@ bool writeImage() {
 // ---------------------------------------------------------------- start and end
 
 bool objInit(const char* objfilepath, inst_set_t instSet, proc_type_t procType) {
-    if (objfilepath == nullptr || std::strlen(objfilepath) > 256) return false;
+    // Any length: a path the system cannot take is refused, with its reason,
+    // when the file is written.
+    if (objfilepath == nullptr) return false;
     if (cInitialised) objFree();
     cOutput = coff_create();
     if (!cOutput) return false;
@@ -716,6 +735,7 @@ bool objInit(const char* objfilepath, inst_set_t instSet, proc_type_t procType) 
     cOutput->cOptHdr.proc_type = getDvsProcType(procType);
     cInitialised = true;
     cWritten = false;
+    cLineClampWarned = false;
     objsymBeginScope();
     for (section_type_t t : {SCN_CODE, SCN_IDATA, SCN_UDATA, SCN_ROMDATA})
         cCurrentSection[t] = addSection(getDefaultSectionName(t), t, false, false, false, 0);
@@ -755,12 +775,17 @@ void objFree() {
 }
 
 bool objSourceFileBegin(const char* filename, int includedAtLine) {
-    if (!cInitialised || filename == nullptr || std::strlen(filename) > 255) return false;
+    if (!cInitialised || filename == nullptr) return false;
+    // A file name holds at most OBJ_FILE_NAME_MAX characters.  A longer path
+    // keeps its end, where the file's own name is, behind "...": refusing
+    // it would leave the file's lines, and so its code, without a file.
+    std::string name(filename);
+    if (name.size() > OBJ_FILE_NAME_MAX) name = "..." + name.substr(name.size() - (OBJ_FILE_NAME_MAX - 3));
     uint32_t e = addSymbol(".file", 0, N_DEBUG, T_NULL, C_FILE);
     uint32_t a = addAux(e);
-    cCoffSymbolList[a].x_file.x_offset = addCoffString(filename);
+    cCoffSymbolList[a].x_file.x_offset = addCoffString(name.c_str());
     cCoffSymbolList[a].x_file.x_incline = static_cast<uint32_t>(includedAtLine);
-    cSourceFiles.emplace_back(filename);
+    cSourceFiles.push_back(name);
     cSourceFileIndexes.push_back(e);
     return true;
 }
@@ -889,6 +914,17 @@ bool objLabel(symbol_t* sym) {
     return true;
 }
 
+// A line entry holds 16 bits: a later line is recorded as the largest one
+// (said once per object) rather than wrapped round to an early line.
+static uint16_t recordedLine(unsigned line) {
+    if (line <= 0xFFFF) return static_cast<uint16_t>(line);
+    if (!cLineClampWarned) {
+        cLineClampWarned = true;
+        post_error(2023);
+    }
+    return 0xFFFF;
+}
+
 bool objInstruction(const instruction_t* inst) {
     if (!cInitialised || !cActiveFunc || inst == nullptr || inst->type != INSTRUCTION) return false;
     const unsigned code = cCurrentSection[SCN_CODE];
@@ -897,7 +933,7 @@ bool objInstruction(const instruction_t* inst) {
         if (cSourceFileIndexes.empty()) return false;
         coff_lineno l{};
         l.l_srcndx = cSourceFileIndexes.back();
-        l.l_lnno = static_cast<uint16_t>(inst->lineno);
+        l.l_lnno = recordedLine(inst->lineno);
         l.l_paddr = cSectionList[code].cCtr;
         l.l_flags = 1;
         l.l_fcnndx = cActiveFuncIndex;
@@ -910,7 +946,7 @@ bool objInstruction(const instruction_t* inst) {
         s.cLastLine = l.l_lnno;
         for (uint32_t a : cAuxBobfList)
             if (cCoffSymbolList[a].x_bobf.x_lnno == 0)
-                cCoffSymbolList[a].x_bobf.x_lnno = static_cast<uint16_t>(inst->lineno);
+                cCoffSymbolList[a].x_bobf.x_lnno = l.l_lnno;
     }
 
     struct target_t {
@@ -1079,7 +1115,9 @@ bool objWrite() {
     uint32_t stamp;
     if (sourceDateEpoch(&stamp)) cOutput->cFileHdr.f_timdat = stamp;
     if (!writeImage()) {
-        yyerror("unable to write object file '%s'", cObjFileName.c_str());
+        // The whole run's output failed, not any line of the source.
+        driver_error(("Error: unable to write object file '" + cObjFileName + "': " + std::strerror(cWriteError) + "\n")
+                         .c_str());
         return false;
     }
     return true;

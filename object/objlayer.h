@@ -20,8 +20,12 @@ extern int DumpStringTable;  // trace each string-table addition on standard out
 bool objInit(const char* objfilepath, inst_set_t instSet, proc_type_t procType);
 void objFree();
 
-// ".file" and ".eof" around every source file; false for a name of more than
-// 255 characters, or an end without a file open.
+// The longest source file name recorded; a longer one is shortened to its
+// last characters behind "...".
+enum { OBJ_FILE_NAME_MAX = 255 };
+
+// ".file" and ".eof" around every source file; false for an end without a
+// file open.
 bool objSourceFileBegin(const char* filename, int includedAtLine);
 bool objSourceFileEnd();
 void objListing(int enabled, int line);

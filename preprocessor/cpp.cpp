@@ -190,7 +190,8 @@ void line_directive() {
     yylineno = static_cast<int>(next_line);
 }
 
-void error_directive() {
+// The texts of the rest of the line's tokens, each followed by one space.
+static std::string _directive_text() {
     std::string text;
     for (;;) {
         advance();
@@ -199,8 +200,12 @@ void error_directive() {
         text += ' ';
     }
     if (text.size() > MACRO_TEXT_MAX) text.resize(MACRO_TEXT_MAX);
-    post_error(1015, text.c_str());
+    return text;
 }
+
+void error_directive() { post_error(1015, _directive_text().c_str()); }
+
+void warning_directive() { post_error(2020, _directive_text().c_str()); }
 
 // ---------------------------------------------------------------- #pragma
 
@@ -218,6 +223,18 @@ static bool _integer_operand(uint32_t* value) {
     *value = get_integral_constant_value(cursor_value.constant);
     advance();
     return true;
+}
+
+// A bank number must fit the bank select register's 4-bit field; a larger
+// one would be stored cut to its low bits while the listing shows it whole.
+// Seam: the processor table does not say how many banks each model has, so
+// a bank the field can hold but the chosen model lacks is not caught here.
+enum : uint32_t { BANK_NUMBER_MAX = 15 };
+
+static bool _bank_in_range(uint32_t bank) {
+    if (bank <= BANK_NUMBER_MAX) return true;
+    post_error(1121, bank, static_cast<unsigned>(BANK_NUMBER_MAX));
+    return false;
 }
 
 // The bank of the current uninitialised or initialised data section; -1 for
@@ -290,6 +307,7 @@ static void _section_pragma(section_type_t type) {
             return;
         }
         if (!_pragma_end()) return;
+        if (!_bank_in_range(bank)) return;
         _set_section_bank(type, static_cast<int>(bank), bank_type);
         _select_section(name.c_str(), type, shared, overlay, 0, 0);
         return;
@@ -317,6 +335,10 @@ static void _varlocate_pragma() {
     uint32_t bank;
     if (!_integer_operand(&bank)) {
         _refuse_directive(1075);
+        return;
+    }
+    if (!_bank_in_range(bank)) {
+        skip_directive_line();
         return;
     }
     for (;;) {

@@ -26,6 +26,8 @@ bool process_macro_parameters(std::vector<std::string>* list);
 void process_macro_definition(char* buffer);
 void line_directive();
 void error_directive();
+// "#warning text": a warning with the text, and the compilation goes on.
+void warning_directive();
 void pragma_directive();
 
 // Releases the cursor's token and the names given by #line, for a new

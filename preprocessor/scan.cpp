@@ -2,7 +2,10 @@
 // source, with directives carried out as they are met.
 #include "preprocessor/scan.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -115,6 +118,14 @@ static int _end_of_file() {
     return '\n';
 }
 
+// After a carriage return: "\r\n" and "\r" alone end a line as "\n" does,
+// so files from any system count their lines right.
+static int _line_end() {
+    int n = _rawgetc();
+    if (n != '\n' && n != EOF) _rawungetc(n);
+    return '\n';
+}
+
 static int _file_getc() {
     if (last_character_flag) return -1;
     int c = _rawgetc();
@@ -134,17 +145,10 @@ static int _file_getc() {
         }
         c = t;
     }
+    if (c == '\r') return _line_end();
     if (c == '\\') {
         int n = _rawgetc();
-        if (n == '\r') {
-            // A line ending "\r\n" splices like "\n".
-            int n2 = _rawgetc();
-            if (n2 == '\n') {
-                n = '\n';
-            } else {
-                _rawungetc(n2);
-            }
-        }
+        if (n == '\r') n = _line_end();
         if (n == '\n') {
             _count_newline();
             int a = _rawgetc();
@@ -458,10 +462,15 @@ int integer_constant() {
         else is_long = true;
     }
     unsigned long long v;
+    errno = 0;
     if (up[0] == '0' && up[1] == 'B') v = strtoull(up + 2, nullptr, 2);
     else v = strtoull(up, nullptr, 0);
-    // The conversion is 32 bits wide; a larger number saturates.
-    if (v > 0xFFFFFFFFull) v = 0xFFFFFFFFull;
+    // No type is wider than 32 bits: a larger number is an error, and
+    // saturates so that the parse goes on.
+    if (v > 0xFFFFFFFFull || errno == ERANGE) {
+        post_error(1122);
+        v = 0xFFFFFFFFull;
+    }
     _typed_integer(static_cast<uint32_t>(v), is_unsigned, is_long);
     return INTEGER_CONSTANT;
 }
@@ -469,7 +478,9 @@ int integer_constant() {
 int float_constant() {
     yylval.constant.value.uint32 = 0;
     yylval.constant.type = FLOAT_TYPE;
-    yylval.constant.value.float32 = strtof(yytext, nullptr);
+    const float f = strtof(yytext, nullptr);
+    if (std::isinf(f)) post_error(2021);  // no literal spells an infinity
+    yylval.constant.value.float32 = f;
     return FLOAT_CONSTANT;
 }
 
@@ -484,9 +495,10 @@ int character_constant() {
         p++;
         int c = static_cast<unsigned char>(*p);
         if (isdigit(c)) {
-            for (; _is_oct(*p); p++) v = v * 8 + static_cast<unsigned>(oct2bin(*p));
+            for (; _is_oct(*p); p++) v = std::min(v * 8 + static_cast<unsigned>(oct2bin(*p)), 0x10000u);
         } else if (c == 'x') {
-            for (p++; isxdigit(static_cast<unsigned char>(*p)); p++) v = v * 16 + static_cast<unsigned>(hex2bin(*p));
+            for (p++; isxdigit(static_cast<unsigned char>(*p)); p++)
+                v = std::min(v * 16 + static_cast<unsigned>(hex2bin(*p)), 0x10000u);
         } else {
             switch (c) {
                 case 'n': v = 10; break;
@@ -507,6 +519,7 @@ int character_constant() {
             }
         }
     }
+    if (v > 255) post_error(2022);  // kept to its low byte
     yylval.constant.value.uint32 = 0;
     yylval.constant.type = UNSIGNED_CHAR_TYPE;
     yylval.constant.value.uint8 = static_cast<uint8_t>(v);
@@ -547,12 +560,14 @@ int esc(const char** pp) {
         case 'x':
             v = 0;
             for (int i = 0; i < 3 && isxdigit(static_cast<unsigned char>(*p)); i++, p++) v = v * 16 + hex2bin(*p);
+            if (v > 255) post_error(2022);
             v &= 0xFF;
             break;
         default:
             if (_is_oct(c)) {
                 v = oct2bin(c);
                 for (int i = 1; i < 3 && _is_oct(*p); i++, p++) v = v * 8 + oct2bin(*p);
+                if (v > 255) post_error(2022);
                 v &= 0xFF;
             } else {
                 v = c;
@@ -875,14 +890,24 @@ static int _slash_rule(bool* was_comment) {
         return YY_NO_TOKEN;
     }
     if (d == '*') {
+        const int began = yylineno;
         int prev = 0;
         for (;;) {
             int e = input();
-            if (e == 0) break;  // the end of the input ends the comment
+            if (e == 0) {
+                // Reported where it began: the end of the file says nothing
+                // about where the "*/" was lost.
+                const int directive = directive_line;
+                directive_line = began;
+                post_error(1120);
+                directive_line = directive;
+                break;
+            }
             if (prev == '*' && e == '/') break;
             prev = e;
         }
-        yy_lastc = '*';
+        // A comment is white space: a "#" after it is at the start of its
+        // line when what stood before the comment was.
         return YY_NO_TOKEN;
     }
     *was_comment = false;
@@ -1028,6 +1053,8 @@ static void _ifdef_directive(bool want_defined, const char* directive) {
     _expect_end(directive);
 }
 
+enum { INCLUDE_NAME_MAX = 255 };
+
 static void _include_directive() {
     int t = get_current_token();
     std::string name;
@@ -1042,13 +1069,16 @@ static void _include_directive() {
                 if (c == '\n') yy_lastc = '\n';
                 return;
             }
-            if (name.size() < 255) name += static_cast<char>(c);
+            name += static_cast<char>(c);
         }
         type = 0;
     } else if (t == STRING_LITERAL) {
         // The name is the text between the quotes as written: a path keeps
         // its backslashes.
-        name.assign(yytext + 1, static_cast<size_t>(yyleng - 2));
+        // A literal made by __FILE__ has no quotes in yytext: its name is the
+        // literal's value.
+        if (yytext[0] == '"') name.assign(yytext + 1, static_cast<size_t>(yyleng - 2));
+        else name = get_current_value()->string;
         type = 1;
     } else {
         post_error(1092);
@@ -1069,6 +1099,12 @@ static void _include_directive() {
     // goes back to the scanner, to be read after the included file.
     std::string rest = take_macro_sources(true);
     yy_lookahead.insert(yy_lookahead.begin(), rest.rbegin(), rest.rend());
+    // A name longer than a file name can be is refused, not cut to a
+    // different name.
+    if (name.size() > INCLUDE_NAME_MAX) {
+        post_error(1123, INCLUDE_NAME_MAX);
+        return;
+    }
     // No file name holds a NUL byte.
     if (name.find('\0') != std::string::npos) {
         post_error(1010, name.c_str());
@@ -1090,10 +1126,11 @@ static int _do_directive() {
     yy_start = YY_DIRECTIVE_LINE;
     resetlookahead();
 
-    bool guarded = name == "define" || name == "undef" || name == "include" || name == "error" ||
-                   name == "line" || name == "pragma";
-    if (guarded && skipping) {
-        // The rest of the line is dropped with the skipped group.
+    bool conditional = name == "if" || name == "ifdef" || name == "ifndef" || name == "elif" ||
+                       name == "else" || name == "endif";
+    if (!conditional && skipping) {
+        // Inside a skipped group only the nesting counts: any other line,
+        // known directive or not, is dropped with the group.
         yy_start = YY_NORMAL;
         return YY_NO_TOKEN;
     }
@@ -1147,6 +1184,8 @@ static int _do_directive() {
         _include_directive();
     } else if (name == "error") {
         error_directive();
+    } else if (name == "warning") {
+        warning_directive();
     } else if (name == "line") {
         line_directive();
     } else if (name == "pragma") {
@@ -1224,7 +1263,8 @@ static int _scan_one() {
             }
             return _skip();
         case ' ': case '\t': case '\f': case '\v':
-            return _skip();
+            // Blanks before a "#" leave it at the start of its line.
+            return YY_NO_TOKEN;
         case '#':
             if (yy_start == YY_NORMAL && yy_lastc == '\n') {
                 directive_start_line = yylineno;

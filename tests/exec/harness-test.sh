@@ -84,9 +84,9 @@ expect "an unexpected pass asks for the list to shrink" \
     "[ \$(count '^XPASS xpass .*remove its line') -eq 16 ]"
 expect "exec-options restrict the option sets" \
     "[ \$(count 'restricted') -eq 2 ] && [ \$(count '^PASS  restricted Ms_Ol-_O-\?$') -eq 2 ]"
-expect "the optimised sets ask for each optimiser, the others switch them off" \
-    "grep -q -- '^-Ou+ -Ob+ -Op -Ml -Ol+ ' '$t/tavcc-args' && grep -q -- '^-O- -Mc -Ol- ' '$t/tavcc-args' &&
-     ! grep -q -- '-O ' '$t/tavcc-args'"
+expect "the optimised sets ask for every optimisation with /O, the others switch the optimisers off" \
+    "grep -q -- '^-O -Ml -Ol+ ' '$t/tavcc-args' && grep -q -- '^-O- -Mc -Ol- ' '$t/tavcc-args' &&
+     ! grep -q -- '-Ou+' '$t/tavcc-args'"
 expect "the summary counts" "grep -q '^exec: 18 passed, 24 expected failures, 72 unexpected results$' '$t/out'"
 
 run --only pass

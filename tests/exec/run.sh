@@ -54,12 +54,9 @@ tavlink=$(realpath "$tavlink")
 [ -z "$tavsim" ] || [ ! -e "$tavsim" ] || tavsim=$(realpath "$tavsim")
 
 processor=zk121
-# Option sets: optimisers on and off, the four memory models, static and
-# automatic locals.  The driver's /O alone switches the optimisers off (as
-# /O- does), so the set named O asks for them with their own switches
-# instead: unreachable-code removal, branch optimisation and GPR-only far
-# pointers, with the optimisers left on as they are by default.  The locals
-# switch comes after it and decides.
+# Option sets: every optimisation on (/O) and the assembly optimisers off
+# (/O-), the four memory models, static and automatic locals.  The locals
+# switch comes after /O (which also sets static locals) and decides.
 optsets=()
 for opt in O O-; do
     for model in Ms Mm Mc Ml; do
@@ -145,9 +142,8 @@ for src in "${programs[@]}"; do
         rm -rf "$dir"
         mkdir -p "$dir"
         IFS=_ read -r model locals opt <<< "$set"
-        if [ "$opt" = O ]; then optflags=(-Ou+ -Ob+ -Op); else optflags=("-$opt"); fi
         # tavcc writes its error file into the current directory: run it in $dir.
-        ( cd "$dir" && "$tavcc" "${optflags[@]}" "-$model" "-$locals" "-P=$processor" \
+        ( cd "$dir" && "$tavcc" "-$opt" "-$model" "-$locals" "-P=$processor" \
             "-FO=$dir/$name.o" "$src" ) > "$dir/compile.out" 2>&1
         ccstatus=$?
         if [ $ccstatus -ne 0 ] || [ ! -s "$dir/$name.o" ]; then

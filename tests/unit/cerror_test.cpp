@@ -100,11 +100,11 @@ TEST_F(Diagnostics, TextsWithTheirOwnNewlineLeaveAnEmptyLine) {
     EXPECT_EQ(file_text(), "Error[1068] prog.c 12 : old style function definitions not supported.\n\n");
 }
 
-TEST_F(Diagnostics, FatalAbortsWithoutCounting) {
+TEST_F(Diagnostics, FatalAbortsAndCountsAsAnError) {
     testing::internal::CaptureStdout();
     EXPECT_THROW(post_error(103, "x.c"), compile_abort_tag);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Fatal   prog.c(  12): 103: unable to open 'x.c'\n");
-    EXPECT_EQ(get_error_count(), 0u);
+    EXPECT_EQ(get_error_count(), 1u);
     EXPECT_EQ(file_text(), "Fatal[103] prog.c 12 : unable to open 'x.c'\n");
 }
 
@@ -196,11 +196,10 @@ TEST_F(Diagnostics, ErrorFileDeletedOnlyWhenNothingCounted) {
     EXPECT_EQ(access(errfile.c_str(), F_OK), 0);
 }
 
-TEST_F(Diagnostics, FatalMessageCountsNothingButStaysInTheErrorFile) {
+TEST_F(Diagnostics, FatalMessageStaysInTheErrorFile) {
     testing::internal::CaptureStdout();
     EXPECT_THROW(post_error(103, "x.c"), compile_abort_tag);
     testing::internal::GetCapturedStdout();
-    ASSERT_EQ(get_error_count() + get_warning_count() + get_message_count(), 0u);
     error_uninit();
     EXPECT_EQ(file_text(), "Fatal[103] prog.c 12 : unable to open 'x.c'\n");
 }
@@ -254,7 +253,8 @@ TEST_F(Diagnostics, FatalUnderTheAbortPointEndsThroughTheDriver) {
     error_set_abort_point(false);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(console, "no rule for y\n");
-    error_uninit();  // nothing counted, yet the failure keeps the file
+    EXPECT_EQ(get_error_count(), 1u);  // an internal failure is an error too
+    error_uninit();
     EXPECT_EQ(file_text(), "no rule for y\n");
 }
 

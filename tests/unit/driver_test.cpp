@@ -8,6 +8,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
@@ -16,9 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "codegen/genlayer.h"
 #include "driver/main.h"
 #include "driver/nodepool.h"
+#include "object/coffread.h"
+#include "frontend/function.h"
+#include "frontend/ilayer.h"
 #include "frontend/symtbl.h"
+#include "optimiser/optasm.h"
 
 namespace fs = std::filesystem;
 
@@ -90,7 +96,7 @@ TEST_F(DriverRun, OnlyARegularFileIsReadAsTheSource) {
     for (const char* name : {"zero.c", "fifo.c"}) {
         EXPECT_EXIT(run(dir, {name}, dir / "out"), testing::ExitedWithCode(1), "") << name;
         EXPECT_EQ(read(dir / "out"), std::string("Fatal   ") + name + "(   0): 103: unable to open '" + name +
-                                         "'\nErrors:    0\nWarnings:  0\n");
+                                         "'\nErrors:    1\nWarnings:  0\n");
     }
 }
 
@@ -177,6 +183,104 @@ TEST_F(DriverRun, AWrittenFunctionsSymbolsAreFreed) {
         _exit(after_many <= after_one + slack ? 0 : 1);
     };
     EXPECT_EXIT(both(), testing::ExitedWithCode(0), "") << read(dir / "out");
+}
+
+// "/O" is "enable all optimizations": after the switches that turn each one
+// off, it turns every one back on, the assembly optimisers included.
+TEST_F(DriverRun, SlashOSwitchesEveryOptimisationOn) {
+    write(dir / "prog.c", "int main(void) { return 0; }\n");
+    auto flags = [&] {
+        if (chdir(dir.c_str()) != 0) _exit(100);
+        if (!freopen((dir / "out").c_str(), "w", stdout)) _exit(101);
+        std::vector<std::string> args = {"tavcc", "/O-", "/Ob-", "/Oc-", "/Or-", "/Ou-", "/Ol-", "/O", "prog.c"};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        if (tavcc_main(static_cast<int>(argv.size()), argv.data()) != 0) _exit(102);
+        const int on[] = {do_optimizer_flag, do_branch_optimizations_flag, get_remove_unreachable_code_flag(),
+                          get_context_optimization_flag(), get_register_optimization_flag(), intAreLocalsStatic(),
+                          genGetRamPointerGPRonlyFlag()};
+        for (int i = 0; i < 7; i++)
+            if (!on[i]) _exit(10 + i);  // the status names the switch left off
+        _exit(0);
+    };
+    EXPECT_EXIT(flags(), testing::ExitedWithCode(0), "");
+}
+
+// A run that fails before it compiles still takes away the object an earlier
+// run left under the name this one would write, and nothing else.
+TEST_F(DriverRun, ARunThatFailsEarlyRemovesItsStaleObjectOnly) {
+    struct {
+        std::vector<std::string> args;
+        const char* stale;  // the object this run would have written
+        int status;
+    } cases[] = {
+        {{"gone.c"}, "gone.o", 1},                             // the source is missing
+        {{"/FE=nodir/x.err", "prog.c"}, "prog.o", 1},         // the error file cannot be made
+        {{"/P=zk999", "prog.c"}, "prog.o", 1},                // an unknown processor
+        {{"prog.c", "/P=zk999", "/FO=sub/named.o"}, "sub/named.o", 1},
+        {{"/P=zk999", "/FO=other.o", "prog"}, "other.o", 1},
+    };
+    write(dir / "prog.c", "int x;\n");
+    for (const auto& c : cases) {
+        for (const char* keep : {"keep.o", "prog.o", "sub/named.o", "other.o", "gone.o"}) write(dir / keep, "old");
+        EXPECT_EXIT(run(dir, c.args, dir / "out"), testing::ExitedWithCode(c.status), "") << c.stale;
+        EXPECT_FALSE(fs::exists(dir / c.stale)) << c.stale << "\n" << read(dir / "out");
+        for (const char* keep : {"keep.o", "prog.o", "sub/named.o", "other.o", "gone.o"})
+            if (std::string(keep) != c.stale) {
+                EXPECT_TRUE(fs::exists(dir / keep)) << keep << " after " << c.stale;
+            }
+        EXPECT_TRUE(fs::exists(dir / "prog.c"));
+    }
+    // A directory in the object's place is no object: it stays.
+    fs::create_directory(dir / "objdir");
+    EXPECT_EXIT(run(dir, {"/P=zk999", "/FO=objdir", "prog.c"}, dir / "out"), testing::ExitedWithCode(1), "");
+    EXPECT_TRUE(fs::is_directory(dir / "objdir"));
+}
+
+// Reports that cannot be written make a failed run: an error file on a full
+// device loses the warnings, a listing to a full standard output is lost.
+TEST_F(DriverRun, OutputsThatCannotBeWrittenFailTheRun) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    write(dir / "prog.c", "int x;\nint main(void) { return x << 0; }\n");
+    EXPECT_EXIT(run(dir, {"/FE=/dev/full", "prog.c"}, dir / "out"), testing::ExitedWithCode(1), "");
+    EXPECT_NE(read(dir / "out").find("Error: unable to write error file '/dev/full': No space left on device\n"),
+              std::string::npos)
+        << read(dir / "out");
+    EXPECT_FALSE(fs::exists(dir / "prog.o"));
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+
+    for (const char* quiet : {"/W1", "/Q"}) {
+        EXPECT_EXIT(run(dir, {quiet, "/S2", "prog.c"}, "/dev/full"), testing::ExitedWithCode(1),
+                    "tavcc: unable to write standard output: ")
+            << quiet;
+        EXPECT_FALSE(fs::exists(dir / "prog.o")) << quiet;
+    }
+}
+
+// Source and include files whose absolute paths are longer than an object's
+// file name can be keep their code and lines: the names are shortened.
+TEST_F(DriverRun, LongSourcePathsKeepTheirCode) {
+    fs::path deep = dir / std::string(150, 'a') / std::string(150, 'b');
+    write(deep / "inc.h", "int f(void)\n{\n    return 7;\n}\n");
+    write(deep / "prog.c", "#include \"inc.h\"\nint main(void)\n{\n    return f() - 7;\n}\n");
+    EXPECT_EXIT(run(deep, {"prog.c"}, dir / "out"), testing::ExitedWithCode(0), "") << read(dir / "out");
+    std::string why;
+    coff_t* c = coff_read((deep / "prog.o").c_str(), &why);
+    ASSERT_NE(c, nullptr) << why;
+    // Every line of both functions has its entry, each in its own file.
+    std::vector<unsigned> lines;
+    for (unsigned i = 0; i < c->cSection[0].cScnHdr.s_nlnno; i++) lines.push_back(c->cSection[0].cLine[i].l_lnno);
+    std::vector<std::string> files;
+    for (unsigned i = 0; i < c->cFileHdr.f_nsyms; i += 1 + c->cSymbol[i].n_numaux)
+        if (c->cSymbol[i].n_sclass == 103) files.push_back(c->cString + c->cSymbol[i + 1].x_file.x_offset);
+    coff_free(c);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), 3u), lines.end());  // f's return
+    EXPECT_NE(std::find(lines.begin(), lines.end(), 4u), lines.end());  // main's return
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].size(), 255u);
+    EXPECT_EQ(files[0].substr(0, 3), "...");
+    EXPECT_EQ(files[0].substr(files[0].size() - 8), "b/prog.c");
+    EXPECT_EQ(files[1].substr(files[1].size() - 7), "b/inc.h");
 }
 
 }  // namespace

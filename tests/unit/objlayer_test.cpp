@@ -604,12 +604,30 @@ TEST_F(ObjLayer, AFailedWriteIsAnErrorAndLeavesNoFile) {
     ASSERT_TRUE(objInit(missing.c_str(), _ZK16, ZK121));
     const unsigned before = get_error_count();
     bool written = true;
-    auto lines = fx::reports([&] { written = objWrite(); });
+    testing::internal::CaptureStdout();
+    written = objWrite();
+    const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_FALSE(written);
     EXPECT_EQ(get_error_count(), before + 1);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "0: unable to write object file '" + missing.string() + "'");
+    // The reason, and no source line: the whole output failed.
+    EXPECT_EQ(out, "Error: unable to write object file '" + missing.string() + "': No such file or directory\n");
     EXPECT_TRUE(fs::is_empty(dir));
+}
+
+// An object name near the system's limit of 255 characters still gets its
+// file: the file is made under a short name of its own and renamed.  A
+// longer one is refused with the system's reason.
+TEST_F(ObjLayer, LongObjectNamesAreWrittenOrRefusedWithTheReason) {
+    const fs::path near_limit = dir / (std::string(250, 'o') + ".o");
+    ASSERT_TRUE(objInit(near_limit.c_str(), _ZK16, ZK121));
+    EXPECT_TRUE(objWrite());
+    EXPECT_TRUE(fs::is_regular_file(near_limit));
+    const fs::path too_long = dir / (std::string(300, 'o') + ".o");
+    ASSERT_TRUE(objInit(too_long.c_str(), _ZK16, ZK121));
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(objWrite());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Error: unable to write object file '" + too_long.string() + "': File name too long\n");
 }
 
 TEST_F(ObjLayer, TheStringTableTraceShowsEveryAddition) {

@@ -186,6 +186,29 @@ TEST_F(Includes, QuotedFormSearchesTheCurrentDirectoryFirst) {
     EXPECT_EQ(toks[6].value, "t.c");
 }
 
+// A name made by expansion is the expansion's text: __FILE__ names the file
+// itself, and a macro a quoted name.
+TEST_F(Includes, AnExpandedNameIsTheExpansionsText) {
+    write("b.h", "in_b\n");
+    EXPECT_EQ(texts("#ifndef ONCE\n#define ONCE\n#include __FILE__\n#else\nagain\n#endif\nz"), "again z z");
+    EXPECT_EQ(texts("#define B \"b.h\"\n#include B\nz"), "in_b z");
+    EXPECT_EQ(errors(), 0u) << out;
+}
+
+// A name longer than 255 characters is an error in either form, never
+// cut to another name (which might exist).
+TEST_F(Includes, ANameTooLongIsRefused) {
+    const std::string cut(255, 'h');
+    write(cut, "wrong\n");
+    for (const char* open_close : {"<>", "\"\""}) {
+        add_to_include_path(".");
+        errors0 = get_error_count();
+        EXPECT_EQ(texts(std::string("#include ") + open_close[0] + cut + "x" + open_close[1] + "\nz"), "z");
+        EXPECT_TRUE(shown("Error   t.c(   1): 1123: include file name longer than 255 characters")) << out;
+        EXPECT_EQ(errors(), 1u);
+    }
+}
+
 TEST_F(Includes, SearchOrderIsSlashIThenTheEnvironment) {
     write("i1/a.h", "one\n");
     write("i2/a.h", "two\n");
@@ -278,9 +301,19 @@ TEST_F(Conditionals, Messages) {
     EXPECT_TRUE(shown("1027: extraneous input following '#ifndef'")) << out;
     EXPECT_TRUE(shown("1027: extraneous input following '#else'")) << out;
     EXPECT_TRUE(shown("1027: extraneous input following '#endif'")) << out;
-    EXPECT_EQ(texts("#if 0\n#warning skipped\n#endif\n#foo bar\nz"), "z");
-    EXPECT_TRUE(shown("1104: unknown preprocessor directive 'warning'")) << out;
-    EXPECT_TRUE(shown("1104: unknown preprocessor directive 'foo'")) << out;
+    // Inside a skipped group no line but the nesting is looked at.
+    errors0 = get_error_count();
+    warnings0 = get_warning_count();
+    EXPECT_EQ(texts("#if 0\n#warning skipped\n#foo\n#if 1\n#bar\n#endif\n#endif\n#foo bar\nz"), "z");
+    EXPECT_FALSE(shown("skipped")) << out;
+    EXPECT_FALSE(shown("'bar'")) << out;
+    EXPECT_TRUE(shown("Error   t.c(   8): 1104: unknown preprocessor directive 'foo'")) << out;
+    EXPECT_EQ(errors(), 1u);
+    EXPECT_EQ(warnings(), 0u);
+    // Outside one, #warning is a warning with its text.
+    EXPECT_EQ(texts("a\n#warning check  this\nz"), "a z");
+    EXPECT_TRUE(shown("Warning t.c(   2): 2020: check this \n")) << out;
+    EXPECT_EQ(warnings(), 1u);
     EXPECT_EQ(texts("#error bad  thing\nz"), "z");
     EXPECT_TRUE(shown("1015: bad thing \n")) << out;
 }
@@ -387,6 +420,10 @@ TEST_F(Pragmas, FormsAndMessages) {
         {"udata u gpr", "1075: error in pragma directive"},
         {"udata overlay", "1075: error in pragma directive"},
         {"udata u ;", "1075: error in pragma directive"},
+        {"udata x gpr 99", "1121: bank 99 out of range (0 to 15)"},
+        {"idata x sfr 16", "1121: bank 16 out of range (0 to 15)"},
+        {"varlocate gpr 16 a", "1121: bank 16 out of range (0 to 15)"},
+        {"udata x gpr 15", ""},
         {"varlocate sfr 1 a, b", "variables must be in scope for #pragma varlocate"},
         {"varlocate other 1 a", ""},
         {"varlocate", "1075: error in pragma directive"},

@@ -22,7 +22,7 @@ TEST_F(Scanner, TokenCodesOfOperatorsAndPunctuators) {
         {"x....y", {IDENTIFIER, ELLIPSIS, '.', IDENTIFIER}},
         {"..", {'.', '.'}},
         // Stray characters vanish without a message.
-        {"a @ ` \\ \r # b", {IDENTIFIER, IDENTIFIER}},
+        {"a @ ` \\ # b", {IDENTIFIER, IDENTIFIER}},
     };
     for (const auto& c : cases) {
         std::vector<int> got;
@@ -216,6 +216,59 @@ TEST_F(Scanner, CommentsAndLineCounting) {
     EXPECT_EQ(toks[1].line, 2);
     EXPECT_EQ(toks[2].value, "d");
     EXPECT_EQ(toks[2].line, 4);
+    // A comment left open is an error at the line where it began.
+    EXPECT_EQ(errors(), 1u);
+    EXPECT_TRUE(shown("Error   t.c(   5): 1120: unterminated comment\n")) << out;
+    // Also inside a directive line and a skipped group.
+    for (const char* src : {"#define X 1 /* open\n\n", "#if 0\n/* open\n#endif\n"}) {
+        errors0 = get_error_count();
+        lex(src);
+        EXPECT_EQ(errors(), 1u) << src;
+        EXPECT_TRUE(shown("(   " + std::to_string(src[1] == 'd' ? 1 : 2) + "): 1120: unterminated comment")) << out;
+    }
+}
+
+TEST_F(Scanner, ConstantsOutOfRangeAreDiagnosed) {
+    struct {
+        const char* src;
+        const char* message;  // empty: none
+    } cases[] = {
+        {"99999999999999999999999999999", "Error   t.c(   1): 1122: integer constant is too large for any type"},
+        {"0x100000000", "Error   t.c(   1): 1122: integer constant is too large for any type"},
+        {"4294967295", ""},
+        {"1e99999", "Warning t.c(   1): 2021: floating constant exceeds the range of 'float'"},
+        {"3.4e38", ""},
+        {"'\\777'", "Warning t.c(   1): 2022: escape sequence out of range"},
+        {"'\\x100'", "Warning t.c(   1): 2022: escape sequence out of range"},
+        {"'\\377'", ""},
+        {"\"\\777\"", "Warning t.c(   1): 2022: escape sequence out of range"},
+        {"\"\\xfff\"", "Warning t.c(   1): 2022: escape sequence out of range"},
+        {"\"\\377\\xff\"", ""},
+        {"#if 0\n99999999999999999999 1e99999 '\\777'\n#endif", ""},  // skipped: nothing
+    };
+    for (const auto& c : cases) {
+        lex(c.src);
+        if (*c.message) EXPECT_TRUE(shown(c.message)) << c.src << "\n" << out;
+        else EXPECT_EQ(out, "") << c.src;
+    }
+}
+
+TEST_F(Scanner, CarriageReturnsEndLines) {
+    // LF, CR LF and CR alone each end one line, mixed in one file too.
+    for (const char* eol : {"\n", "\r\n", "\r"}) {
+        std::string src = std::string("#define X 1") + eol + "a" + eol + eol + "b X" + eol + "c\\" + eol + "d";
+        auto toks = lex(src);
+        ASSERT_EQ(toks.size(), 4u) << texts(src);
+        EXPECT_EQ(toks[0].line, 2);
+        EXPECT_EQ(toks[1].line, 4);
+        EXPECT_EQ(toks[2].text, "1");
+        EXPECT_EQ(toks[3].value, "cd");  // a backslash before any line end splices
+        EXPECT_EQ(toks[3].line, 6);
+    }
+    auto toks = lex("a\rb\r\nc\nd\r\r\ne");
+    ASSERT_EQ(toks.size(), 5u);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(toks[i].line, i + 1);
+    EXPECT_EQ(toks[4].line, 6);
     EXPECT_EQ(errors(), 0u);
 }
 
@@ -245,13 +298,18 @@ TEST_F(Scanner, TrigraphsAndSplices) {
 }
 
 TEST_F(Scanner, DirectivesOnlyAtTheStartOfALine) {
-    // With leading blanks the "#" is stray and "define" reaches the parser.
-    EXPECT_EQ(texts("  #define X 1\nX"), "define X 1 X");
+    // White space and comments may stand before the "#", as in an indented
+    // directive inside a conditional group.
+    EXPECT_EQ(texts("  #define X 1\nX"), "1");
+    EXPECT_EQ(texts("#if 1\n\t #define X 6\n  #endif\nX"), "6");
+    EXPECT_EQ(texts("/**/#define X 7\nX"), "7");
+    EXPECT_EQ(texts("\v\f /* a\n b */ #define X 8\nX"), "8");
+    // A comment that began after a token on its line leaves the "#" stray.
+    EXPECT_EQ(texts("a /*\n*/ #define X 1\nX"), "a define X 1 X");
     EXPECT_EQ(texts("# define X 1\nX"), "1");
     EXPECT_EQ(texts("#\tdefine X 2\nX"), "2");
     EXPECT_EQ(texts("?\?=define X 3\nX"), "3");
     EXPECT_EQ(texts("a #define X 1\nX"), "a define X 1 X");
-    EXPECT_EQ(texts("/**/#define X 1\nX"), "define X 1 X");
     EXPECT_EQ(texts("#\n# /* c */ define X 4 // c\nX"), "4");
     // The last line needs no newline.
     EXPECT_EQ(texts("#define X 5\nX"), "5");
