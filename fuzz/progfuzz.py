@@ -816,6 +816,7 @@ FEATURES = {
     "chainassign": "assignments used as values (a = b = ...)",
     "romfloat": "float elements of ROM tables",
     "floatcall": "float parameters and results of functions",
+    "sshr": "right shifts of signed values",
 }
 
 
@@ -996,7 +997,7 @@ class Gen:
     # -- expressions
     def expr(self, ctx, depth, ints_only=False):
         r = self.r
-        if depth >= 3 or self.chance(0.3 if depth else 0.1):
+        if depth >= 3 or self.chance(0.4 if depth else 0.1):
             if self.chance(0.3):
                 e = self.rand_const()
                 if ints_only and e.type.isfloat:
@@ -1035,7 +1036,10 @@ class Gen:
                 n = Const(str(r.randrange(1, bits)), SCHAR, 0)._fix()
             else:
                 n = Bin("&", self.expr(ctx, depth + 1, True), Const(str(bits - 1), SCHAR, bits - 1), None)._typed()
-            return Bin(r.choice(["<<", ">>"]), a, n, a.type)
+            op = r.choice(["<<", ">>"])
+            if op == ">>" and a.type.signed and not self.on("sshr"):
+                a = Cast(UNSIGNED_OF[a.type.bits], a)
+            return Bin(op, a, n, a.type)
         if c < 0.58:
             op = r.choice(["<", ">", "<=", ">=", "==", "!="])
             a = self.expr(ctx, depth + 1, ints_only)
@@ -1206,6 +1210,8 @@ class Gen:
         if lv.type.isfloat:
             ops = ["+=", "-=", "*=", "/="]
         op = r.choice(ops)
+        if op == ">>=" and lv.type.signed and not self.on("sshr"):
+            op = "<<="
         if op in ("<<=", ">>="):
             if self.chance(0.5):
                 rv = Const(str(r.randrange(1, lv.type.bits)), SCHAR, 0)._fix()
@@ -1335,12 +1341,12 @@ class Gen:
             p.structs.append(StructT(self.name("S"), fields))
         spaces = [""] + (["near"] if self.on("near") else []) + (["far"] if self.on("far") else [])
         # scalars
-        for _ in range(int(r.randint(5, 9) * self.size)):
+        for _ in range(int(r.randint(3, 7) * self.size)):
             t = self.pick_arith()
             init = self.rand_value(t) if self.chance(0.5) else None
             p.globals.append(Sym(self.name("g"), t, "scalar", init=init, space=r.choice(spaces)))
         # arrays, structures, ROM tables
-        for _ in range(r.randint(1, 3)):
+        for _ in range(r.randint(1, 2)):
             t = self.pick_arith()
             n = r.choice([2, 4, 8]) if t.bits < 32 else r.choice([2, 4])
             s = Sym(self.name("a"), t, "array", n=n, space=r.choice(spaces),
@@ -1380,7 +1386,7 @@ class Gen:
                 p.counters.append(Sym(self.name("n"), self.r.choice([UCHAR, INT, SCHAR, UINT] + wide), "scalar"))
         # functions: pure ones (write only their own locals) and ones with effects
         funcs = []
-        nf = r.randint(1, 3) if self.on("calls") else 0
+        nf = r.randint(1, 2) if self.on("calls") else 0
         for i in range(nf):
             pure = self.chance(0.6)
             fl = self.on("floatcall")
@@ -1459,7 +1465,7 @@ class Gen:
         if f.pure:
             # reads of globals are fine; writes only to own objects (lvalue() filters)
             pass
-        n = int(r.randint(2, 6 if is_main else 4) * self.size)
+        n = int(r.randint(2, 5 if is_main else 3) * self.size)
         f.body = self.stmts(ctx, n, 0)
         if f.ret is not None:
             f.body.append(Return(self.expr(ctx, 0)))
@@ -1810,7 +1816,11 @@ def checks_of(p, it):
             for i, d in enumerate(it.env[id(s)]):
                 for f, t in s.type.fields:
                     out.append(("%s[%d].%s" % (s.name, i, f), t, d[f].v))
-    return out[:240]
+    out = out[:240]
+    only = getattr(p, "only_check", None)
+    if only is not None:
+        out = [(t, ty, v) if t == only else None for t, ty, v in out]
+    return out
 
 
 def emit(p, it, header=""):
@@ -1842,7 +1852,10 @@ def emit(p, it, header=""):
         if id(s) in used:
             lines.append("    " + decl_local(s))
     cstmts(p.main.body, 1, lines, INT)
-    for i, (text, t, v) in enumerate(checks_of(p, it)):
+    for i, chk in enumerate(checks_of(p, it)):
+        if chk is None:
+            continue
+        text, t, v = chk
         lines.append("    if (%s != %s) return %d;" % (text, cexpr(Gen(0).literal(v, t)) if not t.isfloat
                                                         else float_lit(v), i + 1))
     lines.append("    return 0;")
@@ -1974,7 +1987,10 @@ def run_one(tools, src_text, setname, work):
         return "refused", msg
     lp = subprocess.run([tools.tavlink, "-p", "zk121", "-o", hexf, obj], capture_output=True, text=True)
     if lp.returncode != 0:
-        return "link", first_line(lp.stdout + lp.stderr)
+        msg = first_line(lp.stdout + lp.stderr)
+        if "outside the 8K-word page" in msg:
+            return "toobig", msg
+        return "link", msg
     try:
         sp = subprocess.run([tools.tavsim, "-q", "-p", "zk121", "-c", str(tools.cycles), hexf],
                             capture_output=True, text=True, timeout=120)
@@ -2038,6 +2054,14 @@ def mutation_sites(p):
                     yield from stmt_lists(c[1])
 
     funcs = [p.main] + p.funcs
+    # 0. whole bodies of functions, and every check but one
+    for f in p.funcs:
+        if f.ret is None and f.body:
+            sites.append(lambda f=f: f.body.clear())
+        elif len(f.body) > 1:
+            sites.append(lambda f=f: f.body.__setitem__(slice(0, len(f.body) - 1), []))
+    if getattr(p, "keep_check", None) is not None:
+        sites.append(lambda: setattr(p, "only_check", p.keep_check))
     # 1. drop statements (main's pointer set-up last)
     for f in funcs:
         for lst in stmt_lists(f.body):
@@ -2072,17 +2096,14 @@ def mutation_sites(p):
                 nodes = []
                 collect_rvalues(e, nodes, top=True)
                 for n in nodes:
-                    for c in children(n):
-                        if type(n) not in (Index, Member, Deref, Assign, IncDec, Decay, PtrAdd) \
-                                and is_arith(n.type) and is_arith(getattr(c, "type", None)) \
-                                and type(c) is not Var or (type(c) is Var and c.sym.kind == "scalar"
-                                                           and is_arith(n.type)):
-                            if is_arith(getattr(c, "type", None)):
-                                sites.append(lambda n=n, c=c: n.become(Cast(n.type, c) if c.type is not n.type else c))
-                    if is_arith(n.type) and type(n) is not Const:
-                        sites.append(lambda n=n: n.become(Gen(0).literal(0 if n.type.isfloat else 1, n.type)
-                                                          if not n.type.isfloat else Const("1.0", FLOAT, 1.0)))
-    # 5. drop locals' initialisers and parameters are kept; drop struct fields never
+                    if type(n) in (Bin, Un, Cast, Cond, Logic, Call, CallPtr):
+                        for c in children(n):
+                            if is_arith(getattr(c, "type", None)) and not (
+                                    type(c) is Var and c.sym.kind != "scalar"):
+                                sites.append(lambda n=n, c=c: n.become(c if c.type is n.type else Cast(n.type, c)))
+                    if type(n) is not Const:
+                        sites.append(lambda n=n: n.become(
+                            Const("2.0", FLOAT, 2.0) if n.type.isfloat else Const("2", SCHAR, 2)))
     return sites
 
 
@@ -2106,10 +2127,18 @@ def collect_rvalues(e, out, top=False):
             collect_rvalues(c, out, True)
         return
     if k in (Var, Index, Member, Deref):
-        if k is not Var:
-            for c in children(e):
-                collect_rvalues(c, out, True)
-        if is_arith(getattr(e, "type", None)):
+        # the operands of an access are rvalues when they are index or
+        # pointer values; an array or structure named as a base is not
+        if k is Index:
+            if not (type(e.base) is Var and e.base.sym.kind != "ptr"):
+                collect_rvalues(e.base, out, True)
+            collect_rvalues(e.idx, out, True)
+        elif k is Member:
+            if e.arrow or type(e.base) is not Var:
+                collect_rvalues(e.base, out, True)
+        elif k is Deref:
+            collect_rvalues(e.ptr, out, True)
+        if is_arith(getattr(e, "type", None)) and (k is not Var or e.sym.kind == "scalar"):
             out.append(e)
         return
     if is_arith(getattr(e, "type", None)):
@@ -2118,10 +2147,11 @@ def collect_rvalues(e, out, top=False):
         collect_rvalues(c, out)
 
 
-def reduce(p, tools, setname, sig, work, log=lambda s: None, budget=400):
+def reduce(p, tools, setname, sig, work, log=lambda s: None, budget=600):
     """Shrinks p while run_one keeps giving the same signature."""
     tries = 0
     changed = True
+    current = emit(p, interpret(p))
     while changed and tries < budget:
         changed = False
         i = 0
@@ -2142,10 +2172,15 @@ def reduce(p, tools, setname, sig, work, log=lambda s: None, budget=400):
             except (UB, Budget, RecursionError, ValueError, StopIteration, AttributeError):
                 i += 1
                 continue
+            if text == current:          # a change that changes nothing
+                i += 1
+                continue
             tries += 1
             kind, detail = run_one(tools, text, setname, work)
+            log("  try %d: %s" % (tries, kind))
             if signature(kind, detail) == sig:
                 p = cand
+                current = text
                 changed = True
                 log("  reduced: %d lines" % text.count("\n"))
             else:
@@ -2222,6 +2257,7 @@ def main():
     ap.add_argument("--without", default="", help="features to leave out, comma-separated (--list)")
     ap.add_argument("--size", type=float, default=1.0)
     ap.add_argument("--no-reduce", action="store_true")
+    ap.add_argument("--verbose", action="store_true", help="show each reduction step")
     ap.add_argument("--emit", type=int, metavar="SEED")
     ap.add_argument("--list", action="store_true")
     ap.add_argument("--cycles", type=int, default=5000000)
@@ -2251,7 +2287,7 @@ def main():
     work = tempfile.mkdtemp(prefix="progfuzz-")
     counts = {s: 0 for s in sets}
     found = {}
-    nprog = 0
+    nprog = toobig = 0
     try:
         while True:
             if rounds is not None and nprog >= rounds:
@@ -2274,6 +2310,9 @@ def main():
                 kind, detail = run_one(tools, text, s, os.path.join(work, "run"))
                 if kind == "ok":
                     continue
+                if kind == "toobig":
+                    toobig += 1
+                    continue
                 sig = signature(kind, detail)
                 print("seed %d %s: %s %s" % (seed, s, kind, detail), flush=True)
                 key = (sig, s.split("_")[1])
@@ -2286,8 +2325,13 @@ def main():
                 with open(base + ".c", "w") as f:
                     f.write(text)
                 if not a.no_reduce:
+                    m = re.match(r"check (\d+)", detail)
+                    p.keep_check = None
+                    if kind == "wrong" and m:
+                        chk = checks_of(p, it)[int(m.group(1)) - 1]
+                        p.keep_check = chk[0] if chk else None
                     rp = reduce(p, tools, s, sig, os.path.join(work, "red"),
-                                log=lambda m: None)
+                                log=(lambda m: print(m, flush=True)) if a.verbose else (lambda m: None))
                     rit = interpret(rp)
                     hdr = ("/* reduced from progfuzz seed %d; fails under %s: %s %s\n"
                            "   main returns 0, or the number of the first check that failed. */"
@@ -2300,6 +2344,8 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
     print("progfuzz: %d programs; runs per option set: %s" % (
         nprog, ", ".join("%s %d" % (s, counts[s]) for s in sets)))
+    if toobig:
+        print("progfuzz: %d runs skipped: code larger than a page" % toobig)
     print("progfuzz: %d distinct findings" % len(found))
     for (sig, loc), v in sorted(found.items(), key=lambda kv: kv[0]):
         print("  %s [%s] seed %d: %s" % (sig, loc, v["seed"], " ".join(sorted(v["sets"]))))
