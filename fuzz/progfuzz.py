@@ -589,6 +589,12 @@ class Interp:
 
     # rvalues
     def ev(self, e):
+        v = self._ev(e)
+        if type(v) in (int, float):
+            e.lastval = v             # the reducer may put the value in its place
+        return v
+
+    def _ev(self, e):
         self.tick()
         k = type(e)
         if k is Const:
@@ -1915,8 +1921,11 @@ def rewrite_ub(e):
     return False
 
 
+INTERP = Interp          # the interpreter class (the self-test plants a fault in one)
+
+
 def interpret(p):
-    it = Interp(p)
+    it = INTERP(p)
     it.curfunc = p.main
     it.run()
     return it
@@ -1999,6 +2008,10 @@ def run_one(tools, src_text, setname, work):
     m = re.search(r"^tavsim: STOP at [^:]*: status (\d+)$", sp.stderr, re.M)
     if m and int(m.group(1)) == sp.returncode:
         st = int(m.group(1))
+        nchecks = max([int(x) for x in re.findall(r"return (\d+);", src_text)] + [0])
+        if st > nchecks:
+            # not a check's number: main did not end through its checks
+            return "badstatus", "status %d" % st
         return ("ok", "") if st == 0 else ("wrong", "check %d" % st)
     if sp.returncode == 124:
         return "cycles", first_line(sp.stderr)
@@ -2101,10 +2114,20 @@ def mutation_sites(p):
                             if is_arith(getattr(c, "type", None)) and not (
                                     type(c) is Var and c.sym.kind != "scalar"):
                                 sites.append(lambda n=n, c=c: n.become(c if c.type is n.type else Cast(n.type, c)))
+                    if type(n) is not Const and hasattr(n, "lastval"):
+                        sites.append(lambda n=n: n.become(value_literal(n.lastval, n.type)))
                     if type(n) is not Const:
                         sites.append(lambda n=n: n.become(
                             Const("2.0", FLOAT, 2.0) if n.type.isfloat else Const("2", SCHAR, 2)))
     return sites
+
+
+def value_literal(v, t):
+    if t.isfloat:
+        if v < 0:
+            return Un("-", Const(float_text(-v), FLOAT, -v), FLOAT)
+        return Const(float_text(v), FLOAT, v)
+    return Gen(0).literal(v, t)
 
 
 def drop_case(s, j):
@@ -2147,15 +2170,16 @@ def collect_rvalues(e, out, top=False):
         collect_rvalues(c, out)
 
 
-def reduce(p, tools, setname, sig, work, log=lambda s: None, budget=600):
-    """Shrinks p while run_one keeps giving the same signature."""
+def reduce(p, tools, setname, sig, work, log=lambda s: None, budget=600, stop_at=None):
+    """Shrinks p while run_one keeps giving the same signature (at most
+    `budget` runs, and none after the time `stop_at`)."""
     tries = 0
     changed = True
     current = emit(p, interpret(p))
     while changed and tries < budget:
         changed = False
         i = 0
-        while tries < budget:
+        while tries < budget and not (stop_at and time.time() > stop_at):
             n = len(mutation_sites(p))
             if i >= n:
                 break
@@ -2257,6 +2281,7 @@ def main():
     ap.add_argument("--without", default="", help="features to leave out, comma-separated (--list)")
     ap.add_argument("--size", type=float, default=1.0)
     ap.add_argument("--no-reduce", action="store_true")
+    ap.add_argument("--max-reduce", type=int, default=10, help="reduce at most this many findings")
     ap.add_argument("--verbose", action="store_true", help="show each reduction step")
     ap.add_argument("--emit", type=int, metavar="SEED")
     ap.add_argument("--list", action="store_true")
@@ -2287,7 +2312,7 @@ def main():
     work = tempfile.mkdtemp(prefix="progfuzz-")
     counts = {s: 0 for s in sets}
     found = {}
-    nprog = toobig = 0
+    nprog = toobig = nreduced = 0
     try:
         while True:
             if rounds is not None and nprog >= rounds:
@@ -2315,7 +2340,10 @@ def main():
                     continue
                 sig = signature(kind, detail)
                 print("seed %d %s: %s %s" % (seed, s, kind, detail), flush=True)
-                key = (sig, s.split("_")[1])
+                # compiler messages are told apart by their text; wrong results
+                # and faults cannot be, so each program's first is kept (and
+                # reduced, up to --max-reduce of them)
+                key = (sig, s.split("_")[1]) if kind in ("ice", "refused", "link") else (sig, seed)
                 if key in found:
                     found[key]["sets"].add(s)
                     continue
@@ -2324,13 +2352,17 @@ def main():
                 base = os.path.join(a.out, "seed%d-%s-%s" % (seed, s.replace("+", "p").replace("-", "m"), kind))
                 with open(base + ".c", "w") as f:
                     f.write(text)
-                if not a.no_reduce:
+                if not a.no_reduce and nreduced < a.max_reduce:
+                    nreduced += 1
                     m = re.match(r"check (\d+)", detail)
                     p.keep_check = None
                     if kind == "wrong" and m:
-                        chk = checks_of(p, it)[int(m.group(1)) - 1]
-                        p.keep_check = chk[0] if chk else None
+                        allchk = checks_of(p, it)
+                        n = int(m.group(1))
+                        # a status beyond the checks: main did not end where it should
+                        p.keep_check = allchk[n - 1][0] if n <= len(allchk) and allchk[n - 1] else None
                     rp = reduce(p, tools, s, sig, os.path.join(work, "red"),
+                                stop_at=deadline + 60 if deadline else None,
                                 log=(lambda m: print(m, flush=True)) if a.verbose else (lambda m: None))
                     rit = interpret(rp)
                     hdr = ("/* reduced from progfuzz seed %d; fails under %s: %s %s\n"
@@ -2347,8 +2379,8 @@ def main():
     if toobig:
         print("progfuzz: %d runs skipped: code larger than a page" % toobig)
     print("progfuzz: %d distinct findings" % len(found))
-    for (sig, loc), v in sorted(found.items(), key=lambda kv: kv[0]):
-        print("  %s [%s] seed %d: %s" % (sig, loc, v["seed"], " ".join(sorted(v["sets"]))))
+    for (sig, loc), v in sorted(found.items(), key=lambda kv: str(kv[0])):
+        print("  %s seed %d: %s" % (sig, v["seed"], " ".join(sorted(v["sets"]))))
     return 1 if found else 0
 
 
