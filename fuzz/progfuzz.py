@@ -2285,6 +2285,7 @@ def main():
     ap.add_argument("--verbose", action="store_true", help="show each reduction step")
     ap.add_argument("--emit", type=int, metavar="SEED")
     ap.add_argument("--list", action="store_true")
+    ap.add_argument("--check", metavar="FILE", help="run one program (a finding) under the option sets")
     ap.add_argument("--cycles", type=int, default=5000000)
     a = ap.parse_args()
     without = set(x for x in a.without.split(",") if x)
@@ -2306,6 +2307,16 @@ def main():
     sets = [s for s in option_sets() if any(fnmatch.fnmatchcase(s, g) for g in globs)]
     if not sets:
         ap.error("no option set matches %s" % a.sets)
+    if a.check:
+        text = open(a.check).read()
+        work = tempfile.mkdtemp(prefix="progfuzz-")
+        bad = 0
+        for s in sets:
+            kind, detail = run_one(tools, text, s, work)
+            bad += kind != "ok"
+            print("%-10s %s %s" % (s, kind, detail))
+        shutil.rmtree(work, ignore_errors=True)
+        return 1 if bad else 0
     seed = a.seed if a.seed is not None else random.randrange(1 << 30)
     deadline = time.time() + a.seconds if a.seconds else None
     rounds = a.rounds if a.rounds else (None if deadline else 10)
