@@ -2019,12 +2019,35 @@ def run_one(tools, src_text, setname, work):
 
 
 def compiler_message(out):
-    for line in out.splitlines():
+    lines = out.splitlines()
+    for i, line in enumerate(lines):
+        if line.startswith("Cannot reduce tree"):
+            # the tree the selector could not cover tells such faults apart
+            tree = []
+            for t in lines[i + 1:]:
+                if not re.match(r"\s*I_\w+$", t):
+                    break
+                tree.append((len(t) - len(t.lstrip()), t.strip()))
+            return line.strip()[:200] + " " + tree_text(tree)
+    for line in lines:
         if re.match(r"(Errors|Warnings|Messages):", line) or not line.strip():
             continue
         if re.search(r"error|fatal|internal|assert|cannot", line, re.I):
             return line.strip()[:200]
     return first_line(out) or "no object written"
+
+
+def tree_text(tree):
+    """I_A(I_B,I_C(I_D)) from (depth, name) pairs in preorder."""
+    def build(i, depth):
+        name = tree[i][1]
+        kids = []
+        i += 1
+        while i < len(tree) and tree[i][0] > depth:
+            k, i = build(i, tree[i][0])
+            kids.append(k)
+        return (name + ("(" + ",".join(kids) + ")" if kids else "")), i
+    return build(0, tree[0][0])[0] if tree else ""
 
 
 def first_line(s):
@@ -2037,11 +2060,10 @@ def first_line(s):
 def signature(kind, detail):
     """What must stay the same while a finding is reduced."""
     if kind in ("ice", "refused"):
-        d = re.sub(r"\(\s*\d+\)", "", detail)
-        d = re.sub(r"'[A-Za-z_]\w*'", "'?'", d)
-        d = re.sub(r"\d+", "#", d)
-        d = re.sub(r"\S*prog\.c", "", d)
-        return kind + ":" + d
+        d = re.sub(r"\S*prog\.c(\(\s*\d+\))?:?", "", detail)   # the file and line
+        d = re.sub(r"'[A-Za-z_]\w*'", "'?'", d)                   # names of the program's own
+        d = re.sub(r"\b(?:[a-z]+|S)\d+\b", "?", d)
+        return kind + ":" + " ".join(d.split())
     return kind
 
 
