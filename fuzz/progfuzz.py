@@ -823,6 +823,8 @@ FEATURES = {
     "romfloat": "float elements of ROM tables",
     "floatcall": "float parameters and results of functions",
     "sshr": "right shifts of signed values",
+    "floatcond": "?: whose options make a float",
+    "wideswitch": "switch on values beyond 0..255 (compared as their low byte)",
 }
 
 
@@ -1081,6 +1083,9 @@ class Gen:
             cnd = self.expr(ctx, depth + 1)
             a = self.expr(ctx, depth + 1, ints_only)
             b = self.expr(ctx, depth + 1, ints_only)
+            if not self.on("floatcond"):
+                a = Cast(INT, a) if a.type.isfloat else a
+                b = Cast(INT, b) if b.type.isfloat else b
             return Cond(cnd, a, b, common(a.type, b.type))
         if c < 0.94 and self.on("calls"):
             e = self.call_expr(ctx, depth)
@@ -1322,6 +1327,9 @@ class Gen:
                 vals = list(range(0, min(ncase, 16)))
         else:
             vals = sorted(r.sample(range(0, 256), r.randint(2, 6)))
+        masked = type(e) is Bin and e.op == "&" and is_const(e.r)
+        if not self.on("wideswitch") and e.type.bits > 8 and not masked:
+            e = Bin("&", e, Const("255", UCHAR, 255), None)._typed()
         cases = []
         for v in vals:
             body = self.stmts(ctx, r.randint(0, 1), depth + 1) if depth < 3 else []
