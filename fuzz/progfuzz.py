@@ -825,6 +825,7 @@ FEATURES = {
     "sshr": "right shifts of signed values",
     "floatcond": "?: whose options make a float",
     "wideswitch": "switch on values beyond 0..255 (compared as their low byte)",
+    "negconst": "minus on a constant whose type by value is unsigned (-200 is 56)",
 }
 
 
@@ -903,7 +904,7 @@ class Gen:
         t = literal_type(v, u, l)
         text = (hex(v) if self.chance(0.3) else str(v)) + ("u" if u else "") + ("L" if l else "")
         e = Const(text, t, v)
-        if self.chance(0.2):
+        if self.chance(0.2) and (self.on("negconst") or t.signed):
             e = Un("-", e, t)
         return e
 
