@@ -58,6 +58,7 @@ import os
 import random
 import re
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -2353,6 +2354,10 @@ def main():
     rounds = a.rounds if a.rounds else (None if deadline else 10)
     work = tempfile.mkdtemp(prefix="progfuzz-")
     counts = {s: 0 for s in sets}
+
+    def stop(signum, frame):
+        raise KeyboardInterrupt()
+    signal.signal(signal.SIGTERM, stop)     # a stopped campaign still reports
     found = {}
     nprog = toobig = nreduced = 0
     try:
@@ -2414,6 +2419,8 @@ def main():
                         f.write(emit(rp, rit, hdr))
                     print("  reduced: %s-reduced.c" % base, flush=True)
             seed += 1
+    except KeyboardInterrupt:
+        print("progfuzz: stopped", flush=True)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     print("progfuzz: %d programs; runs per option set: %s" % (
