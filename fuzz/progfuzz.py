@@ -1994,7 +1994,7 @@ def run_one(tools, src_text, setname, work):
             os.remove(x)
     try:
         cp = subprocess.run([tools.tavcc] + set_flags(setname) + ["-FO=" + obj, src], cwd=work,
-                            capture_output=True, text=True, timeout=60)
+                            capture_output=True, text=True, errors="replace", timeout=60)
     except subprocess.TimeoutExpired:
         return "ice", "compiler timed out"
     out = cp.stdout + cp.stderr
@@ -2004,7 +2004,7 @@ def run_one(tools, src_text, setname, work):
                 or cp.returncode < 0 or not re.search(r"^Error", out, re.M):
             return "ice", msg
         return "refused", msg
-    lp = subprocess.run([tools.tavlink, "-p", "zk121", "-o", hexf, obj], capture_output=True, text=True)
+    lp = subprocess.run([tools.tavlink, "-p", "zk121", "-o", hexf, obj], capture_output=True, text=True, errors="replace")
     if lp.returncode != 0:
         msg = first_line(lp.stdout + lp.stderr)
         if "outside the 8K-word page" in msg:
@@ -2012,7 +2012,7 @@ def run_one(tools, src_text, setname, work):
         return "link", msg
     try:
         sp = subprocess.run([tools.tavsim, "-q", "-p", "zk121", "-c", str(tools.cycles), hexf],
-                            capture_output=True, text=True, timeout=120)
+                            capture_output=True, text=True, errors="replace", timeout=120)
     except subprocess.TimeoutExpired:
         return "cycles", "simulator timed out"
     m = re.search(r"^tavsim: STOP at [^:]*: status (\d+)$", sp.stderr, re.M)
