@@ -2278,6 +2278,20 @@ def retype_program(p):
         for s in walk_stmts(f.body):
             for e in stmt_exprs(s):
                 retype(e)
+                visit_expr(e, check_constant_index)
+
+
+def check_constant_index(n):
+    """A constant index outside a named array, even in code never run, is an
+    address the linker cannot place: not a program the reducer may keep."""
+    if type(n) is Index and type(n.base) is Var and n.base.sym.kind in ("array", "rom", "sarray") \
+            and is_const(n.idx):
+        try:
+            v = const_value(n.idx)
+        except UB:
+            raise ValueError("index")
+        if not 0 <= v < n.base.sym.n:
+            raise ValueError("constant index out of range")
 
 
 def fix_returns(p):
