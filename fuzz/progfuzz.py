@@ -803,6 +803,7 @@ FEATURES = {
     "far": "explicitly far objects and pointers",
     "rom": "ROM tables, read by index and through pointers",
     "romchar": "ROM tables of chars (24-bit ROM pointers)",
+    "romcharcmp": "<, >, <= and >= of pointers to ROM chars",
     "switch": "switch statements, dense and sparse, with fall-through",
     "loops": "while, do and for loops with break and continue",
     "calls": "functions with parameters and results",
@@ -1127,7 +1128,7 @@ class Gen:
         c = r.random()
         if c < 0.4:
             op = r.choice(["==", "!=", "<", ">", "<=", ">="])
-            if t.space == "rom" and op in ("<", ">", "<=", ">=") and t.elem.bits == 8 and not self.on("romchar"):
+            if t.space == "rom" and op in ("<", ">", "<=", ">=") and t.elem.bits == 8 and not self.on("romcharcmp"):
                 op = "=="
             return PtrCmp(op, PtrAdd(Var(s), i, t), PtrAdd(Var(s), j, t), UCHAR if op in ("==", "!=") else SCHAR)
         if c < 0.6:
