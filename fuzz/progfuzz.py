@@ -1237,6 +1237,8 @@ class Gen:
         rv = self.expr(ctx, 1, ints_only=op in ("%=", "&=", "|=", "^="))
         if op in ("/=", "%=") and not rv.type.isfloat and not is_const(rv):
             rv = Bin("|", rv, Const("1", SCHAR, 1), None)._typed()
+        if op in ("/=", "%=") and is_const(rv) and const_value(rv) == 0:
+            rv = Const("3", SCHAR, 3)        # a constant zero divisor is an error, even where never run
         if op in ("%=", "&=", "|=", "^=") and lv.type.isfloat:
             op = "+="
         e = Assign(op, lv, rv)
