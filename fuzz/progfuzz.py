@@ -2377,6 +2377,7 @@ def main():
     signal.signal(signal.SIGTERM, stop)     # a stopped campaign still reports
     found = {}
     nprog = toobig = nreduced = 0
+    shown = set()
     try:
         while True:
             if rounds is not None and nprog >= rounds:
@@ -2403,7 +2404,9 @@ def main():
                     toobig += 1
                     continue
                 sig = signature(kind, detail)
-                print("seed %d %s: %s %s" % (seed, s, kind, detail), flush=True)
+                if (seed, sig) not in shown:      # the other sets are in the summary
+                    shown.add((seed, sig))
+                    print("seed %d %s: %s %s" % (seed, s, kind, detail), flush=True)
                 # compiler messages are told apart by their text; wrong results
                 # and faults cannot be, so each program's first is kept (and
                 # reduced, up to --max-reduce of them)
