@@ -1332,7 +1332,7 @@ class Gen:
                 vals = list(range(0, min(ncase, 16)))
         else:
             vals = sorted(r.sample(range(0, 256), r.randint(2, 6)))
-        masked = type(e) is Bin and e.op == "&" and is_const(e.r)
+        masked = type(e) is Bin and e.op == "&" and is_const(e.r) and 0 <= const_value(e.r) <= 255
         if not self.on("wideswitch") and e.type.bits > 8 and not masked:
             e = Bin("&", e, Const("255", UCHAR, 255), None)._typed()
         cases = []
@@ -1948,6 +1948,7 @@ def make_program(seed, without=(), size=1.0, tries=40):
     for attempt in range(20):
         g = Gen(seed * 1000 + attempt, without, size)
         p = g.program()
+        p.without = set(without)
         for _ in range(tries):
             try:
                 it = interpret(p)
@@ -2277,11 +2278,29 @@ def retype(e):
 
 
 def retype_program(p):
+    without = getattr(p, "without", set())
     for f in [p.main] + p.funcs:
         for s in walk_stmts(f.body):
             for e in stmt_exprs(s):
                 retype(e)
                 visit_expr(e, check_constant_index)
+                visit_expr(e, lambda n: check_left_out(n, without))
+            if type(s) is Switch and "wideswitch" in without and s.e.type.bits > 8:
+                masked = type(s.e) is Bin and s.e.op == "&" and is_const(s.e.r) and 0 <= const_value(s.e.r) <= 255
+                if not masked and not (is_const(s.e) and 0 <= const_value(s.e) <= 255):
+                    raise ValueError("a wide switch value")
+
+
+def check_left_out(n, without):
+    """The reducer may not bring back a construct the campaign left out."""
+    k = type(n)
+    if k is Un and n.op == "-" and "negconst" in without and is_const(n.e) \
+            and not n.e.type.isfloat and not n.e.type.signed:
+        raise ValueError("minus on an unsigned constant")
+    if k is Cond and "floatcond" in without and is_arith(n.type) and n.type.isfloat:
+        raise ValueError("a float ?:")
+    if k is Bin and n.op == ">>" and "sshr" in without and n.type.signed:
+        raise ValueError("a signed right shift")
 
 
 def check_constant_index(n):
