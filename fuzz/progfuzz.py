@@ -24,7 +24,7 @@ rules, not by the compiler's code:
   right shifts of signed values are arithmetic; narrowing keeps the low bits;
 - a switch compares its value cast to unsigned char;
 - float is IEEE single precision, rounded to nearest after each operation.
-Where the design leaves a case open the interpreter does what ISO C does for
+Where the dialect leaves a case open the interpreter does what ISO C does for
 the same types, and the generator keeps such cases out of its programs (signed
 overflow, division by zero, out-of-range float conversion, unbounded loops,
 indices out of range, unsequenced side effects).  A program whose
@@ -1136,7 +1136,7 @@ class Gen:
             if others:
                 return PtrCmp(r.choice(["==", "!="]), Var(s), Var(r.choice(others)), UCHAR)
         if t.space == "rom" and not (isinstance(t.elem, Arith) and t.elem.bits == 8):
-            return None                   # word-pointer differences: left open by the design
+            return None                   # word-pointer differences: the dialect leaves their count open
         esize = t.elem.bits // 8 if isinstance(t.elem, Arith) else t.elem.size()
         # a near difference is a signed char, divided by an element size
         # (an unsigned char constant) when that is above 1
@@ -1521,7 +1521,7 @@ def bang_type(e):
 
 
 def fold_type(op, l, r):
-    """The type of l op r when the design's shortcuts apply: x + 0, x - 0,
+    """The type of l op r when the dialect's shortcuts apply: x + 0, x - 0,
     x * 1 and x / 1 with a constant right operand are x itself."""
     if is_const(r) and is_arith(r.type):
         try:
@@ -1537,7 +1537,7 @@ def fold_type(op, l, r):
 
 def _typed(self):
     """Gives a Bin node its type; None when the node is one the generator
-    avoids (a constant right operand whose shortcut result the design leaves
+    avoids (a constant right operand whose shortcut result the dialect leaves
     untyped, or a folded comparison)."""
     op, l, r = self.op, self.l, self.r
     if op in ("<", ">", "<=", ">=", "==", "!="):
