@@ -45,7 +45,9 @@ of failure persists under the same option set, and written to --out.
 Usage:
   progfuzz.py --tavcc T --tavlink L --tavsim S [--seconds N | --rounds N]
               [--seed N] [--out DIR] [--sets GLOB,...] [--without F,...]
-              [--no-reduce]
+              [--no-reduce | --max-reduce N] [--verbose]
+  progfuzz.py --tavcc T --tavlink L --tavsim S --check FILE [--sets ...]
+                                                  run one finding
   progfuzz.py --emit SEED [--without F,...]       print one program
   progfuzz.py --list                              the features
 Exit status 0 when nothing was found, 1 otherwise.
