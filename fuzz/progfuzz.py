@@ -2316,6 +2316,15 @@ def check_constant_index(n):
             raise ValueError("index")
         if not 0 <= v < n.base.sym.n:
             raise ValueError("constant index out of range")
+    if type(n) in (Index, PtrAdd) and is_const(n.idx):
+        base = n.base if type(n) is Index else n.ptr
+        if type(base) is Var and base.sym.kind == "ptr":
+            try:
+                v = const_value(n.idx)
+            except UB:
+                raise ValueError("index")
+            if not 0 <= v <= base.sym.type.n:
+                raise ValueError("constant offset out of range")
 
 
 def fix_returns(p):
