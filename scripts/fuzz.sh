@@ -1,21 +1,26 @@
 #!/usr/bin/env bash
 # Runs the fuzzers, one job each, for a given time.
-#   scripts/fuzz.sh [frontend|object|diff|all] [SECONDS]   (default: all, 60)
+#   scripts/fuzz.sh [frontend|object|diff|prog|all] [SECONDS]   (default: all, 60)
 # frontend  libFuzzer on the compiler (preprocessor, parser, code generator
 #           and object writer behind them), through the real driver
 # object    libFuzzer on the object reader: tavdump's printer and the linker
 # diff      the differential fuzzer of the code generator (fuzz/difffuzz.py)
+# prog      random whole programs checked against the fuzzer's own interpreter
+#           under every option set (fuzz/progfuzz.py), each finding reduced
 # The libFuzzer targets are built with clang in build-fuzz/ (installed with
 # apt-get when missing); their corpora grow in build-fuzz/corpus/, seeded from
 # the project's C fixtures and from objects tavcc writes, and any input that
 # fails lands in build-fuzz/findings/.  Exit status 0 when nothing was found;
 # with FUZZ_DIFF_REPORT_ONLY=1 the differential fuzzer's findings are shown
-# without changing it.
+# without changing it, and FUZZ_PROG_REPORT_ONLY=1 does the same for the
+# program fuzzer.  FUZZ_PROG_WITHOUT lists the constructs the program
+# fuzzer leaves out (progfuzz.py --list), by default those whose faults are
+# known and open, so that its minute goes to new ones.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 which=${1:-all}
 seconds=${2:-60}
-case "$which" in frontend|object|diff|all) ;; *) echo "usage: $0 [frontend|object|diff|all] [SECONDS]" >&2; exit 2 ;; esac
+case "$which" in frontend|object|diff|prog|all) ;; *) echo "usage: $0 [frontend|object|diff|prog|all] [SECONDS]" >&2; exit 2 ;; esac
 case "$seconds" in ''|*[!0-9]*) echo "$0: SECONDS must be a number" >&2; exit 2 ;; esac
 
 # The ordinary build: tavcc writes the object seeds, and the differential
@@ -32,7 +37,7 @@ libfuzzer_works() {
         printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' |
         clang++ -fsanitize=fuzzer,address,undefined -x c++ - -o "$probe/probe" 2>/dev/null
 }
-if [ "$which" != diff ] && ! libfuzzer_works; then
+if [ "$which" != diff ] && [ "$which" != prog ] && ! libfuzzer_works; then
     echo "installing: clang libclang-rt-dev"
     SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
     $SUDO apt-get update -qq
@@ -118,6 +123,14 @@ if [ "$which" = diff ] || [ "$which" = all ]; then
             --seconds "$half" --options "$opts" --out "$fuzzdir/findings/diff" ||
             [ "${FUZZ_DIFF_REPORT_ONLY:-}" = 1 ] || found=1
     done
+fi
+
+if [ "$which" = prog ] || [ "$which" = all ]; then
+    echo "== progfuzz for ${seconds}s (findings: $fuzzdir/findings/prog)"
+    without=${FUZZ_PROG_WITHOUT-$(sed -n 's/^\([a-z0-9]*\)\t.*/\1/p' "$root/fuzz/prog-open-faults.txt" | paste -sd, -)}
+    python3 "$root/fuzz/progfuzz.py" --tavcc "$tavcc" --tavlink "$tavlink" --tavsim "$tavsim" \
+        --seconds "$seconds" --without "$without" --out "$fuzzdir/findings/prog" ||
+        [ "${FUZZ_PROG_REPORT_ONLY:-}" = 1 ] || found=1
 fi
 
 exit $found
