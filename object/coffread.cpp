@@ -1,6 +1,9 @@
 // Reading an object file back into an image, trusting nothing in it.
 #include "object/coffread.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -297,26 +300,35 @@ coff_t* coff_readBuffer(const uint8_t* data, size_t size, const char* name, std:
 }
 
 coff_t* coff_read(const char* path, std::string* error) {
-    FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) {
+    // Opened without waiting for a writer: a pipe that no program writes to
+    // then reads as empty (and is refused as truncated) instead of blocking.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         if (error != nullptr) *error = std::string("cannot open: ") + std::strerror(errno);
+        return nullptr;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        if (error != nullptr) *error = std::string("cannot read: ") + std::strerror(errno);
+        close(fd);
         return nullptr;
     }
     // Read in pieces up to one byte past the limit, so that neither a huge file
     // nor an endless device is taken in whole.
     std::vector<uint8_t> bytes;
     uint8_t chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+    for (;;) {
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            if (error != nullptr) *error = std::string("cannot read: ") + std::strerror(errno);
+            close(fd);
+            return nullptr;
+        }
+        if (got == 0) break;
         bytes.insert(bytes.end(), chunk, chunk + got);
         if (bytes.size() > COFF_READ_MAX_SIZE) break;
     }
-    bool failed = std::ferror(f) != 0;
-    int err = errno;
-    std::fclose(f);
-    if (failed) {
-        if (error != nullptr) *error = std::string("cannot read: ") + std::strerror(err);
-        return nullptr;
-    }
+    close(fd);
     return coff_readBuffer(bytes.data(), bytes.size(), path, error);
 }

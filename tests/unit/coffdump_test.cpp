@@ -3,11 +3,14 @@
 #include "object/coffdump.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -273,6 +276,25 @@ TEST_F(CoffDumpMain, AFullOutputDeviceIsAFailureThatSaysWhy) {
     EXPECT_EQ(run({file.c_str(), "extra"}, null, &err), 2);
     EXPECT_EQ(err, "usage: tavdump [-t] OBJECT-FILE\n");
     std::fclose(null);
+}
+
+// The program under a file-size limit: the write fails and says so (the
+// limit's signal once killed it without a word).
+TEST_F(CoffDumpMain, AFileSizeLimitIsAFailureThatSaysWhy) {
+#ifdef TAVDUMP_EXE
+    const std::string cmd = "ulimit -f 1 && '" TAVDUMP_EXE "' '" + file + "' >'" + dir + "/dump.txt' 2>'" + dir +
+                            "/err.txt'";
+    const int st = std::system(cmd.c_str());
+    std::ifstream in(dir + "/err.txt");
+    const std::string err((std::istreambuf_iterator<char>(in)), {});
+    std::remove((dir + "/dump.txt").c_str());
+    std::remove((dir + "/err.txt").c_str());
+    ASSERT_TRUE(WIFEXITED(st)) << "ended by a signal: " << st;
+    EXPECT_EQ(WEXITSTATUS(st), 1);
+    EXPECT_EQ(err, "tavdump: cannot write the dump: File too large\n");
+#else
+    GTEST_SKIP() << "tavdump is not built";
+#endif
 }
 
 }  // namespace

@@ -2,8 +2,14 @@
 // message that says what is wrong and where.
 #include "object/coffread.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <cstring>
 #include <filesystem>
@@ -286,6 +292,34 @@ TEST_F(CoffRead, FilesThatCannotBeReadSayWhy) {
     EXPECT_EQ(coff_readBuffer(good.data(), size_t{COFF_READ_MAX_SIZE} + 1, "big.o", &error),
               nullptr);
     EXPECT_EQ(error, "the file has more than 67108864 bytes");
+}
+
+// Inputs no object can be end the read at once: an endless device is read
+// only to one byte past the limit, and a pipe that nothing writes to reads
+// as empty instead of blocking the reader (tavdump and tavlink once waited
+// for a writer forever).
+TEST_F(CoffRead, EndlessDevicesAndIdlePipesDoNotHang) {
+    std::string error;
+    EXPECT_EQ(coff_read("/dev/zero", &error), nullptr);
+    EXPECT_EQ(error, "the file has more than 67108864 bytes");
+
+    const fs::path fifo = dir / "fifo.o";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Should the read wait for a writer after all, one comes after five
+    // seconds and closes at once, so that the test fails instead of hanging.
+    std::atomic<bool> done{false};
+    std::thread rescuer([&] {
+        for (int i = 0; i < 500 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(coff_read(fifo.c_str(), &error), nullptr);
+    const auto took = std::chrono::steady_clock::now() - start;
+    done = true;
+    rescuer.join();
+    EXPECT_LT(took, std::chrono::seconds(4)) << "the read waited for a writer";
+    EXPECT_EQ(error, "file header truncated: the file has 0 bytes, the header needs 20");
 }
 
 }  // namespace

@@ -1,11 +1,18 @@
 // The linker's core; see link.h and tools/README.md.
 #include "tools/tavlink/link.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -116,12 +123,23 @@ std::string fmt(const char* f, ...) {
 }
 
 // Occupied address ranges of one memory, each with its owner for messages.
+// A segment tree over the memory's units (free or taken) answers first-fit
+// questions in logarithmic time, however many sections there are.
 struct region_t {
     struct span_t {
         uint32_t end;
         std::string owner;
     };
     std::map<uint32_t, span_t> used;  // start -> span; spans never overlap
+
+    // The memory's size in units; addresses from it on are never free.
+    void init(uint32_t units) {
+        size_ = 1;
+        while (size_ < units) size_ *= 2;
+        tree_.assign(2 * size_, node_t{});
+        for (uint32_t i = 0; i < size_; ++i) tree_[size_ + i] = i < units ? node_t{1, 1, 1} : node_t{};
+        for (uint32_t n = size_ - 1; n >= 1; --n) pull(n);
+    }
 
     // The span overlapping [start, start + len), or null.
     const std::pair<const uint32_t, span_t>* overlap(uint32_t start, uint32_t len) const {
@@ -130,26 +148,78 @@ struct region_t {
             auto p = std::prev(it);
             if (p->second.end > start) return &*p;
         }
-        if (it != used.end() && it->first < start + len) return &*it;
+        if (it != used.end() && it->first < uint64_t{start} + len) return &*it;
         return nullptr;
     }
     void take(uint32_t start, uint32_t len, const std::string& owner) {
-        if (len != 0) used[start] = span_t{start + len, owner};
+        if (len == 0) return;
+        used[start] = span_t{start + len, owner};
+        for (uint64_t a = start; a < uint64_t{start} + len && a < size_; ++a) {
+            uint32_t n = size_ + static_cast<uint32_t>(a);
+            if (tree_[n].best == 0) continue;
+            tree_[n] = node_t{};
+            for (n /= 2; n >= 1; n /= 2) pull(n);
+        }
     }
     // Lowest free start in [lo, hi) for len units that does not cross a
-    // multiple of `boundary` (0: no boundary); false when none.
+    // multiple of `boundary` (0: no boundary; a block longer than it may);
+    // false when none.
     bool firstFit(uint32_t lo, uint32_t hi, uint32_t len, uint32_t boundary, uint32_t* out) const {
-        uint64_t a = lo;
-        for (;;) {
-            if (boundary != 0 && len <= boundary && a / boundary != (a + len - 1) / boundary)
-                a = (a / boundary + 1) * boundary;
-            if (a + len > hi) return false;
-            const auto* o = overlap(static_cast<uint32_t>(a), len);
-            if (o == nullptr) break;
-            a = o->second.end;
+        if (len == 0) {
+            *out = lo;
+            return lo <= hi;
         }
-        *out = static_cast<uint32_t>(a);
-        return true;
+        hi = std::min(hi, size_);
+        const uint64_t step = boundary != 0 && len <= boundary ? boundary : uint64_t{hi} + 1;
+        for (uint64_t w0 = lo; w0 < hi; w0 = (w0 / step + 1) * step) {
+            const uint64_t w1 = std::min<uint64_t>(hi, (w0 / step + 1) * step);
+            if (w1 - w0 < len) continue;
+            uint32_t carry = 0;
+            int64_t at = find(1, 0, size_, static_cast<uint32_t>(w0), static_cast<uint32_t>(w1), len, &carry);
+            if (at >= 0) {
+                *out = static_cast<uint32_t>(at);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    struct node_t {
+        uint32_t pre = 0, suf = 0, best = 0;  // free runs: from the left, to the right, longest
+    };
+    uint32_t size_ = 0;  // leaves: a power of two
+    std::vector<node_t> tree_;
+
+    void pull(uint32_t n) {
+        const node_t &l = tree_[2 * n], &r = tree_[2 * n + 1];
+        const uint32_t half = nodeLength(n) / 2;
+        tree_[n].pre = l.pre == half ? half + r.pre : l.pre;
+        tree_[n].suf = r.suf == half ? half + l.suf : r.suf;
+        tree_[n].best = std::max({l.best, r.best, l.suf + r.pre});
+    }
+    uint32_t nodeLength(uint32_t n) const {
+        uint32_t depth = 0;
+        while ((1u << (depth + 1)) <= n) ++depth;
+        return size_ >> depth;
+    }
+    // The leftmost start of len free units within [w0, w1) in node n (which
+    // covers [nl, nr)), or -1; *carry: the free run that ends just before
+    // nl, within the window, going in and coming out.
+    int64_t find(uint32_t n, uint32_t nl, uint32_t nr, uint32_t w0, uint32_t w1, uint32_t len,
+                 uint32_t* carry) const {
+        if (nr <= w0 || nl >= w1) return -1;
+        const node_t& t = tree_[n];
+        if (nl >= w0 && nr <= w1) {
+            if (*carry + t.pre >= len) return int64_t{nl} - *carry;
+            if (t.best < len) {
+                *carry = t.pre == nr - nl ? *carry + (nr - nl) : t.suf;
+                return -1;
+            }
+        }
+        const uint32_t mid = nl + (nr - nl) / 2;
+        int64_t at = find(2 * n, nl, mid, w0, w1, len, carry);
+        return at >= 0 ? at : find(2 * n + 1, mid, nr, w0, w1, len, carry);
     }
 };
 
@@ -176,6 +246,10 @@ struct object_t {
     std::string path;
     coff_t* c = nullptr;
     std::vector<int> section;  // section number - 1 -> index in secs, or -1
+    // Section number - 1 -> the sorted offsets (in the section's units) of
+    // the variables and functions defined in it: the boundaries of its
+    // objects, found in one pass over the symbols.
+    std::vector<std::vector<uint32_t>> offsets;
 };
 
 struct global_t {
@@ -263,6 +337,27 @@ void forSymbols(const coff_t* c, F f) {
 }
 
 
+// Indexes the symbols of an object's sections (see object_t::offsets): one
+// pass over the symbols, however many sections there are.
+void indexSymbols(const linker_t& L, object_t& o) {
+    const coff_t* c = o.c;
+    o.offsets.assign(o.section.size(), {});
+    forSymbols(c, [&](uint32_t, const syment& e) {
+        if (e.n_scnum <= 0 || static_cast<size_t>(e.n_scnum) > o.section.size() ||
+            (e.n_sclass != C_EXT && e.n_sclass != C_STAT))
+            return;
+        const int si = o.section[e.n_scnum - 1];
+        if (si < 0) return;
+        const insec_t& s = L.secs[si];
+        if (e.n_value >= s.paddr && e.n_value - s.paddr < s.units)
+            o.offsets[e.n_scnum - 1].push_back(e.n_value - s.paddr);
+    });
+    for (auto& offs : o.offsets) {
+        std::sort(offs.begin(), offs.end());
+        offs.erase(std::unique(offs.begin(), offs.end()), offs.end());
+    }
+}
+
 std::string modelName(uint32_t procCode) {
     for (const auto& m : kModels)
         if (getDvsProcType(m.proc) == procCode) return getDvsProcName(m.proc);
@@ -278,7 +373,7 @@ void readObjects(linker_t& L, const std::vector<std::string>& paths) {
             L.error(path + ": " + err);
             continue;
         }
-        L.objs.push_back(object_t{path, c, {}});
+        L.objs.push_back(object_t{path, c, {}, {}});
         object_t& o = L.objs.back();
         if (c->cOptHdr.proc_type != want) {
             L.error(fmt("%s: compiled for %s, not for %s (the processor is chosen with -p)",
@@ -337,22 +432,14 @@ void readObjects(linker_t& L, const std::vector<std::string>& paths) {
             o.section[i] = static_cast<int>(L.secs.size());
             L.secs.push_back(std::move(in));
         }
+        indexSymbols(L, o);
     }
 }
 
 // Offsets (in section units) of the variables and functions defined in a
 // section, sorted: the boundaries of its objects.
-std::vector<uint32_t> symbolOffsets(const linker_t& L, const insec_t& s) {
-    std::vector<uint32_t> out;
-    forSymbols(L.objs[s.obj].c, [&](uint32_t, const syment& e) {
-        if (e.n_scnum == static_cast<int16_t>(s.number) &&
-            (e.n_sclass == C_EXT || e.n_sclass == C_STAT) && e.n_value >= s.paddr &&
-            e.n_value - s.paddr < s.units)
-            out.push_back(e.n_value - s.paddr);
-    });
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
+const std::vector<uint32_t>& symbolOffsets(const linker_t& L, const insec_t& s) {
+    return L.objs[s.obj].offsets[s.number - 1];
 }
 
 // ---------------------------------------------------------------- placement
@@ -361,9 +448,11 @@ std::string ownerOf(const linker_t& L, const insec_t& s) {
     return L.objs[s.obj].path + ": section " + s.name;
 }
 
+// The addresses start..start + len - 1, counted without wrapping: a section
+// an object places at the top of the 32-bit range ends beyond it.
 std::string rangeText(bool program, uint32_t start, uint32_t len) {
-    return program ? fmt("0x%04X..0x%04X", start, start + len - 1)
-                   : fmt("0x%03X..0x%03X", start, start + len - 1);
+    const unsigned long long last = uint64_t{start} + len - (len != 0);
+    return program ? fmt("0x%04X..0x%04llX", start, last) : fmt("0x%03X..0x%03llX", start, last);
 }
 
 // Absolute sections of one memory claim their addresses.
@@ -482,7 +571,7 @@ void placeData(linker_t& L) {
         }
         // Larger than a bank: its objects are placed one by one, none of
         // them straddling a bank.
-        std::vector<uint32_t> cuts = symbolOffsets(L, s);
+        std::vector<uint32_t> cuts = symbolOffsets(L, s);  // a copy: it gains 0
         if (cuts.empty() || cuts[0] != 0) cuts.insert(cuts.begin(), 0);
         for (size_t k = 0; k < cuts.size(); ++k) {
             uint32_t len = (k + 1 < cuts.size() ? cuts[k + 1] : s.units) - cuts[k];
@@ -855,12 +944,9 @@ void relocate(linker_t& L) {
 
 // ---------------------------------------------------------------- output
 
-bool writeHex(const std::vector<int32_t>& image, const std::string& path, std::string* err) {
-    FILE* f = std::fopen(path.c_str(), "w");
-    if (f == nullptr) {
-        *err = path + ": cannot write: " + std::strerror(errno);
-        return false;
-    }
+// Writes the image; a failed write shows in f's error flag, which
+// temp_file_t::finish checks.
+void writeHex(const std::vector<int32_t>& image, FILE* f) {
     auto record = [&](uint32_t addr, uint8_t type, const std::vector<uint8_t>& data) {
         unsigned sum = static_cast<unsigned>(data.size()) + (addr >> 8) + (addr & 0xFF) + type;
         std::fprintf(f, ":%02X%04X%02X", static_cast<unsigned>(data.size()), addr & 0xFFFF, type);
@@ -893,19 +979,9 @@ bool writeHex(const std::vector<int32_t>& image, const std::string& path, std::s
         record(byteAddr & 0xFFFF, 0, data);
     }
     record(0, 1, {});
-    bool ok = std::ferror(f) == 0;
-    if (std::fclose(f) != 0) ok = false;
-    if (!ok) *err = path + ": cannot write: " + std::strerror(errno);
-    return ok;
 }
 
-bool writeMap(const linker_t& L, const std::string& path, const std::string& image,
-              std::string* err) {
-    FILE* f = std::fopen(path.c_str(), "w");
-    if (f == nullptr) {
-        *err = path + ": cannot write: " + std::strerror(errno);
-        return false;
-    }
+void writeMap(const linker_t& L, FILE* f, const std::string& image) {
     std::fprintf(f, "# tavlink map of %s for %s\n", image.c_str(), getDvsProcName(L.model->proc));
     std::fprintf(f, "# program memory %u words, data memory %u GPR banks\n", L.model->romWords,
                  L.model->gprBanks);
@@ -916,10 +992,6 @@ bool writeMap(const linker_t& L, const std::string& path, const std::string& ima
         std::fprintf(f, "symbol %s %s 0x%04X 0x%X\n", s.name.c_str(),
                      s.space == SP_PROGRAM ? "program" : "data", s.address, s.size);
     for (const auto& s : L.standins) std::fprintf(f, "standin %s 0x%04X\n", s.first.c_str(), s.second);
-    bool ok = std::ferror(f) == 0;
-    if (std::fclose(f) != 0) ok = false;
-    if (!ok) *err = path + ": cannot write: " + std::strerror(errno);
-    return ok;
 }
 
 // ---------------------------------------------------------------- the phases
@@ -1171,9 +1243,6 @@ void finishSymbols(linker_t& L) {
     for (const auto& o : L.objs) {
         if (o.section.size() != o.c->cFileHdr.f_nscns) continue;
         // Sizes: up to the next symbol of the same section, or its end.
-        std::vector<std::vector<uint32_t>> offsets(o.section.size());
-        for (size_t i = 0; i < o.section.size(); ++i)
-            if (o.section[i] >= 0) offsets[i] = symbolOffsets(L, L.secs[o.section[i]]);
         forSymbols(o.c, [&](uint32_t, const syment& e) {
             if (e.n_scnum <= 0 || (e.n_sclass != C_EXT && e.n_sclass != C_STAT)) return;
             int si = o.section[e.n_scnum - 1];
@@ -1181,7 +1250,7 @@ void finishSymbols(linker_t& L) {
             const insec_t& s = L.secs[si];
             if (!placed(s) || e.n_value < s.paddr || e.n_value - s.paddr > s.units) return;
             uint32_t off = e.n_value - s.paddr;
-            const auto& offs = offsets[e.n_scnum - 1];
+            const auto& offs = o.offsets[e.n_scnum - 1];
             auto next = std::upper_bound(offs.begin(), offs.end(), off);
             uint32_t size = (next == offs.end() ? s.units : *next) - off;
             space_t sp = inProgram(s.kind) ? SP_PROGRAM : SP_DATA;
@@ -1202,11 +1271,188 @@ void finishSymbols(linker_t& L) {
             L.mapSections.push_back(map_section_t{s.name, s.kind, s.pieces[0].address, s.units});
 }
 
-void removeFile(const std::string& path) {
-    if (!path.empty()) std::remove(path.c_str());
+// ---------------------------------------------------------------- files
+//
+// The image and the map are each written to a new file that only this run
+// can have made (created exclusively, under an unpredictable name, in the
+// directory of the file it becomes, so that the rename is atomic), and
+// renamed over their names once both are complete.  Only a regular file is
+// ever replaced or removed: a name that holds anything else (a device such
+// as /dev/null, a directory, a pipe, a symbolic link) is refused and left as
+// it is.
+
+// The temporaries being written, for lnk_removeTemporaries: a signal
+// handler reads them, so they are plain arrays set before they are used.
+enum { kTempSlots = 2 };
+char gTempPath[kTempSlots][PATH_MAX];
+volatile sig_atomic_t gTempUsed[kTempSlots];
+
+// What a name holds when it is not a regular file, for messages.
+const char* fileKind(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISLNK(mode)) return "a symbolic link";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
 }
 
+// An output file as the command line names it.
+struct output_t {
+    const char* what;  // "image" or "map"
+    std::string path;
+    bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+
+// Looks at an output's name: nothing there, or a regular file (which the
+// link replaces).  Anything else is refused.
+bool checkOutput(output_t* o, std::string* why) {
+    struct stat st;
+    if (lstat(o->path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return true;
+        *why = o->path + ": cannot write the " + o->what + " there: " + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        *why = fmt("%s: is %s: tavlink writes the %s only as a regular file, and replaces nothing else",
+                   o->path.c_str(), fileKind(st.st_mode), o->what);
+        return false;
+    }
+    o->exists = true;
+    o->dev = st.st_dev;
+    o->ino = st.st_ino;
+    return true;
+}
+
+// Whether two outputs are one file: the same existing file (hard links
+// included), or, for names not made yet, the same place.
+bool sameOutput(const output_t& a, const output_t& b) {
+    if (a.exists || b.exists) return a.exists && b.exists && a.dev == b.dev && a.ino == b.ino;
+    // Absolute first: weakly_canonical leaves a relative name whose first
+    // part does not exist relative (x.hex), but not ./x.hex.
+    auto place = [](const std::string& p, std::error_code& ec) {
+        const auto abs = std::filesystem::absolute(p, ec);
+        return ec ? abs : std::filesystem::weakly_canonical(abs, ec).lexically_normal();
+    };
+    std::error_code ea, eb;
+    const auto ca = place(a.path, ea), cb = place(b.path, eb);
+    return ea || eb ? a.path == b.path : ca == cb;
+}
+
+// Removes a file only when its name still leads to the regular file seen.
+void removeIfSame(const std::string& path, dev_t dev, ino_t ino) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == dev && st.st_ino == ino)
+        unlink(path.c_str());
+}
+
+// A new file beside its target, removed unless it is renamed over it.
+class temp_file_t {
+public:
+    explicit temp_file_t(int slot) : slot_(slot) {}
+    temp_file_t(const temp_file_t&) = delete;
+    temp_file_t& operator=(const temp_file_t&) = delete;
+    ~temp_file_t() { discard(); }
+
+    FILE* file() const { return f_; }
+
+    // Creates it in target's directory, named after target with a random
+    // suffix; nothing that exists is opened (O_CREAT | O_EXCL).
+    bool create(const std::string& target, std::string* err) {
+        const size_t slash = target.find_last_of('/');
+        const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+        std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+        if (base.size() > 200) base.resize(200);  // room for the suffix within a name's limit
+        path_ = dir + base + ".XXXXXX";
+        const int fd = mkstemp(path_.data());
+        if (fd < 0) {
+            const int e = errno;
+            path_.clear();
+            *err = target + ": cannot create a file in " + (dir.empty() ? std::string(".") : dir) + ": " +
+                   std::strerror(e);
+            return false;
+        }
+        if (path_.size() < PATH_MAX) {
+            std::memcpy(gTempPath[slot_], path_.c_str(), path_.size() + 1);
+            gTempUsed[slot_] = 1;
+        }
+        // mkstemp makes the file private; the outputs get the usual permissions.
+        const mode_t mask = umask(0);
+        umask(mask);
+        f_ = fchmod(fd, 0666 & ~mask) == 0 ? fdopen(fd, "w") : nullptr;
+        if (f_ == nullptr) {
+            const int e = errno;
+            close(fd);
+            discard();
+            *err = target + ": cannot write: " + std::strerror(e);
+            return false;
+        }
+        return true;
+    }
+
+    // Completes the writing: false (with the reason) when any write, the
+    // flush or the close failed.
+    bool finish(const std::string& target, std::string* err) {
+        errno = 0;
+        bool ok = std::fflush(f_) == 0 && std::ferror(f_) == 0;
+        int e = errno;
+        struct stat st;
+        if (ok && fstat(fileno(f_), &st) == 0) {
+            dev_ = st.st_dev;
+            ino_ = st.st_ino;
+        }
+        if (std::fclose(f_) != 0 && ok) {
+            ok = false;
+            e = errno;
+        }
+        f_ = nullptr;
+        if (!ok) *err = target + ": cannot write: " + (e != 0 ? std::strerror(e) : "write error");
+        return ok;
+    }
+
+    // Renames the finished file over target.
+    bool commit(const std::string& target, std::string* err) {
+        if (std::rename(path_.c_str(), target.c_str()) != 0) {
+            *err = target + ": cannot write: " + std::strerror(errno);
+            return false;
+        }
+        path_.clear();
+        gTempUsed[slot_] = 0;
+        committed_ = true;
+        return true;
+    }
+
+    // Removes the committed file again (when the other output failed).
+    void uncommit(const std::string& target) {
+        if (committed_) removeIfSame(target, dev_, ino_);
+        committed_ = false;
+    }
+
+    void discard() {
+        if (f_ != nullptr) std::fclose(f_);
+        f_ = nullptr;
+        if (!path_.empty()) unlink(path_.c_str());
+        path_.clear();
+        gTempUsed[slot_] = 0;
+    }
+
+private:
+    int slot_;
+    std::string path_;
+    FILE* f_ = nullptr;
+    bool committed_ = false;
+    dev_t dev_ = 0;
+    ino_t ino_ = 0;
+};
+
 }  // namespace
+
+void lnk_removeTemporaries() {
+    for (int i = 0; i < kTempSlots; ++i)
+        if (gTempUsed[i]) unlink(gTempPath[i]);
+}
 
 const uint32_t lnk_interruptVectors[4] = {0x0008, 0x0010, 0x0018, 0x0020};
 
@@ -1235,19 +1481,35 @@ bool lnk_link(const lnk_options_t& options, std::string* error) {
         return false;
     };
     if (options.output.empty()) return fail({"no output file named"});
-    if (options.output == mapPath) return fail({"the image and the map are the same file"});
-    for (const auto& in : options.inputs)
-        if (in == options.output || in == mapPath)
-            return fail({in + ": an input would be overwritten by the output"});
-    // A failed link must not leave an earlier run's image for the next tool.
-    removeFile(options.output);
-    removeFile(mapPath);
     if (options.inputs.empty()) return fail({"no object files"});
+    // The names are checked before anything is touched: a refused command
+    // line leaves every file as it was.
+    output_t image{"image", options.output}, map{"map", mapPath};
+    std::string why;
+    if (!checkOutput(&image, &why) || !checkOutput(&map, &why)) return fail({why});
+    if (sameOutput(image, map))
+        return fail({image.path == map.path
+                          ? image.path + ": is named as both the image and the map"
+                          : image.path + " and " + map.path + ": the image and the map are the same file"});
+    // An input is compared with the outputs by identity, not by spelling
+    // (./m.o is m.o, and so is a hard link to it).
+    for (const auto& in : options.inputs) {
+        struct stat st;
+        if (stat(in.c_str(), &st) != 0) continue;  // reading it reports why
+        for (const output_t* o : {&image, &map})
+            if (o->exists && st.st_dev == o->dev && st.st_ino == o->ino)
+                return fail({in + ": is also the " + o->what + " " + o->path + ", which the link would replace"});
+    }
+    // A failed link must not leave an earlier run's image for the next tool.
+    for (const output_t* o : {&image, &map})
+        if (o->exists) removeIfSame(o->path, o->dev, o->ino);
 
     linker_t L;
     L.model = lnk_model(options.proc);
     if (L.model == nullptr) return fail({"not a processor of the ZK16 family"});
     L.image.assign(L.model->romWords, -1);
+    L.rom.init(L.model->romWords);
+    L.ram.init(L.dataEnd());
 
     readObjects(L, options.inputs);
     if (!L.errors.empty()) return fail(L.errors);
@@ -1307,16 +1569,18 @@ bool lnk_link(const lnk_options_t& options, std::string* error) {
                   return inProgram(a.kind) != inProgram(b.kind) ? inProgram(a.kind)
                                                                 : a.start < b.start;
               });
+    // Both files are complete before either takes its name; the map first,
+    // so that an image is never without its map.
     std::string err;
-    const std::string tmpImage = options.output + ".tmp", tmpMap = mapPath + ".tmp";
-    if (!writeHex(L.image, tmpImage, &err) || !writeMap(L, tmpMap, options.output, &err) ||
-        std::rename(tmpMap.c_str(), mapPath.c_str()) != 0 ||
-        std::rename(tmpImage.c_str(), options.output.c_str()) != 0) {
-        if (err.empty()) err = options.output + ": cannot write: " + std::strerror(errno);
-        removeFile(tmpImage);
-        removeFile(tmpMap);
-        removeFile(options.output);
-        removeFile(mapPath);
+    temp_file_t tmpImage(0), tmpMap(1);
+    if (!tmpImage.create(options.output, &err) || !tmpMap.create(mapPath, &err)) return fail({err});
+    writeHex(L.image, tmpImage.file());
+    writeMap(L, tmpMap.file(), options.output);
+    if (!tmpImage.finish(options.output, &err) || !tmpMap.finish(mapPath, &err) ||
+        !tmpMap.commit(mapPath, &err))
+        return fail({err});
+    if (!tmpImage.commit(options.output, &err)) {
+        tmpMap.uncommit(mapPath);
         return fail({err});
     }
     return true;

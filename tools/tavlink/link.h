@@ -58,5 +58,14 @@ typedef struct lnk_options_tag {
 std::string lnk_defaultMapPath(const std::string& image);
 
 // Links.  On failure returns false and stores every message (one a line) in
-// *error; neither output file exists afterwards.
+// *error; neither output file exists afterwards, except when the command
+// line itself is refused: an output name that holds anything but a regular
+// file (a device, a directory, a pipe, a symbolic link), an input that is
+// also an output, the image and the map as one file.  Such a refusal
+// touches no file.  Files are compared by identity (device and inode), not
+// by spelling.
 bool lnk_link(const lnk_options_t& options, std::string* error);
+
+// Removes the temporary files that a link is writing, if any; safe to call
+// from a signal handler (tavlink calls it on SIGINT, SIGTERM and SIGHUP).
+void lnk_removeTemporaries();

@@ -1,7 +1,12 @@
 // tavlink: links object files into a program image and its map.
 //   tavlink [options] -o prog.hex a.o b.o ...
-// Exit status: 0 linked, 1 a link error (nothing written), 2 a wrong command line.
+// Exit status: 0 linked, 1 a link error or an output that cannot be written
+// (nothing written), 2 a wrong command line.
+#include <sys/stat.h>
+
 #include <cctype>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,16 +36,67 @@ std::string trim(const char* s) {
     return a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
 }
 
+// Since '/' also begins an absolute path, an argument that starts with it is
+// a file when it names an existing one or holds a further '/' (/proj/a.o is
+// no /p option), as tavcc reads its command line.
+bool isPath(const char* a) {
+    struct stat st;
+    return a[0] == '/' && (std::strchr(a + 1, '/') != nullptr || stat(a, &st) == 0);
+}
+
+// A bank number: decimal (or hexadecimal with 0x), never octal.
+bool bankNumber(const char* text, unsigned long* value) {
+    const bool hex = text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const char* digits = hex ? text + 2 : text;
+    if (!(hex ? std::isxdigit(static_cast<unsigned char>(digits[0]))
+              : std::isdigit(static_cast<unsigned char>(digits[0]))))
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    *value = std::strtoul(digits, &end, hex ? 16 : 10);
+    return errno == 0 && *end == '\0';
+}
+
+// An interrupted link leaves no temporary file behind.
+extern "C" void onSignal(int sig) {
+    lnk_removeTemporaries();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+void catchSignals() {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction old;
+        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;  // as nohup left it
+        struct sigaction sa {};
+        sa.sa_handler = onSignal;
+        sigemptyset(&sa.sa_mask);
+        sigaction(sig, &sa, nullptr);
+    }
+    // A file-size limit makes a write fail (reported, the files removed)
+    // instead of killing the linker half-way.
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    catchSignals();
     lnk_options_t o;
     o.output = "a.hex";
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (std::strcmp(a, "-h") == 0 || std::strcmp(a, "--help") == 0) {
             std::fputs(kUsage, stdout);
-            return 0;
+            errno = 0;
+            if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
+            std::fprintf(stderr, "tavlink: error: cannot write the usage: %s\n",
+                         errno != 0 ? std::strerror(errno) : "write error");
+            return 1;
+        }
+        if (isPath(a)) {
+            o.inputs.emplace_back(a);
+            continue;
         }
         if ((a[0] == '-' || a[0] == '/') && a[1] != '\0' && a[2] == '\0' &&
             std::strchr("ompb", std::tolower(static_cast<unsigned char>(a[1])))) {
@@ -49,10 +105,8 @@ int main(int argc, char** argv) {
             const char* v = argv[++i];
             if (opt == 'b') {
                 const char* eq = std::strchr(v, '=');
-                char* end = nullptr;
-                const unsigned long bank = eq ? std::strtoul(eq + 1, &end, 0) : 0;
-                if (!eq || eq == v || eq[1] == '\0' || *end != '\0' || !std::isdigit(static_cast<unsigned char>(eq[1])) ||
-                    bank > 15)
+                unsigned long bank = 0;
+                if (!eq || eq == v || !bankNumber(eq + 1, &bank) || bank > 15)
                     return usage((std::string("bad section bank '") + v + "' (NAME=N, N from 0 to 15)").c_str());
                 o.banks[std::string(v, eq)] = static_cast<unsigned>(bank);
             } else if (opt == 'o') o.output = v;

@@ -2,6 +2,7 @@
 // loop.
 #include "simcore.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstring>
 
@@ -747,9 +748,10 @@ void _run(sim_machine_t *m)
 
             // The host interface.
             case LOG:
-                if (m->logOut)
-                    std::fputc(data[SIM_WREG], m->logOut);
-                else
+                if (m->logOut) {
+                    if (std::fputc(data[SIM_WREG], m->logOut) == EOF && m->logError == 0)
+                        m->logError = errno != 0 ? errno : EIO;
+                } else
                     m->logText.push_back((char)data[SIM_WREG]);
                 break;
             case STOP:

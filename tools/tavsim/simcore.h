@@ -46,6 +46,7 @@ enum sim_end_t {
 // Process exit statuses of the ends other than STOP, which exits with WREG.
 // One readable list, shared with the command line's own failures.
 enum sim_status_t {
+    SIM_STATUS_OUTPUT = 117,     // an output (the program's, the report, the trace) could not be written
     SIM_STATUS_USAGE = 118,      // bad command line
     SIM_STATUS_LOAD = 119,       // image or map refused, or unreadable
     SIM_STATUS_PAUSE = 120,
@@ -145,6 +146,7 @@ struct sim_machine_t {
 
     FILE *logOut = nullptr;  // LOG bytes go here, or into logText when null
     std::string logText;
+    int logError = 0;        // errno of the first LOG byte logOut refused (0: none)
     FILE *trace = nullptr;   // one line per instruction when set
 
     sim_end_t end = SIM_RUNNING;

@@ -1,13 +1,16 @@
 // Image and map loading.
 #include "simload.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "simmath.h"
 
@@ -42,33 +45,42 @@ bool _fail(std::string *error, const std::string &name, unsigned line, const cha
     return false;
 }
 
-// The lines of a text, without their line ends ("\n" or "\r\n").
-std::vector<std::string> _lines(const std::string &text)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
+// The lines of a text one by one, without their line ends ("\n" or
+// "\r\n"): a text of many short lines is never held twice.
+class _line_reader {
+public:
+    explicit _line_reader(const std::string &text) : text_(text) {}
+    bool next(std::string *line)
+    {
+        if (at_ >= text_.size())
+            return false;
+        size_t end = text_.find('\n', at_);
         if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
+            end = text_.size();
+        line->assign(text_, at_, end - at_);
+        if (!line->empty() && line->back() == '\r')
+            line->pop_back();
+        at_ = end + 1;
+        return true;
     }
-    return lines;
-}
 
-// A number of the map: hexadecimal with 0x, or decimal; the whole field.
+private:
+    const std::string &text_;
+    size_t at_ = 0;
+};
+
+// A number of the map: hexadecimal with 0x, else decimal (never octal: 010
+// is ten); the whole field.
 bool _number(const std::string &field, unsigned long *value)
 {
-    if (field.empty() || field[0] == '-' || field[0] == '+')
+    const bool hex = field.size() > 2 && field[0] == '0' && (field[1] == 'x' || field[1] == 'X');
+    const char *digits = field.c_str() + (hex ? 2 : 0);
+    if (!(hex ? std::isxdigit((unsigned char)digits[0]) : std::isdigit((unsigned char)digits[0])))
         return false;
     errno = 0;
     char *end = nullptr;
-    unsigned long v = std::strtoul(field.c_str(), &end, 0);
-    if (errno != 0 || end == field.c_str() || *end != '\0' || v > 0xFFFFFFFFUL)
+    unsigned long v = std::strtoul(digits, &end, hex ? 16 : 10);
+    if (errno != 0 || *end != '\0' || v > 0xFFFFFFFFUL)
         return false;
     *value = v;
     return true;
@@ -90,13 +102,17 @@ bool _dataExists(const sim_model_t *model, unsigned full)
 
 bool simLoadHex(sim_machine_t *m, const std::string &text, const std::string &name, std::string *error)
 {
+    if (text.size() > SIM_MAX_IMAGE_BYTES)
+        return _fail(error, name, 0, "more than %zu bytes, larger than any image of the largest model",
+                     (size_t)SIM_MAX_IMAGE_BYTES);
     std::vector<unsigned char> bytes(kImageBytes);
     std::vector<bool> given(kImageBytes);
     unsigned base = 0;  // from the extended address records
     bool ended = false;
     unsigned lineNo = 0;
 
-    for (std::string line : _lines(text)) {
+    _line_reader lines(text);
+    for (std::string line; lines.next(&line);) {
         lineNo++;
         // Blanks after a record, and blank lines, are layout.
         line.erase(line.find_last_not_of(" \t") + 1);
@@ -107,7 +123,7 @@ bool simLoadHex(sim_machine_t *m, const std::string &text, const std::string &na
         if (line[0] != ':')
             return _fail(error, name, lineNo, "malformed record: it does not start with ':'");
         size_t digits = line.size() - 1;
-        if (digits < 10 || digits % 2 != 0)
+        if (digits < 10 || digits % 2 != 0 || digits > 2 * (255 + 5))
             return _fail(error, name, lineNo, "malformed record: %zu hexadecimal digits", digits);
         std::vector<unsigned> rec;
         for (size_t i = 1; i < line.size(); i += 2) {
@@ -176,14 +192,27 @@ bool simLoadHex(sim_machine_t *m, const std::string &text, const std::string &na
 
 bool simReadMap(const std::string &text, const std::string &name, sim_map_t *map, std::string *error)
 {
+    if (text.size() > SIM_MAX_MAP_BYTES)
+        return _fail(error, name, 0, "more than %zu bytes, larger than any map of the largest model",
+                     (size_t)SIM_MAX_MAP_BYTES);
     sim_map_t result;
     unsigned lineNo = 0;
-    for (const std::string &line : _lines(text)) {
+    _line_reader lines(text);
+    std::vector<std::string> fields;  // blank-separated, as the map's lines are
+    for (std::string line; lines.next(&line);) {
         lineNo++;
-        std::istringstream in(line);
-        std::vector<std::string> fields;
-        for (std::string field; in >> field;)
-            fields.push_back(field);
+        fields.clear();
+        for (size_t at = 0;;) {
+            while (at < line.size() && std::isspace((unsigned char)line[at]))
+                at++;
+            if (at == line.size())
+                break;
+            size_t end = at;
+            while (end < line.size() && !std::isspace((unsigned char)line[end]))
+                end++;
+            fields.emplace_back(line, at, end - at);
+            at = end;
+        }
         if (fields.empty() || fields[0][0] == '#')
             continue;
         const std::string &keyword = fields[0];
@@ -273,15 +302,47 @@ bool simApplyMap(sim_machine_t *m, const sim_map_t &map, const std::string &name
     return true;
 }
 
-bool simReadFile(const std::string &path, std::string *text)
+bool simReadFile(const std::string &path, size_t limit, std::string *text, std::string *error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // Opened without waiting for a writer: a pipe that no program writes to
+    // then reads as empty instead of blocking the run.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *error = std::string("cannot read: ") + std::strerror(errno);
         return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    if (in.bad())
+    }
+    struct stat st;
+    int flags = 0;
+    if (fstat(fd, &st) != 0 || (flags = fcntl(fd, F_GETFL)) < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        *error = std::string("cannot read: ") + std::strerror(errno);
+        close(fd);
         return false;
-    *text = all.str();
+    }
+    if (S_ISDIR(st.st_mode)) {
+        *error = "is a directory";
+        close(fd);
+        return false;
+    }
+    // In pieces, up to one byte past the limit: neither a huge file nor an
+    // endless device is taken in whole.
+    std::string all;
+    char chunk[65536];
+    for (;;) {
+        ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            *error = std::string("cannot read: ") + std::strerror(errno);
+            close(fd);
+            return false;
+        }
+        if (got == 0)
+            break;
+        all.append(chunk, (size_t)got);
+        if (all.size() > limit)
+            break;  // the reader refuses it
+    }
+    close(fd);
+    *text = std::move(all);
     return true;
 }

@@ -12,7 +12,8 @@
 #include "simcore.h"
 
 // Reads an image's text into m's program memory.  name is the file name
-// used in messages.  Refuses bad checksums, malformed lines, unknown record
+// used in messages.  Refuses a text longer than SIM_MAX_IMAGE_BYTES, bad
+// checksums, malformed lines, unknown record
 // types, a word given only in part or twice, data beyond the model's
 // program memory, and a file without its end record.
 bool simLoadHex(sim_machine_t *m, const std::string &text, const std::string &name, std::string *error);
@@ -31,8 +32,9 @@ struct sim_map_t {
     std::vector<std::pair<std::string, unsigned>> standins;  // name, address
 };
 
-// Parses a map's text.  Refuses malformed lines of the known keywords,
-// numbers that do not parse, and a stand-in listed twice; lines with other
+// Parses a map's text.  Numbers are hexadecimal with 0x, else decimal
+// (010 is ten).  Refuses a text longer than SIM_MAX_MAP_BYTES, malformed
+// lines of the known keywords, numbers that do not parse, and a stand-in listed twice; lines with other
 // keywords are skipped.  A symbol name may be listed more than once (file-
 // local symbols of different functions or objects share names); such a name
 // is ambiguous and names no library register.
@@ -44,5 +46,20 @@ bool simReadMap(const std::string &text, const std::string &name, sim_map_t *map
 // not define, and symbols outside the model's memory.
 bool simApplyMap(sim_machine_t *m, const sim_map_t &map, const std::string &name, std::string *error);
 
-// Reads a whole file; false when it cannot be read.
-bool simReadFile(const std::string &path, std::string *text);
+// The largest image and map read.  The largest model has 0x10000 program
+// words, 128 KiB: as Intel HEX with one data byte a record and CRLF line
+// ends (the least dense form in use) that takes 15 characters a byte, under
+// 2 MiB; the limit is twice that.  A map lists a symbol once: a `symbol`
+// line of 240 characters for each of the largest model's 0x10000 program
+// words and 0x1000 data addresses comes to 16 MiB.
+enum : size_t {
+    SIM_MAX_IMAGE_BYTES = 4u << 20,
+    SIM_MAX_MAP_BYTES = 16u << 20,
+};
+
+// Reads a whole file, or its first limit + 1 bytes when it is longer (which
+// simLoadHex and simReadMap then refuse as too large): an endless device
+// such as /dev/zero is not taken in whole.  A pipe that no program writes to
+// reads as empty (it is not waited for).  False, with the reason in *error,
+// when the file cannot be read or is a directory.
+bool simReadFile(const std::string &path, size_t limit, std::string *text, std::string *error);

@@ -2,6 +2,7 @@
 // standard output; everything tavsim says itself (the end of the run, the
 // counts, symbol values, the trace) goes to standard error.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -128,18 +129,42 @@ std::string _defaultMap(const std::string &image)
     return p.string();
 }
 
-bool _readFile(const std::string &path, std::string *text)
+bool _readFile(const std::string &path, size_t limit, std::string *text)
 {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        std::fprintf(stderr, "tavsim: %s: is a directory\n", path.c_str());
-        return false;
-    }
-    if (!simReadFile(path, text)) {
-        std::fprintf(stderr, "tavsim: %s: cannot read: %s\n", path.c_str(), std::strerror(errno));
+    std::string error;
+    if (!simReadFile(path, limit, text, &error)) {
+        std::fprintf(stderr, "tavsim: %s: %s\n", path.c_str(), error.c_str());
         return false;
     }
     return true;
+}
+
+// Writes out the program's output so far (before tavsim's own lines), and
+// keeps the cause of a failure for _finish.
+void _flushLog(sim_machine_t *m)
+{
+    if (std::fflush(stdout) != 0 && m->logError == 0)
+        m->logError = errno != 0 ? errno : EIO;
+}
+
+// The exit status once everything is written: SIM_STATUS_OUTPUT when the
+// program's output (standard output) or tavsim's own (standard error: the
+// report, the symbols, the trace) could not be written in full, whatever
+// the run's end, so that lost output never passes for a success.
+int _finish(int status, const sim_machine_t *m)
+{
+    errno = 0;
+    bool outOk = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+    int cause = m != nullptr && m->logError != 0 ? m->logError : errno;
+    if (outOk && std::fclose(stdout) != 0) {
+        outOk = false;
+        cause = errno;
+    }
+    if (!outOk)
+        std::fprintf(stderr, "tavsim: error: cannot write standard output: %s\n",
+                     cause != 0 ? std::strerror(cause) : "write error");
+    const bool errOk = std::fflush(stderr) == 0 && std::ferror(stderr) == 0;
+    return outOk && errOk ? status : SIM_STATUS_OUTPUT;
 }
 
 void _printSymbol(const sim_machine_t *m, const sim_symbol_t &s)
@@ -173,18 +198,17 @@ void _printSymbol(const sim_machine_t *m, const sim_symbol_t &s)
     std::fprintf(stderr, "%s\n", s.size > 64 ? " ..." : "");
 }
 
-}  // namespace
-
-int main(int argc, char **argv)
+int _main(int argc, char **argv, std::unique_ptr<sim_machine_t> *machine)
 {
     _options_t o;
     int status = _parse(argc, argv, &o);
     if (status >= 0)
         return status;
 
-    auto m = simNewMachine(o.model);
+    auto &m = *machine;
+    m = simNewMachine(o.model);
     std::string text, error;
-    if (!_readFile(o.image, &text))
+    if (!_readFile(o.image, SIM_MAX_IMAGE_BYTES, &text))
         return SIM_STATUS_LOAD;
     if (!simLoadHex(m.get(), text, o.image, &error)) {
         std::fprintf(stderr, "tavsim: %s\n", error.c_str());
@@ -200,7 +224,7 @@ int main(int argc, char **argv)
     bool haveMap = !o.map.empty() || std::filesystem::exists(mapPath, ec);
     sim_map_t map;
     if (haveMap) {
-        if (!_readFile(mapPath, &text))
+        if (!_readFile(mapPath, SIM_MAX_MAP_BYTES, &text))
             return SIM_STATUS_LOAD;
         if (!simReadMap(text, mapPath, &map, &error) || !simApplyMap(m.get(), map, mapPath, &error)) {
             std::fprintf(stderr, "tavsim: %s\n", error.c_str());
@@ -229,10 +253,10 @@ int main(int argc, char **argv)
         simRun(m.get());
         if (m->end != SIM_PAUSED || !o.resumeAtPause)
             break;
-        std::fflush(stdout);
+        _flushLog(m.get());
         std::fprintf(stderr, "tavsim: PAUSE at 0x%04x: %s\n", m->endPc, simStateLine(m.get()).c_str());
     }
-    std::fflush(stdout);
+    _flushLog(m.get());
 
     switch (m->end) {
     case SIM_STOPPED:
@@ -257,4 +281,16 @@ int main(int argc, char **argv)
     for (const std::string &name : o.symbols)
         _printSymbol(m.get(), map.symbols[map.byName[name]]);
     return m->status;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    // A file-size limit on standard output makes a write fail (reported)
+    // instead of killing the simulator.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::unique_ptr<sim_machine_t> m;
+    int status = _main(argc, argv, &m);
+    return _finish(status, m.get());
 }

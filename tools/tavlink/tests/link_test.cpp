@@ -1,7 +1,12 @@
 // The linker, driven with objects made through the object writer's own
 // interface; each test reads back the image and the map that it wrote.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -296,6 +301,30 @@ protected:
         return lnk_link(o, &error);
     }
     std::string error;
+
+    // Runs tavlink in the test's directory; its exit status (-1: killed by a
+    // signal).  What it says is in said().
+    int tavlink(const std::string& args, const std::string& before = "") {
+        std::string cmd = "cd '" + dir.string() + "' && " + before + "'" + TAVLINK_EXE + "' " + args +
+                          " >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
+        int st = std::system(cmd.c_str());
+        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    }
+    std::string said() const { return contents(dir / "err.txt"); }
+    static std::string contents(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }
+    // The names in the test's directory, but the runs' own out.txt and err.txt.
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir)) {
+            std::string n = e.path().filename().string();
+            if (n != "out.txt" && n != "err.txt") out.push_back(n);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
 };
 
 // ---------------------------------------------------------------- start-up
@@ -891,6 +920,244 @@ TEST_F(Link, ImagesRunUnderTheSimulator) {
     }
 }
 
+// ---------------------------------------------------------------- files
+
+// A name that holds anything but a regular file is never replaced nor
+// removed: the link is refused before any file is touched (tavlink once
+// removed whatever the image's or the map's name held, /dev/null included).
+TEST_F(Link, OutputsThatAreNotRegularFilesAreRefusedAndKept) {
+    fs::path obj = dir / "m.o";
+    mainReturning(0).write(obj);
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    fs::create_directory(dir / "empty");
+    std::ofstream(dir / "target") << "kept";
+    fs::create_symlink("target", dir / "link");
+    fs::create_symlink("nowhere", dir / "dangling");
+    struct Case {
+        const char* name;
+        fs::file_type type;
+        const char* kind;
+    };
+    std::vector<Case> cases = {
+        {"fifo", fs::file_type::fifo, "a pipe"},
+        {"empty", fs::file_type::directory, "a directory"},
+        {"link", fs::file_type::symlink, "a symbolic link"},
+        {"dangling", fs::file_type::symlink, "a symbolic link"},
+    };
+    // A device node of its own (the null device's numbers) when the test may
+    // make one: what `-o /dev/null` would hit, without touching /dev.
+    if (::mknod((dir / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+        cases.push_back({"null", fs::file_type::character, "a device"});
+    for (const Case& c : cases) {
+        for (bool asMap : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (asMap ? " as the map" : " as the image"));
+            lnk_options_t o;
+            o.output = (dir / (asMap ? "prog.hex" : c.name)).string();
+            if (asMap) o.map = (dir / c.name).string();
+            o.inputs = {obj.string()};
+            std::ofstream(dir / "prog.hex") << "earlier";
+            EXPECT_FALSE(lnk_link(o, &error));
+            EXPECT_EQ(error, (dir / c.name).string() + ": is " + c.kind + ": tavlink writes the " +
+                                 (asMap ? "map" : "image") +
+                                 " only as a regular file, and replaces nothing else\n");
+            EXPECT_EQ(fs::symlink_status(dir / c.name).type(), c.type);
+            // A refused command line touches nothing, not even an earlier image.
+            EXPECT_EQ(contents(dir / "prog.hex"), "earlier");
+        }
+    }
+    EXPECT_EQ(contents(dir / "target"), "kept");
+    EXPECT_EQ(fs::read_symlink(dir / "dangling"), "nowhere");
+    fs::remove(dir / "prog.hex");
+    std::vector<std::string> want = {"dangling", "empty", "fifo", "link", "m.o", "target"};
+    if (fs::exists(dir / "null")) want.insert(want.begin() + 5, "null");
+    EXPECT_EQ(names(), want);
+    // The real /dev/null, only where removing it would fail anyway.
+    if (::geteuid() != 0) {
+        EXPECT_EQ(tavlink("-o /dev/null m.o"), 1);
+        EXPECT_NE(said().find("tavlink: error: /dev/null: is a device"), std::string::npos) << said();
+        EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
+    }
+}
+
+// An input is compared with the outputs by identity: under another spelling
+// or as a hard link, it is refused and kept, not deleted.
+TEST_F(Link, AnInputIsNeverReplacedUnderAnotherName) {
+    fs::path obj = dir / "m.o";
+    mainReturning(0).write(obj);
+    const std::string bytes = contents(obj);
+    fs::create_hard_link(obj, dir / "hard.hex");
+    const struct {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"-o ./m.o m.o", "tavlink: error: m.o: is also the image ./m.o, which the link would replace"},
+        {"-o x.hex -m ./m.o m.o", "tavlink: error: m.o: is also the map ./m.o, which the link would replace"},
+        {"-o hard.hex m.o", "tavlink: error: m.o: is also the image hard.hex, which the link would replace"},
+        {"-o m.o m.o", "tavlink: error: m.o: is also the image m.o, which the link would replace"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(tavlink(c.args), 1);
+        EXPECT_EQ(said(), std::string(c.message) + "\n");
+        EXPECT_EQ(contents(obj), bytes);
+        EXPECT_EQ(names(), (std::vector<std::string>{"hard.hex", "m.o"}));
+    }
+    // Through the directory's other name.
+    const std::string up = "../" + dir.filename().string() + "/m.o";
+    EXPECT_EQ(tavlink("-o " + up + " m.o"), 1);
+    EXPECT_EQ(said(), "tavlink: error: m.o: is also the image " + up + ", which the link would replace\n");
+    EXPECT_EQ(contents(obj), bytes);
+}
+
+// The image and the map, named differently but one file, are refused as
+// such (they once failed with "cannot write").
+TEST_F(Link, TheImageAndTheMapAreNeverOneFile) {
+    mainReturning(0).write(dir / "m.o");
+    EXPECT_EQ(tavlink("-o x.hex -m ./x.hex m.o"), 1);
+    EXPECT_EQ(said(), "tavlink: error: x.hex and ./x.hex: the image and the map are the same file\n");
+    EXPECT_EQ(tavlink("-o x.hex -m x.hex m.o"), 1);
+    EXPECT_EQ(said(), "tavlink: error: x.hex: is named as both the image and the map\n");
+    std::ofstream(dir / "x.hex") << "earlier";
+    fs::create_hard_link(dir / "x.hex", dir / "other.map");
+    EXPECT_EQ(tavlink("-o x.hex -m other.map m.o"), 1);
+    EXPECT_EQ(said(), "tavlink: error: x.hex and other.map: the image and the map are the same file\n");
+    EXPECT_EQ(contents(dir / "x.hex"), "earlier");
+    EXPECT_EQ(names(), (std::vector<std::string>{"m.o", "other.map", "x.hex"}));
+}
+
+// The files written before the rename are new ones, created exclusively
+// under unpredictable names: a link planted at the old fixed names (NAME.tmp)
+// is not followed, and no temporary file outlives the run.
+TEST_F(Link, TemporaryFilesAreNeverFilesThatExisted) {
+    mainReturning(0).write(dir / "m.o");
+    std::ofstream(dir / "victim1") << "precious";
+    std::ofstream(dir / "victim2") << "precious";
+    fs::create_symlink("victim1", dir / "prog.hex.tmp");
+    fs::create_symlink("victim2", dir / "prog.map.tmp");
+    ASSERT_EQ(tavlink("-o prog.hex m.o"), 0) << said();
+    EXPECT_EQ(contents(dir / "victim1"), "precious");
+    EXPECT_EQ(contents(dir / "victim2"), "precious");
+    EXPECT_EQ(fs::symlink_status(dir / "prog.hex").type(), fs::file_type::regular);
+    EXPECT_EQ(fs::symlink_status(dir / "prog.map").type(), fs::file_type::regular);
+    EXPECT_EQ(readHex(dir / "prog.hex").count(0), 1u);
+    EXPECT_EQ(names(), (std::vector<std::string>{"m.o", "prog.hex", "prog.hex.tmp", "prog.map", "prog.map.tmp",
+                                                 "victim1", "victim2"}));
+    // The outputs get the usual permissions, not a temporary file's private ones.
+    const auto perms = fs::status(dir / "prog.hex").permissions();
+    EXPECT_NE(perms & fs::perms::others_read, fs::perms::none);
+}
+
+// A write that fails (here a file-size limit) is reported, and leaves
+// neither the outputs nor a temporary file; an earlier image goes too.
+TEST_F(Link, AFailedWriteLeavesNothing) {
+    Obj o = mainReturning(0);
+    o.code("big", std::vector<uint16_t>(4000, 0));  // an image of some 20 KB
+    o.write(dir / "m.o");
+    std::ofstream(dir / "prog.hex") << "earlier";
+    EXPECT_EQ(tavlink("-o prog.hex m.o", "ulimit -f 8 && "), 1) << said();
+    EXPECT_EQ(said(), "tavlink: error: prog.hex: cannot write: File too large\n");
+    EXPECT_EQ(names(), (std::vector<std::string>{"m.o"}));
+    // Help that cannot be written is no success either.
+    const int st = std::system(("'" + std::string(TAVLINK_EXE) + "' -h >/dev/full 2>'" +
+                                (dir / "help.txt").string() + "'").c_str());
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 1) << st;
+    EXPECT_EQ(contents(dir / "help.txt"), "tavlink: error: cannot write the usage: No space left on device\n");
+}
+
+// Many sections and many symbols: each symbol's size is the distance to the
+// next symbol of its own section (the linker once scanned every symbol for
+// every section; it now indexes them once).
+TEST_F(Link, ManySectionsAndSymbols) {
+    Obj o = mainReturning(0);
+    const int kSections = 1500, kPerSection = 7;
+    for (int i = 0; i < kSections; ++i) {
+        const int sec = o.code("c" + std::to_string(i), std::vector<uint16_t>(3 + i % 5, 0));
+        for (int k = kPerSection - 1; k >= 0; --k)  // out of order, some sharing an offset
+            o.sym("f" + std::to_string(i) + "_" + std::to_string(k), uint32_t(k / 3), int16_t(sec), C_STAT);
+    }
+    ASSERT_TRUE(link({o})) << error;
+    MapFile m = readMap(map());
+    for (int i = 0; i < kSections; ++i) {
+        const auto& sec = m.sections.at("c" + std::to_string(i));
+        const uint32_t words = 3 + i % 5;
+        EXPECT_EQ(sec.size, words);
+        for (int k = 0; k < kPerSection; ++k) {
+            const auto& sym = m.symbols.at("f" + std::to_string(i) + "_" + std::to_string(k));
+            const uint32_t off = uint32_t(k / 3);
+            EXPECT_EQ(sym.address, sec.address + off) << i << " " << k;
+            EXPECT_EQ(sym.size, off < 2 ? 1u : words - 2) << i << " " << k;
+        }
+    }
+}
+
+// First fit around absolute sections and page boundaries, against a plain
+// reference that tries every address.
+TEST_F(Link, ProgramSectionsTakeTheFirstFreeRunThatFits) {
+    Obj o;
+    o.proc = getDvsProcType(ZK212);
+    // Absolute sections leave holes of every size up to 12 words, and one
+    // just below a page boundary.
+    uint32_t at = 0x100;
+    std::vector<std::pair<uint32_t, uint32_t>> taken = {{0, 1}, {8, 1}, {0x10, 1}, {0x18, 1}, {0x20, 1}};
+    for (uint32_t hole = 1; hole <= 12; ++hole) {
+        o.code("abs" + std::to_string(hole), {0x0000}, at);
+        taken.push_back({at, 1});
+        at += 1 + hole;
+    }
+    o.code("abs_page", std::vector<uint16_t>(0x1FF0 - at, 0), at);
+    taken.push_back({at, 0x1FF0 - at});
+    int mainSec = o.code(".code_m", {0xB000, 0x0002});
+    o.sym("main", 0, int16_t(mainSec));
+    std::vector<uint32_t> lengths;
+    for (uint32_t i = 0; i < 60; ++i) lengths.push_back(1 + (i * 7) % 13);
+    lengths.push_back(0x20);  // does not fit below 0x2000
+    for (size_t i = 0; i < lengths.size(); ++i)
+        o.code("r" + std::to_string(i), std::vector<uint16_t>(lengths[i], 0));
+    ASSERT_TRUE(link({o}, ZK212)) << error;
+    MapFile m = readMap(map());
+    // The reference: the linker's own blocks first, as the map shows them,
+    // then .code_m, then the sections in order.
+    auto isFree = [&](uint32_t a, uint32_t len) {
+        if (a / LNK_PAGE_WORDS != (a + len - 1) / LNK_PAGE_WORDS) return false;
+        for (const auto& [s, l] : taken)
+            if (a < s + l && s < a + len) return false;
+        return true;
+    };
+    auto place = [&](uint32_t len) {
+        for (uint32_t a = LNK_FIRST_CODE;; ++a)
+            if (isFree(a, len)) {
+                taken.push_back({a, len});
+                return a;
+            }
+    };
+    const auto& startup = m.sections.at(".startup");
+    EXPECT_EQ(place(startup.size), startup.address);
+    EXPECT_EQ(place(2), m.sections.at(".code_m").address);
+    for (size_t i = 0; i < lengths.size(); ++i)
+        EXPECT_EQ(place(lengths[i]), m.sections.at("r" + std::to_string(i)).address) << i;
+    EXPECT_GE(m.sections.at("r59").address, 0x2000u) << "the holes below the page boundary were filled";
+}
+
+// An absolute section whose end lies beyond 32 bits is reported with its
+// true range, not a wrapped one (once "0xFFFFFFFF..0x0001").
+TEST_F(Link, SectionRangesDoNotWrap) {
+    Obj o = mainReturning(0);
+    o.code("top", {0, 0, 0});
+    o.secs.back().abs = true;  // (code's own argument cannot say 0xFFFFFFFF)
+    o.secs.back().addr = 0xFFFFFFFF;
+    EXPECT_FALSE(link({o}));
+    EXPECT_NE(error.find("section top at 0xFFFFFFFF..0x100000001 does not fit in the program memory"),
+              std::string::npos)
+        << error;
+    Obj d = mainReturning(0);
+    d.data("dtop", SCN_UDATA, {}, 2);
+    d.secs.back().abs = true;
+    d.secs.back().addr = 0xFFFFFFFF;
+    EXPECT_FALSE(link({d}));
+    EXPECT_NE(error.find("section dtop at 0xFFFFFFFF..0x100000000 does not fit in one bank"), std::string::npos)
+        << error;
+}
+
 // ---------------------------------------------------------------- command line
 
 TEST_F(Link, CommandLine) {
@@ -927,6 +1194,39 @@ TEST_F(Link, CommandLine) {
     EXPECT_NE(err().find("no data section is named .udata"), std::string::npos) << err();
     EXPECT_EQ(run("-o " + hex().string()), 2);
     EXPECT_NE(err().find("no object files"), std::string::npos) << err();
+}
+
+// An absolute path that begins like an option (/p, /o, /m, /b) is a file
+// when it names one or holds a further '/': /proj/a.o is no "-p roj/a.o".
+TEST_F(Link, AbsolutePathsAreFilesNotOptions) {
+    mainReturning(7).write(dir / "m.o");
+    // /proc/self/cwd is the linker's own directory: an absolute path in /p.
+    EXPECT_EQ(tavlink("-o prog.hex /proc/self/cwd/m.o"), 0) << said();
+    EXPECT_TRUE(fs::exists(hex()));
+    EXPECT_EQ(tavlink("/P=zk121 -o prog.hex /proc/self/cwd/m.o"), 0) << said();
+    EXPECT_EQ(tavlink("/P=zk101 -o prog.hex /proc/self/cwd/m.o"), 1) << said();
+    EXPECT_NE(said().find("/proc/self/cwd/m.o: compiled for ZK121, not for ZK101"), std::string::npos)
+        << said();
+    EXPECT_EQ(tavlink("/pzk999 -o prog.hex m.o"), 2);
+    EXPECT_NE(said().find("unknown processor 'zk999'"), std::string::npos) << said();
+}
+
+// A bank number is decimal (or hexadecimal with 0x): -b s=010 is bank 10.
+TEST_F(Link, BankNumbersAreNeverOctal) {
+    Obj o = mainReturning(0);
+    o.proc = getDvsProcType(ZK212);
+    o.sym("v", 0, int16_t(o.data("mysec", SCN_UDATA, {}, 4)));
+    o.write(dir / "m.o");
+    for (const auto& [bank, want] : {std::pair{"010", 10u}, {"0x0b", 11u}, {"9", 9u}}) {
+        SCOPED_TRACE(bank);
+        ASSERT_EQ(tavlink(std::string("-p zk212 -b mysec=") + bank + " -o prog.hex m.o"), 0) << said();
+        EXPECT_EQ(readMap(map()).sections.at("mysec").address / 256, want);
+    }
+    for (const char* bad : {"08x", "0x", "1 ", "+1", "-1", "16"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(tavlink(std::string("-p zk212 '-b' 'mysec=") + bad + "' -o prog.hex m.o"), 2);
+        EXPECT_NE(said().find("bad section bank"), std::string::npos) << said();
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -54,6 +55,20 @@ protected:
         all << in.rdbuf();
         r.err = all.str();
         return r;
+    }
+
+    // Runs a shell command line in the test's directory; its exit status.
+    int shell(const std::string &line)
+    {
+        int st = std::system(("cd '" + dir.string() + "' && " + line).c_str());
+        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    }
+    std::string read(const std::string &name)
+    {
+        std::ifstream in(dir / name, std::ios::binary);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
     }
 
     fs::path dir;
@@ -182,6 +197,81 @@ TEST_F(Cli, RefusesBadCommandLinesAndInputs)
     Result help = run("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(has(help.out, "usage: tavsim [options] prog.hex")) << help.out;
+}
+
+// Output that is lost is a failure, whatever the program's status: the
+// program's LOG bytes (standard output), the report, the symbols and the
+// trace (standard error), and the usage.
+TEST_F(Cli, OutputThatCannotBeWrittenIsAFailure)
+{
+    write("p.hex", hexImage({I(MOVLW, 'o'), I(LOG), I(MOVLW, 0), I(STOP)}));
+    write("p.map", "symbol x data 0x20 1\n");
+    const std::string sim = "'" TAVSIM_EXE "'";
+    EXPECT_EQ(shell(sim + " p.hex >out.txt 2>err.txt"), 0) << read("err.txt");
+    EXPECT_EQ(read("out.txt"), "o");
+
+    EXPECT_EQ(shell(sim + " p.hex >/dev/full 2>err.txt"), SIM_STATUS_OUTPUT);
+    std::string err = read("err.txt");
+    EXPECT_TRUE(has(err, "tavsim: STOP at 0x0003: status 0\n")) << err;
+    EXPECT_TRUE(has(err, "tavsim: error: cannot write standard output: No space left on device\n")) << err;
+
+    for (const char *options : {"-t", "-s x", ""}) {
+        SCOPED_TRACE(options);
+        EXPECT_EQ(shell(sim + " " + options + " p.hex >out.txt 2>/dev/full"), SIM_STATUS_OUTPUT);
+        EXPECT_EQ(read("out.txt"), "o");
+    }
+    EXPECT_EQ(shell(sim + " --help >/dev/full 2>err.txt"), SIM_STATUS_OUTPUT);
+    EXPECT_TRUE(has(read("err.txt"), "cannot write standard output")) << read("err.txt");
+
+    // A reader that goes away: with SIGPIPE ignored, the failed writes are
+    // reported (otherwise the signal ends tavsim, not a success either).
+    write("loop.hex", hexImage({I(MOVLW, 'x'), I(LOG), I(GOTO, 1)}));
+    EXPECT_EQ(shell("trap '' PIPE; { " + sim + " -c 600000 loop.hex 2>err.txt; echo $? >status.txt; } | head -c 1 >/dev/null"),
+              0);
+    EXPECT_EQ(read("status.txt"), std::to_string(SIM_STATUS_OUTPUT) + "\n") << read("err.txt");
+    EXPECT_TRUE(has(read("err.txt"), "cannot write standard output: Broken pipe")) << read("err.txt");
+}
+
+// Inputs no image or map can be are refused at once, in little memory:
+// endless devices, huge files, a pipe that nothing writes to.
+TEST_F(Cli, HostileInputsAreRefusedQuickly)
+{
+    write("p.hex", hexImage({I(STOP)}));
+    {
+        std::ofstream big(dir / "big.hex", std::ios::binary);
+        std::string blanks(1 << 20, '\n');
+        for (int i = 0; i < 50; i++)
+            big << blanks;
+    }
+    ASSERT_EQ(shell("mkfifo fifo.hex"), 0);
+    // Bounded so that a reader that takes everything fails fast instead of
+    // exhausting the machine (not under AddressSanitizer, whose shadow
+    // memory needs more address space than any such bound allows).
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string bound = "";
+#else
+    const std::string bound = "ulimit -v 1000000; ";
+#endif
+    const std::string sim = bound + "timeout 20 '" TAVSIM_EXE "'";
+    struct Row {
+        const char *args, *message;
+    } rows[] = {
+        {"/dev/zero", "tavsim: /dev/zero: more than 4194304 bytes, larger than any image of the largest model"},
+        {"-m /dev/zero p.hex", "tavsim: /dev/zero: more than 16777216 bytes, larger than any map of the largest model"},
+        {"big.hex", "tavsim: big.hex: more than 4194304 bytes, larger than any image of the largest model"},
+        {"fifo.hex", "tavsim: fifo.hex: no end record: the image is truncated"},
+        {"-m fifo.hex p.hex", ""},  // an empty map
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.args);
+        int status = shell(sim + " " + row.args + " >out.txt 2>err.txt");
+        if (*row.message == '\0') {
+            EXPECT_EQ(status, 0) << read("err.txt");
+            continue;
+        }
+        EXPECT_EQ(status, SIM_STATUS_LOAD) << read("err.txt");
+        EXPECT_TRUE(has(read("err.txt"), row.message)) << read("err.txt");
+    }
 }
 
 TEST_F(Cli, TraceShowsEveryInstruction)

@@ -214,6 +214,56 @@ const MapDamageRow kMapDamage[] = {
 
 INSTANTIATE_TEST_SUITE_P(Damage, DamagedMap, ::testing::ValuesIn(kMapDamage));
 
+// The map's numbers are hexadecimal with 0x, else decimal, as tools/README.md
+// says: a leading zero does not make a number octal.
+TEST(Map, NumbersAreDecimalOrHexadecimalNeverOctal)
+{
+    sim_map_t map;
+    std::string error;
+    ASSERT_TRUE(simReadMap("symbol a data 010 010\nsymbol b data 0X1f 0x10\nsymbol c program 0 09\n"
+                           "standin FXM0808U 0100\n",
+                           "p.map", &map, &error))
+        << error;
+    EXPECT_EQ(map.symbols[map.byName.at("a")].address, 10u);
+    EXPECT_EQ(map.symbols[map.byName.at("a")].size, 10u);
+    EXPECT_EQ(map.symbols[map.byName.at("b")].address, 0x1Fu);
+    EXPECT_EQ(map.symbols[map.byName.at("b")].size, 0x10u);
+    EXPECT_EQ(map.symbols[map.byName.at("c")].size, 9u);  // not a bad octal digit
+    ASSERT_EQ(map.standins.size(), 1u);
+    EXPECT_EQ(map.standins[0].second, 100u);
+    for (const char *bad : {"0x", "0x-1", "0x+1", "+1", "1e3", "0b1", "4294967296"}) {
+        EXPECT_FALSE(simReadMap(std::string("symbol x data ") + bad + " 1\n", "p.map", &map, &error)) << bad;
+    }
+}
+
+// A text beyond what an image or a map of the largest model can be is
+// refused before it is parsed: what fits within the limit still loads.
+TEST(Limits, ImageAndMapTextsAreBounded)
+{
+    auto m = simNewMachine(simDefaultModel());
+    std::string error;
+    std::string image = hexImage(kWords);
+    std::string padded = std::string(SIM_MAX_IMAGE_BYTES - image.size(), '\n') + image;
+    EXPECT_TRUE(simLoadHex(m.get(), padded, "p.hex", &error)) << error;
+    padded.insert(0, "\n");
+    EXPECT_FALSE(simLoadHex(m.get(), padded, "p.hex", &error));
+    EXPECT_EQ(error, "p.hex: more than 4194304 bytes, larger than any image of the largest model");
+
+    sim_map_t map;
+    std::string text = "symbol x data 0x20 1\n";
+    text.resize(SIM_MAX_MAP_BYTES, '\n');
+    EXPECT_TRUE(simReadMap(text, "p.map", &map, &error)) << error;
+    EXPECT_EQ(map.symbols.size(), 1u);
+    text += "\n";
+    EXPECT_FALSE(simReadMap(text, "p.map", &map, &error));
+    EXPECT_EQ(error, "p.map: more than 16777216 bytes, larger than any map of the largest model");
+
+    // A record longer than any record can be is refused as malformed
+    // before its digits are looked at.
+    EXPECT_FALSE(simLoadHex(m.get(), ":" + std::string(600, '0') + "\n:00000001FF\n", "p.hex", &error));
+    EXPECT_EQ(error, "p.hex:1: malformed record: 600 hexadecimal digits");
+}
+
 // Two functions' static locals of one name both reach the map: the map is
 // sound, the name is ambiguous.
 TEST(Map, SharedLocalNamesAreAmbiguous)
