@@ -1313,7 +1313,12 @@ list_t* _argument(list_t* list, pcode_t* p) {
 
 pcode_t* _sizeof_value(pcode_t* p, unsigned lineno) {
     unsigned size = 0;
-    if (p->basetype != NO_TYPE || p->declarator_list || p->SUE_def) size = SizeofExpression(p);
+    // An array operand is measured whole, however it was written: (a), a
+    // row, a member through a pointer.  A function keeps its pointer's size.
+    if (p->decayed_flag && is_pcode_pointer(p) && !is_pcode_function_pointer(p))
+        size = decayed_array_size(p);
+    else if (p->basetype != NO_TYPE || p->declarator_list || p->SUE_def)
+        size = SizeofExpression(p);
     abandoned.push_back(p);  // never evaluated; may share nodes
     return new_constant_pcode(new_unsigned_constant(size), lineno);
 }
@@ -2375,6 +2380,8 @@ comma_expression
             if (in_sizeof_expression_flag > 0) abandoned.push_back($1);
             else _emit_statement($1);
             $$ = $3;
+            // The comma's value is a value: (x, a) is a pointer, not the array.
+            if ($$) $$->decayed_flag = 0;
         }
     ;
 

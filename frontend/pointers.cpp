@@ -125,12 +125,18 @@ pcode_t* right_dereference_pointer(pcode_t* p, unsigned lineno) {
         object->lvalue_flag = !is_pcode_array(object) && !is_pcode_function(object);
         return object;
     }
-    // Calling through *f is calling f.
-    if (is_pcode_function_pointer(p)) return p;
+    // Calling through *f is calling f: *f is the function, which decays
+    // back to the same address (so &*f is f too).
+    if (is_pcode_function_pointer(p)) {
+        p->lvalue_flag = 0;
+        p->decayed_flag = 1;
+        return p;
+    }
     if (is_pcode_pointer_to_suedef(p)) {
         // The structure it stands for can be assigned, whatever the address.
         p->structure_reference_flag = 1;
         p->lvalue_flag = 1;
+        p->decayed_flag = 0;
         return p;
     }
     type_t t = get_pcode_pointee_type(p);
