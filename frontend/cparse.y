@@ -643,6 +643,13 @@ sclass_t _effective_class(const type_t* t, bool to_file_scope) {
     return intGetDefaultStorageClass();
 }
 
+// The compiler declares main itself (with no source line), only so that
+// start-up code can name it; the program's own declaration, whatever it
+// returns and takes, is the one that counts.
+bool _is_predeclared_main(const symbol_t* sym) {
+    return sym->lineno == 0 && strcmp(sym->name, "main") == 0 && is_symbol_function(sym);
+}
+
 // The declare action: the declarator `decl` with the specifier `specifier`.
 // Returns the symbol in the table, or null.  `decl` stays the caller's.
 symbol_t* _declare(const type_t* specifier, symbol_t* decl) {
@@ -653,7 +660,17 @@ symbol_t* _declare(const type_t* specifier, symbol_t* decl) {
     const bool is_extern = t.storage_class == EXTERN_CLASS;
     symbol_t* old = is_extern ? intLookupGlobal(decl->name) : intLookupInnerSymbol(decl->name);
     symbol_t* sym;
-    if (old) {
+    if (old && _is_predeclared_main(old) && is_type_function(&t)) {
+        // The program's own prototype of main replaces the compiler's.
+        sym = old;
+        const sclass_t sclass = _effective_class(&t, true);
+        set_symbol_type(&t, sym);
+        sym->storage_class = sclass;
+        sym->lineno = decl->lineno;
+        sym->type = BASIC_SYM_TYPE;
+        process_function_parameters(sym);
+        old = nullptr;  // the symbol shares the declarator's parameter lists now
+    } else if (old) {
         symbol_t probe{};
         symCopyName(probe.name, decl->name);
         set_symbol_type(&t, &probe);
@@ -1001,9 +1018,7 @@ symbol_t* _function_head(const type_t* specifier, symbol_t* decl) {
             post_error(1092);
             return nullptr;
         }
-        // "main" is declared by the compiler itself (no source line) only so
-        // that start-up code can name it: its definition may return int.
-        const bool predeclared_main = sym->lineno == 0 && strcmp(sym->name, "main") == 0;
+        const bool predeclared_main = _is_predeclared_main(sym);
         type_t old = symbol_type_view(sym);
         if (!predeclared_main && compare_function_types(&old, &t) != 0) post_error(1077, sym->name);
         update_prototype_parameter_aliases(sym, get_first_declarator(t.declarator_list));
