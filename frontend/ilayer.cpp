@@ -288,6 +288,10 @@ symbol_t* intVariable(const char* name, const type_t* type, int global_flag, int
                     post_error(1079, old->name);
                 }
             }
+            // A definition after extern declarations defines the object
+            // they named, with or without an initialiser.
+            if (type && !reference_flag && old->reference_flag && !is_symbol_function(old))
+                old->reference_flag = 0;
         } else if (!reference_flag && !old->reference_flag) {
             post_error(1091, old->name);
         }
