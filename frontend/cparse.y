@@ -861,7 +861,9 @@ SUEdef_t* _declare_tag(const char* name, SUE_type_t type) {
     if (symtable_t* tbl = get_current_symtbl()) {
         SUEdef_t* def = symLookupSUEdef(tbl, name);
         if (def && def->type != type) {
-            post_error(1089, name);
+            // A tag only declared so far is redeclared as another kind; one
+            // already defined does not match the definition.
+            post_error(def->symbols ? 1089 : 1098, name);
             return nullptr;
         }
         if (def) return def;
