@@ -657,6 +657,11 @@ symbol_t* _declare(const type_t* specifier, symbol_t* decl) {
     if (!specifier || !decl) return nullptr;
     type_t t;
     _object_type(specifier, decl, &t);
+    // Program memory is written once, with the program: an object there is
+    // static storage whatever the locals switch or the class written says.
+    if (!_at_file_scope() && !is_type_function(&t) && get_type_location(&t) == ROM_LOCATION &&
+        (t.storage_class == NO_CLASS || t.storage_class == AUTO_CLASS || t.storage_class == REGISTER_CLASS))
+        t.storage_class = STATIC_CLASS;
     const bool is_extern = t.storage_class == EXTERN_CLASS;
     symbol_t* old = is_extern ? intLookupGlobal(decl->name) : intLookupInnerSymbol(decl->name);
     symbol_t* sym;
@@ -755,7 +760,10 @@ void _finish_declarator(symbol_t* sym, initializer_t* init, sclass_t written) {
             free(init);
             // An object that C makes automatic is initialised on every entry,
             // wherever it lives; only a written "static" keeps the value once.
-            if (!file_scope && written != STATIC_CLASS && written != EXTERN_CLASS)
+            // One in program memory cannot be written at run time: its value
+            // is data, as a static's is.
+            if (!file_scope && written != STATIC_CLASS && written != EXTERN_CLASS &&
+                get_symbol_location(sym) != ROM_LOCATION)
                 process_local_initializer(sym, sym->lineno);
             else
                 process_global_initializer(sym);
