@@ -797,7 +797,11 @@ symbol_t* _parameter(type_t* specifier, symbol_t* decl) {
     type_t t;
     _object_type(specifier, decl, &t);
     if (t.storage_class == NO_CLASS) t.storage_class = intAreLocalsStatic() ? STATIC_CLASS : AUTO_CLASS;
-    _free_declarators(decl->declarator_list);
+    // t shares the parameter lists of the declarator's function levels (a
+    // parameter that is a function pointer): they pass to the parameter, and
+    // must not be freed with the declarator's own list.
+    _disown_parameters(decl);
+    free_declarator_list(decl->declarator_list);
     decl->declarator_list = nullptr;
     set_symbol_type(&t, decl);
     // The copy shares the parameter lists of t's function declarators, which
