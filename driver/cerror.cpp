@@ -134,6 +134,7 @@ const message_t message_table[] = {
     {1105, "unresolved label '%s'"},
     {1106, "bit field type must be integral"},
     {1107, "section #pragmas not allowed inside functions"},
+    {1108, "expression nested too deeply (more than %u levels)"},
     {2000, "no prototype for '%s'"},
     {2001, "shift by zero"},
     {2002, "shift by more bits than contained in operand"},
