@@ -55,7 +55,9 @@ pointer_type_t get_type_pointer_type(const type_t* type) {
     if (target.declarator_list->count == 0) free_type(&target);
     slocation_t location = get_type_location(&target);
     srange_t range = get_type_range(&target);
-    unsigned size = SizeofType(&target);
+    // Only a pointer into program memory depends on its target's size: not
+    // sizing the others keeps a chain of pointers linear, not quadratic.
+    const unsigned size = location == ROM_LOCATION ? SizeofType(&target) : 0;
     free_type(&target);
     if (location == RAM_LOCATION && range == NEAR_RANGE) return RAM8_POINTER;
     if (location == RAM_LOCATION && range == FAR_RANGE) return RAM16_POINTER;
