@@ -135,6 +135,7 @@ const message_t message_table[] = {
     {1105, "unresolved label '%s'"},
     {1106, "bit field type must be integral"},
     {1107, "section #pragmas not allowed inside functions"},
+    {1108, "expression nested too deeply (more than %u levels)"},
     {1120, "unterminated comment"},
     {1121, "bank %u out of range (0 to %u)"},
     {1122, "integer constant is too large for any type"},

@@ -30,6 +30,10 @@ type_t _value_type(const pcode_t* p) {
 }
 
 bool _same_place(const type_t* a, const type_t* b) {
+    // Functions all live in program memory: the records of two function
+    // pointers describe the value returned, however each came to be typed
+    // (a function's own type, or a declarator popped off a table of them).
+    if (is_type_function_pointer(a) && is_type_function_pointer(b)) return true;
     return a->location == b->location && a->range == b->range;
 }
 

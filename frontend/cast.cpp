@@ -85,6 +85,7 @@ pcode_t* _take_type(pcode_t* p, const type_t* type) {
     if (is_pcode_constant(p) && is_type_arithmetic(type)) p->value.constant.type = type->basetype;
     p->lvalue_flag = 0;
     p->structure_reference_flag = 0;
+    p->decayed_flag = 0;  // a cast's value, no longer the array or function
     p->literal_flag = 0;  // the type is now the one written
     return p;
 }

@@ -697,6 +697,7 @@ pcode_t* do_conditional_option_two(pcode_t* gotodone, pcode_t* b, pcode_t* first
         if (constant_selection) end_dead_operand(gotodone, other);
         else _free_tree(other);
         result->lvalue_flag = 0;
+        result->decayed_flag = 0;
         return result;
     }
 

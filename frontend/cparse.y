@@ -643,6 +643,13 @@ sclass_t _effective_class(const type_t* t, bool to_file_scope) {
     return intGetDefaultStorageClass();
 }
 
+// The compiler declares main itself (with no source line), only so that
+// start-up code can name it; the program's own declaration, whatever it
+// returns and takes, is the one that counts.
+bool _is_predeclared_main(const symbol_t* sym) {
+    return sym->lineno == 0 && strcmp(sym->name, "main") == 0 && is_symbol_function(sym);
+}
+
 // The declare action: the declarator `decl` with the specifier `specifier`.
 // Returns the symbol in the table, or null.  `decl` stays the caller's.
 symbol_t* _declare(const type_t* specifier, symbol_t* decl) {
@@ -650,10 +657,25 @@ symbol_t* _declare(const type_t* specifier, symbol_t* decl) {
     if (!specifier || !decl) return nullptr;
     type_t t;
     _object_type(specifier, decl, &t);
+    // Program memory is written once, with the program: an object there is
+    // static storage whatever the locals switch or the class written says.
+    if (!_at_file_scope() && !is_type_function(&t) && get_type_location(&t) == ROM_LOCATION &&
+        (t.storage_class == NO_CLASS || t.storage_class == AUTO_CLASS || t.storage_class == REGISTER_CLASS))
+        t.storage_class = STATIC_CLASS;
     const bool is_extern = t.storage_class == EXTERN_CLASS;
     symbol_t* old = is_extern ? intLookupGlobal(decl->name) : intLookupInnerSymbol(decl->name);
     symbol_t* sym;
-    if (old) {
+    if (old && _is_predeclared_main(old) && is_type_function(&t)) {
+        // The program's own prototype of main replaces the compiler's.
+        sym = old;
+        const sclass_t sclass = _effective_class(&t, true);
+        set_symbol_type(&t, sym);
+        sym->storage_class = sclass;
+        sym->lineno = decl->lineno;
+        sym->type = BASIC_SYM_TYPE;
+        process_function_parameters(sym);
+        old = nullptr;  // the symbol shares the declarator's parameter lists now
+    } else if (old) {
         symbol_t probe{};
         symCopyName(probe.name, decl->name);
         set_symbol_type(&t, &probe);
@@ -738,7 +760,10 @@ void _finish_declarator(symbol_t* sym, initializer_t* init, sclass_t written) {
             free(init);
             // An object that C makes automatic is initialised on every entry,
             // wherever it lives; only a written "static" keeps the value once.
-            if (!file_scope && written != STATIC_CLASS && written != EXTERN_CLASS)
+            // One in program memory cannot be written at run time: its value
+            // is data, as a static's is.
+            if (!file_scope && written != STATIC_CLASS && written != EXTERN_CLASS &&
+                get_symbol_location(sym) != ROM_LOCATION)
                 process_local_initializer(sym, sym->lineno);
             else
                 process_global_initializer(sym);
@@ -772,7 +797,11 @@ symbol_t* _parameter(type_t* specifier, symbol_t* decl) {
     type_t t;
     _object_type(specifier, decl, &t);
     if (t.storage_class == NO_CLASS) t.storage_class = intAreLocalsStatic() ? STATIC_CLASS : AUTO_CLASS;
-    _free_declarators(decl->declarator_list);
+    // t shares the parameter lists of the declarator's function levels (a
+    // parameter that is a function pointer): they pass to the parameter, and
+    // must not be freed with the declarator's own list.
+    _disown_parameters(decl);
+    free_declarator_list(decl->declarator_list);
     decl->declarator_list = nullptr;
     set_symbol_type(&t, decl);
     // The copy shares the parameter lists of t's function declarators, which
@@ -844,7 +873,9 @@ SUEdef_t* _declare_tag(const char* name, SUE_type_t type) {
     if (symtable_t* tbl = get_current_symtbl()) {
         SUEdef_t* def = symLookupSUEdef(tbl, name);
         if (def && def->type != type) {
-            post_error(1089, name);
+            // A tag only declared so far is redeclared as another kind; one
+            // already defined does not match the definition.
+            post_error(def->symbols ? 1089 : 1098, name);
             return nullptr;
         }
         if (def) return def;
@@ -1001,9 +1032,7 @@ symbol_t* _function_head(const type_t* specifier, symbol_t* decl) {
             post_error(1092);
             return nullptr;
         }
-        // "main" is declared by the compiler itself (no source line) only so
-        // that start-up code can name it: its definition may return int.
-        const bool predeclared_main = sym->lineno == 0 && strcmp(sym->name, "main") == 0;
+        const bool predeclared_main = _is_predeclared_main(sym);
         type_t old = symbol_type_view(sym);
         if (!predeclared_main && compare_function_types(&old, &t) != 0) post_error(1077, sym->name);
         update_prototype_parameter_aliases(sym, get_first_declarator(t.declarator_list));
@@ -1313,7 +1342,12 @@ list_t* _argument(list_t* list, pcode_t* p) {
 
 pcode_t* _sizeof_value(pcode_t* p, unsigned lineno) {
     unsigned size = 0;
-    if (p->basetype != NO_TYPE || p->declarator_list || p->SUE_def) size = SizeofExpression(p);
+    // An array operand is measured whole, however it was written: (a), a
+    // row, a member through a pointer.  A function keeps its pointer's size.
+    if (p->decayed_flag && is_pcode_pointer(p) && !is_pcode_function_pointer(p))
+        size = decayed_array_size(p);
+    else if (p->basetype != NO_TYPE || p->declarator_list || p->SUE_def)
+        size = SizeofExpression(p);
     abandoned.push_back(p);  // never evaluated; may share nodes
     return new_constant_pcode(new_unsigned_constant(size), lineno);
 }
@@ -2375,6 +2409,8 @@ comma_expression
             if (in_sizeof_expression_flag > 0) abandoned.push_back($1);
             else _emit_statement($1);
             $$ = $3;
+            // The comma's value is a value: (x, a) is a pointer, not the array.
+            if ($$) $$->decayed_flag = 0;
         }
     ;
 

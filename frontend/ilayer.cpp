@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "driver/cerror.h"
@@ -288,6 +289,10 @@ symbol_t* intVariable(const char* name, const type_t* type, int global_flag, int
                     post_error(1079, old->name);
                 }
             }
+            // A definition after extern declarations defines the object
+            // they named, with or without an initialiser.
+            if (type && !reference_flag && old->reference_flag && !is_symbol_function(old))
+                old->reference_flag = 0;
         } else if (!reference_flag && !old->reference_flag) {
             post_error(1091, old->name);
         }
@@ -462,8 +467,35 @@ void intBeginFunction(symbol_t* fsym, unsigned lineno) {
     function_begin_node = p;
 }
 
+namespace {
+
+// The code generator walks trees recursively; deeper ones are refused here,
+// where every tree passes, with an error (which stops code generation).
+// Far above real expressions (ISO asks for 63 nested parentheses), and a
+// walk this deep stays well within the default stack, with room for the
+// larger frames of an instrumented build.
+const unsigned kMaxTreeDepth = 3000;
+
+// The depth of a tree, walked without recursion.
+unsigned _tree_depth(const pcode_t* p) {
+    std::vector<std::pair<const pcode_t*, unsigned>> stack{{p, 1}};
+    unsigned deepest = 0;
+    while (!stack.empty()) {
+        auto [n, d] = stack.back();
+        stack.pop_back();
+        if (d > deepest) deepest = d;
+        if (d > kMaxTreeDepth) break;
+        if (n->left) stack.emplace_back(n->left, d + 1);
+        if (n->right) stack.emplace_back(n->right, d + 1);
+    }
+    return deepest;
+}
+
+}  // namespace
+
 void intEmitTree(pcode_t* p) {
     if (!p) return;
+    if (_tree_depth(p) > kMaxTreeDepth) post_error(1108, kMaxTreeDepth);
     if (!pcode_list) {
         if (!file_scope_trees) file_scope_trees = _new_list(sizeof(pcode_t*));
         pcode_list = file_scope_trees;

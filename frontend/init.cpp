@@ -60,7 +60,8 @@ bool _is_conversion(int op) {
 
 enum address_result_t { ADDRESS_OK, NOT_AN_ADDRESS, BAD_POINTER_OPERAND };
 
-// An address known at link time: a variable's address plus a constant.
+// An address known at link time: a variable's address plus a constant
+// number of bytes.
 address_result_t _constant_address(const pcode_t* p, symbol_t** sym, int* offset) {
     while (p && _is_conversion(p->opcode)) p = p->left;
     if (!p) return NOT_AN_ADDRESS;
@@ -74,7 +75,9 @@ address_result_t _constant_address(const pcode_t* p, symbol_t** sym, int* offset
         const pcode_t* k = p->right;
         while (k && _is_conversion(k->opcode)) k = k->left;
         if (!k || !is_pcode_constant(k) || !is_integral_constant(k->value.constant)) return NOT_AN_ADDRESS;
-        const int32_t n = get_signed_constant_value(k->value.constant);
+        // The constant counts words on a word pointer into program memory.
+        const int32_t words = p->opcode == I_ADD16ROM || p->opcode == I_SUB16ROM ? 2 : 1;
+        const int32_t n = get_signed_constant_value(k->value.constant) * words;
         const bool minus = (p->opcode >= I_SUB8U && p->opcode <= I_SUB24ROM) ||
                            (p->opcode >= I_SUB8S && p->opcode <= I_SUB32S);
         const pcode_t* base = p->left;
@@ -165,10 +168,17 @@ struct walk_t {
         symbol_t* target = nullptr;
         int displacement = 0;
         switch (_constant_address(v, &target, &displacement)) {
-        case ADDRESS_OK:
+        case ADDRESS_OK: {
+            // Program memory is addressed by 16-bit words: the address is the
+            // word that holds the byte, and a three-byte pointer's last byte
+            // says which half of it (as the code generator's addresses do).
+            const bool rom = is_symbol_function(target) || get_symbol_location(target) == ROM_LOCATION;
+            const int32_t half = rom ? displacement & 1 : 0;
+            if (rom) displacement = (displacement - half) / 2;
             for (unsigned i = 0; i < size; i++) {
-                put(offset + i, 0);
-                if (i >= 2) continue;  // an address has two bytes; the rest is zero
+                // An address has two bytes; then the half, or zero.
+                put(offset + i, i == 2 ? static_cast<uint8_t>(half) : 0);
+                if (i >= 2) continue;
                 initvalue_t e{};
                 e.type = ADDRESS_INITIALIZER;
                 e.data.address.symbol = target;
@@ -177,6 +187,7 @@ struct walk_t {
                 addresses[offset + i] = e;
             }
             break;
+        }
         case BAD_POINTER_OPERAND: post_error(1033); break;
         case NOT_AN_ADDRESS: {
             const pcode_t* inner = v;

@@ -202,6 +202,9 @@ pcode_t* _revert_condition(pcode_t* test, pcode_t* original) {
 // pointer op index, for '+' and '-'.
 pcode_t* _pointer_offset(pcode_t* ptr, pcode_t* index, int op, int no_size_promotion_flag,
                          unsigned lineno) {
+    // The sum is a new value even where it is the same node (p + 0, or a
+    // constant offset folded into a named array's address).
+    ptr->decayed_flag = 0;
     const pointer_type_t kind = get_pcode_pointer_type(ptr);
     const unsigned size = _element_size(ptr);
     // Program memory behind a 16-bit pointer is counted in words.
@@ -810,6 +813,44 @@ pcode_t* do_binary_bitwise_expression(pcode_t* op1, pcode_t* op2, int op) {
 // ---------------------------------------------------------------------------
 // Unary operators.
 
+// "&" of an array or function that has already decayed as an operand: a
+// function's address is the function pointer itself; an array's is its
+// first element's address typed as a pointer to the whole array.
+pcode_t* _address_of_designator(pcode_t* p) {
+    p->decayed_flag = 0;
+    if (is_pcode_function_pointer(p)) return p;
+    if (is_reference_opcode(p->opcode) && p->left && is_pcode_array(p->left)) {
+        // A named array: its own node still has the array's type.
+        pcode_t* array = p->left;
+        p->left = nullptr;
+        _free_tree(p);
+        return reference_object(array);
+    }
+    // A row or an array member reached through a pointer: the same address,
+    // retyped, converted where the whole array takes another pointer kind.
+    const pointer_type_t before = get_pcode_pointer_type(p);
+    type_t t;
+    get_pcode_type(&t, p);
+    declarator_t* own = get_first_declarator(t.declarator_list);
+    FE_ASSERT(own != nullptr && own->type == POINTER_DECLARATOR);
+    auto* row = static_cast<declarator_t*>(list_insert_after(t.declarator_list, own));
+    if (!row) post_error(100);
+    *row = declarator_t{};
+    row->type = ARRAY_DECLARATOR;
+    row->ecount = own->ecount;
+    row->qualifier = own->qualifier;
+    row->location = own->location;
+    row->range = own->range;
+    own->ecount = 0;
+    const pointer_type_t after = get_type_pointer_type(&t);
+    const iopcode_t op = get_pointer_to_pointer_opcode(before, after);
+    if (op != I_NOP) p = new_pcode(op, p, nullptr, p->lineno);
+    set_pcode_type(&t, p);
+    free_type(&t);
+    p->lvalue_flag = 0;
+    return p;
+}
+
 pcode_t* make_truth_test(pcode_t* p) { return _float_truth(p); }
 
 pcode_t* do_unary_expression(pcode_t* p, int op) {
@@ -831,6 +872,7 @@ pcode_t* do_unary_expression(pcode_t* p, int op) {
     }
     switch (op) {
     case '&':
+        if (p->decayed_flag) return _address_of_designator(p);
         if (is_pcode_function(p) || is_pcode_array(p) || p->structure_reference_flag ||
             (p->lvalue_flag && !is_pcode_bitfield(p)))
             return reference_object(p);
@@ -887,6 +929,15 @@ pcode_t* do_postincrement_operator(pcode_t* p) { return _step(p, "PSTINC"); }
 pcode_t* do_predecrement_operator(pcode_t* p) { return _step(p, "PREDEC"); }
 pcode_t* do_postdecrement_operator(pcode_t* p) { return _step(p, "PSTDEC"); }
 
+unsigned decayed_array_size(const pcode_t* p) {
+    const declarator_t* own = get_first_declarator(p->declarator_list);
+    if (!own || own->type != POINTER_DECLARATOR) return SizeofExpression(p);
+    type_t element = get_pcode_pointee_type(p);
+    const unsigned size = own->ecount * SizeofType(&element);
+    free_type(&element);
+    return size;
+}
+
 pcode_t* reference_object(pcode_t* p) {
     if (is_pcode_function_pointer(p) && is_reference_opcode(p->opcode)) return p;
     if (is_rd_opcode(p->opcode)) {
@@ -929,6 +980,8 @@ pcode_t* reference_object(pcode_t* p) {
 
     pcode_t* r = new_pcode(op, p, nullptr, p->lineno);
     copy_pcode_type(r, p);
+    // A function named as an operand is its address.
+    r->decayed_flag = is_pcode_function(p);
     declarator_t* d;
     bool pointers_only = true;
     for (declarator_t* e = get_first_declarator(r->declarator_list); e;

@@ -33,6 +33,9 @@ pcode_t* do_predecrement_operator(pcode_t* p);
 pcode_t* do_postdecrement_operator(pcode_t* p);
 // The address of an object (unary "&", array decay, function designators).
 pcode_t* reference_object(pcode_t* p);
+// The size of the array whose designator decayed to `p` (a node with
+// `decayed_flag`), as sizeof sees it.
+unsigned decayed_array_size(const pcode_t* p);
 
 
 // && and ||: the left side after the left operand, the right side after the

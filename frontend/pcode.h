@@ -136,6 +136,11 @@ typedef struct pcode_tag {
     slocation_t location;
 
     int structure_reference_flag;  // a structure's address standing for the structure
+    // The value of an array or a function named as an operand: the address
+    // its designator decayed to.  The operands of sizeof and of "&" are not
+    // converted, so they look through it to the array or the function.
+    // Operations that hand the same node on as a new value clear it.
+    int decayed_flag;
     struct tag_symbol* label;      // I_LABEL: the label defined
     unsigned lineno;
     struct {

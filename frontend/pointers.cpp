@@ -55,7 +55,9 @@ pointer_type_t get_type_pointer_type(const type_t* type) {
     if (target.declarator_list->count == 0) free_type(&target);
     slocation_t location = get_type_location(&target);
     srange_t range = get_type_range(&target);
-    unsigned size = SizeofType(&target);
+    // Only a pointer into program memory depends on its target's size: not
+    // sizing the others keeps a chain of pointers linear, not quadratic.
+    const unsigned size = location == ROM_LOCATION ? SizeofType(&target) : 0;
     free_type(&target);
     if (location == RAM_LOCATION && range == NEAR_RANGE) return RAM8_POINTER;
     if (location == RAM_LOCATION && range == FAR_RANGE) return RAM16_POINTER;
@@ -125,12 +127,18 @@ pcode_t* right_dereference_pointer(pcode_t* p, unsigned lineno) {
         object->lvalue_flag = !is_pcode_array(object) && !is_pcode_function(object);
         return object;
     }
-    // Calling through *f is calling f.
-    if (is_pcode_function_pointer(p)) return p;
+    // Calling through *f is calling f: *f is the function, which decays
+    // back to the same address (so &*f is f too).
+    if (is_pcode_function_pointer(p)) {
+        p->lvalue_flag = 0;
+        p->decayed_flag = 1;
+        return p;
+    }
     if (is_pcode_pointer_to_suedef(p)) {
         // The structure it stands for can be assigned, whatever the address.
         p->structure_reference_flag = 1;
         p->lvalue_flag = 1;
+        p->decayed_flag = 0;
         return p;
     }
     type_t t = get_pcode_pointee_type(p);

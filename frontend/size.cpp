@@ -56,8 +56,28 @@ unsigned SizeofType(const type_t* type) {
             default:
                 return 2;
             }
-        case ARRAY_DECLARATOR:
-            return SizeofArrayElementType(type) * d->ecount;
+        case ARRAY_DECLARATOR: {
+            // The element counts of a run of array levels multiply out; the
+            // element type is sized once, not one copied type per level
+            // (which made deep declarators quadratic in time and memory).
+            unsigned count = 1, levels = 0;
+            const declarator_t* e = d;
+            for (; e && e->type == ARRAY_DECLARATOR; e = static_cast<const declarator_t*>(list_next(e))) {
+                count *= e->ecount;
+                ++levels;
+            }
+            if (!e) {
+                type_t base = *type;
+                base.declarator_list = nullptr;
+                return count * SizeofType(&base);
+            }
+            type_t element;
+            copy_type(&element, type);
+            while (levels--) pop_type_declarator(&element);
+            const unsigned size = SizeofType(&element);
+            free_type(&element);
+            return count * size;
+        }
         case FUNCTION_DECLARATOR:
             return 2;
         }

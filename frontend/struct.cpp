@@ -153,11 +153,16 @@ pcode_t* _pointer_access(pcode_t* address, const symbol_t* m, int offset, unsign
     free_type(&t);
     base->structure_reference_flag = 0;
     base->lvalue_flag = 0;
+    base->decayed_flag = 0;
     pcode_t* at = do_additive_expression(
         base, new_constant_pcode(new_unsigned_constant(static_cast<uint32_t>(step)), lineno), '+', 1,
         lineno);
 
-    if (array) return at;
+    if (array) {
+        // An array member is its first element's address, as a named array is.
+        at->decayed_flag = 1;
+        return at;
+    }
     if (is_pcode_pointer_to_suedef(at)) {
         at->structure_reference_flag = 1;
         at->lvalue_flag = 1;

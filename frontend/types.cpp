@@ -195,12 +195,18 @@ pcode_t* decay_row_pointer(pcode_t* address, uint32_t ecount) {
     pointer_type_t before = get_pcode_pointer_type(address);
     list_remove(address->declarator_list, row);
     own->ecount = ecount;
+    // The row's address is a value now, not the pointer it was read from.
+    address->lvalue_flag = 0;
+    address->structure_reference_flag = 0;
     if (before == ROM16_POINTER && get_pcode_pointer_type(address) == ROM24_POINTER) {
         pcode_t* cvt = new_pcode(I_ROM16TOROM24, address, nullptr, address->lineno);
         copy_pcode_type(cvt, address);
         cvt->implicit_flag = 1;
+        cvt->decayed_flag = 1;
+        address->decayed_flag = 0;
         return cvt;
     }
+    address->decayed_flag = 1;
     return address;
 }
 
@@ -218,6 +224,7 @@ pcode_t* convert_array_to_pointer(pcode_t* p) {
     declarator_t* ptr = get_first_declarator(r->declarator_list);
     if (ptr) ptr->ecount = ecount;
     r->implicit_flag = 1;
+    r->decayed_flag = 1;
     if (r != p) {
         free_declarator_list(p->declarator_list);
         p->declarator_list = saved;
