@@ -68,6 +68,9 @@ void genMod32bit(const genargs_t* a);
 void genMod8bit(const genargs_t* a);
 void genMov16bit(const genargs_t* a);
 void genMov24bit(const genargs_t* a);
+// A 24-bit value stored into the pattern's automatic variable, and kept in
+// the node's own location too when it has one.
+void genStoreAuto24bit(const genargs_t* a);
 void genMov32bit(const genargs_t* a);
 void genMov8bit(const genargs_t* a);
 void genMul16Constant(const genargs_t* a);

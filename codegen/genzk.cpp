@@ -899,6 +899,12 @@ int store_keep_range(const genmatch_t* m, int, int) {
 // The value goes straight into a static variable in RAM.
 int static_ram(const genmatch_t* m, int cost, int) { return _static_ram(_var(m)) ? cost : GEN_NOFIT; }
 
+// An automatic variable of the pattern: reached through FSR0 only.
+int auto_var(const genmatch_t* m, int cost, int) {
+    const pcode_t* v = _var(m);
+    return v && _is_auto(v) ? cost : GEN_NOFIT;
+}
+
 // A single CLRF or SETF: the constant is 0 or 255 and the target is in RAM.
 int clr_or_set(const genmatch_t* m, int cost, int) {
     const pcode_t* t = _find(m, _is_target);

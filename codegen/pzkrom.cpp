@@ -593,6 +593,19 @@ void genMov24bit(const genargs_t* a) {
     genMoveBytes(a->dst, a->dst_offset, src, off, 3, "24-bit assignment");
 }
 
+void genStoreAuto24bit(const genargs_t* a) {
+    const pcode_t* v = _pattern(a, I_VARIABLE);
+    GEN_ASSERT(v != nullptr && a->nkids > 0, "variable and value");
+    symbol_t* src = genKidSym(a->kids[a->nkids - 1]);
+    const int32_t off = genKidOffset(a->kids[a->nkids - 1]);
+    // The variable first: the node's slot may take the value's bytes, and
+    // first fit never places it above them, so the ascending copy after the
+    // store reads each byte before it is overwritten.
+    genMoveBytes(v->value.symbol, v->value.offset, src, off, 3, "24-bit assignment");
+    if (a->dst && !(a->dst == src && a->dst_offset == off))
+        genMoveBytes(a->dst, a->dst_offset, src, off, 3, "24-bit assignment's value");
+}
+
 void genLoadConstant24bit(const genargs_t* a) {
     GEN_ASSERT(a->dst != nullptr, "dst != NULL");
     const pcode_t* k = _pattern(a, I_CONSTANT32);
