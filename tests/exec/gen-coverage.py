@@ -5,7 +5,13 @@
 # element at a variable index in RAM and in ROM, structure member directly
 # and through a pointer, call result, result of another operator).  Each
 # check is a function of its own, so a failing one is a small program by
-# itself; main returns the number of the first failing check.
+# itself; main returns the number of the first failing check.  The 24-bit
+# width is that of pointers to ROM bytes (there is no 24-bit integer type):
+# cv_ptr_* offset, subtract, step and compare pointers of all four kinds.
+# Calls go to functions by name only: a call through a function pointer with
+# arguments is refused while locals are static.  short is int by another
+# name and is left out.  Checks that meet a fault being mended on another
+# branch go to programs of their own (see KNOWN).
 #
 # The expected values come from this file's model of the compiler's
 # arithmetic: no integer promotion (an operation is done in the type of its
