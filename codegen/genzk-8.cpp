@@ -386,6 +386,13 @@ void genStoreWREG(const genargs_t* a) {
 }
 
 void genMov8bit(const genargs_t* a) {
+    if (a->npat == 0) {
+        // The byte operand of a library routine (the chain rule aarg8:
+        // wreg), whatever node left the byte in WREG: a read through a
+        // pointer or a bit-field store among them.
+        genStoreByte(genMathRegister("AARGB0"), 0, "8-bit assignment");
+        return;
+    }
     if (a->node->opcode == I_SETBITF_RAM16) {
         // The value in WREG waits in PRODH while the far pointer is loaded,
         // which takes WREG: the rule moves it there before the load and
@@ -398,12 +405,6 @@ void genMov8bit(const genargs_t* a) {
             genMovfp(PRODHsym, 0, WREGsym);
             saved_for = nullptr;
         }
-        return;
-    }
-    if (a->npat == 0) {
-        // The byte operand of a library routine (aarg8: wreg), whatever node
-        // gave the byte: a byte read through a pointer is a value here.
-        genStoreByte(genMathRegister("AARGB0"), 0, "8-bit assignment");
         return;
     }
     if (is_rd_opcode(a->node->opcode)) {

@@ -93,6 +93,13 @@ struct operand_memo_t {
 bool memo_on;
 operand_memo_t operand_memo;
 
+// The rule-usage record of the test suite: with TAVCC_RULE_LOG naming a
+// file, the numbers of the rules that reductions used in this compilation
+// are appended to it as one line when the code generator closes.  Off, it
+// costs one test per reduction.
+const char* rule_log_path;
+std::vector<bool> rules_used;
+
 }  // namespace
 
 #include "codegen/genzk_rules.inc"  // generated from zk16.rules
@@ -426,6 +433,10 @@ void _reduce(pcode_t* p, int goal, bool owner_stores = false) {
     const int rule = _rule_of(p, goal);
     SEL_ASSERT(rule != 0);  // "erulenum != 0"
     if (debug_lburg_flag) printf("%4u:%*s%s\n", p->lineno, 4 * reduce_depth, "", _string[rule]);
+    if (rule_log_path) {
+        if (static_cast<size_t>(rule) >= rules_used.size()) rules_used.resize(rule + 1);
+        rules_used[rule] = true;
+    }
     ++reduce_depth;
     genargs_t a{};
     a.rule = rule;
@@ -534,6 +545,9 @@ void _free_frame_temporaries() {
 // --- interface --------------------------------------------------------------
 
 void init_codegen() {
+    rule_log_path = getenv("TAVCC_RULE_LOG");
+    if (rule_log_path && !*rule_log_path) rule_log_path = nullptr;
+    rules_used.clear();
     // The software stack (its first byte is the stack pointer) and its size.
     for (const char* name : {"_stack", "_stksiz"})
         _make_array_symbol(name, EXTERN_CLASS, FAR_RANGE, 1);
@@ -551,7 +565,25 @@ void init_codegen() {
     initialize_globalsyms();
 }
 
+// Appends the rules used to the rule-usage record, one line, in one write
+// so that compilations running side by side do not mix their lines.
+static void _write_rule_log() {
+    if (!rule_log_path) return;
+    std::string line;
+    for (size_t r = 0; r < rules_used.size(); ++r)
+        if (rules_used[r]) line += std::to_string(r) + ' ';
+    rules_used.clear();
+    if (line.empty()) return;
+    line.back() = '\n';
+    FILE* f = fopen(rule_log_path, "a");
+    if (!f) return;
+    setvbuf(f, nullptr, _IOFBF, line.size() + 1);
+    fwrite(line.data(), 1, line.size(), f);
+    fclose(f);
+}
+
 void uninit_codegen() {
+    _write_rule_log();
     _free_frame_temporaries();
     _free_state_blocks();
     _set_area_length(module_tmpsym, max_allocation);
@@ -899,6 +931,12 @@ int store_keep_range(const genmatch_t* m, int, int) {
 // The value goes straight into a static variable in RAM.
 int static_ram(const genmatch_t* m, int cost, int) { return _static_ram(_var(m)) ? cost : GEN_NOFIT; }
 
+// An automatic variable of the pattern: reached through FSR0 only.
+int auto_var(const genmatch_t* m, int cost, int) {
+    const pcode_t* v = _var(m);
+    return v && _is_auto(v) ? cost : GEN_NOFIT;
+}
+
 // A single CLRF or SETF: the constant is 0 or 255 and the target is in RAM.
 int clr_or_set(const genmatch_t* m, int cost, int) {
     const pcode_t* t = _find(m, _is_target);
@@ -1078,12 +1116,6 @@ int fits24(const genmatch_t* m, int cost, int) {
     return (_constant_bits(_konst(m)) & 0xFF000000u) == 0 ? cost : GEN_NOFIT;
 }
 
-// An automatic variable, reached through FSR0.
-int auto_var(const genmatch_t* m, int cost, int) {
-    const pcode_t* v = _var(m);
-    return v && _is_auto(v) && _in_ram(v) ? cost : GEN_NOFIT;
-}
-
 // 16-bit shifts by a constant n.
 int ShiftLeft16bitConstantCost(const genmatch_t* m, int, int) {
     const uint32_t n = _constant_bits(_konst(m));
@@ -1105,6 +1137,8 @@ int genShiftRight16bitConstantCost(const genmatch_t* m, int, int) {
 
 void genzk_reset() {
     debug_lburg_flag = 0;
+    rule_log_path = nullptr;
+    rules_used.clear();
     current_rule = 0;
     reduce_depth = 0;
     dry_run = false;
