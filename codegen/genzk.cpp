@@ -702,23 +702,31 @@ void genBeginFunctionTemporaries(list_t* forest) {
     // tree has named yet is not, else every call with a result would take
     // bytes of the save area, and a module of a few hundred calls would run
     // out of it.
-    std::unordered_set<const pcode_t*> live_regs, fresh_regs;
+    // Only the live registers not yet known to live across a call are kept
+    // to be looked at (`pending`): each register moves to `live_across` once,
+    // so deeply nested calls cost time in proportion to their number, not
+    // its square.
+    std::unordered_set<const pcode_t*> pending, fresh_regs;
     for (auto** slot = static_cast<pcode_t**>(list_first(forest)); slot;
          slot = static_cast<pcode_t**>(list_next(slot))) {
         const pcode_t* t = *slot;
         if (!t) continue;
         if (t->opcode >= I_ALLOCREG8 && t->opcode <= I_ALLOCREG32 && t->left) {
-            live_regs.insert(t->left);
+            if (!live_across.count(t->left)) pending.insert(t->left);
             fresh_regs.insert(t->left);
         } else if (t->opcode >= I_FREEREG8 && t->opcode <= I_FREEREG32) {
-            live_regs.erase(t->left);
+            pending.erase(t->left);
             fresh_regs.erase(t->left);
         } else {
             const pcode_t* set = nullptr;
             if (t->opcode >= I_MOV8 && t->opcode <= I_MOV32 && fresh_regs.count(t->left)) set = t->left;
-            if (_contains_call(t))
-                for (const pcode_t* r : live_regs)
+            if (!pending.empty() && _contains_call(t)) {
+                const bool keep = set && pending.count(set);
+                for (const pcode_t* r : pending)
                     if (r != set) live_across.insert(r);
+                pending.clear();
+                if (keep) pending.insert(set);
+            }
             if (!fresh_regs.empty()) _forget_named_regs(t, &fresh_regs);
         }
     }
