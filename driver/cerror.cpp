@@ -139,6 +139,8 @@ const message_t message_table[] = {
     {1121, "bank %u out of range (0 to %u)"},
     {1122, "integer constant is too large for any type"},
     {1123, "include file name longer than %d characters"},
+    {1130, "token longer than %d characters"},
+    {1131, "string literal longer than %u characters"},
     {2000, "no prototype for '%s'"},
     {2001, "shift by zero"},
     {2002, "shift by more bits than contained in operand"},

@@ -1169,13 +1169,14 @@ pcode_t* _primary_identifier(identifier_t id) {
     return p;
 }
 
-// Adjacent string literals joined into one text.
-const size_t kStringMax = 511;
+// Adjacent string literals joined into one text: well beyond the 4095
+// characters ISO C asks for, and as long as the scanner's longest token.
+const size_t kStringMax = YYLMAX;
 
 char* _join_strings(char* a, char* b) {
     size_t la = strlen(a), lb = strlen(b);
     if (la + lb > kStringMax) {
-        yyerror("string literal longer than %u characters", static_cast<unsigned>(kStringMax));
+        post_error(1131, static_cast<unsigned>(kStringMax));
         lb = la < kStringMax ? kStringMax - la : 0;
     }
     char* r = static_cast<char*>(realloc(a, la + lb + 1));
@@ -1192,7 +1193,7 @@ char* _join_strings(char* a, char* b) {
 
 char* _first_string(char* s) {
     if (strlen(s) > kStringMax) {
-        yyerror("string literal longer than %u characters", static_cast<unsigned>(kStringMax));
+        post_error(1131, static_cast<unsigned>(kStringMax));
         s[kStringMax] = '\0';
     }
     return s;
