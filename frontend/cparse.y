@@ -151,8 +151,8 @@ void _keep_nodes(std::initializer_list<pcode_t*> nodes) {
         if (p) abandoned.push_back(p);
 }
 
-// File-scope variables that took a bank from a section pragma, with the
-// kind and number of the section current at their declaration.
+// File-scope variables with the kind and number of the section current at
+// their declaration, where they are placed when the file ends.
 struct banked_section_t {
     section_type_t kind;
     unsigned section;
@@ -745,21 +745,27 @@ void _finish_declarator(symbol_t* sym, initializer_t* init, sclass_t written) {
         }
     }
     if (sym->storage_class == TYPEDEF_CLASS || sym->storage_class == AUTO_CLASS ||
-        sym->reference_flag || is_symbol_function(sym) || get_symbol_location(sym) != RAM_LOCATION)
+        sym->reference_flag || is_symbol_function(sym))
         return;
     const bool initialised = sym->initializer.type != NO_INITIALIZER;
+    const bool in_rom = get_symbol_location(sym) != RAM_LOCATION;
+    const section_type_t kind = in_rom ? SCN_ROMDATA : initialised ? SCN_IDATA : SCN_UDATA;
+    // File-scope objects are placed when the file ends, when another section
+    // may be current: each goes to the section current at its first
+    // declaration of that kind (a named or absolute one a pragma chose).
+    if (file_scope) {
+        const banked_section_t* had = _banked_sections().find(sym);
+        if (!had || had->kind != kind) _banked_sections().set(sym, banked_section_t{kind, objCurrentSection(kind)});
+    }
+    if (in_rom) return;
     const int bank = initialised ? intGetCurrentIDataBank() : intGetCurrentUDataBank();
     if (bank == -1 || sym->knowBank) return;
     sym->knowBank = 1;
     sym->bankNum = static_cast<unsigned>(bank);
     sym->bank_type = initialised ? intGetCurrentIDataBankType() : intGetCurrentUDataBankType();
     // Code selects that bank by number: the variable must be placed in the
-    // section that has it, though file-scope variables are placed when the
-    // file ends, when another section may be current.
-    if (file_scope) {
-        const section_type_t kind = initialised ? SCN_IDATA : SCN_UDATA;
-        _banked_sections().set(sym, banked_section_t{kind, objCurrentSection(kind)});
-    }
+    // section that has it, whatever an earlier declaration chose.
+    if (file_scope) _banked_sections().set(sym, banked_section_t{kind, objCurrentSection(kind)});
 }
 
 // ---------------------------------------------------------------------------
@@ -1097,9 +1103,11 @@ void _end_of_program() {
         }
         // Initialised symbols had theirs processed when declared.
         if (sym->initializer.type == NO_INITIALIZER) process_global_initializer(sym);
-        const section_type_t kind = sym->initvalue_list ? SCN_IDATA : SCN_UDATA;
+        const section_type_t kind = get_symbol_location(sym) != RAM_LOCATION ? SCN_ROMDATA
+                                    : sym->initvalue_list                 ? SCN_IDATA
+                                                                          : SCN_UDATA;
         const banked_section_t* banked = _banked_sections().find(sym);
-        const bool moved = banked && banked->kind == kind && get_symbol_location(sym) == RAM_LOCATION;
+        const bool moved = banked && banked->kind == kind;
         const unsigned now = objCurrentSection(kind);
         if (moved) objReturnToSection(kind, banked->section);
         objVariable(sym, sym->initvalue_list);
