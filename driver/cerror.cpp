@@ -153,6 +153,8 @@ const message_t message_table[] = {
     {2021, "floating constant exceeds the range of 'float'"},
     {2022, "escape sequence out of range"},
     {2023, "line numbers above 65535 are recorded as 65535 in the object file"},
+    {2030, "#pragma interrupt '%s' must come before the function's definition: ignored"},
+    {2031, "#pragma interrupt names '%s', which is not defined in this file"},
 };
 
 const char* const kind_words[] = {"Fatal", "Error", "Warning", "Message"};

@@ -1088,6 +1088,7 @@ void _recover_external() {
 
 // The end of the input: what every file-scope symbol still needs.
 void _end_of_program() {
+    check_interrupt_functions();
     list_t* globals = get_global_symlist();
     if (!globals) return;
     for (auto** slot = static_cast<symbol_t**>(list_first(globals)); slot;
