@@ -141,6 +141,7 @@ const message_t message_table[] = {
     {1123, "include file name longer than %d characters"},
     {1130, "token longer than %d characters"},
     {1131, "string literal longer than %u characters"},
+    {1132, "size of '%s' does not fit in 32 bits"},
     {2000, "no prototype for '%s'"},
     {2001, "shift by zero"},
     {2002, "shift by more bits than contained in operand"},

@@ -724,6 +724,11 @@ void _finish_declarator(symbol_t* sym, initializer_t* init, sclass_t written) {
         return;
     }
     const bool file_scope = _at_file_scope();
+    if (!is_symbol_function(sym)) {
+        // Sizes are 32-bit: a larger one would wrap to a small, wrong size.
+        const type_t view = symbol_type_view(sym);
+        if (SizeofTypeWide(&view) > UINT32_MAX) post_error(1132, sym->name);
+    }
     if (init) {
         if (sym->storage_class == TYPEDEF_CLASS || is_symbol_function(sym) ||
             sym->initializer.type != NO_INITIALIZER) {
