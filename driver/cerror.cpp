@@ -140,6 +140,9 @@ const message_t message_table[] = {
     {1121, "bank %u out of range (0 to %u)"},
     {1122, "integer constant is too large for any type"},
     {1123, "include file name longer than %d characters"},
+    {1130, "token longer than %d characters"},
+    {1131, "string literal longer than %u characters"},
+    {1132, "size of '%s' does not fit in 32 bits"},
     {2000, "no prototype for '%s'"},
     {2001, "shift by zero"},
     {2002, "shift by more bits than contained in operand"},
@@ -152,6 +155,8 @@ const message_t message_table[] = {
     {2021, "floating constant exceeds the range of 'float'"},
     {2022, "escape sequence out of range"},
     {2023, "line numbers above 65535 are recorded as 65535 in the object file"},
+    {2030, "#pragma interrupt '%s' must come before the function's definition: ignored"},
+    {2031, "#pragma interrupt names '%s', which is not defined in this file"},
 };
 
 const char* const kind_words[] = {"Fatal", "Error", "Warning", "Message"};

@@ -151,8 +151,8 @@ void _keep_nodes(std::initializer_list<pcode_t*> nodes) {
         if (p) abandoned.push_back(p);
 }
 
-// File-scope variables that took a bank from a section pragma, with the
-// kind and number of the section current at their declaration.
+// File-scope variables with the kind and number of the section current at
+// their declaration, where they are placed when the file ends.
 struct banked_section_t {
     section_type_t kind;
     unsigned section;
@@ -746,6 +746,11 @@ void _finish_declarator(symbol_t* sym, initializer_t* init, sclass_t written) {
         return;
     }
     const bool file_scope = _at_file_scope();
+    if (!is_symbol_function(sym)) {
+        // Sizes are 32-bit: a larger one would wrap to a small, wrong size.
+        const type_t view = symbol_type_view(sym);
+        if (SizeofTypeWide(&view) > UINT32_MAX) post_error(1132, sym->name);
+    }
     if (init) {
         if (sym->storage_class == TYPEDEF_CLASS || is_symbol_function(sym) ||
             sym->initializer.type != NO_INITIALIZER) {
@@ -770,21 +775,27 @@ void _finish_declarator(symbol_t* sym, initializer_t* init, sclass_t written) {
         }
     }
     if (sym->storage_class == TYPEDEF_CLASS || sym->storage_class == AUTO_CLASS ||
-        sym->reference_flag || is_symbol_function(sym) || get_symbol_location(sym) != RAM_LOCATION)
+        sym->reference_flag || is_symbol_function(sym))
         return;
     const bool initialised = sym->initializer.type != NO_INITIALIZER;
+    const bool in_rom = get_symbol_location(sym) != RAM_LOCATION;
+    const section_type_t kind = in_rom ? SCN_ROMDATA : initialised ? SCN_IDATA : SCN_UDATA;
+    // File-scope objects are placed when the file ends, when another section
+    // may be current: each goes to the section current at its first
+    // declaration of that kind (a named or absolute one a pragma chose).
+    if (file_scope) {
+        const banked_section_t* had = _banked_sections().find(sym);
+        if (!had || had->kind != kind) _banked_sections().set(sym, banked_section_t{kind, objCurrentSection(kind)});
+    }
+    if (in_rom) return;
     const int bank = initialised ? intGetCurrentIDataBank() : intGetCurrentUDataBank();
     if (bank == -1 || sym->knowBank) return;
     sym->knowBank = 1;
     sym->bankNum = static_cast<unsigned>(bank);
     sym->bank_type = initialised ? intGetCurrentIDataBankType() : intGetCurrentUDataBankType();
     // Code selects that bank by number: the variable must be placed in the
-    // section that has it, though file-scope variables are placed when the
-    // file ends, when another section may be current.
-    if (file_scope) {
-        const section_type_t kind = initialised ? SCN_IDATA : SCN_UDATA;
-        _banked_sections().set(sym, banked_section_t{kind, objCurrentSection(kind)});
-    }
+    // section that has it, whatever an earlier declaration chose.
+    if (file_scope) _banked_sections().set(sym, banked_section_t{kind, objCurrentSection(kind)});
 }
 
 // ---------------------------------------------------------------------------
@@ -1111,6 +1122,7 @@ void _recover_external() {
 
 // The end of the input: what every file-scope symbol still needs.
 void _end_of_program() {
+    check_interrupt_functions();
     list_t* globals = get_global_symlist();
     if (!globals) return;
     for (auto** slot = static_cast<symbol_t**>(list_first(globals)); slot;
@@ -1126,9 +1138,11 @@ void _end_of_program() {
         }
         // Initialised symbols had theirs processed when declared.
         if (sym->initializer.type == NO_INITIALIZER) process_global_initializer(sym);
-        const section_type_t kind = sym->initvalue_list ? SCN_IDATA : SCN_UDATA;
+        const section_type_t kind = get_symbol_location(sym) != RAM_LOCATION ? SCN_ROMDATA
+                                    : sym->initvalue_list                 ? SCN_IDATA
+                                                                          : SCN_UDATA;
         const banked_section_t* banked = _banked_sections().find(sym);
-        const bool moved = banked && banked->kind == kind && get_symbol_location(sym) == RAM_LOCATION;
+        const bool moved = banked && banked->kind == kind;
         const unsigned now = objCurrentSection(kind);
         if (moved) objReturnToSection(kind, banked->section);
         objVariable(sym, sym->initvalue_list);
@@ -1198,13 +1212,14 @@ pcode_t* _primary_identifier(identifier_t id) {
     return p;
 }
 
-// Adjacent string literals joined into one text.
-const size_t kStringMax = 511;
+// Adjacent string literals joined into one text: well beyond the 4095
+// characters ISO C asks for, and as long as the scanner's longest token.
+const size_t kStringMax = YYLMAX;
 
 char* _join_strings(char* a, char* b) {
     size_t la = strlen(a), lb = strlen(b);
     if (la + lb > kStringMax) {
-        yyerror("string literal longer than %u characters", static_cast<unsigned>(kStringMax));
+        post_error(1131, static_cast<unsigned>(kStringMax));
         lb = la < kStringMax ? kStringMax - la : 0;
     }
     char* r = static_cast<char*>(realloc(a, la + lb + 1));
@@ -1221,7 +1236,7 @@ char* _join_strings(char* a, char* b) {
 
 char* _first_string(char* s) {
     if (strlen(s) > kStringMax) {
-        yyerror("string literal longer than %u characters", static_cast<unsigned>(kStringMax));
+        post_error(1131, static_cast<unsigned>(kStringMax));
         s[kStringMax] = '\0';
     }
     return s;

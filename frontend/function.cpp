@@ -62,7 +62,29 @@ int get_register_optimization_flag() { return register_optimization_flag; }
 
 void set_nocontext_flag(int flag) { no_function_context_flag = flag; }
 
+namespace {
+// The names in the order the pragmas gave them, for the check at the end.
+std::vector<std::string> ifunc_order;
+
+// The definition of the function called name, when one has begun.
+bool _function_defined(const char* name) {
+    const symbol_t* sym = intLookupGlobal(name);
+    if (!sym || !is_symbol_function(sym)) return false;
+    const declarator_t* d = get_first_declarator(sym->declarator_list);
+    return d && d->defined_flag;
+}
+}  // namespace
+
 void setInterruptFunction(const char* name) {
+    // A function is made an interrupt handler when its code is generated:
+    // after its definition the pragma can no longer change it (its own body
+    // is still in time).
+    const symbol_t* current = intGetCurrentFunction();
+    if (_function_defined(name) && !(current && symSameName(current->name, name))) {
+        post_error(2030, name);
+        return;
+    }
+    if (!isInterruptFunction(name)) ifunc_order.emplace_back(name);
     if (!ifuncTable) {
         ifuncTable = hash_create(sizeof(ifunc_name_t), kNameSize, 32);
         if (!ifuncTable) post_error(100);
@@ -77,6 +99,11 @@ bool isInterruptFunction(const char* name) {
     if (!ifuncTable) return false;
     ifunc_name_t r = _record_of(name);
     return hash_find(ifuncTable, &r) != nullptr;
+}
+
+void check_interrupt_functions() {
+    for (const std::string& name : ifunc_order)
+        if (!_function_defined(name.c_str())) post_error(2031, name.c_str());
 }
 
 namespace {
@@ -574,4 +601,5 @@ void function_reset() {
     dropped_arguments.clear();
     if (ifuncTable) hash_free(ifuncTable, nullptr);
     ifuncTable = nullptr;
+    ifunc_order.clear();
 }

@@ -19,6 +19,8 @@ void set_nocontext_flag(int flag);
 // Interrupt functions named by the interrupt pragma.
 void setInterruptFunction(const char* name);
 bool isInterruptFunction(const char* name);
+// At the end of the file: a warning for each name no function definition took.
+void check_interrupt_functions();
 
 #include "driver/list.h"
 

@@ -88,6 +88,19 @@ unsigned SizeofType(const type_t* type) {
     return 1;
 }
 
+uint64_t SizeofTypeWide(const type_t* type) {
+    const declarator_t* d = get_first_declarator(type->declarator_list);
+    if (!d || d->type != ARRAY_DECLARATOR) return SizeofType(type);
+    type_t t;
+    copy_type(&t, type);
+    pop_type_declarator(&t);
+    const uint64_t element = SizeofTypeWide(&t);
+    free_type(&t);
+    // Saturated: an array of arrays can outgrow even 64 bits.
+    if (d->ecount && element > UINT64_MAX / d->ecount) return UINT64_MAX;
+    return element * d->ecount;
+}
+
 unsigned SizeofSymbol(const symbol_t* sym) {
     type_t t = symbol_type_view(sym);
     return SizeofType(&t);

@@ -89,20 +89,16 @@ bool process_macro_parameters(std::vector<std::string>* list) {
     }
 }
 
-void process_macro_definition(char* buffer) {
-    size_t n = 0;
-    buffer[0] = '\0';
+void process_macro_definition(std::string* text) {
+    text->clear();
     // The token that ended a parameter list may already be the newline.
     if (yylookahead != -1 && _at_end_of_line(yylookahead)) return;
     for (;;) {
         advance();
         if (_at_end_of_line(yylookahead)) break;
-        // Each token adds a space and its text, as far as the text has room.
-        const char* piece[2] = {" ", yytext};
-        for (const char* s : piece)
-            for (; *s && n < MACRO_TEXT_MAX; ++s) buffer[n++] = *s;
+        *text += ' ';
+        *text += yytext;
     }
-    buffer[n] = '\0';
 }
 
 void define_macro(macrotable_t* table) {
@@ -130,11 +126,11 @@ void define_macro(macrotable_t* table) {
         resetlookahead();
     }
 
-    char text[MACRO_TEXT_MAX + 1];
-    process_macro_definition(text);
+    std::string text;
+    process_macro_definition(&text);
 
     if (macrodef_t* old = mtbLookup(table, name)) {
-        if (strcmp(old->sub_text, text) != 0) post_error(2005, name);
+        if (text != old->sub_text) post_error(2005, name);
         mtbDelete(table, name);
     }
     macrodef_t* m = mtbInsert(table, name);
@@ -142,7 +138,7 @@ void define_macro(macrotable_t* table) {
         post_error(100);
         return;
     }
-    strcpy(m->sub_text, text);
+    set_macro_text(m, text.c_str());
     if (!function_like) return;
     m->param_list = list_create(sizeof(char*));
     if (!m->param_list) post_error(100);
@@ -190,6 +186,8 @@ void line_directive() {
     yylineno = static_cast<int>(next_line);
 }
 
+const size_t kDirectiveTextMax = 512;
+
 // The texts of the rest of the line's tokens, each followed by one space.
 static std::string _directive_text() {
     std::string text;
@@ -199,7 +197,8 @@ static std::string _directive_text() {
         text += yytext;
         text += ' ';
     }
-    if (text.size() > MACRO_TEXT_MAX) text.resize(MACRO_TEXT_MAX);
+    // The text is a message's: a longer one is shown cut.
+    if (text.size() > kDirectiveTextMax) text.resize(kDirectiveTextMax);
     return text;
 }
 

@@ -22,8 +22,8 @@ void skip_directive_line();
 void define_macro(macrotable_t* table);
 // Reads parameter names after "("; false (message posted) when the list is bad.
 bool process_macro_parameters(std::vector<std::string>* list);
-// Reads the rest of the line into buffer (at least MACRO_TEXT_MAX + 1 bytes).
-void process_macro_definition(char* buffer);
+// Reads the rest of the line into *text: a space and the text of each token.
+void process_macro_definition(std::string* text);
 void line_directive();
 void error_directive();
 // "#warning text": a warning with the text, and the compilation goes on.

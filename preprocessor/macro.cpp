@@ -38,6 +38,8 @@ static void _free_macro(void* item) {
     macrodef_t* m = static_cast<macrodef_t*>(item);
     if (m->param_list) list_free(m->param_list, _free_param);
     m->param_list = nullptr;
+    free(m->sub_text);
+    m->sub_text = nullptr;
 }
 
 macrotable_t* mtbCreate() {
@@ -87,9 +89,14 @@ int is_macro(macrotable_t* table, const char* name) { return mtbLookup(table, na
 macrodef_t* define_simple_macro(const char* name, const char* text) {
     macrodef_t* m = mtbInsert(macrotable, name);
     if (!m) return nullptr;
-    strncpy(m->sub_text, text ? text : "", MACRO_TEXT_MAX);
-    m->sub_text[MACRO_TEXT_MAX] = '\0';
+    set_macro_text(m, text);
     return m;
+}
+
+void set_macro_text(macrodef_t* m, const char* text) {
+    free(m->sub_text);
+    m->sub_text = strdup(text ? text : "");
+    if (!m->sub_text) post_error(100);
 }
 
 void define_command_line_macros(list_t* define_list) {
@@ -100,11 +107,8 @@ void define_command_line_macros(list_t* define_list) {
         const char* text = d->sub_text ? d->sub_text : "";
         if (define_simple_macro(d->name, text)) continue;
         // The table keeps the first definition; say so when the texts differ.
-        char cut[MACRO_TEXT_MAX + 1];
-        strncpy(cut, text, MACRO_TEXT_MAX);
-        cut[MACRO_TEXT_MAX] = '\0';
         const macrodef_t* old = mtbLookup(macrotable, d->name);
-        if (old && strcmp(old->sub_text, cut) != 0) post_error(2005, old->name);
+        if (old && strcmp(old->sub_text, text) != 0) post_error(2005, old->name);
     }
 }
 
@@ -171,7 +175,7 @@ struct macro_copy_t {
 };
 
 static macro_copy_t _copy_macro(const macrodef_t* m) {
-    macro_copy_t c{m->name, m->param_list != nullptr, {}, m->sub_text};
+    macro_copy_t c{m->name, m->param_list != nullptr, {}, m->sub_text ? m->sub_text : ""};
     if (m->param_list)
         for (void* p = list_first(m->param_list); p; p = list_next(p)) c.params.push_back(*static_cast<char**>(p));
     return c;

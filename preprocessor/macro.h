@@ -12,7 +12,6 @@
 
 enum {
     MACRO_NAME_MAX = 64,
-    MACRO_TEXT_MAX = 512,
     // Invocations started while the arguments of another are read; deeper
     // nesting is refused rather than run the scanner out of stack.
     MACRO_NESTING_MAX = 200,
@@ -27,7 +26,9 @@ const unsigned long MACRO_EXPANSION_MAX = 1UL << 20;
 typedef struct macrodef_tag {
     char name[MACRO_NAME_MAX + 1];
     list_t* param_list;  // owned char* names; null for an object-like macro
-    char sub_text[MACRO_TEXT_MAX + 1];
+    // Owned (malloc) replacement text, never null once defined: a body may
+    // be as long as a logical line, and nothing is cut from it.
+    char* sub_text;
 } macrodef_t;
 
 typedef struct macrotable_tag {
@@ -112,8 +113,10 @@ void expand_macro_parameter(const std::vector<std::string>& arg, const char* loo
 // Command-line macros, then the predefined ones.
 void define_command_line_macros(list_t* define_list);
 void define_predefined_macros();
-// Defines (or replaces) a macro; false when the table refuses it.
+// Defines a macro; null when the table refuses it (the name is taken).
 macrodef_t* define_simple_macro(const char* name, const char* text);
+// Gives m an owned copy of text as its replacement text.
+void set_macro_text(macrodef_t* m, const char* text);
 
 // Starts the invocation of macro m whose name the scanner has just read;
 // returns a token to hand on, or YY_NO_TOKEN to go on scanning.

@@ -452,10 +452,9 @@ static void _typed_integer(uint32_t v, bool is_unsigned, bool is_long) {
 }
 
 int integer_constant() {
-    char up[YYLMAX + 1];
-    int n = 0;
-    for (; yytext[n] && n < YYLMAX; n++) up[n] = static_cast<char>(toupper(static_cast<unsigned char>(yytext[n])));
-    up[n] = '\0';
+    std::string up(yytext);
+    for (char& ch : up) ch = static_cast<char>(toupper(static_cast<unsigned char>(ch)));
+    const int n = static_cast<int>(up.size());
     bool is_unsigned = false, is_long = false;
     for (int i = n - 1; i > 0 && (up[i] == 'U' || up[i] == 'L'); i--) {
         if (up[i] == 'U') is_unsigned = true;
@@ -463,8 +462,8 @@ int integer_constant() {
     }
     unsigned long long v;
     errno = 0;
-    if (up[0] == '0' && up[1] == 'B') v = strtoull(up + 2, nullptr, 2);
-    else v = strtoull(up, nullptr, 0);
+    if (n > 1 && up[0] == '0' && up[1] == 'B') v = strtoull(up.c_str() + 2, nullptr, 2);
+    else v = strtoull(up.c_str(), nullptr, 0);
     // No type is wider than 32 bits: a larger number is an error, and
     // saturates so that the parse goes on.
     if (v > 0xFFFFFFFFull || errno == ERANGE) {
@@ -623,8 +622,23 @@ char* cleanup_include_filename(char* name) {
 
 // ---------------------------------------------------------------- rule helpers
 
+// Whether the current token has outgrown yytext (reported once per token).
+static bool token_cut = false;
+
+static void _start_token() {
+    yyleng = 0;
+    yytext[0] = '\0';
+    token_cut = false;
+}
+
+// Beyond the limit the token is still read to its end, so that scanning goes
+// on after it, but only its first YYLMAX characters are kept.
 static void _add(int c) {
-    if (yyleng >= YYLMAX) _scanner_failure("Token buffer overflow");
+    if (yyleng >= YYLMAX) {
+        if (!token_cut) post_error(1130, static_cast<int>(YYLMAX));
+        token_cut = true;
+        return;
+    }
     yytext[yyleng++] = static_cast<char>(c);
     yytext[yyleng] = '\0';
 }
@@ -1214,8 +1228,7 @@ static int _end_of_input() {
 }
 
 static int _scan_directive_name() {
-    yyleng = 0;
-    yytext[0] = '\0';
+    _start_token();
     int c = input();
     if (c == 0) {
         yy_start = YY_NORMAL;
@@ -1248,8 +1261,7 @@ static int _scan_directive_name() {
 
 static int _scan_one() {
     if (yy_start == YY_DIRECTIVE_NAME) return _scan_directive_name();
-    yyleng = 0;
-    yytext[0] = '\0';
+    _start_token();
     int c = input();
     if (c == 0) return _end_of_input();
     _add(c);

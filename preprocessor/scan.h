@@ -15,8 +15,10 @@ typedef struct identifier_tag {
     unsigned lineno;            // line of the token
 } identifier_t;
 
-// The longest token, and the most characters read ahead or pushed back.
-enum { YYLMAX = 512 };
+// The longest token, and the most characters pushed back with unput(): room
+// for a string literal of 4095 characters each written as a four-character
+// escape.  A longer token is reported (message 1130) and kept cut.
+enum { YYLMAX = 16383 };
 
 // Start conditions.
 enum { YY_NORMAL = 0, YY_DIRECTIVE_LINE = 2, YY_DIRECTIVE_NAME = 4 };

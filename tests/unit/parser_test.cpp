@@ -440,12 +440,18 @@ TEST_F(Parser, AdjacentStringLiteralsJoin) {
     EXPECT_EQ(text, std::string("xyz", 4));
 }
 
-TEST_F(Parser, JoinedStringLiteralsAreCutAt511Characters) {
-    const std::string a(300, 'a'), b(300, 'b');
-    EXPECT_EQ(parse("rom const char *lc_p = \"" + a + "\" \"" + b + "\";"),
-              V{"0: string literal longer than 511 characters"});
+TEST_F(Parser, JoinedStringLiteralsKeepTheirLengthUpToTheLimit) {
+    // 4095 characters joined from two literals are kept whole.
+    const std::string a(2000, 'a'), b(2095, 'b');
+    EXPECT_EQ(parse("rom const char *lc_p = \"" + a + "\" \"" + b + "\";"), V{});
     symbol_t* str = global("lc_p")->initializer.value->left->value.symbol;
-    EXPECT_EQ(SizeofSymbol(str), 512u);
+    EXPECT_EQ(SizeofSymbol(str), 4096u);
+    // Beyond the limit: a numbered error, and the text is cut.
+    const std::string c(YYLMAX - 10, 'c');
+    EXPECT_EQ(parse("rom const char *lc_q = \"" + c + "\" \"" + a + "\";"),
+              V{"1131: string literal longer than " + std::to_string(YYLMAX) + " characters"});
+    str = global("lc_q")->initializer.value->left->value.symbol;
+    EXPECT_EQ(SizeofSymbol(str), YYLMAX + 1u);
 }
 
 TEST_F(Parser, SectionPragmasGiveTheDataBank) {

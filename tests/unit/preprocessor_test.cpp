@@ -94,7 +94,7 @@ TEST_F(Macros, DefinitionMessagesAndRedefinition) {
     EXPECT_EQ(errors(), 4u);
 }
 
-TEST_F(Macros, NamesAndTextsAreCutAtTheirLimits) {
+TEST_F(Macros, NamesAreCutAndTextsKeptWhole) {
     std::string name(64, 'n');
     EXPECT_EQ(texts("#define " + name + "AAA 1\n" + name + "BBB"), "1");
     std::string body;
@@ -105,10 +105,25 @@ TEST_F(Macros, NamesAndTextsAreCutAtTheirLimits) {
     }
     const macrodef_t* m = mtbLookup(macrotable, "L");
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(strlen(m->sub_text), 512u);
-    EXPECT_EQ(std::string(m->sub_text), body.substr(0, 512));
+    EXPECT_EQ(std::string(m->sub_text), body);
     stop();
     testing::internal::GetCapturedStdout();
+}
+
+TEST_F(Macros, LongExpansionsAreNotCut) {
+    // A body of 40 terms (about 700 characters), used four times by another
+    // macro: every token of every copy must come through.
+    std::string terms;
+    for (int i = 0; i < 40; i++) terms += (i ? " + ((a) * " : "((a) * ") + std::to_string(i) + ")";
+    std::string want1;
+    for (int i = 0; i < 40; i++) want1 += (i ? " + ( ( x ) * " : "( ( ( x ) * ") + std::to_string(i) + " )";
+    want1 += " )";
+    const std::string want = want1 + " + " + want1 + " + " + want1 + " + " + want1 + " ;";
+    EXPECT_EQ(texts("#define L(a) (" + terms + ")\n#define F(a) L(a) + L(a) + L(a) + L(a)\nF(x);"), want);
+    // A command-line macro's text is kept whole as well.
+    define("C", ("(" + terms + ")").c_str());
+    EXPECT_EQ(texts("#define F(a) C + C + C + C\nF(x);").size(), want.size());
+    EXPECT_EQ(errors(), 0u);
 }
 
 TEST_F(Macros, CommandLineAndPredefinedMacros) {

@@ -420,19 +420,39 @@ TEST_F(Scanner, PushBackCountsLines) {
 
 using ScannerDeathTest = PP;
 
-TEST_F(ScannerDeathTest, TokenLongerThanTheBufferEndsTheProcess) {
-    std::string ok(512, 'a');
-    EXPECT_EQ(lex(ok).at(0).value, ok);
-    std::string longer(513, 'a');
-    EXPECT_EXIT(ends_with_status_one([&] { lex(longer); }), testing::ExitedWithCode(kEndsWithOne),
-                "yylex: Token buffer overflow");
-    EXPECT_EXIT(ends_with_status_one([&] { lex("\"" + std::string(600, 'x') + "\""); }),
-                testing::ExitedWithCode(kEndsWithOne), "yylex: Token buffer overflow");
+TEST_F(Scanner, LongTokensAreKeptAndLongerOnesReported) {
+    const std::string id(YYLMAX, 'a'), text(4095, 'x');
+    struct {
+        std::string src;
+        std::string value;  // of the first token
+        unsigned errors;
+    } cases[] = {
+        {id + "\nz", id, 0},
+        {"\"" + text + "\"\nz", text, 0},
+        // 4095 characters each written as an escape still fit.
+        {"\"" + [] { std::string e; for (int i = 0; i < 4095; i++) e += "\\x41"; return e; }() + "\"\nz",
+         std::string(4095, 'A'), 0},
+        // Beyond the limit: reported once, cut, and scanning goes on after it.
+        {id + "bbbb\nz", id, 1},
+        {"\"" + std::string(YYLMAX + 5, 'y') + "\"\nz", std::string(YYLMAX - 2, 'y'), 1},
+    };
+    for (const auto& c : cases) {
+        unsigned before = errors();
+        auto toks = lex(c.src);
+        ASSERT_EQ(toks.size(), 2u) << c.src.size();
+        EXPECT_EQ(toks[0].value, c.value) << c.src.size();
+        EXPECT_EQ(toks[1].value, "z");
+        EXPECT_EQ(errors() - before, c.errors) << c.src.size();
+        if (c.errors) {
+            EXPECT_TRUE(shown("t.c(   1): 1130: token longer than " + std::to_string(YYLMAX) + " characters"))
+                << out;
+        }
+    }
 }
 
 TEST_F(ScannerDeathTest, PushBackBeyondTheBufferEndsTheProcess) {
     start("x");
-    for (int i = 0; i < 512; i++) unput('a');
+    for (int i = 0; i < YYLMAX; i++) unput('a');
     EXPECT_EXIT(ends_with_status_one([] { unput('a'); }), testing::ExitedWithCode(kEndsWithOne),
                 "yylex: Push-back buffer overflow");
     stop();
