@@ -43,7 +43,8 @@ program is compiled under the option sets (/Ms /Mm /Mc /Ml, /Ol+ /Ol-,
 optimisers on and off), linked and run on tavsim; a failed check, an internal
 error, a refused program, a link failure or a simulator fault is a finding,
 except under /Ol- the linker finding too little room for the software stack
-in bank 0 or the simulator's return stack overflowing: that known open fault
+in bank 0, or a failed run whose trace shows the software stack pointer
+pushed past the stack section the linker gave it: that known open fault
 (automatic locals running out of stack room) is counted per option set
 apart from the findings.
 Each finding is reduced (statements dropped, expressions replaced by
@@ -869,6 +870,7 @@ FEATURES = {
     "floatcond": "?: whose options make a float",
     "wideswitch": "switch on values beyond 0..255 (compared in full width)",
     "negconst": "minus on a constant whose type by value is unsigned (-200 is an int)",
+    "neardiff": "differences of near pointers to elements wider than a byte (unsigned char)",
 }
 
 
@@ -1126,6 +1128,8 @@ class Gen:
                 if minus_type(e) is None or (is_plain_literal(e) and not e.type.signed
                                              and not self.on("negconst")):
                     e = self.rvalue_read(ctx, depth)
+                    if ints_only and e.type.isfloat:
+                        e = Cast(INT, e)
                 return Un("-", e, minus_type(e))
             return Un(op, e, e.type)
         if c < 0.86 and self.on("cond"):
@@ -1187,6 +1191,8 @@ class Gen:
         # a near difference is a signed char, divided by an element size
         # (an unsigned char constant) when that is above 1
         dt = {"near": SCHAR if esize == 1 else UCHAR, "": None, "far": INT, "rom": UINT}[t.space]
+        if t.space == "near" and esize > 1 and not self.on("neardiff"):
+            return None
         if dt is None:
             return None                   # the default range differs by model
         return PtrDiff(PtrAdd(Var(s), i, t), Var(s), dt)
@@ -2038,7 +2044,8 @@ def run_one(tools, src_text, setname, work):
     'refused' (errors on a valid program), 'link', 'fault', 'cycles';
     'stackroom' for the known open fault of automatic locals that run out of
     room under /Ol-: the linker finding too little of bank 0 left for the
-    software stack, or the simulator's return stack overflowing."""
+    software stack, or a failed run whose software stack pointer went past
+    the stack section (whatever the failure it caused)."""
     os.makedirs(work, exist_ok=True)
     src = os.path.join(work, "prog.c")
     with open(src, "w") as f:
@@ -2073,6 +2080,15 @@ def run_one(tools, src_text, setname, work):
                             capture_output=True, text=True, errors="replace", timeout=120)
     except subprocess.TimeoutExpired:
         return "cycles", "simulator timed out"
+    kind, detail = sim_result(sp, src_text)
+    if kind != "ok" and "_Ol-_" in setname:
+        over = stack_overflow(tools, hexf)
+        if over:
+            return "stackroom", over
+    return kind, detail
+
+
+def sim_result(sp, src_text):
     m = re.search(r"^tavsim: STOP at [^:]*: status (\d+)$", sp.stderr, re.M)
     if m and int(m.group(1)) == sp.returncode:
         st = int(m.group(1))
@@ -2083,9 +2099,45 @@ def run_one(tools, src_text, setname, work):
         return ("ok", "") if st == 0 else ("wrong", "check %d" % st)
     if sp.returncode == 124:
         return "cycles", first_line(sp.stderr)
-    if "_Ol-_" in setname and "return-stack overflow" in sp.stderr:
-        return "stackroom", first_line(sp.stderr)
     return "fault", first_line(sp.stderr)
+
+
+def stack_overflow(tools, hexf):
+    """Whether a failed /Ol- run pushed the software stack pointer (the
+    first byte of "_stack") past the end of the stack section the linker
+    gave it: runs the program again with a trace and watches each store to
+    the pointer.  A message saying so, or None."""
+    mapf = os.path.splitext(hexf)[0] + ".map"
+    try:
+        text = open(mapf).read()
+    except OSError:
+        return None
+    m = re.search(r"^section \.stack \w+ 0x([0-9A-Fa-f]+) 0x([0-9A-Fa-f]+)", text, re.M)
+    if not m:
+        return None
+    base, size = int(m.group(1), 16), int(m.group(2), 16)
+    lo = base & 0xFF
+    store = re.compile(r"\bMOVWF\s+0x0*%x\b" % lo)
+    proc = subprocess.Popen([tools.tavsim, "-q", "-t", "-p", "zk121", "-c", str(tools.cycles), hexf],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, errors="replace")
+    found, after = None, False
+    try:
+        for line in proc.stderr:
+            if after:
+                w = re.search(r"W=([0-9a-f]+)", line)
+                # the trace shows the state before each instruction: W here is the stored value
+                if w:
+                    v = int(w.group(1), 16)
+                    if v < lo + 1 or v > lo + size:
+                        if not (lo + size > 0xFF and v == (lo + size) & 0xFF):
+                            found = ("software stack overflow: pointer 0x%02x, the stack is %d bytes at 0x%04x"
+                                     % (v, size, base))
+                            break
+            after = bool(store.search(line))
+    finally:
+        proc.kill()
+        proc.wait()
+    return found
 
 
 def compiler_message(out):
