@@ -871,6 +871,7 @@ FEATURES = {
     "wideswitch": "switch on values beyond 0..255 (compared in full width)",
     "negconst": "minus on a constant whose type by value is unsigned (-200 is an int)",
     "neardiff": "differences of near pointers to elements wider than a byte (unsigned char)",
+    "romchardiff": "differences of rom char pointers (unsigned int)",
 }
 
 
@@ -1192,6 +1193,8 @@ class Gen:
         # (an unsigned char constant) when that is above 1
         dt = {"near": SCHAR if esize == 1 else UCHAR, "": None, "far": INT, "rom": UINT}[t.space]
         if t.space == "near" and esize > 1 and not self.on("neardiff"):
+            return None
+        if t.space == "rom" and not self.on("romchardiff"):
             return None
         if dt is None:
             return None                   # the default range differs by model
