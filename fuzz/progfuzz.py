@@ -1968,7 +1968,8 @@ def rewrite_ub(e):
         e.r = Cast(e.r.type, Const("3", SCHAR, 3))
         t = Bin(e.op, e.l, e.r, None)._typed()
         if t is None:
-            e.become(Bin("^", e.l, e.r, None)._typed())
+            # ^ is for integers only: a float quotient becomes a sum
+            e.become(Bin("+" if e.optype.isfloat else "^", e.l, e.r, None)._typed())
         return True
     if k is Bin and e.optype.isfloat:
         e.become(Const("1.5", FLOAT, 1.5))
