@@ -14,15 +14,18 @@ rules, not by the compiler's code:
   signed char, unsigned char, int, short, unsigned, unsigned short, long,
   unsigned long, float is converted to the other's type;
 - a constant has the smallest type that holds its value (0-127 signed char,
-  128-255 unsigned char, ..., suffixes U and L as usual), and unary minus
-  folds in that type;
+  128-255 unsigned char, ..., suffixes U and L as usual); minus on a literal
+  without suffixes gives the negative constant, typed the same way by its
+  value (-163 is an int, -0x99c9 a long), and minus on anything else keeps
+  its operand's type;
 - relational results are signed char, equality, !, && and || unsigned char;
   a shift has its left operand's type and a count cast to unsigned char;
 - x + 0, x - 0, x * 1 and x / 1 with a constant right operand are x itself,
   in x's own type;
 - division truncates toward zero, the remainder takes the dividend's sign;
   right shifts of signed values are arithmetic; narrowing keeps the low bits;
-- a switch compares its value cast to unsigned char;
+- a switch compares its value, in its own type and full width, with the
+  case values;
 - float is IEEE single precision, rounded to nearest after each operation.
 Where the dialect leaves a case open the interpreter does what ISO C does for
 the same types, and the generator keeps such cases out of its programs (signed
@@ -30,13 +33,20 @@ overflow, division by zero, out-of-range float conversion, unbounded loops,
 indices out of range, unsequenced side effects).  A program whose
 interpretation meets one of them is rewritten at that node (the operation is
 done in the unsigned type of the same width, a divisor becomes a constant,
-and so on) and interpreted again.
+and so on) and interpreted again.  Two cases whose meaning is not settled
+are kept out the same way: minus on a suffixed literal or on a folded constant
+expression, and a signed char switch with case values beyond 127.
 
 The program ends with checks of every global against the interpreter's final
 values; main returns 0, or the number of the first check that failed.  Each
 program is compiled under the option sets (/Ms /Mm /Mc /Ml, /Ol+ /Ol-,
 optimisers on and off), linked and run on tavsim; a failed check, an internal
-error, a refused program, a link failure or a simulator fault is a finding.
+error, a refused program, a link failure or a simulator fault is a finding,
+except under /Ol- the linker finding too little room for the software stack
+in bank 0, or a failed run whose trace shows the software stack pointer
+pushed past the stack section the linker gave it: that known open fault
+(automatic locals running out of stack room) is counted per option set
+apart from the findings.
 Each finding is reduced (statements dropped, expressions replaced by
 constants or by their operands, loops and branches flattened, the
 interpreter giving the expected values again each time) while the same kind
@@ -203,6 +213,34 @@ def literal_type(value, unsigned, long_):
     if long_:
         t = ULONG if unsigned else LONG
     return t
+
+
+def negative_literal_type(v):
+    """The type of a negative constant: the smallest that holds it."""
+    if v >= -128:
+        return SCHAR
+    if v >= -32768:
+        return INT
+    if v >= -(1 << 31):
+        return LONG
+    return None
+
+
+def is_plain_literal(e):
+    """An integer literal without suffixes (minus on it makes a constant)."""
+    return type(e) is Const and not e.type.isfloat and not re.search(r"[uUlL]$", e.text)
+
+
+def minus_type(e):
+    """The type of -e.  None where the generator keeps minus away: a suffixed
+    literal or a folded constant expression (whether minus on them makes a
+    new constant or keeps the operand's type is not settled), and a literal
+    whose negative no type holds."""
+    if is_plain_literal(e):
+        return negative_literal_type(-e.value) if e.value else e.type
+    if is_const(e) and not e.type.isfloat:
+        return None
+    return e.type
 
 # ---------------------------------------------------------------- the tree
 
@@ -520,7 +558,7 @@ class Interp:
                     if box.v == 0:
                         break
         elif k is Switch:
-            v = convert(self.ev(s.e), s.e.type, UCHAR, s.e)
+            v = self.conv(s.e, s.e.type)
             start = None
             for i, (vals, _) in enumerate(s.cases):
                 if v in vals:
@@ -632,6 +670,8 @@ class Interp:
         if k is Un:
             if e.op == "!":
                 return int(not self.truth(e.e))
+            if e.op == "-" and is_plain_literal(e.e):
+                return -e.e.value          # a constant typed to hold it
             v = self.conv(e.e, e.type)
             if e.op == "~":
                 return wrap(~v, e.type)
@@ -828,8 +868,10 @@ FEATURES = {
     "floatcall": "float parameters and results of functions",
     "sshr": "right shifts of signed values",
     "floatcond": "?: whose options make a float",
-    "wideswitch": "switch on values beyond 0..255 (compared as their low byte)",
-    "negconst": "minus on a constant whose type by value is unsigned (-200 is 56)",
+    "wideswitch": "switch on values beyond 0..255 (compared in full width)",
+    "negconst": "minus on a constant whose type by value is unsigned (-200 is an int)",
+    "neardiff": "differences of near pointers to elements wider than a byte (unsigned char)",
+    "romchardiff": "differences of rom char pointers (unsigned int)",
 }
 
 
@@ -907,9 +949,9 @@ class Gen:
         l = self.chance(0.1) and (self.on("longconst") or v > 65535)
         t = literal_type(v, u, l)
         text = (hex(v) if self.chance(0.3) else str(v)) + ("u" if u else "") + ("L" if l else "")
-        e = Const(text, t, v)
-        if self.chance(0.2) and (self.on("negconst") or t.signed):
-            e = Un("-", e, t)
+        e = Const(text, t, wrap(v, t))      # 0xffffffffL is a long -1
+        if self.chance(0.2) and (self.on("negconst") or t.signed) and minus_type(e) is not None:
+            e = Un("-", e, minus_type(e))
         return e
 
     # -- scopes
@@ -1083,6 +1125,13 @@ class Gen:
                 if is_const(e):
                     e = self.rvalue_read(ctx, depth)
                 return Un("!", e, bang_type(e))
+            if op == "-":
+                if minus_type(e) is None or (is_plain_literal(e) and not e.type.signed
+                                             and not self.on("negconst")):
+                    e = self.rvalue_read(ctx, depth)
+                    if ints_only and e.type.isfloat:
+                        e = Cast(INT, e)
+                return Un("-", e, minus_type(e))
             return Un(op, e, e.type)
         if c < 0.86 and self.on("cond"):
             cnd = self.expr(ctx, depth + 1)
@@ -1143,6 +1192,10 @@ class Gen:
         # a near difference is a signed char, divided by an element size
         # (an unsigned char constant) when that is above 1
         dt = {"near": SCHAR if esize == 1 else UCHAR, "": None, "far": INT, "rom": UINT}[t.space]
+        if t.space == "near" and esize > 1 and not self.on("neardiff"):
+            return None
+        if t.space == "rom" and not self.on("romchardiff"):
+            return None
         if dt is None:
             return None                   # the default range differs by model
         return PtrDiff(PtrAdd(Var(s), i, t), Var(s), dt)
@@ -1337,6 +1390,9 @@ class Gen:
         masked = type(e) is Bin and e.op == "&" and is_const(e.r) and 0 <= const_value(e.r) <= 255
         if not self.on("wideswitch") and e.type.bits > 8 and not masked:
             e = Bin("&", e, Const("255", UCHAR, 255), None)._typed()
+        if e.type.bits == 8 and e.type.signed and max(vals) > 127:
+            # whether case 255 meets a signed char -1 is not settled
+            e = Cast(UCHAR, e)
         cases = []
         for v in vals:
             body = self.stmts(ctx, r.randint(0, 1), depth + 1) if depth < 3 else []
@@ -1912,7 +1968,8 @@ def rewrite_ub(e):
         e.r = Cast(e.r.type, Const("3", SCHAR, 3))
         t = Bin(e.op, e.l, e.r, None)._typed()
         if t is None:
-            e.become(Bin("^", e.l, e.r, None)._typed())
+            # ^ is for integers only: a float quotient becomes a sum
+            e.become(Bin("+" if e.optype.isfloat else "^", e.l, e.r, None)._typed())
         return True
     if k is Bin and e.optype.isfloat:
         e.become(Const("1.5", FLOAT, 1.5))
@@ -1988,7 +2045,11 @@ class Tools:
 def run_one(tools, src_text, setname, work):
     """Compiles, links and runs; returns (kind, detail): kind is 'ok',
     'wrong' (a check failed), 'ice' (the compiler failed inside),
-    'refused' (errors on a valid program), 'link', 'fault', 'cycles'."""
+    'refused' (errors on a valid program), 'link', 'fault', 'cycles';
+    'stackroom' for the known open fault of automatic locals that run out of
+    room under /Ol-: the linker finding too little of bank 0 left for the
+    software stack, or a failed run whose software stack pointer went past
+    the stack section (whatever the failure it caused)."""
     os.makedirs(work, exist_ok=True)
     src = os.path.join(work, "prog.c")
     with open(src, "w") as f:
@@ -2015,12 +2076,23 @@ def run_one(tools, src_text, setname, work):
         msg = first_line(lp.stdout + lp.stderr)
         if "outside the 8K-word page" in msg:
             return "toobig", msg
+        if "_Ol-_" in setname and "left for the software stack" in msg:
+            return "stackroom", msg
         return "link", msg
     try:
         sp = subprocess.run([tools.tavsim, "-q", "-p", "zk121", "-c", str(tools.cycles), hexf],
                             capture_output=True, text=True, errors="replace", timeout=120)
     except subprocess.TimeoutExpired:
         return "cycles", "simulator timed out"
+    kind, detail = sim_result(sp, src_text)
+    if kind != "ok" and "_Ol-_" in setname:
+        over = stack_overflow(tools, hexf)
+        if over:
+            return "stackroom", over
+    return kind, detail
+
+
+def sim_result(sp, src_text):
     m = re.search(r"^tavsim: STOP at [^:]*: status (\d+)$", sp.stderr, re.M)
     if m and int(m.group(1)) == sp.returncode:
         st = int(m.group(1))
@@ -2032,6 +2104,44 @@ def run_one(tools, src_text, setname, work):
     if sp.returncode == 124:
         return "cycles", first_line(sp.stderr)
     return "fault", first_line(sp.stderr)
+
+
+def stack_overflow(tools, hexf):
+    """Whether a failed /Ol- run pushed the software stack pointer (the
+    first byte of "_stack") past the end of the stack section the linker
+    gave it: runs the program again with a trace and watches each store to
+    the pointer.  A message saying so, or None."""
+    mapf = os.path.splitext(hexf)[0] + ".map"
+    try:
+        text = open(mapf).read()
+    except OSError:
+        return None
+    m = re.search(r"^section \.stack \w+ 0x([0-9A-Fa-f]+) 0x([0-9A-Fa-f]+)", text, re.M)
+    if not m:
+        return None
+    base, size = int(m.group(1), 16), int(m.group(2), 16)
+    lo = base & 0xFF
+    store = re.compile(r"\bMOVWF\s+0x0*%x\b" % lo)
+    proc = subprocess.Popen([tools.tavsim, "-q", "-t", "-p", "zk121", "-c", str(tools.cycles), hexf],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, errors="replace")
+    found, after = None, False
+    try:
+        for line in proc.stderr:
+            if after:
+                w = re.search(r"W=([0-9a-f]+)", line)
+                # the trace shows the state before each instruction: W here is the stored value
+                if w:
+                    v = int(w.group(1), 16)
+                    if v < lo + 1 or v > lo + size:
+                        if not (lo + size > 0xFF and v == (lo + size) & 0xFF):
+                            found = ("software stack overflow: pointer 0x%02x, the stack is %d bytes at 0x%04x"
+                                     % (v, size, base))
+                            break
+            after = bool(store.search(line))
+    finally:
+        proc.kill()
+        proc.wait()
+    return found
 
 
 def compiler_message(out):
@@ -2264,7 +2374,9 @@ def retype(e):
         elif e._typed() is None:
             raise ValueError("untyped")
     elif k is Un:
-        e.type = bang_type(e.e) if e.op == "!" else e.e.type
+        e.type = bang_type(e.e) if e.op == "!" else minus_type(e.e) if e.op == "-" else e.e.type
+        if e.type is None:
+            raise ValueError("minus on a suffixed or folded constant")
         if e.op == "~" and e.type.isfloat:
             raise ValueError("~ of a float")
     elif k is Cond and is_arith(e.a.type) and is_arith(e.b.type):
@@ -2291,6 +2403,9 @@ def retype_program(p):
                 masked = type(s.e) is Bin and s.e.op == "&" and is_const(s.e.r) and 0 <= const_value(s.e.r) <= 255
                 if not masked and not (is_const(s.e) and 0 <= const_value(s.e) <= 255):
                     raise ValueError("a wide switch value")
+            if type(s) is Switch and s.e.type.bits == 8 and s.e.type.signed \
+                    and any(v > 127 for vals, _ in s.cases for v in vals):
+                raise ValueError("a signed char switch with a case beyond 127")
 
 
 def check_left_out(n, without):
@@ -2401,6 +2516,7 @@ def main():
     rounds = a.rounds if a.rounds else (None if deadline else 10)
     work = tempfile.mkdtemp(prefix="progfuzz-")
     counts = {s: 0 for s in sets}
+    stackroom = {s: 0 for s in sets}
 
     def stop(signum, frame):
         raise KeyboardInterrupt()
@@ -2432,6 +2548,11 @@ def main():
                     continue
                 if kind == "toobig":
                     toobig += 1
+                    continue
+                if kind == "stackroom":
+                    # a known open fault, counted apart rather than reduced
+                    stackroom[s] += 1
+                    print("seed %d %s: stack room: %s" % (seed, s, detail), flush=True)
                     continue
                 sig = signature(kind, detail)
                 if (seed, sig) not in shown:      # the other sets are in the summary
@@ -2477,6 +2598,9 @@ def main():
         nprog, ", ".join("%s %d" % (s, counts[s]) for s in sets)))
     if toobig:
         print("progfuzz: %d runs skipped: code larger than a page" % toobig)
+    if any(stackroom.values()):
+        print("progfuzz: runs out of stack room (known, not findings): %s" % (
+            ", ".join("%s %d" % (s, n) for s, n in stackroom.items() if n)))
     print("progfuzz: %d distinct findings" % len(found))
     for (sig, loc), v in sorted(found.items(), key=lambda kv: str(kv[0])):
         print("  %s seed %d: %s" % (sig, v["seed"], " ".join(sorted(v["sets"]))))

@@ -66,9 +66,22 @@ def interpreter_checks():
     # no promotion: unsigned char 200 + signed char 100 is 44 in unsigned char
     v, t = run_expr(B("+", lit("200"), lit("100")))
     check("200 + 100", (v, t.spell), (44, "unsigned char"))
-    # constants typed by value, and minus folded in that type
-    check("-200", run_expr(pf.Un("-", lit("200"), pf.UCHAR))[0], 56)
-    check("-0x99c9", run_expr(pf.Un("-", lit("0x99c9"), pf.UINT)), (26167, pf.UINT))
+    # constants typed by value; minus on a literal is a negative constant
+    # typed by its value too, minus on anything else keeps the operand's type
+    def neg(e):
+        return pf.Un("-", e, pf.minus_type(e))
+    check("-200", run_expr(neg(lit("200"))), (-200, pf.INT))
+    check("-0x99c9", run_expr(neg(lit("0x99c9"))), (-39369, pf.LONG))
+    check("-128", run_expr(neg(lit("128"))), (-128, pf.SCHAR))
+    check("-100", run_expr(neg(lit("100"))), (-100, pf.SCHAR))
+    check("-40000", run_expr(neg(lit("40000"))), (-40000, pf.LONG))
+    check("-0x80000000", run_expr(neg(lit("0x80000000"))), (-2147483648, pf.LONG))
+    check("-200 + 100", run_expr(B("+", neg(lit("200")), lit("100"))), (-100, pf.INT))
+    check("-5u left alone", pf.minus_type(lit("5u")), None)
+    check("-3000000000 left alone", pf.minus_type(lit("3000000000")), None)
+    check("-(5 + 3) left alone", pf.minus_type(B("+", lit("5"), lit("3"))), None)
+    u = var("u", pf.UCHAR, 200)
+    check("-u", run_expr(neg(pf.Var(u)), [u]), (56, pf.UCHAR))
     check("type of 70000", lit("70000").type.spell, "long")
     check("type of 3000000000", lit("3000000000").type.spell, "unsigned long")
     check("type of 5u", lit("5u").type.spell, "unsigned char")
@@ -116,12 +129,16 @@ def interpreter_checks():
         check("32767 + 1 refused", False, True)
     except pf.UB:
         check("32767 + 1 refused", True, True)
-    # a switch compares its value as an unsigned char: 300 selects case 44
+    # a switch compares its whole value: 300 is not case 44 (its low byte)
     w = var("w", pf.INT, 300)
     hit = pf.Sym("hit", pf.UCHAR, "scalar")
     sw = pf.Switch(pf.Var(w), [[[44], [pf.ExprS(pf.Assign("=", pf.Var(hit), lit("1"))), pf.Break()]],
-                              [[45], [pf.ExprS(pf.Assign("=", pf.Var(hit), lit("2")))]]], None)
-    check("switch (300) case 44", run_stmts([sw], [w, hit], hit), 1)
+                              [[], [pf.ExprS(pf.Assign("=", pf.Var(hit), lit("2")))]]], 1)
+    check("switch (300) case 44", run_stmts([sw], [w, hit], hit), 2)
+    w3 = var("w3", pf.INT, 44)
+    sw = pf.Switch(pf.Var(w3), [[[44], [pf.ExprS(pf.Assign("=", pf.Var(hit), lit("1"))), pf.Break()]],
+                               [[], [pf.ExprS(pf.Assign("=", pf.Var(hit), lit("2")))]]], 1)
+    check("switch (44) case 44", run_stmts([sw], [w3, hit], hit), 1)
     # fall-through from case 45 into the default
     w2 = var("w2", pf.UCHAR, 45)
     sw = pf.Switch(pf.Var(w2), [[[45], [pf.ExprS(pf.IncDec("++", True, pf.Var(hit)))]],
