@@ -42,9 +42,15 @@ void _stage_left(const genargs_t* a) {
 
 }  // namespace
 
-// locF op bargF: the right operand is in the second argument; the rule's
-// first action has moved the left one into the first.
-void genCmpFloat(const genargs_t* a) { _compare(a->node->opcode, BTFSC); }
+// locF op bargF: the right operand is in the second argument; the left one
+// goes into the first now, after the right one (whose computation may take
+// the first).  Staged by name, not through the node's place: a chain rule
+// above (a relation used as an operand, loc8: wreg) gives the node a
+// temporary of its own, which may be where the left operand already is.
+void genCmpFloat(const genargs_t* a) {
+    genStageFloat(genKidSym(a->kids[0]), genKidOffset(a->kids[0]), "AARGB2", "32-bit assignment");
+    _compare(a->node->opcode, BTFSC);
+}
 
 // locF op locF.
 void genCmpFloatWREG16(const genargs_t* a) {
