@@ -81,7 +81,7 @@ for v in "${variants[@]}"; do
     "$tavlink" -p "$processor" -o "$work/$v.hex" "$work/driver.o" "$work/$v.o" "${mathlib[@]}" \
         > "$work/$v.link" 2>&1 || { cat "$work/$v.link" >&2; die "$v: does not link"; }
     set +e
-    "$tavsim" -p "$processor" -c 5000000 -t "$work/$v.hex" > "$work/$v.out" 2> "$work/$v.trace"
+    "$tavsim" -p "$processor" -c 1000000 -t "$work/$v.hex" > "$work/$v.out" 2> "$work/$v.trace"
     status=$?
     set -e
     stop=$(sed -n 's/^tavsim: STOP at [^:]*: status \([0-9]*\)$/\1/p' "$work/$v.trace" | tail -1)
