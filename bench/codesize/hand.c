@@ -198,8 +198,10 @@ void rom_lookup(void)
 }
 
 /* r (near) in PRODL, v in rec_update_param1.  FSR0 post-increments over
-   the structure (flags, count, sum, last) and is put back in the unchanged
-   mode. */
+   the structure (flags, count, sum, last), so that no INCF of FSR0 comes
+   between the two additions of the sum and clears the carry; the mode is
+   set whole (the caller's may be either "unchanged" form) and put back to
+   unchanged. */
 void rec_update(void)
 {
     _asm
@@ -208,6 +210,7 @@ void rec_update(void)
     movfp  rec_update_param1, PRODL
     movfp  rec_update_param1+1, PRODH
     banksel _stack
+    bsf    ALUSTA, 4
     bcf    ALUSTA, 5
     bsf    INDF0, 0
     incf   INDF0, 1
