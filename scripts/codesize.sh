@@ -95,13 +95,15 @@ for v in "${variants[@]}"; do
     fi
 done
 
-# The hand versions select their module's bank once: its data must lie in
-# one bank.
+# The hand versions select their module's bank once: all its data must lie
+# in one bank.
 python3 - "$work/hand.map" <<'PY' || die "hand: the hand module's data does not lie in one bank"
 import sys
 spans = [(int(f[3], 16), int(f[4], 16)) for f in map(str.split, open(sys.argv[1]))
-         if len(f) == 5 and f[0] == "section" and f[1] == ".udata_hand.o"]
-sys.exit(not spans or any(s // 256 != (s + n - 1) // 256 for s, n in spans))
+         if len(f) == 5 and f[0] == "section" and f[1].endswith("_hand.o")
+         and f[2] in ("udata", "idata") and int(f[4], 16) > 0]
+banks = {a // 256 for s, n in spans for a in (s, s + n - 1)}
+sys.exit(len(banks) != 1)
 PY
 
 # Words and cycles per function and variant.
