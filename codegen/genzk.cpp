@@ -678,6 +678,32 @@ void _move_live_across_to_frame(list_t* forest) {
             t->opcode = I_NOP;
         }
     }
+    // A register is one node that every tree naming it shares.  As a stack
+    // variable, a parent may give the node the place its value is read into
+    // (a 32-bit operand staged for a library call, say): with one shared node
+    // the last tree's place would be every tree's, and an earlier tree would
+    // read its value where another temporary lives.  So each use gets a node
+    // of its own.
+    if (!slots.empty()) {
+        std::unordered_set<const pcode_t*> seen;
+        std::vector<pcode_t*> stack;
+        for (auto** slot = first; slot; slot = static_cast<pcode_t**>(list_next(slot))) {
+            if (!*slot || (*slot)->opcode == I_NOP) continue;
+            stack.push_back(*slot);
+            while (!stack.empty()) {
+                pcode_t* p = stack.back();
+                stack.pop_back();
+                if (!seen.insert(p).second) continue;
+                for (pcode_t** kid : {&p->left, &p->right}) {
+                    if (!*kid) continue;
+                    if (slots.count(*kid))
+                        *kid = copy_pcode(*kid, (*kid)->lineno);
+                    else
+                        stack.push_back(*kid);
+                }
+            }
+        }
+    }
     // A moved register is an ordinary variable now: a temporary that holds
     // its value is not live across a call.
     for (const auto& moved : slots) live_across.erase(moved.first);

@@ -834,6 +834,13 @@ def const_value(e):
     it.env, it.frames = {}, []
     return it.ev(e)
 
+def _divisor_unsafe(e):
+    """A constant divisor that folds to zero, or whose folding overflows."""
+    try:
+        return const_value(e) == 0
+    except UB:
+        return True
+
 # ---------------------------------------------------------------- generator
 
 
@@ -1292,7 +1299,7 @@ class Gen:
         rv = self.expr(ctx, 1, ints_only=op in ("%=", "&=", "|=", "^="))
         if op in ("/=", "%=") and not rv.type.isfloat and not is_const(rv):
             rv = Bin("|", rv, Const("1", SCHAR, 1), None)._typed()
-        if op in ("/=", "%=") and is_const(rv) and const_value(rv) == 0:
+        if op in ("/=", "%=") and is_const(rv) and _divisor_unsafe(rv):
             rv = Const("3", SCHAR, 3)        # a constant zero divisor is an error, even where never run
         if op in ("%=", "&=", "|=", "^=") and lv.type.isfloat:
             op = "+="
