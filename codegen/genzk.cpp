@@ -802,12 +802,6 @@ int genNonterminal(const char* name) {
     return 0;
 }
 
-void genEmitterSeam(const genargs_t* a, const char* emitter) {
-    const int rule = a ? a->rule : current_rule;
-    fatal(emitter, "-internal- rule %d (%s) needs the emitter %s, which is not available", rule,
-          genRuleText(rule) ? genRuleText(rule) : "?", emitter);
-}
-
 // --- operand properties for the cost functions -------------------------------
 
 namespace {

@@ -583,19 +583,6 @@ TEST_F(Selector, StatesOfAGeneratedTreeGoWithItsCode) {
 
 using SelectorDeath = Selector;
 
-TEST_F(SelectorDeath, AMissingEmitterStopsNamingTheRule) {
-    // Every emitter the grammar names exists now; the stop that a missing one
-    // makes is still what a rule reaching an unbuilt emitter gets.
-    genargs_t a{};
-    a.rule = 219;
-    EXPECT_EXIT(
-        {
-            dup2(fileno(stderr), fileno(stdout));
-            genEmitterSeam(&a, "genSomeEmitter");
-        },
-        testing::ExitedWithCode(1), "rule 219 \\(loc32: I_NOT32\\(loc32\\)\\) needs the emitter genSomeEmitter");
-}
-
 TEST_F(SelectorDeath, UncoverableTreeAndUnknownOpcodeStop) {
     // An assignment to a constant has no cover.
     pcode_t* t = op(I_MOV24, k(I_CONSTANT8, 1), k(I_CONSTANT8, 2));
