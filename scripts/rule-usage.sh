@@ -47,7 +47,7 @@ tr ' ' '\n' < "$log" | grep -E '^[0-9]+$' | sort -u > "$log.used"
 total=$(wc -l < "$log.all")
 used=$(cut -f1 "$log.all" | comm -12 - "$log.used" | wc -l)
 echo "rules in the grammar: $total"
-echo "rules selected by the test suite: $used"
+echo "rules selected in the record: $used"
 echo "rules never selected: $((total - used))"
 if [ "$selected" = 1 ]; then
     echo "rules selected:"
