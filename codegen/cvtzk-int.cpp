@@ -23,7 +23,7 @@ bool _kid_in_wreg(const genargs_t* a) {
     return a->nkids > 0 && (genKidIs(a->kids[0], "wreg") || genKidIs(a->kids[0], "wreg16"));
 }
 
-// The kid computed straight into the node's location (d-5).
+// The kid computed straight into the node's location (left_here).
 bool _kid_in_place(const genargs_t* a) {
     return a->kids[0]->x.loc == a->dst && a->kids[0]->x.offset == a->dst_offset;
 }

@@ -9,6 +9,7 @@
 #include "driver/cerror.h"
 #include "frontend/ilayer.h"
 #include "instruction-set/instset.h"
+#include "instruction-set/regmap.h"
 
 int rampointergpronly_flag = 0;
 unsigned genlineno = 0;
@@ -41,39 +42,21 @@ uint32_t nextoffset = 0;
 int current_sfr_bank = -1;
 int current_gpr_bank = -1;
 
-// The special-function registers, in the order they are made, at their
-// fixed data addresses.  Every one of them lies in the unbanked core area
-// (0x00-0x1F), so none needs a bank selection.  A 16-bit register shares its
-// address with its low byte.
-struct sfr_def_t {
+// Where the compiler keeps the symbol of each register of the machine's
+// register map, in the map's order.  Every one of them lies in the unbanked
+// core area (0x00-0x1F), so none needs a bank selection.
+struct sfr_holder_t {
     const char* name;
-    basetype_t basetype;
-    squalifier_t qualifier;
     symbol_t** holder;
-    int address;
 };
-const sfr_def_t kSfrs[] = {
-    {"INDF0", UNSIGNED_CHAR_TYPE, NO_SQUAL, &INDF0sym, 0x00},
-    {"FSR0", UNSIGNED_CHAR_TYPE, NO_SQUAL, &FSR0sym, 0x01},
-    {"PCL", UNSIGNED_CHAR_TYPE, VOLATILE_SQUAL, &PCLsym, 0x02},
-    {"PCLATH", UNSIGNED_CHAR_TYPE, NO_SQUAL, &PCLATHsym, 0x03},
-    {"ALUSTA", UNSIGNED_CHAR_TYPE, VOLATILE_SQUAL, &ALUSTAsym, 0x04},
-    {"T0STA", UNSIGNED_CHAR_TYPE, NO_SQUAL, &T0STAsym, 0x05},
-    {"CPUSTA", UNSIGNED_CHAR_TYPE, VOLATILE_SQUAL, &CPUSTAsym, 0x06},
-    {"INTSTA", UNSIGNED_CHAR_TYPE, VOLATILE_SQUAL, &INTSTAsym, 0x07},
-    {"INDF1", UNSIGNED_CHAR_TYPE, NO_SQUAL, &INDF1sym, 0x08},
-    {"FSR1", UNSIGNED_CHAR_TYPE, NO_SQUAL, &FSR1sym, 0x09},
-    {"WREG", UNSIGNED_CHAR_TYPE, NO_SQUAL, &WREGsym, 0x0A},
-    {"TMR0L", UNSIGNED_CHAR_TYPE, VOLATILE_SQUAL, &TMR0Lsym, 0x0B},
-    {"TMR0H", UNSIGNED_CHAR_TYPE, VOLATILE_SQUAL, &TMR0Hsym, 0x0C},
-    {"TBLPTR", UNSIGNED_TYPE, NO_SQUAL, &TBLPTRsym, 0x0D},
-    {"TBLPTRL", UNSIGNED_CHAR_TYPE, NO_SQUAL, &TBLPTRLsym, 0x0D},
-    {"TBLPTRH", UNSIGNED_CHAR_TYPE, NO_SQUAL, &TBLPTRHsym, 0x0E},
-    {"BSR", UNSIGNED_CHAR_TYPE, NO_SQUAL, &BSRsym, 0x0F},
-    {"PROD", UNSIGNED_TYPE, NO_SQUAL, &PRODsym, 0x18},
-    {"PRODL", UNSIGNED_CHAR_TYPE, NO_SQUAL, &PRODLsym, 0x18},
-    {"PRODH", UNSIGNED_CHAR_TYPE, NO_SQUAL, &PRODHsym, 0x19},
+const sfr_holder_t kSfrs[] = {
+    {"INDF0", &INDF0sym},   {"FSR0", &FSR0sym},       {"PCL", &PCLsym},         {"PCLATH", &PCLATHsym},
+    {"ALUSTA", &ALUSTAsym}, {"T0STA", &T0STAsym},     {"CPUSTA", &CPUSTAsym},   {"INTSTA", &INTSTAsym},
+    {"INDF1", &INDF1sym},   {"FSR1", &FSR1sym},       {"WREG", &WREGsym},       {"TMR0L", &TMR0Lsym},
+    {"TMR0H", &TMR0Hsym},   {"TBLPTR", &TBLPTRsym},   {"TBLPTRL", &TBLPTRLsym}, {"TBLPTRH", &TBLPTRHsym},
+    {"BSR", &BSRsym},       {"PROD", &PRODsym},       {"PRODL", &PRODLsym},     {"PRODH", &PRODHsym},
 };
+constexpr int kSfrCount = static_cast<int>(sizeof kSfrs / sizeof kSfrs[0]);
 
 char* _copy_text(const char* text) {
     if (!text) return nullptr;
@@ -98,11 +81,8 @@ void _banks_unknown() {
     current_gpr_bank = -1;
 }
 
-// The two smallest models have a single GPR bank: selecting one is a no-op.
-bool _has_gpr_banks() {
-    proc_type_t p = intGetProcessor();
-    return p != ZK101 && p != ZK102;
-}
+// On a model with a single GPR bank selecting one is a no-op.
+bool _has_gpr_banks() { return getProcModel(intGetProcessor())->gprBanks > 1; }
 
 // Predefined registers are reached without banking.
 bool _is_unbanked(const symbol_t* sym) { return genRegisterAddress(sym) >= 0; }
@@ -385,20 +365,24 @@ void genFreeInstructionRecord(void* element) {
 
 int genRegisterAddress(const symbol_t* sym) {
     if (!sym) return -1;
-    for (const sfr_def_t& d : kSfrs)
-        if (*d.holder == sym) return d.address;
+    for (int i = 0; i < kSfrCount; ++i)
+        if (*kSfrs[i].holder == sym) return getRegister_ZK16(i)->address;
     return -1;
 }
 
 void initialize_globalsyms() {
-    for (const sfr_def_t& d : kSfrs) {
-        symbol_t* sym = new_extern_var(d.name, d.basetype, d.qualifier, NEAR_RANGE, RAM_LOCATION);
+    GEN_ASSERT(getRegisterCount_ZK16() == kSfrCount, "the register map and its holders agree");
+    for (int i = 0; i < kSfrCount; ++i) {
+        const zk16_register_t* r = getRegister_ZK16(i);
+        GEN_ASSERT(strcmp(r->name, kSfrs[i].name) == 0, "the register map and its holders agree");
+        symbol_t* sym = new_extern_var(r->name, r->size == 2 ? UNSIGNED_TYPE : UNSIGNED_CHAR_TYPE,
+                                       r->hardwareChanged ? VOLATILE_SQUAL : NO_SQUAL, NEAR_RANGE, RAM_LOCATION);
         if (sym) {
             sym->knowBank = 1;
             sym->bank_type = SFR_BANK;
             sym->bankNum = 0;
         }
-        *d.holder = sym;
+        *kSfrs[i].holder = sym;
     }
     new_extern_function("main");
 }
@@ -410,5 +394,5 @@ void genlayer_reset() {
     rampointergpronly_flag = 0;
     current_sfr_bank = -1;
     current_gpr_bank = -1;
-    for (const sfr_def_t& d : kSfrs) *d.holder = nullptr;
+    for (const sfr_holder_t& d : kSfrs) *d.holder = nullptr;
 }

@@ -529,7 +529,7 @@ void genInc8bit(const genargs_t* a) { _step8(a, true); }
 void genDec8bit(const genargs_t* a) { _step8(a, false); }
 
 void genMul8bit(const genargs_t* a) {
-    if (intGetProcessor() == ZK101) {
+    if (!getProcModel(intGetProcessor())->multiplier) {
         // No multiplier: add WREG x times.  The counter starts one high so
         // that x = 0 leaves the loop at once; the extra addition is taken
         // back at the end.  Only the low byte of the product is formed.

@@ -70,7 +70,7 @@ bool dry_run;
 bool storage_exhausted;  // the tree's values found no room in the temporary area
 int calls_seen;
 std::unordered_map<const pcode_t*, int> alloc_calls;       // dry: calls seen when the slot was taken
-std::unordered_map<const pcode_t*, const pcode_t*> origin;  // dry: the node that took a slot passed on by -7
+std::unordered_map<const pcode_t*, const pcode_t*> origin;  // dry: the node that took a slot passed on by left_slot
 std::unordered_set<const pcode_t*> live_across;             // slots to place in the save area
 
 // With automatic locals a function may be re-entered while one of its
@@ -304,7 +304,7 @@ bool _owns_slot(const pcode_t* p, int nt) {
     const int rule = _rule_of(p, nt);
     if (!rule) return false;
     if (_param[rule] > 0) return true;
-    if (_param[rule] != -7) return false;
+    if (_param[rule] != GEN_LEFT_SLOT) return false;
     pcode_t* kids[4];
     const int n = _kids(const_cast<pcode_t*>(p), rule, kids);
     return n > 0 && kids[0] == p->left && _owns_slot(p->left, _nts[rule][0]);
@@ -328,7 +328,7 @@ void _tmpalloc(pcode_t* p, int goal) {
         symbol_t* sym;
         int32_t off;
         switch (param) {
-        case -1:
+        case GEN_INTO_VAR:
             _leaf_variable(p->left, &sym, &off);
             // A register variable already has its slot, which holds the
             // value: it is copied, not moved.
@@ -336,26 +336,26 @@ void _tmpalloc(pcode_t* p, int goal) {
                 _set_location(p->right, sym, off);
             _set_location(p, sym, off);
             break;
-        case -2:
+        case GEN_AT_VAR:
             _leaf_variable(p->left, &sym, &off);
             _set_location(p, sym, off);
             break;
-        case -4:
+        case GEN_OWN_VAR:
             _set_location(p, p->value.symbol, p->value.offset);
             break;
-        case -5:
+        case GEN_LEFT_HERE:
             _set_location(p->left, p->x.loc, p->x.offset);
             break;
-        case -6:
+        case GEN_RIGHT_HERE:
             _set_location(p->right, p->x.loc, p->x.offset);
             break;
-        case -8: {
+        case GEN_PARAM: {
             symbol_t* param_sym = p->arg.argsym;
             if (param_sym && param_sym->alias) param_sym = param_sym->alias;
             _set_location(p->left, param_sym, 0);
             break;
         }
-        case -33: {
+        case GEN_REG_FREE: {
             pcode_t* reg = p->left;
             tmp_area_t* area = _area_of(reg);
             if (area && reg->x.size > 0) {
@@ -364,13 +364,9 @@ void _tmpalloc(pcode_t* p, int goal) {
             }
             break;
         }
-        case -34: _set_location(p, _library_register("BARGB2"), 0); break;
-        case -35: _set_location(p, _library_register("BARGB3"), 0); break;
-        case -36: _set_location(p, _library_register("AARGB2"), 0); break;
-        case -37: _set_location(p, _library_register("AARGB3"), 0); break;
-        case -38: _set_location(p, _library_register("AARGB7"), 0); break;
-        case -39: _set_location(p, _library_register("AARGB1"), 0); break;
-        default: break;
+        default:
+            if (const char* reg = _directive_register(param)) _set_location(p, _library_register(reg), 0);
+            break;
         }
     }
 
@@ -383,12 +379,11 @@ void _tmpalloc(pcode_t* p, int goal) {
     symbol_t* const given_loc = p->x.loc;
     const int32_t given_offset = p->x.offset;
     const bool keeps_given = !dry_run && param == 0 && n == 1 && kids[0] == p && given_loc &&
-                             _param[_rule_of(p, _nts[rule][0])] <= -34 &&
-                             _param[_rule_of(p, _nts[rule][0])] >= -39;
+                             _directive_register(_param[_rule_of(p, _nts[rule][0])]) != nullptr;
     for (int i = 0; i < n; ++i) _tmpalloc(kids[i], _nts[rule][i]);
     if (keeps_given) _set_location(p, given_loc, given_offset);
 
-    if (param == -32) {
+    if (param == GEN_REG_ALLOC) {
         if (!dry_run) {
             pcode_t* reg = kids[0];
             reg->x.usage_count = PINNED;
@@ -397,7 +392,7 @@ void _tmpalloc(pcode_t* p, int goal) {
         }
         return;
     }
-    if (param != -7)
+    if (param != GEN_LEFT_SLOT)
         for (int i = 0; i < n; ++i)
             if (_owns_slot(kids[i], _nts[rule][i])) _free_tmp_storage(kids[i]);
     // The call itself happens here: after its operands are used, before its
@@ -405,7 +400,7 @@ void _tmpalloc(pcode_t* p, int goal) {
     if (dry_run && (p->opcode == I_CALL || p->opcode == I_ICALL)) ++calls_seen;
     if (param > 0) {
         _get_tmp_storage(p, param);
-    } else if (param == -7) {
+    } else if (param == GEN_LEFT_SLOT) {
         if (dry_run) {
             auto o = origin.find(p->left);
             if (o != origin.end()) origin[p] = o->second;
@@ -461,7 +456,7 @@ void _reduce(pcode_t* p, int goal, bool owner_stores = false) {
     // An assignment whose value the chain rule then copies to its temporary
     // (loc16: wreg16 over m = (g = x)) still stores into the assigned
     // variable: the node's location is the temporary by now.
-    if (owner_stores && _param[rule] == -2) {
+    if (owner_stores && _param[rule] == GEN_AT_VAR) {
         symbol_t* sym;
         int32_t off;
         _leaf_variable(p->left, &sym, &off);
@@ -831,12 +826,6 @@ int genNonterminal(const char* name) {
     for (int i = 1; i <= _NT_COUNT; ++i)
         if (strcmp(_ntname[i], name) == 0) return i;
     return 0;
-}
-
-void genEmitterSeam(const genargs_t* a, const char* emitter) {
-    const int rule = a ? a->rule : current_rule;
-    fatal(emitter, "-internal- rule %d (%s) needs the emitter %s, which is not available", rule,
-          genRuleText(rule) ? genRuleText(rule) : "?", emitter);
 }
 
 // --- operand properties for the cost functions -------------------------------

@@ -87,10 +87,6 @@ const char* genRuleText(int rule);
 int ShiftLeft16bitConstantCost(const genmatch_t* m, int a, int b);
 int genShiftRight16bitConstantCost(const genmatch_t* m, int a, int b);
 
-// Stops the compilation with an internal error: the rule being reduced needs
-// an emitter that is not available.  `a` may be null (the current rule is named).
-[[noreturn]] void genEmitterSeam(const genargs_t* a, const char* emitter);
-
 // The selector's state, and the debug flag, back to their start for a new
 // compilation in the same process (init_codegen sets up the rest).
 void genzk_reset();

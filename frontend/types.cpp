@@ -443,26 +443,9 @@ int is_type_const_qualified(const type_t* type) {
         type_t view = symbol_type_view(sym);           \
         return is_type_##name(&view);              \
     }
-SYMBOL_PREDICATE(pointer)
 SYMBOL_PREDICATE(array)
 SYMBOL_PREDICATE(function)
-SYMBOL_PREDICATE(function_pointer)
-SYMBOL_PREDICATE(void)
-SYMBOL_PREDICATE(void_pointer)
-SYMBOL_PREDICATE(integral)
-SYMBOL_PREDICATE(arithmetic)
-SYMBOL_PREDICATE(scalar)
-SYMBOL_PREDICATE(suedef)
-SYMBOL_PREDICATE(structure)
-SYMBOL_PREDICATE(union)
-SYMBOL_PREDICATE(aggregate)
-SYMBOL_PREDICATE(const_qualified)
 #undef SYMBOL_PREDICATE
-
-int is_symbol_enum(const symbol_t* sym) {
-    type_t view = symbol_type_view(sym);
-    return is_type_suedef(&view) && sym->SUE_def->type == SUE_ENUM_TYPE;
-}
 
 // ---------------------------------------------------------------------------
 // Predicates on pcode nodes.

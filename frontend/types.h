@@ -230,21 +230,8 @@ int is_type_union(const type_t* type);
 int is_type_aggregate(const type_t* type);
 int is_type_const_qualified(const type_t* type);
 
-int is_symbol_pointer(const struct tag_symbol* sym);
 int is_symbol_array(const struct tag_symbol* sym);
 int is_symbol_function(const struct tag_symbol* sym);
-int is_symbol_function_pointer(const struct tag_symbol* sym);
-int is_symbol_void(const struct tag_symbol* sym);
-int is_symbol_void_pointer(const struct tag_symbol* sym);
-int is_symbol_integral(const struct tag_symbol* sym);
-int is_symbol_arithmetic(const struct tag_symbol* sym);
-int is_symbol_scalar(const struct tag_symbol* sym);
-int is_symbol_suedef(const struct tag_symbol* sym);
-int is_symbol_structure(const struct tag_symbol* sym);
-int is_symbol_union(const struct tag_symbol* sym);
-int is_symbol_aggregate(const struct tag_symbol* sym);
-int is_symbol_const_qualified(const struct tag_symbol* sym);
-int is_symbol_enum(const struct tag_symbol* sym);
 
 // Pcode predicates read the node's own type fields; only `is_pcode_pointer`
 // and `is_pcode_pointer_to_suedef` leave structure references out.

@@ -232,17 +232,6 @@ unsigned short getOperandTwo(unsigned short opcode, inst_set_t instSet)
     _isaUnknownFamily(instSet, __FILE_NAME__, __LINE__);
 }
 
-unsigned short getOperandThree(unsigned short opcode, inst_set_t instSet)
-{
-    switch (instSet) {
-    case _ZK14: return getOperandThree_ZK14(opcode);
-    case _ZK16: return getOperandThree_ZK16(opcode);
-    case _ZK12: return getOperandThree_ZK12(opcode);
-    case _ZK16E: return getOperandThree_ZK16E(opcode);
-    }
-    _isaUnknownFamily(instSet, __FILE_NAME__, __LINE__);
-}
-
 unsigned short getOperand(unsigned short opcode, inst_set_t instSet, int n)
 {
     switch (instSet) {

@@ -176,11 +176,9 @@ unsigned short getOperandTwo_ZK16(unsigned short opcode);
 unsigned short getOperandTwo_ZK12(unsigned short opcode);
 unsigned short getOperandTwo_ZK16E(unsigned short opcode);
 
-unsigned short getOperandThree(unsigned short opcode, inst_set_t instSet);
-unsigned short getOperandThree_ZK14(unsigned short opcode);
+// Only the ZK16 form, for the simulator's decoder; any other caller reads
+// the third operand with getOperand.
 unsigned short getOperandThree_ZK16(unsigned short opcode);
-unsigned short getOperandThree_ZK12(unsigned short opcode);
-unsigned short getOperandThree_ZK16E(unsigned short opcode);
 
 unsigned short getOperand(unsigned short opcode, inst_set_t instSet, int n);
 unsigned short getOperand_ZK14(unsigned short opcode, int n);

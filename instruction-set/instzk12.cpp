@@ -72,11 +72,6 @@ unsigned short getOperandTwo_ZK12(unsigned short)
     NO_TABLE();
 }
 
-unsigned short getOperandThree_ZK12(unsigned short)
-{
-    NO_TABLE();
-}
-
 unsigned short getOperand_ZK12(unsigned short, int)
 {
     NO_TABLE();

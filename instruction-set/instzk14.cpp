@@ -73,11 +73,6 @@ unsigned short getOperandTwo_ZK14(unsigned short)
     NO_TABLE();
 }
 
-unsigned short getOperandThree_ZK14(unsigned short)
-{
-    NO_TABLE();
-}
-
 unsigned short getOperand_ZK14(unsigned short, int)
 {
     NO_TABLE();

@@ -80,11 +80,6 @@ unsigned short getOperandTwo_ZK16E(unsigned short)
     NO_TABLE();
 }
 
-unsigned short getOperandThree_ZK16E(unsigned short)
-{
-    NO_TABLE();
-}
-
 unsigned short getOperand_ZK16E(unsigned short, int)
 {
     NO_TABLE();

@@ -1,36 +1,26 @@
-// The processor table, written as switches over the model.
+// The processor table: one record per model.
 #include "proctbl.h"
 
 #include "isaprivate.h"
 
 namespace {
 
-// Name and object-file code of a carried model; false for unknown models.
-bool _model(proc_type_t p, const char **name, unsigned short *code)
-{
-    const char *n;
-    unsigned short c;
-    switch (p) {
-    case ZK101: n = "ZK101"; c = 0xA101; break;
-    case ZK102: n = "ZK102"; c = 0xA102; break;
-    case ZK111: n = "ZK111"; c = 0xA111; break;
-    case ZK121: n = "ZK121"; c = 0xA121; break;
-    case ZK201: n = "ZK201"; c = 0xA201; break;
-    case ZK202: n = "ZK202"; c = 0xA202; break;
-    case ZK203: n = "ZK203"; c = 0xA203; break;
-    case ZK211: n = "ZK211"; c = 0xA211; break;
-    case ZK212: n = "ZK212"; c = 0xA212; break;
-    case ZK103: n = "ZK103"; c = 0xA103; break;
-    case ZK112: n = "ZK112"; c = 0xA112; break;
-    default:
-        return false;
-    }
-    if (name != nullptr)
-        *name = n;
-    if (code != nullptr)
-        *code = c;
-    return true;
-}
+// Every carried model.  ZK101 and ZK102 have a single GPR bank, so a bank
+// selection is never needed on them; ZK101 has no multiplier.
+const proc_model_t kModels[] = {
+    // model  name     code    program words  GPR banks  multiplier
+    {ZK101, "ZK101", 0xA101, 0x0800, 1, false},
+    {ZK102, "ZK102", 0xA102, 0x1000, 1, true},
+    {ZK111, "ZK111", 0xA111, 0x1000, 2, true},
+    {ZK121, "ZK121", 0xA121, 0x4000, 4, true},
+    {ZK201, "ZK201", 0xA201, 0x2000, 4, true},
+    {ZK202, "ZK202", 0xA202, 0x4000, 4, true},
+    {ZK203, "ZK203", 0xA203, 0x4000, 8, true},
+    {ZK211, "ZK211", 0xA211, 0x8000, 8, true},
+    {ZK212, "ZK212", 0xA212, 0x10000, 16, true},
+    {ZK103, "ZK103", 0xA103, 0x2000, 2, true},
+    {ZK112, "ZK112", 0xA112, 0x2000, 2, true},
+};
 
 int _upper(int c)
 {
@@ -39,34 +29,41 @@ int _upper(int c)
 
 }  // namespace
 
+const proc_model_t *getProcModel(proc_type_t p)
+{
+    for (const proc_model_t &m : kModels)
+        if (m.proc == p)
+            return &m;
+    return nullptr;
+}
+
 inst_set_t getInstSet(proc_type_t p)
 {
-    ISA_ASSERT(_model(p, nullptr, nullptr));
+    ISA_ASSERT(getProcModel(p) != nullptr);
     // Every carried model is a ZK16 part.
     return _ZK16;
 }
 
 const char *getDvsProcName(proc_type_t p)
 {
-    const char *name = nullptr;
-    ISA_ASSERT(_model(p, &name, nullptr));
-    return name;
+    const proc_model_t *m = getProcModel(p);
+    ISA_ASSERT(m != nullptr);
+    return m->name;
 }
 
 unsigned short getDvsProcType(proc_type_t p)
 {
-    unsigned short code = 0;
-    ISA_ASSERT(_model(p, nullptr, &code));
-    return code;
+    const proc_model_t *m = getProcModel(p);
+    ISA_ASSERT(m != nullptr);
+    return m->code;
 }
 
 bool_t convertDvsProcName(const char *name, proc_type_t *result)
 {
-    for (int p = 1; p <= 255; p++) {
-        const char *modelName;
-        if (_model((proc_type_t)p, &modelName, nullptr) && _isaSameNameNoCase(name, modelName)) {
+    for (const proc_model_t &m : kModels) {
+        if (_isaSameNameNoCase(name, m.name)) {
             if (result != nullptr)
-                *result = (proc_type_t)p;
+                *result = m.proc;
             return 1;
         }
     }
@@ -76,11 +73,8 @@ bool_t convertDvsProcName(const char *name, proc_type_t *result)
 bool_t isDvsProcNameStart(int c)
 {
     bool any = false;
-    for (int p = 1; p <= 255; p++) {
-        const char *modelName;
-        if (!_model((proc_type_t)p, &modelName, nullptr))
-            continue;
-        if (_upper(c) != _upper((unsigned char)modelName[0]))
+    for (const proc_model_t &m : kModels) {
+        if (_upper(c) != _upper((unsigned char)m.name[0]))
             return 0;
         any = true;
     }

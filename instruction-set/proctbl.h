@@ -33,6 +33,20 @@ enum proc_type_t : unsigned char {
     ZK112 = 126,
 };
 
+// A processor model: the one description of it that the compiler, the
+// linker and the simulator all read.
+typedef struct proc_model_tag {
+    proc_type_t proc;
+    const char *name;      // e.g. "ZK121"
+    unsigned short code;   // the object-file processor code
+    unsigned progWords;    // program memory: words 0 .. progWords-1
+    unsigned gprBanks;     // general-purpose RAM banks 0 .. gprBanks-1
+    bool multiplier;       // whether MULWF and MULLW exist
+} proc_model_t;
+
+// The model record, or null for a value that is no carried model.
+const proc_model_t *getProcModel(proc_type_t p);
+
 // The model's family, name (e.g. "ZK121") and object-file processor code.
 // An unknown model is an internal error.
 inst_set_t getInstSet(proc_type_t p);

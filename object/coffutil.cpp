@@ -126,7 +126,6 @@ bool isScnOverlay(const scnhdr* h) { return (h->s_flags & STYP_OVERLAY) != 0; }
 bool isScnAccess(const scnhdr* h) { return (h->s_flags & STYP_ACCESS) != 0; }
 
 bool coff_hasRelocation(const coff_t* c) { return (c->cFileHdr.f_flags & F_RELFLG) == 0; }
-bool coff_isExecutable(const coff_t* c) { return (c->cFileHdr.f_flags & F_EXEC) != 0; }
 bool coff_hasLineNumbers(const coff_t* c) { return (c->cFileHdr.f_flags & F_LNNO) == 0; }
 bool coff_hasLocalSymbols(const coff_t* c) { return (c->cFileHdr.f_flags & F_LSYMS) == 0; }
 

@@ -294,7 +294,6 @@ bool isScnAccess(const scnhdr* h);
 
 // File-header flag tests.
 bool coff_hasRelocation(const coff_t* c);
-bool coff_isExecutable(const coff_t* c);
 bool coff_hasLineNumbers(const coff_t* c);
 bool coff_hasLocalSymbols(const coff_t* c);
 

@@ -10,6 +10,7 @@
 #include "frontend/function.h"
 #include "frontend/ilayer.h"
 #include "instruction-set/instset.h"
+#include "instruction-set/regmap.h"
 #include "optimiser/optasm.h"
 #include "driver/ptrmap.h"
 
@@ -66,8 +67,8 @@ bool s_is_register(const operand_t& o, int32_t address, const char (&name)[4]) {
     return n[0] == name[0] && n[1] == name[1] && n[2] == name[2] && n[3] == '\0';
 }
 
-bool is_operand_BSR(const operand_t& o) { return s_is_register(o, 0x0F, "BSR"); }
-bool s_is_operand_PCL(const operand_t& o) { return s_is_register(o, 0x02, "PCL"); }
+bool is_operand_BSR(const operand_t& o) { return s_is_register(o, ZK16_BSR, "BSR"); }
+bool s_is_operand_PCL(const operand_t& o) { return s_is_register(o, ZK16_PCL, "PCL"); }
 
 // The operand naming the register an instruction writes, or null.  Taken
 // whatever the destination bit says: a wrong guess only costs knowledge.

@@ -14,6 +14,7 @@
 #include "frontend/ilayer.h"
 #include "frontend/types.h"
 #include "instruction-set/instset.h"
+#include "instruction-set/regmap.h"
 #include "driver/ptrmap.h"
 
 int do_branch_optimizations_flag = 0;
@@ -26,11 +27,11 @@ int get_remove_unreachable_code_flag() { return remove_unreachable_code_flag; }
 
 namespace {
 
-constexpr int kINDF0 = 0x00;
-constexpr int kPCL = 0x02;
-constexpr int kINDF1 = 0x08;
-constexpr int kWREG = 0x0A;
-constexpr int kBSR = 0x0F;
+constexpr int kINDF0 = ZK16_INDF0;
+constexpr int kPCL = ZK16_PCL;
+constexpr int kINDF1 = ZK16_INDF1;
+constexpr int kWREG = ZK16_WREG;
+constexpr int kBSR = ZK16_BSR;
 
 bool _is_fd(inst_type_t op) {
     switch (op) {
@@ -674,10 +675,7 @@ void _clobber(const operand_t* o, bool p_field) {
     }
 }
 
-bool _single_gpr_bank() {
-    const proc_type_t p = intGetProcessor();
-    return p == ZK101 || p == ZK102;
-}
+bool _single_gpr_bank() { return getProcModel(intGetProcessor())->gprBanks == 1; }
 
 bool _known_zk16(inst_type_t op) {
     switch (op) {

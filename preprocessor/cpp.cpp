@@ -18,6 +18,7 @@
 #include "codegen/genzk.h"
 #include "frontend/function.h"
 #include "object/objlayer.h"
+#include "instruction-set/regmap.h"
 
 // ---------------------------------------------------------------- cursor
 
@@ -287,7 +288,7 @@ static void _section_pragma(section_type_t type) {
         }
         if (!_pragma_end()) return;
         int bank = static_cast<int>((address >> 8) & 0xF);
-        bank_t bank_type = (address & 0xFF) <= 0x1F ? SFR_BANK : GPR_BANK;
+        bank_t bank_type = (address & 0xFF) < ZK16_BANKED_GPR_FIRST ? SFR_BANK : GPR_BANK;
         _set_section_bank(type, bank, bank_type);
         _select_section(name.c_str(), type, shared, overlay, 1, address);
         return;

@@ -1,22 +1,37 @@
 // rulegen: turns the instruction-selection grammar into the selector's tables.
 //
 //   rulegen GRAMMAR OPCODE_HEADER OUTPUT [EMITTER_HEADER...]
+//   rulegen --list GRAMMAR OPCODE_HEADER [EMITTER_HEADER...]
 //
 // The opcode names are read from the X-list of OPCODE_HEADER, the emitter
 // names from the function declarations of the emitter headers.  Any fault of
 // the grammar is reported as "GRAMMAR:LINE: message" and nothing is written.
+// --list checks the grammar the same way (the emitters only when their
+// headers are given) and prints every rule, twins expanded, as
+// "NUMBER<tab>LHS: PATTERN" (what scripts/rule-usage.sh reads).
 //
 // Grammar lines (blank lines and lines starting with '#' are skipped):
 //   %nonterminals NAME...          declares nonterminals, numbered from 1 in order
 //   NUM LHS: PATTERN COST DIRECTIVE ACTION...
+//   NUM/NUM LHS: PATTERN COST DIRECTIVE ACTION...   a signed/unsigned twin
+// Rule numbers rise strictly from line to line: the number is the rule's
+// place, and the earliest of equally cheap rules wins.
 // PATTERN is an opcode with bracketed sub-patterns, or a nonterminal leaf.
+// In a twin every opcode written NAMEx/y (x, y one of S and U) stands for
+// NAMEx in the rule of the first number and NAMEy in that of the second.
 // COST is a number below 10000, or a cost function NAME or NAME(INT[,INT]).
-// DIRECTIVE is '-', tN (a temporary of N bytes) or d-K (storage code -K).
+// DIRECTIVE is '-', tN (a temporary of N bytes) or a storage directive by
+// name (the table kDirectives below).
 // ACTION items run after the kids are reduced: an emitter NAME (called with
 // the rule's operand record), NAME(ARGS) (called with those arguments, C++
 // text over the node p), LVALUE=NAME(ARGS), or log_base_two (the bit number of
 // the pattern's constant mask).  A 'mid:' prefix runs the item between the
 // first and the remaining kids.
+//
+// A rule that can never be chosen is refused: an exact repeat of an earlier
+// rule, or one whose left side and pattern an earlier rule has too, both at
+// fixed costs or both with the same cost function and numbers (the cheaper,
+// or on a tie the earlier, always wins: the other is dead).
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -65,7 +80,9 @@ struct Rule {
     std::string cost_fn;
     int cost_a = 0, cost_b = 0;
     int param = 0;  // >0: temporary bytes; <0: directive code
+    const struct Directive* directive = nullptr;
     std::vector<Item> items;
+    std::string written;  // the line's text after the number, for the repeat check
 };
 
 std::vector<std::string> nts;  // index 0 unused
@@ -73,6 +90,7 @@ std::map<std::string, int> nt_index;
 int nt_decl_line = 0;
 std::set<std::string> opcodes;
 std::set<std::string> emitters;
+bool check_emitters = false;  // only when emitter headers are given
 std::map<std::string, std::pair<size_t, int>> arity;  // opcode -> (kids, line)
 
 bool is_ident_start(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
@@ -242,22 +260,99 @@ bool parse_int(const std::string& s, int& v) {
     return true;
 }
 
-const std::set<int> known_directives = {-1, -2, -4, -5, -6, -7, -8, -32, -33, -34, -35, -36, -37, -38, -39};
+// The storage directives: how the storage pass places a node's value, by
+// name in the grammar, by enumerator in the selector (genzk.cpp), which gets
+// the enumeration in the generated tables.  A directive that names a math
+// library register puts the value there.
+struct Directive {
+    const char* name;
+    const char* enumerator;
+    int code;               // negative: positive values of a rule's parameter are temporaries
+    const char* library_register;  // or null
+};
+const Directive kDirectives[] = {
+    {"into_var", "GEN_INTO_VAR", -1, nullptr},     // the right kid computes into the variable of the left kid
+    {"at_var", "GEN_AT_VAR", -2, nullptr},         // the node's location is the variable of its left kid
+    {"own_var", "GEN_OWN_VAR", -4, nullptr},       // the node's location is its own variable
+    {"left_here", "GEN_LEFT_HERE", -5, nullptr},   // the left kid computes into the node's location
+    {"right_here", "GEN_RIGHT_HERE", -6, nullptr}, // the right kid computes into the node's location
+    {"left_slot", "GEN_LEFT_SLOT", -7, nullptr},   // the node takes over its left kid's location
+    {"param", "GEN_PARAM", -8, nullptr},           // the argument computes into the callee's parameter
+    {"reg_alloc", "GEN_REG_ALLOC", -32, nullptr},  // a register variable gets its slot for good
+    {"reg_free", "GEN_REG_FREE", -33, nullptr},    // a register variable's slot is given back
+    {"BARGB2", "GEN_IN_BARGB2", -34, "BARGB2"},
+    {"BARGB3", "GEN_IN_BARGB3", -35, "BARGB3"},
+    {"AARGB2", "GEN_IN_AARGB2", -36, "AARGB2"},
+    {"AARGB3", "GEN_IN_AARGB3", -37, "AARGB3"},
+    {"AARGB7", "GEN_IN_AARGB7", -38, "AARGB7"},
+    {"AARGB1", "GEN_IN_AARGB1", -39, "AARGB1"},
+};
 
-Rule parse_rule(const std::string& text, int line) {
+const Directive* find_directive(const std::string& name) {
+    for (const Directive& d : kDirectives)
+        if (name == d.name) return &d;
+    return nullptr;
+}
+
+std::string directive_names() {
+    std::string all;
+    for (const Directive& d : kDirectives) all += std::string(all.empty() ? "" : ", ") + d.name;
+    return all;
+}
+
+// A pattern with its twin alternations (NAMEx/y) resolved to one side.
+std::string resolve_twin(const std::string& text, int side, int line, bool& twin) {
+    std::string out;
+    twin = false;
+    for (size_t i = 0; i < text.size();) {
+        if (!is_ident_start(text[i])) {
+            out += text[i++];
+            continue;
+        }
+        size_t b = i;
+        while (i < text.size() && is_ident(text[i])) ++i;
+        std::string name = text.substr(b, i - b);
+        if (i < text.size() && text[i] == '/') {
+            char x = name.back(), y = i + 1 < text.size() ? text[i + 1] : '\0';
+            if (!((x == 'S' && y == 'U') || (x == 'U' && y == 'S')) ||
+                (i + 2 < text.size() && is_ident(text[i + 2])))
+                fail_at(line, "malformed twin '" + text.substr(b, i + 2 - b) +
+                                  "': write the opcode with S/U or U/S, as I_ADD8S/U");
+            name.back() = side ? y : x;
+            twin = true;
+            i += 2;
+        }
+        out += name;
+    }
+    return out;
+}
+
+// One line: one rule, or a twin's two (side 0 and side 1).
+Rule parse_rule(const std::string& text, int line, int side, bool* is_twin) {
     Rule r;
     r.line = line;
     Lexer lx(text, line);
     std::string num = lx.word();
-    if (!parse_int(num, r.number) || r.number < 1) fail_at(line, "malformed rule: bad rule number '" + num + "'");
+    const size_t slash = num.find('/');
+    *is_twin = slash != std::string::npos;
+    int second = 0;
+    if (!parse_int(num.substr(0, slash), r.number) || r.number < 1 ||
+        (*is_twin && (!parse_int(num.substr(slash + 1), second) || second <= r.number)))
+        fail_at(line, "malformed rule: bad rule number '" + num + "'");
+    if (side) r.number = second;
     lx.skip();
     r.lhs = lx.ident();
     if (r.lhs.empty() || lx.i >= text.size() || text[lx.i] != ':')
         fail_at(line, "malformed rule: expected 'nonterminal:' after the number");
     ++lx.i;
     if (!nt_index.count(r.lhs)) fail_at(line, "unknown nonterminal '" + r.lhs + "'");
-    r.pattern_text = lx.word();
-    if (r.pattern_text.empty()) fail_at(line, "malformed rule: no pattern");
+    const std::string written = lx.word();
+    if (written.empty()) fail_at(line, "malformed rule: no pattern");
+    bool twin_pattern = false;
+    r.pattern_text = resolve_twin(written, side, line, twin_pattern);
+    if (twin_pattern != *is_twin)
+        fail_at(line, *is_twin ? "a twin's pattern needs an opcode written NAMEx/y, as I_ADD8S/U"
+                               : "a twin's pattern needs two rule numbers, as 65/66");
     size_t pi = 0;
     r.pattern = parse_pattern(r.pattern_text, pi, line);
     if (pi != r.pattern_text.size()) fail_at(line, "malformed pattern '" + r.pattern_text + "'");
@@ -297,9 +392,11 @@ Rule parse_rule(const std::string& text, int line) {
     if (dir == "-") {
         r.param = 0;
     } else if (dir[0] == 't' && parse_int(dir.substr(1), r.param) && r.param >= 1 && r.param <= 4) {
-    } else if (dir.rfind("d-", 0) == 0 && parse_int(dir.substr(1), r.param) && known_directives.count(r.param)) {
+    } else if (const Directive* d = find_directive(dir)) {
+        r.param = d->code;
+        r.directive = d;
     } else {
-        fail_at(line, "malformed storage directive '" + dir + "'");
+        fail_at(line, "unknown storage directive '" + dir + "' (known: -, t1 to t4, " + directive_names() + ")");
     }
 
     while (!lx.at_end()) {
@@ -324,7 +421,7 @@ Rule parse_rule(const std::string& text, int line) {
         it.has_args = paren != std::string::npos;
         if (name == "log_base_two") {
             if (it.has_args) fail_at(line, "log_base_two takes the pattern's mask: write it bare");
-        } else if (!emitters.count(name)) {
+        } else if (check_emitters && !emitters.count(name)) {
             fail_at(line, "unknown emitter '" + name + "'");
         }
         r.items.push_back(it);
@@ -388,6 +485,15 @@ void write_output(const std::string& path, const std::vector<Rule>& rules) {
     o << "enum {\n";
     for (size_t i = 1; i <= nnt; ++i) o << "    " << nt_enum(nts[i]) << " = " << i << ",\n";
     o << "    _NT_COUNT = " << nnt << ",\n    _MAX_RULE = " << maxrule << ",\n};\n\n";
+    // The storage directives, and the library register each of those that
+    // name one puts the value in.
+    o << "enum gen_directive_t {\n";
+    for (const Directive& d : kDirectives) o << "    " << d.enumerator << " = " << d.code << ",\n";
+    o << "};\n\n";
+    o << "[[maybe_unused]] static const char* _directive_register(int param) {\n    switch (param) {\n";
+    for (const Directive& d : kDirectives)
+        if (d.library_register) o << "    case " << d.enumerator << ": return " << c_string(d.library_register) << ";\n";
+    o << "    default: return nullptr;\n    }\n}\n\n";
     o << "static const char* const _ntname[] = {\n    nullptr,\n";
     for (size_t i = 1; i <= nnt; ++i) o << "    " << c_string(nts[i]) << ",\n";
     o << "};\n\n";
@@ -434,10 +540,17 @@ void write_output(const std::string& path, const std::vector<Rule>& rules) {
         o << (n % 16 ? " " : "\n    ") << (it == by_num.end() ? 0 : nt_index[it->second->lhs]) << ",";
     }
     o << "\n};\n\n";
+    // Positive: the bytes of the node's temporary; negative: a storage
+    // directive, by its enumerator.
     o << "static const short _param[_MAX_RULE + 1] = {";
     for (int n = 0; n <= maxrule; ++n) {
         auto it = by_num.find(n);
-        o << (n % 16 ? " " : "\n    ") << (it == by_num.end() ? 0 : it->second->param) << ",";
+        const Rule* r = it == by_num.end() ? nullptr : it->second;
+        o << (n % 16 ? " " : "\n    ");
+        if (r && r->directive)
+            o << r->directive->enumerator << ",";
+        else
+            o << (r ? r->param : 0) << ",";
     }
     o << "\n};\n\n";
     // _nts: the nonterminals at the pattern's leaves, left to right, 0-ended.
@@ -584,20 +697,51 @@ void write_output(const std::string& path, const std::vector<Rule>& rules) {
     out << o.str();
 }
 
+// Two rules with the same left side and pattern: the later one repeats the
+// earlier exactly, or one of them can never be chosen when both costs are
+// fixed or both the same cost function with the same numbers (cost functions
+// look only at the operands).  Returns the message, or "" when both can win.
+std::string dead_rule(const Rule& earlier, const Rule& later) {
+    const std::string at = " (line " + std::to_string(earlier.line) + ")";
+    if (later.written == earlier.written)
+        return "rule " + std::to_string(later.number) + " repeats rule " + std::to_string(earlier.number) + at +
+               " exactly";
+    const std::string text = later.lhs + ": " + later.pattern_text;
+    if (earlier.cost_is_const && later.cost_is_const) {
+        const Rule& dead = later.cost < earlier.cost ? earlier : later;
+        return "rule " + std::to_string(dead.number) + " can never be chosen: rules " +
+               std::to_string(earlier.number) + at + " and " + std::to_string(later.number) + " are both '" + text +
+               "' at fixed costs " + std::to_string(earlier.cost) + " and " + std::to_string(later.cost) +
+               " (the cheaper, or on a tie the earlier, always wins)";
+    }
+    if (!earlier.cost_is_const && !later.cost_is_const && earlier.cost_fn == later.cost_fn &&
+        earlier.cost_a == later.cost_a && earlier.cost_b == later.cost_b)
+        return "rule " + std::to_string(later.number) + " can never be chosen: rule " +
+               std::to_string(earlier.number) + at + " is also '" + text + "' with the same cost " +
+               earlier.cost_fn + "(" + std::to_string(earlier.cost_a) + "," + std::to_string(earlier.cost_b) + ")";
+    return "";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool list = argc > 1 && std::string(argv[1]) == "--list";
     if (argc < 4) {
-        std::fprintf(stderr, "usage: rulegen GRAMMAR OPCODE_HEADER OUTPUT [EMITTER_HEADER...]\n");
+        std::fprintf(stderr,
+                     "usage: rulegen GRAMMAR OPCODE_HEADER OUTPUT [EMITTER_HEADER...]\n"
+                     "       rulegen --list GRAMMAR OPCODE_HEADER [EMITTER_HEADER...]\n");
         return 2;
     }
-    grammar_name = argv[1];
-    read_opcodes(argv[2]);
-    for (int i = 4; i < argc; ++i) read_emitters(argv[i]);
+    const int first = list ? 2 : 1;
+    grammar_name = argv[first];
+    read_opcodes(argv[first + 1]);
+    for (int i = first + (list ? 2 : 3); i < argc; ++i) read_emitters(argv[i]);
+    check_emitters = argc > first + (list ? 2 : 3);
 
     nts.push_back("");
     std::vector<Rule> rules;
     std::map<int, int> number_line;
+    std::map<std::string, std::vector<size_t>> by_pattern;  // "lhs: pattern" -> indices into rules
     std::map<std::string, int> nt_line;
     std::istringstream in(read_file(grammar_name));
     std::string text;
@@ -626,13 +770,34 @@ int main(int argc, char** argv) {
         }
         if (text[s] == '%') fail_at(line, "unknown declaration '" + text.substr(s) + "'");
         if (nts.size() == 1) fail_at(line, "rules must follow the %nonterminals declaration");
-        Rule r = parse_rule(text, line);
-        auto dup = number_line.find(r.number);
-        if (dup != number_line.end())
-            fail_at(line, "duplicate rule number " + std::to_string(r.number) + " (first on line " +
-                              std::to_string(dup->second) + ")");
-        number_line[r.number] = line;
-        rules.push_back(std::move(r));
+        bool twin = false;
+        for (int side = 0; side < (twin ? 2 : 1); ++side) {
+            Rule r = parse_rule(text, line, side, &twin);
+            // What the rule is, apart from its number: the rest of the line
+            // with the twin resolved, blanks evened out.
+            std::istringstream rest(text.substr(s));
+            std::string word;
+            rest >> word >> word >> word;  // the number, the left side, the pattern as written
+            r.written = r.lhs + ": " + r.pattern_text;
+            while (rest >> word) r.written += " " + word;
+            auto dup = number_line.find(r.number);
+            if (dup != number_line.end())
+                fail_at(line, "duplicate rule number " + std::to_string(r.number) + " (first on line " +
+                                  std::to_string(dup->second) + ")");
+            if (!rules.empty() && r.number < rules.back().number)
+                fail_at(line, "rule numbers must rise: " + std::to_string(r.number) + " follows " +
+                                  std::to_string(rules.back().number) + " (line " +
+                                  std::to_string(rules.back().line) + ")");
+            auto same = by_pattern.find(r.lhs + ": " + r.pattern_text);
+            if (same != by_pattern.end())
+                for (size_t k : same->second) {
+                    const std::string why = dead_rule(rules[k], r);
+                    if (!why.empty()) fail_at(line, why);
+                }
+            number_line[r.number] = line;
+            by_pattern[r.lhs + ": " + r.pattern_text].push_back(rules.size());
+            rules.push_back(std::move(r));
+        }
     }
     if (nts.size() == 1) fail_at(line, "no %nonterminals declaration");
     // A nonterminal is produced by a rule whose leaves are all produced
@@ -654,6 +819,10 @@ int main(int argc, char** argv) {
     }
     for (size_t i = 1; i < nts.size(); ++i)
         if (!produced.count(nts[i])) fail_at(nt_line[nts[i]], "no rule produces nonterminal '" + nts[i] + "'");
+    if (list) {
+        for (const Rule& r : rules) std::printf("%d\t%s: %s\n", r.number, r.lhs.c_str(), r.pattern_text.c_str());
+        return 0;
+    }
     write_output(argv[3], rules);
     return 0;
 }

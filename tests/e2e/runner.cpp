@@ -16,6 +16,10 @@
 //   --- dump NAME             expected tavdump output for an object file
 // "nonl" drops the final newline of a text section.  In expected texts and in
 // args, $DIR stands for the run's directory.
+//
+// With TAVCC_UPDATE_GOLDEN set, a listing case (its args hold /S) has its
+// stdout section rewritten from the run (scripts/refresh-golden.sh); every
+// other expectation is still only compared.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -162,6 +166,29 @@ std::vector<std::string> lines_of(const std::string& s) {
     return out;
 }
 
+// A listing case: the compiler's instruction listing is its standard output.
+bool is_listing(const Case& c) { return std::find(c.args.begin(), c.args.end(), "/S") != c.args.end(); }
+
+// Replaces the text of the case file's (first) stdout section by `text`,
+// the run's directory written back as $DIR.  False when the section is
+// missing or the text's final newline does not fit the section's form.
+bool rewrite_stdout(const std::string& path, std::string text, const std::string& dir) {
+    for (size_t p = 0; !dir.empty() && (p = text.find(dir, p)) != std::string::npos; p += 4) text.replace(p, dir.size(), "$DIR");
+    const std::string file = read_file(path);
+    size_t head = file.find("\n--- stdout");
+    if (head == std::string::npos) return false;
+    head += 1;
+    const size_t body = file.find('\n', head);
+    if (body == std::string::npos) return false;
+    const bool nonl = split_words(file.substr(head + 4, body - head - 4)).back() == "nonl";
+    if (!nonl && !text.empty() && text.back() != '\n') return false;
+    if (nonl) text += "\n";
+    size_t end = file.find("\n--- ", body);
+    end = end == std::string::npos ? file.size() : end + 1;
+    std::ofstream(path, std::ios::binary) << file.substr(0, body + 1) + text + file.substr(end);
+    return true;
+}
+
 class E2E : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(E2E, Case) {
@@ -190,8 +217,15 @@ TEST_P(E2E, Case) {
     for (const auto& e : c.env) env.push_back(subst(e, d));
     int status = run(exe, args, env, dir, io / "stdout", io / "stderr");
 
+    if (getenv("TAVCC_UPDATE_GOLDEN") && is_listing(c)) {
+        const std::string got = read_file(io / "stdout");
+        EXPECT_TRUE(rewrite_stdout(c.path, got, d)) << "cannot refresh the stdout section of " << c.path;
+        for (auto& s : c.sections)
+            if (s.kind == "stdout") s.text = got;
+    }
+
     int want_status = 0;
-    for (const auto& s : c.sections) {
+    for (auto& s : c.sections) {
         if (s.kind == "stdout") {
             EXPECT_EQ(read_file(io / "stdout"), subst(s.text, d)) << "standard output";
         } else if (s.kind == "stderr") {

@@ -583,19 +583,6 @@ TEST_F(Selector, StatesOfAGeneratedTreeGoWithItsCode) {
 
 using SelectorDeath = Selector;
 
-TEST_F(SelectorDeath, AMissingEmitterStopsNamingTheRule) {
-    // Every emitter the grammar names exists now; the stop that a missing one
-    // makes is still what a rule reaching an unbuilt emitter gets.
-    genargs_t a{};
-    a.rule = 219;
-    EXPECT_EXIT(
-        {
-            dup2(fileno(stderr), fileno(stdout));
-            genEmitterSeam(&a, "genSomeEmitter");
-        },
-        testing::ExitedWithCode(1), "rule 219 \\(loc32: I_NOT32\\(loc32\\)\\) needs the emitter genSomeEmitter");
-}
-
 TEST_F(SelectorDeath, UncoverableTreeAndUnknownOpcodeStop) {
     // An assignment to a constant has no cover.
     pcode_t* t = op(I_MOV24, k(I_CONSTANT8, 1), k(I_CONSTANT8, 2));
@@ -615,13 +602,14 @@ TEST_F(SelectorDeath, UncoverableTreeAndUnknownOpcodeStop) {
 }
 
 TEST(Grammar, EveryRuleNumberHasItsRule) {
-    // Copies of earlier rules that could never be chosen left the grammar.
-    const int removed[] = {405, 407, 409, 413, 415, 464, 465};
+    // Copies of earlier rules that could never be chosen left the grammar
+    // (the generator now refuses them).
+    const int removed[] = {405, 407, 409, 411, 413, 415, 464, 465};
     int count = 0;
     for (int n = 1; n <= 1094; ++n)
         if (genRuleText(n)) ++count;
     for (int n : removed) EXPECT_EQ(genRuleText(n), nullptr) << n;
-    EXPECT_EQ(count, 1094 - 7);
+    EXPECT_EQ(count, 1094 - 8);
     EXPECT_EQ(genRuleText(1095), nullptr);
     EXPECT_STREQ(genRuleText(69), "wreg: I_ADD8U(loc8,I_CONSTANT8)");
 }

@@ -364,10 +364,9 @@ TEST(StorageAttributes, LastPointerOfTheLeadingRunGoverns) {
 // Predicates.
 
 TEST(Predicates, ClassifyTypes) {
-    SUEdef_t sdef{}, udef{}, edef{};
+    SUEdef_t sdef{}, udef{};
     sdef.type = SUE_STRUCT_TYPE;
     udef.type = SUE_UNION_TYPE;
-    edef.type = SUE_ENUM_TYPE;
     struct {
         const char* text;
         type_t t;
@@ -411,10 +410,8 @@ TEST(Predicates, ClassifyTypes) {
 
         // The symbol and node forms read their own copy of the same fields.
         symbol_t* s = fx::make_symbol("x", c.t);
-        EXPECT_EQ(is_symbol_scalar(s), is_type_scalar(t)) << c.text;
-        EXPECT_EQ(is_symbol_structure(s), is_type_structure(t)) << c.text;
-        EXPECT_EQ(is_symbol_function_pointer(s), is_type_function_pointer(t)) << c.text;
-        EXPECT_EQ(is_symbol_enum(s), 0) << c.text;
+        EXPECT_EQ(is_symbol_array(s), is_type_array(t)) << c.text;
+        EXPECT_EQ(is_symbol_function(s), is_type_function(t)) << c.text;
         pcode_t* p = new_pcode(I_VARIABLE, nullptr, nullptr, 1);
         set_pcode_type(t, p);
         EXPECT_EQ(is_pcode_pointer(p), is_type_pointer(t)) << c.text;
@@ -425,11 +422,6 @@ TEST(Predicates, ClassifyTypes) {
         fx::free_symbol(s);
         free_type(&c.t);
     }
-    type_t e = make_type(INT_TYPE, {}, RAM_LOCATION, NEAR_RANGE, NO_SQUAL, &edef);
-    symbol_t* s = fx::make_symbol("e", e);
-    EXPECT_EQ(is_symbol_enum(s), 1);
-    fx::free_symbol(s);
-
     // A structure reference is not a pointer to the predicates.
     type_t sp = make_type(STRUCT_TYPE, {ptr()}, RAM_LOCATION, NEAR_RANGE, NO_SQUAL, &sdef);
     pcode_t* p = new_pcode(I_VARIABLE, nullptr, nullptr, 1);

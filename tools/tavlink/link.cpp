@@ -24,29 +24,6 @@
 
 namespace {
 
-// Program words and GPR banks of each model (the simulator knows the same
-// sizes).  ZK101 and ZK102 have a single GPR bank: the compiler never
-// selects one for them.
-const lnk_model_t kModels[] = {
-    {ZK101, 0x0800, 1}, {ZK102, 0x1000, 1}, {ZK103, 0x2000, 2}, {ZK111, 0x1000, 2},
-    {ZK112, 0x2000, 2}, {ZK121, 0x4000, 4}, {ZK201, 0x2000, 4}, {ZK202, 0x4000, 4},
-    {ZK203, 0x4000, 8}, {ZK211, 0x8000, 8}, {ZK212, 0x10000, 16},
-};
-
-// Special-function registers: fixed data addresses, size in bytes.
-struct fixed_sym_t {
-    const char* name;
-    uint32_t address;
-    uint32_t size;
-};
-const fixed_sym_t kSfrs[] = {
-    {"INDF0", 0x00, 1},  {"FSR0", 0x01, 1},    {"PCL", 0x02, 1},     {"PCLATH", 0x03, 1},
-    {"ALUSTA", 0x04, 1}, {"T0STA", 0x05, 1},   {"CPUSTA", 0x06, 1},  {"INTSTA", 0x07, 1},
-    {"INDF1", 0x08, 1},  {"FSR1", 0x09, 1},    {"WREG", 0x0A, 1},    {"TMR0L", 0x0B, 1},
-    {"TMR0H", 0x0C, 1},  {"TBLPTR", 0x0D, 2},  {"TBLPTRL", 0x0D, 1}, {"TBLPTRH", 0x0E, 1},
-    {"BSR", 0x0F, 1},    {"PROD", 0x18, 2},    {"PRODL", 0x18, 1},   {"PRODH", 0x19, 1},
-};
-
 // The math library's registers, in the order of their one block: the runs the
 // emitters address as consecutive bytes first, then the rest as declared.
 const char* const kMathRegisters[] = {
@@ -322,8 +299,8 @@ bool mapName(const std::string& s) {
 
 bool isReserved(const std::string& name) {
     if (name == kStack) return true;
-    for (const auto& s : kSfrs)
-        if (name == s.name) return true;
+    for (int i = 0; i < getRegisterCount_ZK16(); ++i)
+        if (name == getRegister_ZK16(i)->name) return true;
     return false;
 }
 
@@ -359,8 +336,8 @@ void indexSymbols(const linker_t& L, object_t& o) {
 }
 
 std::string modelName(uint32_t procCode) {
-    for (const auto& m : kModels)
-        if (getDvsProcType(m.proc) == procCode) return getDvsProcName(m.proc);
+    for (int p = ZK101; p <= ZK112; ++p)
+        if (getDvsProcType(static_cast<proc_type_t>(p)) == procCode) return getDvsProcName(static_cast<proc_type_t>(p));
     return fmt("an unknown processor (code 0x%04X)", procCode);
 }
 
@@ -462,10 +439,10 @@ void placeAbsolute(linker_t& L, bool program) {
         std::string who = ownerOf(L, s);
         uint64_t end = uint64_t{s.paddr} + s.units;
         if (program) {
-            if (end > L.model->romWords) {
+            if (end > L.model->progWords) {
                 L.error(fmt("%s at %s does not fit in the program memory of %s (%u words)",
                             who.c_str(), rangeText(true, s.paddr, s.units).c_str(),
-                            getDvsProcName(L.model->proc), L.model->romWords));
+                            getDvsProcName(L.model->proc), L.model->progWords));
                 continue;
             }
         } else {
@@ -667,8 +644,9 @@ unsigned short enc(inst_type_t t, int a = -1, int b = -1, int c = -1) {
 }
 
 enum : int {
-    A_INDF0 = 0x00, A_FSR0 = 0x01, A_PCLATH = 0x03, A_ALUSTA = 0x04, A_CPUSTA = 0x06,
-    A_WREG = 0x0A, A_TBLPTRL = 0x0D, A_TBLPTRH = 0x0E, A_PRODL = 0x18,
+    A_INDF0 = ZK16_INDF0, A_FSR0 = ZK16_FSR0, A_PCLATH = ZK16_PCLATH, A_ALUSTA = ZK16_ALUSTA,
+    A_CPUSTA = ZK16_CPUSTA, A_WREG = ZK16_WREG, A_TBLPTRL = ZK16_TBLPTRL, A_TBLPTRH = ZK16_TBLPTRH,
+    A_PRODL = ZK16_PRODL,
 };
 const int kGlintd = 4;            // CPUSTA bit: interrupts disabled
 const int kAlustaReset = 0xF0;    // both FSRs unchanged by indirect accesses
@@ -835,12 +813,12 @@ std::string patchWord(const linker_t& L, uint16_t type, const target_t& t, int64
         case R_CALL:
         case R_GOTO:
             if (it == LCALL && type == R_CALL) {
-                if (a >= L.model->romWords) return "the address is outside the program memory";
+                if (a >= L.model->progWords) return "the address is outside the program memory";
                 setOperandOne(word, a & 0xFF, _ZK16);
                 return "";
             }
             if (it != CALL && it != GOTO) return wrongWord();
-            if (a >= L.model->romWords) return "the address is outside the program memory";
+            if (a >= L.model->progWords) return "the address is outside the program memory";
             if (a / LNK_PAGE_WORDS != (place + 1) / LNK_PAGE_WORDS)
                 return fmt("0x%04X is outside the 8K-word page of the %s at 0x%04X", a,
                            getInstName(it), place);
@@ -983,7 +961,7 @@ void writeHex(const std::vector<int32_t>& image, FILE* f) {
 
 void writeMap(const linker_t& L, FILE* f, const std::string& image) {
     std::fprintf(f, "# tavlink map of %s for %s\n", image.c_str(), getDvsProcName(L.model->proc));
-    std::fprintf(f, "# program memory %u words, data memory %u GPR banks\n", L.model->romWords,
+    std::fprintf(f, "# program memory %u words, data memory %u GPR banks\n", L.model->progWords,
                  L.model->gprBanks);
     for (const auto& s : L.mapSections)
         std::fprintf(f, "section %s %s 0x%04X 0x%X\n", s.name.c_str(), kindName(s.kind), s.start,
@@ -1012,7 +990,8 @@ void defineLinkerSymbols(linker_t& L) {
     }
     for (const char* r : kMathRegisters)
         if (L.globals.count(r)) needMath = false;  // the objects bring the library
-    for (const auto& s : kSfrs) {
+    for (int i = 0; i < getRegisterCount_ZK16(); ++i) {
+        const zk16_register_t& s = *getRegister_ZK16(i);
         L.globals[s.name] = global_t{SP_DATA, s.address, s.size, "tavlink"};
         L.mapSymbols.push_back(map_symbol_t{s.name, SP_DATA, s.address, s.size});
     }
@@ -1185,9 +1164,9 @@ bool placeProgramBlock(linker_t& L, uint32_t len, const std::string& owner, uint
         *at = LNK_FIRST_CODE;
         return true;
     }
-    if (!L.rom.firstFit(LNK_FIRST_CODE, L.model->romWords, len, LNK_PAGE_WORDS, at)) {
+    if (!L.rom.firstFit(LNK_FIRST_CODE, L.model->progWords, len, LNK_PAGE_WORDS, at)) {
         L.error(fmt("%s (%u words) does not fit in the program memory of %s (%u words)",
-                    owner.c_str(), len, getDvsProcName(L.model->proc), L.model->romWords));
+                    owner.c_str(), len, getDvsProcName(L.model->proc), L.model->progWords));
         return false;
     }
     L.rom.take(*at, len, owner);
@@ -1456,11 +1435,7 @@ void lnk_removeTemporaries() {
 
 const uint32_t lnk_interruptVectors[4] = {0x0008, 0x0010, 0x0018, 0x0020};
 
-const lnk_model_t* lnk_model(proc_type_t proc) {
-    for (const auto& m : kModels)
-        if (m.proc == proc) return &m;
-    return nullptr;
-}
+const lnk_model_t* lnk_model(proc_type_t proc) { return getProcModel(proc); }
 
 std::string lnk_defaultMapPath(const std::string& image) {
     size_t slash = image.find_last_of('/');
@@ -1507,8 +1482,8 @@ bool lnk_link(const lnk_options_t& options, std::string* error) {
     linker_t L;
     L.model = lnk_model(options.proc);
     if (L.model == nullptr) return fail({"not a processor of the ZK16 family"});
-    L.image.assign(L.model->romWords, -1);
-    L.rom.init(L.model->romWords);
+    L.image.assign(L.model->progWords, -1);
+    L.rom.init(L.model->progWords);
     L.ram.init(L.dataEnd());
 
     readObjects(L, options.inputs);
@@ -1545,7 +1520,7 @@ bool lnk_link(const lnk_options_t& options, std::string* error) {
     // Program image: vectors, start-up, table, stand-ins, sections.
     L.image[LNK_RESET_VECTOR] = enc(GOTO, startupAt & 0x1FFF);
     for (uint32_t v : lnk_interruptVectors)
-        if (v < L.model->romWords && L.rom.overlap(v, 1) == nullptr) L.image[v] = enc(RETFIE);
+        if (v < L.model->progWords && L.rom.overlap(v, 1) == nullptr) L.image[v] = enc(RETFIE);
     put(L, startupAt, startup(L, startupAt, tableAt, mainIt->second.address));
     for (const auto& r : L.inits) {
         std::vector<uint8_t> bytes;

@@ -14,15 +14,12 @@
 #include <vector>
 
 #include "proctbl.h"
+#include "regmap.h"
 
-// Memory of one processor model.  Program memory is counted in words; data
-// memory in GPR banks of 0x100 addresses each (0x20..0xFF banked, 0x1A..0x1F
-// unbanked, shared by all banks).
-typedef struct lnk_model_tag {
-    proc_type_t proc;
-    uint32_t romWords;
-    unsigned gprBanks;
-} lnk_model_t;
+// Memory of one processor model, from the processor table.  Program memory
+// is counted in words; data memory in GPR banks of 0x100 addresses each
+// (0x20..0xFF banked, 0x1A..0x1F unbanked, shared by all banks).
+typedef proc_model_t lnk_model_t;
 
 // The model record of a ZK16 processor, or null for any other value.
 const lnk_model_t* lnk_model(proc_type_t proc);
@@ -38,9 +35,9 @@ extern const uint32_t lnk_interruptVectors[4];
 
 // Data-memory layout (low byte of a full address).
 enum : uint32_t {
-    LNK_UNBANKED_FIRST = 0x1A,
-    LNK_BANKED_FIRST = 0x20,
-    LNK_BANK_SIZE = 0x100,
+    LNK_UNBANKED_FIRST = ZK16_SHARED_GPR_FIRST,
+    LNK_BANKED_FIRST = ZK16_BANKED_GPR_FIRST,
+    LNK_BANK_SIZE = ZK16_BANK_SIZE,
 };
 
 typedef struct lnk_options_tag {

@@ -11,23 +11,6 @@
 
 namespace {
 
-// The models: program memory in words, GPR banks, hardware multiplier.
-// ZK101 and ZK102 have one GPR bank (the code generator never selects
-// another for them) and ZK101 no multiplier (it multiplies with a loop).
-const sim_model_t kModels[] = {
-    {ZK101, 0x0800, 1, false},
-    {ZK102, 0x1000, 1, true},
-    {ZK103, 0x2000, 2, true},
-    {ZK111, 0x1000, 2, true},
-    {ZK112, 0x2000, 2, true},
-    {ZK121, 0x4000, 4, true},
-    {ZK201, 0x2000, 4, true},
-    {ZK202, 0x4000, 4, true},
-    {ZK203, 0x4000, 8, true},
-    {ZK211, 0x8000, 8, true},
-    {ZK212, 0x10000, 16, true},
-};
-
 // Reset values of the registers that have one; everything else starts 0.
 const unsigned char kAlustaReset = 0xF0;  // both FSRs unchanged by INDF
 const unsigned char kCpustaReset = 0x10;  // GLINTD: interrupts disabled
@@ -140,11 +123,11 @@ struct _cpu {
 // The data index of an address as a direct access sees it, banked by BSR.
 inline unsigned _banked(const _cpu &c, unsigned a)
 {
-    if (a >= 0x20) {
+    if (a >= ZK16_BANKED_GPR_FIRST) {
         unsigned bank = c.data[SIM_BSR] >> 4;
         if (bank >= c.gprBanks)
             _bankFault(c, bank, a);
-        return bank * 256 + a;
+        return bank * ZK16_BANK_SIZE + a;
     }
     if (a >= 0x10 && a < 0x18)
         return (c.data[SIM_BSR] & 0x0F) * 256u + a;
@@ -809,10 +792,7 @@ const sim_model_t *simFindModel(const char *name)
     proc_type_t p;
     if (!convertDvsProcName(name, &p))
         return nullptr;
-    for (const sim_model_t &model : kModels)
-        if (model.proc == p)
-            return &model;
-    return nullptr;
+    return getProcModel(p);
 }
 
 const sim_model_t *simDefaultModel()
@@ -829,8 +809,8 @@ unsigned simDataIndex(unsigned fullAddress)
 {
     unsigned a = fullAddress & 0xFF;
     unsigned bank = (fullAddress >> 8) & 0x0F;
-    if (a >= 0x20 || (a >= 0x10 && a < 0x18))
-        return bank * 256 + a;
+    if (a >= ZK16_BANKED_GPR_FIRST || (a >= 0x10 && a < 0x18))
+        return bank * ZK16_BANK_SIZE + a;
     return a;
 }
 

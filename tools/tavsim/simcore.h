@@ -14,15 +14,12 @@
 #include <string>
 
 #include "proctbl.h"
+#include "regmap.h"
 #include "simmath.h"
 
-// A processor model as the simulator sees it.
-struct sim_model_t {
-    proc_type_t proc;
-    unsigned progWords;  // program memory: words 0 .. progWords-1
-    unsigned gprBanks;   // general-purpose RAM banks 0 .. gprBanks-1
-    bool multiplier;     // whether MULWF and MULLW exist
-};
+// A processor model as the simulator sees it: the processor table's record
+// (program words, GPR banks, multiplier).
+typedef proc_model_t sim_model_t;
 
 // The model named (any case), or nullptr.
 const sim_model_t *simFindModel(const char *name);
@@ -57,26 +54,26 @@ enum sim_status_t {
     SIM_STATUS_SLEEP = 125,
 };
 
-// Core register addresses.
+// Core register addresses, from the register map.
 enum sim_register_t : unsigned char {
-    SIM_INDF0 = 0x00,
-    SIM_FSR0 = 0x01,
-    SIM_PCL = 0x02,
-    SIM_PCLATH = 0x03,
-    SIM_ALUSTA = 0x04,
-    SIM_T0STA = 0x05,
-    SIM_CPUSTA = 0x06,
-    SIM_INTSTA = 0x07,
-    SIM_INDF1 = 0x08,
-    SIM_FSR1 = 0x09,
-    SIM_WREG = 0x0A,
-    SIM_TMR0L = 0x0B,
-    SIM_TMR0H = 0x0C,
-    SIM_TBLPTRL = 0x0D,
-    SIM_TBLPTRH = 0x0E,
-    SIM_BSR = 0x0F,
-    SIM_PRODL = 0x18,
-    SIM_PRODH = 0x19,
+    SIM_INDF0 = ZK16_INDF0,
+    SIM_FSR0 = ZK16_FSR0,
+    SIM_PCL = ZK16_PCL,
+    SIM_PCLATH = ZK16_PCLATH,
+    SIM_ALUSTA = ZK16_ALUSTA,
+    SIM_T0STA = ZK16_T0STA,
+    SIM_CPUSTA = ZK16_CPUSTA,
+    SIM_INTSTA = ZK16_INTSTA,
+    SIM_INDF1 = ZK16_INDF1,
+    SIM_FSR1 = ZK16_FSR1,
+    SIM_WREG = ZK16_WREG,
+    SIM_TMR0L = ZK16_TMR0L,
+    SIM_TMR0H = ZK16_TMR0H,
+    SIM_TBLPTRL = ZK16_TBLPTRL,
+    SIM_TBLPTRH = ZK16_TBLPTRH,
+    SIM_BSR = ZK16_BSR,
+    SIM_PRODL = ZK16_PRODL,
+    SIM_PRODH = ZK16_PRODH,
 };
 
 // ALUSTA flag bits.

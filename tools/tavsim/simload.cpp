@@ -93,7 +93,7 @@ bool _dataExists(const sim_model_t *model, unsigned full)
     unsigned bank = full >> 8, a = full & 0xFF;
     if (bank > 15)
         return false;
-    if (a >= 0x20)
+    if (a >= ZK16_BANKED_GPR_FIRST)
         return bank < model->gprBanks;
     return true;
 }
@@ -272,7 +272,7 @@ bool simApplyMap(sim_machine_t *m, const sim_map_t &map, const std::string &name
             return _fail(error, name, 0, "library register %s listed twice", s.name.c_str());
         unsigned low = s.address & 0xFF;
         // An ordinary RAM byte: not a core, peripheral or product register.
-        if (s.program || low < 0x1A)
+        if (s.program || low < ZK16_SHARED_GPR_FIRST)
             return _fail(error, name, 0, "library register %s at 0x%x is not a general-purpose RAM byte",
                          s.name.c_str(), s.address);
         regs[r] = (int)simDataIndex(s.address);
