@@ -638,7 +638,7 @@ pcode_t* do_additive_expression(pcode_t* op1, pcode_t* op2, int op, int no_size_
     }
     if (ptr1 && ptr2) {
         if (!are_pointers_compatible(op1, op2)) {
-            post_error(1097);
+            post_error(1097, describe_pcode_type(op1).c_str(), describe_pcode_type(op2).c_str());
             return _refuse(op1, op2);
         }
         return _pointer_difference(op1, op2, lineno);
@@ -717,7 +717,7 @@ pcode_t* do_relational_expression(pcode_t* op1, pcode_t* op2, int op, unsigned l
     op1 = _decay(op1);
     op2 = _decay(op2);
     if (!can_compare_pcode(op1, op2)) {
-        post_error(1097);
+        post_error(1097, describe_pcode_type(op1).c_str(), describe_pcode_type(op2).c_str());
         return _refuse(op1, op2);
     }
     static const char* const kFamily[] = {"LT", "GT", "LTE", "GTE"};
@@ -742,7 +742,7 @@ pcode_t* do_equality_expression(pcode_t* op1, pcode_t* op2, int op, unsigned lin
     op1 = _decay(op1);
     op2 = _decay(op2);
     if (!can_compare_pcode_for_equality(op1, op2)) {
-        post_error(1097);
+        post_error(1097, describe_pcode_type(op1).c_str(), describe_pcode_type(op2).c_str());
         return _refuse(op1, op2);
     }
     if (is_pcode_constant(op1) && is_pcode_constant(op2))
@@ -890,6 +890,15 @@ pcode_t* do_unary_expression(pcode_t* p, int op) {
     case '-':
         if (!is_pcode_arithmetic(p)) {
             post_error(1002);
+            return p;
+        }
+        if (is_pcode_constant(p)) {
+            // Negating a typed constant wraps in its type on purpose
+            // (-(unsigned)5 is 65531): the product by -1 that computes it
+            // is no overflow to report.
+            const_begin_unevaluated();
+            p = do_multiplicative_expression(p, _constant(new_signed_constant(-1), lineno), '*', lineno);
+            const_end_unevaluated();
             return p;
         }
         return do_multiplicative_expression(p, _constant(new_signed_constant(-1), lineno), '*', lineno);
