@@ -240,8 +240,10 @@ pcode_t* _pointer_offset(pcode_t* ptr, pcode_t* index, int op, int no_size_promo
         const int64_t scaled = value * scale;
         // An address constant plus a constant is a constant address.
         if (_is_int_constant(ptr)) {
+            const_begin_unevaluated();
             constant_t c = const_additive_expr(
                 ptr->value.constant, do_convert_constant_type(new_signed_constant(static_cast<int32_t>(scaled)), ptr->value.constant.type), op);
+            const_end_unevaluated();
             ptr->value.constant = c;
             _free_tree(index);
             return ptr;
@@ -268,9 +270,14 @@ pcode_t* _pointer_offset(pcode_t* ptr, pcode_t* index, int op, int no_size_promo
                                index->basetype == SHORT_TYPE || index->basetype == LONG_TYPE;
         index = do_cast_arithmetic_expression(index, is_signed ? CHAR_TYPE : UNSIGNED_CHAR_TYPE);
     }
+    // Scaling a constant index, and adding to a constant address, wrap as
+    // addresses do: such a fold is the compiler's own, with nothing to
+    // report (nq[-1] scales -1 in the index's byte).
+    const_begin_unevaluated();
     if (scale != 1)
         index = do_multiplicative_expression(index, _constant(new_unsigned_constant(scale), lineno), '*',
                                              lineno);
+    const_end_unevaluated();
     static const char* const kFamilies[][2] = {
         {nullptr, nullptr}, {"I_ADD8U", "I_SUB8U"}, {"I_ADD16RAM", "I_SUB16RAM"},
         {"I_ADD16ROM", "I_SUB16ROM"}, {"I_ADD24ROM", "I_SUB24ROM"}};

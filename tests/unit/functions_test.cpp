@@ -318,6 +318,9 @@ TEST_F(Functions, DialectWarnings) {
         {"unsigned char dw_d = 0 - 1;", {}},
         {"unsigned int dw_e = (unsigned int)60 * 60;", {}},
         {"int dw_f = 0 && 200 * 200;", {}},
+        // Address arithmetic is the compiler's own: an index of -1 scaled in
+        // its byte wraps as addresses do.
+        {"int dw_3[4];\nint *dw_4;\nvoid dw_5(void) { dw_3[0] = dw_4[-1]; }", {}},
         // 2101: a constant stored into a type it does not fit.
         {"unsigned char dw_g = 300;", {"2101: constant 300 does not fit 'unsigned char': it becomes 44"}},
         {"int dw_h;\nvoid dw_i(void) { dw_h = 70000; }", {"2101: constant 70000 does not fit 'int': it becomes 4464"}},
