@@ -32,7 +32,7 @@ const message_t message_table[] = {
     {155, "-internal- Unable to initialize object layer"},
     {999, "-internal- %s\n"},
     {1000, "argument count mismatch in function call"},
-    {1001, "type mismatch in argument %d"},
+    {1001, "type mismatch in argument %d: '%s' given, '%s' expected"},
     {1002, "arithmetic type expected in expression"},
     {1003, "arithmetic or pointer to object type required"},
     {1004, "array must have integral constant size"},
@@ -64,7 +64,7 @@ const message_t message_table[] = {
     {1030, "member access on incomplete structure type '%s'"},
     {1031, "initializer count mismatch for '%s'"},
     {1032, "initializer list required for '%s'"},
-    {1034, "type mismatch in initializer"},
+    {1034, "type mismatch in initializer: '%s' given, '%s' expected"},
     {1035, "value expected in initializer"},
     {1036, "inline assembly must be within a function body"},
     {1037, "integer constant expected"},
@@ -119,12 +119,12 @@ const message_t message_table[] = {
     {1089, "structure, Union or Enum type mismatch '%s'"},
     {1090, "switch expression must be 8-bit"},
     {1091, "symbol '%s' already defined"},
-    {1092, "syntax error"},
+    {1092, "syntax error at %s"},
     {1093, "syntax error, expecting '%s'"},
     {1094, "conflicting types specified"},
     {1095, "type declarator mismatch"},
     {1096, "type location mismatch"},
-    {1097, "type mismatch"},
+    {1097, "type mismatch between '%s' and '%s'"},
     {1098, "type mismatch in redeclaration of '%s'"},
     {1099, "type qualifier mismatch"},
     {1100, "type range mismatch"},
@@ -157,6 +157,10 @@ const message_t message_table[] = {
     {2023, "line numbers above 65535 are recorded as 65535 in the object file"},
     {2030, "#pragma interrupt '%s' must come before the function's definition: ignored"},
     {2031, "#pragma interrupt names '%s', which is not defined in this file"},
+    {2100, "constant arithmetic overflows '%s': the value kept is %lld"},
+    {2101, "constant %lld does not fit '%s': it becomes %lld"},
+    {2102, "assignment of a constant used as a condition: is '==' meant?"},
+    {2103, "function '%s' can end without returning a value"},
 };
 
 const char* const kind_words[] = {"Fatal", "Error", "Warning", "Message"};
@@ -372,7 +376,7 @@ void _report_free_text(const char* kind, const char* s, va_list ap) {
 
 void yyerror(const char* s, ...) {
     if (strcmp(s, "Syntax error") == 0) {
-        post_error(1092);
+        post_error(1092, yy_token_description().c_str());
         return;
     }
     if (error_level < 1 || limit_pending) return;

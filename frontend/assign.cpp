@@ -5,6 +5,7 @@
 
 #include "driver/cerror.h"
 #include "frontend/compare.h"
+#include "frontend/conexpr.h"
 #include "frontend/convert.h"
 #include "frontend/cparse.tab.h"  // the parser's operator token codes
 #include "frontend/ilayer.h"
@@ -144,6 +145,29 @@ int can_assign_pcode_to_type(const type_t* dst, const pcode_t* src, int const_ma
     return ok;
 }
 
+// An integer constant stored into a narrower integer loses bits.  A value
+// whose bits fit the width, read signed or unsigned, is taken as meant: 0xFF
+// into a char and -1 into an unsigned char are written on purpose.
+static void _check_constant_fits(basetype_t to, const pcode_t* src) {
+    if (!is_pcode_constant(src) || !is_integral_constant(src->value.constant)) return;
+    if (to < CHAR_TYPE || to > UNSIGNED_LONG_TYPE) return;
+    const unsigned bits = nbits_in_type(to);
+    const constant_t c = src->value.constant;
+    const int64_t v = c.type == UNSIGNED_LONG_TYPE || c.type == UNSIGNED_TYPE || c.type == UNSIGNED_SHORT_TYPE ||
+                              c.type == UNSIGNED_CHAR_TYPE
+                          ? static_cast<int64_t>(get_integral_constant_value(c))
+                          : static_cast<int64_t>(get_signed_constant_value(c));
+    if (v < -(int64_t{1} << (bits - 1)) || v > (int64_t{1} << bits) - 1) {
+        const constant_t kept = do_convert_constant_type(c, to);
+        const bool is_signed = to == CHAR_TYPE || to == INT_TYPE || to == SHORT_TYPE || to == LONG_TYPE;
+        type_t t{};
+        t.basetype = to;
+        post_error(2101, static_cast<long long>(v), describe_type(&t).c_str(),
+                   static_cast<long long>(is_signed ? get_signed_constant_value(kept)
+                                                    : static_cast<int64_t>(get_integral_constant_value(kept))));
+    }
+}
+
 pcode_t* do_operand_conversion_for_assignment(const type_t* dst, pcode_t* src) {
     if (is_pcode_array(src)) src = convert_array_to_pointer(src);
     // A structure met through its address (*p, p->inner, a[i]) is read as a
@@ -153,8 +177,10 @@ pcode_t* do_operand_conversion_for_assignment(const type_t* dst, pcode_t* src) {
         src = read_structure_reference(src, src->lineno);
         if (src->structure_reference_flag) return src;
     }
-    if (is_type_arithmetic(dst) && is_pcode_arithmetic(src))
+    if (is_type_arithmetic(dst) && is_pcode_arithmetic(src)) {
+        _check_constant_fits(dst->basetype, src);
         return do_cast_arithmetic_expression(src, dst->basetype);
+    }
     if (is_type_pointer(dst) && !is_pcode_pointer(src) && is_pcode_null_constant(src)) {
         const bool byte = get_type_pointer_type(dst) == RAM8_POINTER;
         pcode_t* zero = new_constant_pcode(byte ? new_unsigned_constant(0)
@@ -167,7 +193,7 @@ pcode_t* do_operand_conversion_for_assignment(const type_t* dst, pcode_t* src) {
         (is_type_pointer(dst) && is_pcode_pointer(src)))
         return src;
     yywarning("<INTERNAL>incompatible operands in assignment operand conversion");
-    post_error(1097);
+    post_error(1097, describe_pcode_type(src).c_str(), describe_type(dst).c_str());
     return src;
 }
 
@@ -175,8 +201,8 @@ pcode_t* do_assignment(pcode_t* dst, pcode_t* src, int const_matters) {
     type_t dtype;
     get_pcode_type(&dtype, dst);
     if (!can_assign_pcode_to_type(&dtype, src, const_matters)) {
+        post_error(1097, describe_pcode_type(src).c_str(), describe_type(&dtype).c_str());
         free_type(&dtype);
-        post_error(1097);
         _free_tree(dst);
         src->lvalue_flag = 0;
         return src;

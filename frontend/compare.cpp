@@ -81,7 +81,8 @@ int compare_SUEdefs(const SUEdef_t* a, const SUEdef_t* b) {
     if (a == b) return 0;
     if (!a || !b) return 1;
     if (a->type != b->type || a->size != b->size) {
-        post_error(1097);
+        static const char* const kTag[] = {"enum ", "union ", "struct "};
+        post_error(1097, (kTag[a->type] + std::string(a->name)).c_str(), (kTag[b->type] + std::string(b->name)).c_str());
         return 1;
     }
     for (auto& pr : _suedefs_in_progress)

@@ -92,6 +92,19 @@ int _plain_operator(int op) {
     }
 }
 
+const char* _basetype_name(basetype_t t) {
+    switch (t) {
+        case CHAR_TYPE: return "char";
+        case UNSIGNED_CHAR_TYPE: return "unsigned char";
+        case INT_TYPE: return "int";
+        case SHORT_TYPE: return "short";
+        case UNSIGNED_TYPE: return "unsigned int";
+        case UNSIGNED_SHORT_TYPE: return "unsigned short";
+        case LONG_TYPE: return "long";
+        default: return "unsigned long";
+    }
+}
+
 // Operands that are never evaluated (the right side of a decided "&&" or
 // "||") are folded for their value alone: what they would report is not.
 int unevaluated_depth = 0;
@@ -99,6 +112,18 @@ int unevaluated_depth = 0;
 template <typename... A>
 void _report(unsigned id, A... args) {
     if (unevaluated_depth == 0) post_error(id, args...);
+}
+
+// The exact value of an integer operation against what its type keeps.  Only
+// a value whose bits do not fit the width at all is reported: 100 + 100 in
+// char is -56, but its bits are those of 200, which an unsigned char reader
+// means; 200 + 100 has lost a bit either way.
+constant_t _kept(basetype_t t, int64_t exact, bool overflowed = false) {
+    constant_t c = _make_int(t, exact);
+    const unsigned bits = nbits_in_type(t);
+    if (overflowed || exact < -(int64_t{1} << (bits - 1)) || exact > (int64_t{1} << bits) - 1)
+        _report(2100, _basetype_name(t), static_cast<long long>(_int_value(c)));
+    return c;
 }
 
 // A caller passed an operator the function does not fold: a fault in the
@@ -193,8 +218,14 @@ constant_t const_multiplicative_expr(constant_t op1, constant_t op2, int op) {
     // fit a signed 64-bit value, so it is formed in unsigned arithmetic; its low
     // bits are the target's wrap-around either way.
     int64_t a = _int_value(op1), b = _int_value(op2);
-    if (op == '*')
-        return _make_int(t, static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b)));
+    if (op == '*') {
+        // Two unsigned longs can overflow 64 signed bits: their product is
+        // formed unsigned, and its overflow of 32 bits is found by division.
+        if (t == UNSIGNED_LONG_TYPE)
+            return _kept(t, static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b)),
+                         a != 0 && b > 0xFFFFFFFFLL / a);
+        return _kept(t, a * b);
+    }
     if (b == 0) {
         _report(1016);
         return op1;
@@ -215,7 +246,7 @@ constant_t const_additive_expr(constant_t op1, constant_t op2, int op) {
         return _make_float(t, op == '+' ? a + b : a - b);
     }
     int64_t a = _int_value(op1), b = _int_value(op2);
-    return _make_int(t, op == '+' ? a + b : a - b);
+    return _kept(t, op == '+' ? a + b : a - b);
 }
 
 constant_t const_shift_expr(constant_t op1, constant_t op2, int op) {

@@ -87,6 +87,12 @@ bool _is_constant_condition(const pcode_t* p) { return is_pcode_constant(p) && i
 // scalar is reported and taken as true so that the parse goes on.
 pcode_t* _condition(pcode_t* p, unsigned lineno) {
     if (is_pcode_array(p)) p = convert_array_to_pointer(p);
+    // "if (x = 5)": a store of a constant tested for its value is always
+    // the same test, and almost always a mistyped comparison.
+    const bool store = (p->opcode >= I_MOV8 && p->opcode <= I_MOV32) ||
+                       (p->opcode >= I_SETBITF && p->opcode <= I_SETBITF_RAM16) ||
+                       is_rd_opcode(p->opcode - (I_LD8_RAM8 - I_RD8_RAM8));
+    if (store && p->right && is_pcode_constant(p->right)) post_error(2102);
     if (!is_pcode_scalar(p)) {
         post_error(1080);
         _free_tree(p);
@@ -516,7 +522,7 @@ void do_return_statement(pcode_t* p, unsigned lineno) {
         if (is_pcode_array(p)) p = convert_array_to_pointer(p);
         const unsigned size = SizeofType(&rtype);
         if (!can_assign_pcode_to_type(&rtype, p, 0)) {
-            post_error(1097);
+            post_error(1097, describe_pcode_type(p).c_str(), describe_type(&rtype).c_str());
             _free_tree(p);
         } else if (size < 1 || size > 4) {
             post_error(1062);
@@ -600,7 +606,7 @@ const pcode_t* _reconcile(pcode_t** a, pcode_t** b, bool* ok) {
         x = _cast_to_type_of(x, y);
         return y;
     }
-    post_error(1097);
+    post_error(1097, describe_pcode_type(x).c_str(), describe_pcode_type(y).c_str());
     // Go on with the first option's type, so that its user reports nothing more.
     *ok = false;
     return x;

@@ -1025,13 +1025,16 @@ symbol_t* _function_head(const type_t* specifier, symbol_t* decl) {
     symbol_t* sym = intLookupGlobal(decl->name);
     if (!is_type_function(&t)) {
         free_type(&t);
-        post_error(1092);
+        post_error(1092, yy_token_description().c_str());
         return nullptr;
     }
     if (!sym) {
+        // Defined before its first use: the definition is the prototype.
         sym = intVariable(decl->name, &t, 1, 0);
-        if (sym) post_error(2000, sym->name);
     } else {
+        // Used before this definition with no prototype in view: the calls
+        // were compiled on a guess (2006 at each), which this may not match.
+        if (sym->implicit_flag) post_error(2000, sym->name);
         declarator_t* od = get_first_declarator(sym->declarator_list);
         if (od && od->defined_flag) {
             free_type(&t);
@@ -1040,7 +1043,7 @@ symbol_t* _function_head(const type_t* specifier, symbol_t* decl) {
         }
         if (!is_symbol_function(sym)) {
             free_type(&t);
-            post_error(1092);
+            post_error(1092, yy_token_description().c_str());
             return nullptr;
         }
         const bool predeclared_main = _is_predeclared_main(sym);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "codegen/genlayer.h"
@@ -322,7 +323,7 @@ pcode_t* do_function_call(pcode_t* p, list_t* arg_list) {
         *a = nullptr;
         type_t ptype = symbol_type_view(param);
         if (!can_assign_pcode_to_type(&ptype, arg, 0)) {
-            post_error(1001, i + 1);
+            post_error(1001, i + 1, describe_pcode_type(arg).c_str(), describe_type(&ptype).c_str());
             _drop(arg);
             for (pcode_t* t : trees) _drop(t);
             _free_argument_list(arg_list);
@@ -529,10 +530,67 @@ int front_end_only_flag = 0;
 
 void set_front_end_only(int flag) { front_end_only_flag = flag; }
 
+namespace {
+
+// Whether control can reach the function's closing brace: a walk over
+// the trees in order, where a label is reached by falling into it or by a
+// jump from a reached tree, repeated until no label is newly reached (a
+// backward jump reaches its label only on the next walk).  Inline assembly,
+// or a jump whose label is unknown, could go anywhere: then the answer is no,
+// so that nothing is reported on a guess.
+bool _end_is_reachable(list_t* plist) {
+    std::unordered_set<const symbol_t*> reached;
+    bool again = true, end = false;
+    while (again) {
+        again = false;
+        bool live = true;
+        auto reach = [&](const symbol_t* label) {
+            if (label && reached.insert(label).second) again = true;
+        };
+        for (auto** slot = static_cast<pcode_t**>(list_first(plist)); slot;
+             slot = static_cast<pcode_t**>(list_next(slot))) {
+            const pcode_t* t = *slot;
+            if (!t) continue;
+            if (t->opcode == I_LABEL && reached.count(t->label)) live = true;
+            if (!live) continue;
+            switch (t->opcode) {
+                case I_ASM: return false;
+                case I_GOTO:
+                    if (!t->destination) return false;
+                    reach(t->destination);
+                    live = false;
+                    break;
+                case I_IF:
+                case I_CASE8:
+                    if (!t->destination) return false;
+                    reach(t->destination);
+                    break;
+                case I_SWITCH8: reach(t->sw.defaultlabel ? t->sw.defaultlabel : t->sw.donelabel); break;
+                case I_RET:
+                    // The function's own closing return has no value node.
+                    if (!t->left) end = true;
+                    live = false;
+                    break;
+                case I_RET8: case I_RET16: case I_RET24: case I_RET32: live = false; break;
+                default: break;
+            }
+        }
+    }
+    return end;
+}
+
+}  // namespace
+
 void process_function_definition(symbol_t* fsym, list_t* plist, list_t* symlist, int varoffset,
                                  unsigned, unsigned, symbol_t* epilogue_label) {
     check_for_unresolved_labels();
     free_function_label_list();
+    if (fsym && plist) {
+        type_t rtype;
+        get_function_return_type(&rtype, fsym);
+        if (!is_type_void(&rtype) && _end_is_reachable(plist)) post_error(2103, fsym->name);
+        free_type(&rtype);
+    }
     // After the first error no more code is made; the parse goes on to find
     // further errors.
     if (get_error_count() != 0 || !fsym || !plist || front_end_only_flag) {

@@ -128,7 +128,7 @@ struct walk_t {
 
     void store(const type_t& t, const std::vector<step_t>& path, pcode_t* value) {
         if (!can_assign_pcode_to_type(&t, value, 0)) {
-            post_error(1034);
+            post_error(1034, describe_pcode_type(value).c_str(), describe_type(&t).c_str());
             return;
         }
         pcode_t* dst = destination(path);
@@ -143,7 +143,7 @@ struct walk_t {
             return;
         }
         if (!can_assign_pcode_to_type(&t, value, 0)) {
-            post_error(1034);
+            post_error(1034, describe_pcode_type(value).c_str(), describe_type(&t).c_str());
             return;
         }
         const unsigned size = SizeofType(&t);
@@ -212,7 +212,7 @@ struct walk_t {
             return;
         }
         if (!can_assign_pcode_to_type(&t, value, 0)) {
-            post_error(1034);
+            post_error(1034, describe_pcode_type(value).c_str(), describe_type(&t).c_str());
             return;
         }
         pcode_t* v = do_operand_conversion_for_assignment(&t, copy_pcode(value, lineno));
@@ -402,7 +402,8 @@ struct walk_t {
             }
         }
         if (!_is_aggregate(t)) {
-            post_error(1034);
+            post_error(1034, init->type == INITIALIZER_VALUE ? describe_pcode_type(init->value).c_str() : "{...}",
+                       describe_type(&t).c_str());
             return;
         }
         if (init->type == INITIALIZER_VALUE) {

@@ -240,8 +240,10 @@ pcode_t* _pointer_offset(pcode_t* ptr, pcode_t* index, int op, int no_size_promo
         const int64_t scaled = value * scale;
         // An address constant plus a constant is a constant address.
         if (_is_int_constant(ptr)) {
+            const_begin_unevaluated();
             constant_t c = const_additive_expr(
                 ptr->value.constant, do_convert_constant_type(new_signed_constant(static_cast<int32_t>(scaled)), ptr->value.constant.type), op);
+            const_end_unevaluated();
             ptr->value.constant = c;
             _free_tree(index);
             return ptr;
@@ -268,9 +270,14 @@ pcode_t* _pointer_offset(pcode_t* ptr, pcode_t* index, int op, int no_size_promo
                                index->basetype == SHORT_TYPE || index->basetype == LONG_TYPE;
         index = do_cast_arithmetic_expression(index, is_signed ? CHAR_TYPE : UNSIGNED_CHAR_TYPE);
     }
+    // Scaling a constant index, and adding to a constant address, wrap as
+    // addresses do: such a fold is the compiler's own, with nothing to
+    // report (nq[-1] scales -1 in the index's byte).
+    const_begin_unevaluated();
     if (scale != 1)
         index = do_multiplicative_expression(index, _constant(new_unsigned_constant(scale), lineno), '*',
                                              lineno);
+    const_end_unevaluated();
     static const char* const kFamilies[][2] = {
         {nullptr, nullptr}, {"I_ADD8U", "I_SUB8U"}, {"I_ADD16RAM", "I_SUB16RAM"},
         {"I_ADD16ROM", "I_SUB16ROM"}, {"I_ADD24ROM", "I_SUB24ROM"}};
@@ -638,7 +645,7 @@ pcode_t* do_additive_expression(pcode_t* op1, pcode_t* op2, int op, int no_size_
     }
     if (ptr1 && ptr2) {
         if (!are_pointers_compatible(op1, op2)) {
-            post_error(1097);
+            post_error(1097, describe_pcode_type(op1).c_str(), describe_pcode_type(op2).c_str());
             return _refuse(op1, op2);
         }
         return _pointer_difference(op1, op2, lineno);
@@ -717,7 +724,7 @@ pcode_t* do_relational_expression(pcode_t* op1, pcode_t* op2, int op, unsigned l
     op1 = _decay(op1);
     op2 = _decay(op2);
     if (!can_compare_pcode(op1, op2)) {
-        post_error(1097);
+        post_error(1097, describe_pcode_type(op1).c_str(), describe_pcode_type(op2).c_str());
         return _refuse(op1, op2);
     }
     static const char* const kFamily[] = {"LT", "GT", "LTE", "GTE"};
@@ -742,7 +749,7 @@ pcode_t* do_equality_expression(pcode_t* op1, pcode_t* op2, int op, unsigned lin
     op1 = _decay(op1);
     op2 = _decay(op2);
     if (!can_compare_pcode_for_equality(op1, op2)) {
-        post_error(1097);
+        post_error(1097, describe_pcode_type(op1).c_str(), describe_pcode_type(op2).c_str());
         return _refuse(op1, op2);
     }
     if (is_pcode_constant(op1) && is_pcode_constant(op2))
@@ -890,6 +897,15 @@ pcode_t* do_unary_expression(pcode_t* p, int op) {
     case '-':
         if (!is_pcode_arithmetic(p)) {
             post_error(1002);
+            return p;
+        }
+        if (is_pcode_constant(p)) {
+            // Negating a typed constant wraps in its type on purpose
+            // (-(unsigned)5 is 65531): the product by -1 that computes it
+            // is no overflow to report.
+            const_begin_unevaluated();
+            p = do_multiplicative_expression(p, _constant(new_signed_constant(-1), lineno), '*', lineno);
+            const_end_unevaluated();
             return p;
         }
         return do_multiplicative_expression(p, _constant(new_signed_constant(-1), lineno), '*', lineno);

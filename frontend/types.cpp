@@ -611,3 +611,99 @@ void set_symbol_location(symbol_t* sym, slocation_t location) {
     else
         sym->location = location;
 }
+
+// ---------------------------------------------------------------------------
+// Types as messages show them.
+
+static const char* _basetype_words(basetype_t t) {
+    switch (t) {
+        case CHAR_TYPE: return "char";
+        case UNSIGNED_CHAR_TYPE: return "unsigned char";
+        case INT_TYPE: return "int";
+        case SHORT_TYPE: return "short";
+        case UNSIGNED_TYPE: return "unsigned int";
+        case UNSIGNED_SHORT_TYPE: return "unsigned short";
+        case LONG_TYPE: return "long";
+        case UNSIGNED_LONG_TYPE: return "unsigned long";
+        case FLOAT_TYPE: return "float";
+        case DOUBLE_TYPE: return "double";
+        case LONG_DOUBLE_TYPE: return "long double";
+        case VOID_TYPE: return "void";
+        case LABEL_TYPE: return "label";
+        default: return "?";
+    }
+}
+
+// The attributes a reader needs to tell two types apart: const and volatile,
+// and program memory and far reach, which decide the pointer kind.  RAM and
+// near are what an unqualified type has and are not shown.
+static std::string _attribute_words(const type_t* t) {
+    std::string s;
+    const squalifier_t q = get_type_qualifier(t);
+    if (q == CONST_SQUAL) s += "const ";
+    if (q == VOLATILE_SQUAL) s += "volatile ";
+    if (get_type_location(t) == ROM_LOCATION && !is_type_function(t)) s += "rom ";
+    if (get_type_range(t) == FAR_RANGE) s += "far ";
+    return s;
+}
+
+std::string describe_type(const type_t* type) {
+    type_t cur;
+    copy_type(&cur, type);
+    // The object's own const matters where it is written to.
+    const squalifier_t own = get_type_qualifier(type);
+    const char* own_words = own == CONST_SQUAL ? "const" : own == VOLATILE_SQUAL ? "volatile" : nullptr;
+    // The declarator text grows inwards from the outermost constructor; a
+    // pointer's target's attributes stand after its '*' (or before the base
+    // type), as C writes them.  The object's own attributes are left out:
+    // they are not part of its value's type, except its const.
+    std::string decl;
+    bool outermost = true;
+    while (declarator_t* d = get_first_declarator(cur.declarator_list)) {
+        // The outermost constructor: the first, except in a leading run of
+        // pointers, where the last is the object's own level.
+        if (d->type == POINTER_DECLARATOR)
+            for (declarator_t* n = _next_declarator(d); n && n->type == POINTER_DECLARATOR; n = _next_declarator(n))
+                d = n;
+        const type_declarator_t kind = d->type;
+        const uint32_t ecount = d->ecount;
+        list_remove(cur.declarator_list, d);
+        if (cur.declarator_list->count == 0) free_type(&cur);
+        if (kind == POINTER_DECLARATOR) {
+            decl = std::string("*") + (!decl.empty() && decl[0] != '*' && decl[0] != ')' ? " " : "") + decl;
+            // A pointer target's attributes follow the target's own '*',
+            // which the next round puts in front.
+            if (get_first_declarator(cur.declarator_list) &&
+                get_first_declarator(cur.declarator_list)->type == POINTER_DECLARATOR)
+                decl = _attribute_words(&cur) + decl;
+        } else {
+            if (!decl.empty() && decl[0] == '*') decl = "(" + decl + ")";
+            decl += kind == ARRAY_DECLARATOR ? (ecount ? "[" + std::to_string(ecount) + "]" : "[]") : "()";
+        }
+        outermost = false;
+    }
+    std::string base = outermost ? (own_words ? std::string(own_words) + " " : "") : _attribute_words(&cur);
+    if (cur.basetype == STRUCT_TYPE && cur.SUE_def) {
+        static const char* const kTag[] = {"enum ", "union ", "struct "};
+        base += kTag[cur.SUE_def->type];
+        base += cur.SUE_def->name;
+    } else {
+        base += _basetype_words(cur.basetype);
+    }
+    free_type(&cur);
+    if (!outermost && own_words && decl[0] == '*') decl += std::string(" ") + own_words;
+    return decl.empty() ? base : base + " " + decl;
+}
+
+std::string describe_pcode_type(const pcode_t* p) {
+    type_t t;
+    get_pcode_type(&t, p);
+    // A value that is no object (a constant, a result) has no const to show.
+    if (!p->lvalue_flag) {
+        if (declarator_t* own = _governing_declarator(t.declarator_list)) own->qualifier = NO_SQUAL;
+        else if (!t.declarator_list) t.qualifier = NO_SQUAL;
+    }
+    std::string s = describe_type(&t);
+    free_type(&t);
+    return s;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Types, declarators and storage attributes of the front end.
 #include <cstdint>
+#include <string>
 
 #include "driver/list.h"
 
@@ -272,3 +273,8 @@ srange_t get_function_symbol_range(const struct tag_symbol* fsym);
 void set_type_location(type_t* type, slocation_t location);
 void set_type_range(type_t* type, srange_t range);
 void set_symbol_location(struct tag_symbol* sym, slocation_t location);
+
+// ---------------------------------------------------------------------------
+// A type as messages show it, in C's words ("rom char *", "int [4]").
+std::string describe_type(const type_t* type);
+std::string describe_pcode_type(const struct pcode_tag* p);

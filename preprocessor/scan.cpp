@@ -1095,7 +1095,7 @@ static void _include_directive() {
         else name = get_current_value()->string;
         type = 1;
     } else {
-        post_error(1092);
+        post_error(1092, yy_token_description().c_str());
         skip_directive_line();
         return;
     }
@@ -1225,6 +1225,17 @@ static int _end_of_input() {
         cpp_check_for_conditional_mismatch();
     }
     return 0;
+}
+
+std::string yy_token_description() {
+    if (input_ended) return "end of input";
+    if (yyleng == 0) return "this point";
+    // A long token (a string literal) is shown by its start.
+    const int kShown = 40;
+    std::string text(yytext, static_cast<size_t>(yyleng < kShown ? yyleng : kShown));
+    for (char& c : text)
+        if (c == '\n' || c == '\t') c = ' ';
+    return "'" + text + (yyleng > kShown ? "...'" : "'");
 }
 
 static int _scan_directive_name() {

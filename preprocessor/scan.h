@@ -2,6 +2,7 @@
 // The scanner: characters of the source, include files and macro expansions
 // become the parser's tokens, with directives carried out on the way.
 #include <cstdio>
+#include <string>
 
 #include "driver/list.h"
 #include "frontend/types.h"
@@ -50,6 +51,9 @@ int yyinitlex(list_t* define_list);
 // carried out, else the current line.
 int yy_message_line();
 void yyuninitlex();
+// The token the scanner last returned, as a syntax error names it: quoted
+// text, or "end of input".
+std::string yy_token_description();
 
 // Character level.
 int input();

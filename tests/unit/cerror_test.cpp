@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -110,7 +111,7 @@ TEST_F(Diagnostics, FatalAbortsAndCountsAsAnError) {
 
 TEST_F(Diagnostics, TwentyFifthErrorAbortsAfterBeingWritten) {
     testing::internal::CaptureStdout();
-    for (int i = 0; i < 24; i++) post_error(1092);
+    for (int i = 0; i < 24; i++) post_error(1092, "'x'");
     EXPECT_THROW(post_error(1029), compile_abort_tag);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(get_error_count(), 25u);
@@ -123,7 +124,7 @@ TEST_F(Diagnostics, TwentyFifthErrorAbortsAfterBeingWritten) {
 TEST_F(Diagnostics, DeferredLimitStopsAtTheNextCheckAndSilencesTheRest) {
     EXPECT_FALSE(error_defer_limit(true));
     testing::internal::CaptureStdout();
-    for (int i = 0; i < 24; i++) post_error(1092);
+    for (int i = 0; i < 24; i++) post_error(1092, "'x'");
     EXPECT_NO_THROW(error_check_limit());
     EXPECT_NO_THROW(yyerror("twenty-fifth"));
     EXPECT_NO_THROW(post_error(1029));
@@ -142,26 +143,29 @@ TEST_F(Diagnostics, DeferredLimitStopsAtTheNextCheckAndSilencesTheRest) {
     // Not deferred, the limit throws where it is reached, as always.
     error_reset();
     testing::internal::CaptureStdout();
-    for (int i = 0; i < 24; i++) post_error(1092);
-    EXPECT_THROW(post_error(1092), compile_abort_tag);
+    for (int i = 0; i < 24; i++) post_error(1092, "'x'");
+    EXPECT_THROW(post_error(1092, "'x'"), compile_abort_tag);
     testing::internal::GetCapturedStdout();
 }
 
 TEST_F(Diagnostics, FreeTextReports) {
     set_error_level(3);
     testing::internal::CaptureStdout();
+    // The parser's report names the token the scanner last returned.
+    strcpy(yytext, "}");
+    yyleng = 1;
     yyerror("Syntax error");
     yyerror("case label detected outside of switch statement");
     yywarning("return of value in 'void' function");
     yymessage("condition is always %s in ?:", "true");
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out,
-              "Error   prog.c(  12): 1092: syntax error\n"
+              "Error   prog.c(  12): 1092: syntax error at '}'\n"
               "Error   prog.c(  12): 0: case label detected outside of switch statement\n"
               "Warning prog.c(  12): return of value in 'void' function\n"
               "Message prog.c(  12): condition is always true in ?:\n");
     EXPECT_EQ(file_text(),
-              "Error[1092] prog.c 12 : syntax error\n"
+              "Error[1092] prog.c 12 : syntax error at '}'\n"
               "Error[yy] prog.c 12 : case label detected outside of switch statement\n"
               "Warning[yy] prog.c 12 : return of value in 'void' function\n"
               "Message[yy] prog.c 12 : condition is always true in ?:\n");

@@ -141,7 +141,9 @@ TEST_F(Compare, SymbolsReportTheFirstDifferenceInFixedOrder) {
     symbol_t* a1 = fx::make_symbol("a", s1);
     symbol_t* a2 = fx::make_symbol("a", s2);
     compare_symbols_error_t r = CS_NO_ERROR;
-    EXPECT_EQ(reports([&] { r = compare_symbols(a1, a2, 1); }), Msgs{"1097: type mismatch"});
+    // The fixture's definitions have no tag names.
+    EXPECT_EQ(reports([&] { r = compare_symbols(a1, a2, 1); }),
+              Msgs{"1097: type mismatch between 'struct ' and 'struct '"});
     EXPECT_EQ(r, CS_TYPE_ERROR);
     type_t p1 = make_type(INT_TYPE, {ptr(), arr(3)});
     type_t p2 = make_type(INT_TYPE, {ptr(), arr(5)});
@@ -201,7 +203,9 @@ TEST_F(Compare, DeclaratorListsKeepTheLastFinding) {
 }
 
 TEST_F(Compare, Definitions) {
-    const char* const mismatch = "1097: type mismatch";
+    // The fixture's definitions are all tagged "s": the message names the kinds.
+    const char* const kind_mismatch = "1097: type mismatch between 'struct s' and 'union s'";
+    const char* const size_mismatch = "1097: type mismatch between 'struct s' and 'struct s'";
     SUEdef_t* s2 = fx::make_def(SUE_STRUCT_TYPE, {{"a", CHAR_TYPE}, {"b", CHAR_TYPE}});
     SUEdef_t* s2b = fx::make_def(SUE_STRUCT_TYPE, {{"a", CHAR_TYPE}, {"b", CHAR_TYPE}});
     SUEdef_t* s2c = fx::make_def(SUE_STRUCT_TYPE, {{"a", CHAR_TYPE}, {"c", CHAR_TYPE}});
@@ -224,8 +228,8 @@ TEST_F(Compare, Definitions) {
         {"same record", s2, s2, 0, {}},
         {"equal members", s2, s2b, 0, {}},
         {"null", s2, nullptr, 1, {}},
-        {"kind", s2, u2, 1, {mismatch}},
-        {"size", s2, s3, 1, {mismatch}},
+        {"kind", s2, u2, 1, {kind_mismatch}},
+        {"size", s2, s3, 1, {size_mismatch}},
         {"member name", s2, s2c, 1, {}},
         {"member type", s2, s2u, 1, {}},
         {"first member differs", s2, s2i, 1, {}},

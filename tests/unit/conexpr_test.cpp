@@ -96,12 +96,15 @@ void run_table(BinFn fn, const std::vector<BinCase>& cases) {
 
 TEST(ConstFold, MultiplicativeWrapsInTheCommonTypeWithoutPromotion) {
     run_table(const_multiplicative_expr, {
-        // Two chars multiply in 8 bits.
+        // Two chars multiply in 8 bits.  A result whose bits do not fit the
+        // width at all (read signed or unsigned) is reported: 2100.
         {'*', I(C, 100), I(C, 2), {C, -56}, {}},
-        {'*', I(UC, 200), I(C, 2), {UC, 144}, {}},
+        {'*', I(C, 60), I(C, 60), {C, 16}, {2100}},
+        {'*', I(C, -100), I(C, 2), {C, 56}, {2100}},
+        {'*', I(UC, 200), I(C, 2), {UC, 144}, {2100}},
         {'*', I(UC, 255), I(IN, 2), {IN, 510}, {}},
-        {'*', I(U, 40000), I(IN, 2), {U, 14464}, {}},
-        {'*', I(L, 70000), I(L, 70000), {L, 605032704}, {}},
+        {'*', I(U, 40000), I(IN, 2), {U, 14464}, {2100}},
+        {'*', I(L, 70000), I(L, 70000), {L, 605032704}, {2100}},
         // short comes after int, unsigned short after unsigned.
         {'*', I(IN, -1), I(SH, 3), {SH, -3}, {}},
         {'*', I(U, 2), I(US, 3), {US, 6}, {}},
@@ -143,18 +146,18 @@ TEST(ConstFold, SignedModuloTakesTheSignOfTheDividend) {
 }
 
 // Products of unsigned longs do not fit a signed 64-bit product: they are
-// formed unsigned, and only their low bits count.
+// formed unsigned, and only their low bits count; each lost bit is reported.
 TEST(ConstFold, WideProductsWrapWithoutOverflow) {
     run_table(const_multiplicative_expr, {
-        {'*', I(UL, 0xFFFFFFFF), I(UL, 0xFFFFFFFF), {UL, 1}, {}},
-        {'*', I(UL, 0x80000000), I(UL, 0x80000000), {UL, 0}, {}},
-        {'*', I(L, INT32_MIN), I(L, INT32_MIN), {L, 0}, {}},
+        {'*', I(UL, 0xFFFFFFFF), I(UL, 0xFFFFFFFF), {UL, 1}, {2100}},
+        {'*', I(UL, 0x80000000), I(UL, 0x80000000), {UL, 0}, {2100}},
+        {'*', I(L, INT32_MIN), I(L, INT32_MIN), {L, 0}, {2100}},
         {'*', I(L, INT32_MIN), I(L, -1), {L, INT32_MIN}, {}},
-        {'*', I(UL, 0xFFFFFFFF), I(C, -1), {UL, 1}, {}},
+        {'*', I(UL, 0xFFFFFFFF), I(C, -1), {UL, 1}, {2100}},
     });
     run_table(const_additive_expr, {
-        {'+', I(UL, 0xFFFFFFFF), I(UL, 0xFFFFFFFF), {UL, 4294967294.0}, {}},
-        {'-', I(L, INT32_MIN), I(L, INT32_MAX), {L, 1}, {}},
+        {'+', I(UL, 0xFFFFFFFF), I(UL, 0xFFFFFFFF), {UL, 4294967294.0}, {2100}},
+        {'-', I(L, INT32_MIN), I(L, INT32_MAX), {L, 1}, {2100}},
     });
 }
 
@@ -174,12 +177,13 @@ TEST(ConstFold, DivisionByZeroReportsAndKeepsTheLeftOperand) {
 TEST(ConstFold, AdditiveWrapsAndExtendsBySignedness) {
     run_table(const_additive_expr, {
         {'+', I(C, 127), I(C, 1), {C, -128}, {}},
+        {'+', I(UC, 200), I(C, 100), {UC, 44}, {2100}},
         // 255 + 1 stays in 8 bits.
-        {'+', I(UC, 255), I(C, 1), {UC, 0}, {}},
+        {'+', I(UC, 255), I(C, 1), {UC, 0}, {2100}},
         {'-', I(C, 0), I(C, 1), {C, -1}, {}},
         {'-', I(UC, 0), I(C, 1), {UC, 255}, {}},
         {'+', I(IN, 32767), I(C, 1), {IN, -32768}, {}},
-        {'+', I(U, 65535), I(C, 1), {U, 0}, {}},
+        {'+', I(U, 65535), I(C, 1), {U, 0}, {2100}},
         {'+', I(L, INT32_MAX), I(C, 1), {L, INT32_MIN}, {}},
         {'-', I(UL, 0), I(C, 1), {UL, 4294967295.0}, {}},
         // A signed char is sign-extended, an unsigned one zero-extended.

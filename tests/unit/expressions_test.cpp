@@ -279,10 +279,13 @@ TEST_F(Expr, IdentitiesAreDroppedAfterTheConversion) {
 TEST_F(Expr, ConstantsFoldInTheirOwnWidths) {
     check({
         {"char 100 + 100 wraps in 8 bits", [&] { return do_additive_expression(k(CHAR_TYPE, 100), k(CHAR_TYPE, 100), '+', 0, 3); }, "-56:C"},
-        {"uchar 200 + char 100 wraps unsigned", [&] { return do_additive_expression(k(UNSIGNED_CHAR_TYPE, 200), k(CHAR_TYPE, 100), '+', 0, 3); }, "44:UC"},
-        {"uchar 200 * int 2 is 16 bits", [&] { return do_multiplicative_expression(k(UNSIGNED_CHAR_TYPE, 200), k(CHAR_TYPE, 2), '*', 3); }, "144:UC"},
+        {"uchar 200 + char 100 wraps unsigned", [&] { return do_additive_expression(k(UNSIGNED_CHAR_TYPE, 200), k(CHAR_TYPE, 100), '+', 0, 3); }, "44:UC",
+         {"2100: constant arithmetic overflows 'unsigned char': the value kept is 44"}},
+        {"uchar 200 * int 2 is 16 bits", [&] { return do_multiplicative_expression(k(UNSIGNED_CHAR_TYPE, 200), k(CHAR_TYPE, 2), '*', 3); }, "144:UC",
+         {"2100: constant arithmetic overflows 'unsigned char': the value kept is 144"}},
         {"int 300 * char 200", [&] { return do_multiplicative_expression(k(INT_TYPE, 300), k(UNSIGNED_CHAR_TYPE, 200), '*', 3); }, "-5536:I"},
-        {"unsigned long product", [&] { return do_multiplicative_expression(k(UNSIGNED_LONG_TYPE, 4294967295), k(UNSIGNED_LONG_TYPE, 4294967295), '*', 3); }, "1:UL"},
+        {"unsigned long product", [&] { return do_multiplicative_expression(k(UNSIGNED_LONG_TYPE, 4294967295), k(UNSIGNED_LONG_TYPE, 4294967295), '*', 3); }, "1:UL",
+         {"2100: constant arithmetic overflows 'unsigned long': the value kept is 1"}},
         {"shift by the width", [&] { return do_shift_expression(k(CHAR_TYPE, 1), k(CHAR_TYPE, 8), SHIFT_LEFT, 3); }, "0:C"},
         {"shift keeps the left type", [&] { return do_shift_expression(k(CHAR_TYPE, 1), k(LONG_TYPE, 7), SHIFT_LEFT, 3); }, "-128:C"},
         {"shift by zero", [&] { return do_shift_expression(k(CHAR_TYPE, 5), k(CHAR_TYPE, 0), SHIFT_LEFT, 3); }, "5:C", {"2001: shift by zero"}},
@@ -408,7 +411,7 @@ TEST_F(Expr, ComparisonsConvertAndGiveATruthValue) {
         {"pointers compare unsigned", [&] { return do_relational_expression(v(p), v(p), '<', 3); }, "LT8U:C(p, p)"},
         {"ROM24 pointers", [&] { return do_relational_expression(v(rcp), v(rcp), '>', 3); }, "GT24:C(rcp, rcp)"},
         {"far pointers", [&] { return do_relational_expression(v(fp), v(fp), GREATER_EQUAL, 3); }, "GTE16U:C(fp, fp)"},
-        {"pointer < int", [&] { return do_relational_expression(v(p), v(i), '<', 3); }, "p", {"1097: type mismatch"}},
+        {"pointer < int", [&] { return do_relational_expression(v(p), v(i), '<', 3); }, "p", {"1097: type mismatch between 'int *' and 'int'"}},
         {"int == unsigned", [&] { return do_equality_expression(v(i), v(u), EQUAL, 3); }, "EQ16U:UC(I16STOI16U:U(i), u)"},
         {"char != char", [&] { return do_equality_expression(v(c), v(c), NOT_EQUAL, 3); }, "NE8S:UC(c, c)"},
         {"double == float", [&] { return do_equality_expression(v(d), v(f), EQUAL, 3); }, "FEQ:UC(d, f)"},
@@ -423,9 +426,9 @@ TEST_F(Expr, ComparisonsConvertAndGiveATruthValue) {
         {"p == vp", [&] { return do_equality_expression(v(p), v(vp), EQUAL, 3); }, "EQ8U:UC(p, vp)"},
         {"one-bit field == 1", [&] { return do_equality_expression(bit(), k(CHAR_TYPE, 1), EQUAL, 3); }, "GETBITF:UC(bits)"},
         {"1 != one-bit field", [&] { return do_equality_expression(k(CHAR_TYPE, 1), bit(), NOT_EQUAL, 3); }, "LNOT8:UC(GETBITF:UC(bits))"},
-        {"p == int", [&] { return do_equality_expression(v(p), v(i), EQUAL, 3); }, "p", {"1097: type mismatch"}},
-        {"p == fp", [&] { return do_equality_expression(v(vp), v(fp), EQUAL, 3); }, "vp", {"1097: type mismatch"}},
-        {"struct == struct", [&] { return do_equality_expression(v(st4), v(st4), EQUAL, 3); }, "st4", {"1097: type mismatch"}},
+        {"p == int", [&] { return do_equality_expression(v(p), v(i), EQUAL, 3); }, "p", {"1097: type mismatch between 'int *' and 'int'"}},
+        {"p == fp", [&] { return do_equality_expression(v(vp), v(fp), EQUAL, 3); }, "vp", {"1097: type mismatch between 'void *' and 'far int *'"}},
+        {"struct == struct", [&] { return do_equality_expression(v(st4), v(st4), EQUAL, 3); }, "st4", {"1097: type mismatch between 'struct s4' and 'struct s4'"}},
     });
 }
 
@@ -495,7 +498,7 @@ TEST_F(Expr, ArithmeticOperandErrors) {
         {"p - f", [&] { return do_additive_expression(v(p), v(f), '-', 0, 3); }, "p", {"1038: integer type required"}},
         {"struct - int", [&] { return do_additive_expression(v(st4), v(i), '-', 0, 3); }, "st4", {"1002: arithmetic type expected in expression"}},
         {"int - p", [&] { return do_additive_expression(v(i), v(p), '-', 0, 3); }, "i", {"1002: arithmetic type expected in expression"}},
-        {"p - rcp", [&] { return do_additive_expression(v(p), v(rcp), '-', 0, 3); }, "p", {"1097: type mismatch"}},
+        {"p - rcp", [&] { return do_additive_expression(v(p), v(rcp), '-', 0, 3); }, "p", {"1097: type mismatch between 'int *' and 'rom char *'"}},
         {"float & int", [&] { return do_binary_bitwise_expression(v(f), v(i), '&'); }, "f", {"1038: integer type required"}},
         {"-struct", [&] { return neg(v(st4)); }, "st4", {"1002: arithmetic type expected in expression"}},
         {"+pointer", [&] { return do_unary_expression(v(p), '+'); }, "p", {"1002: arithmetic type expected in expression"}},
@@ -587,10 +590,10 @@ TEST_F(Expr, AssignmentConvertsToTheDestination) {
         {"st5 = *ps5", [&] { return assignment_expression(v(st5), do_unary_expression(v(ps5), '*'), '='); }, "ps5", {"1062: block assignments must be four bytes or smaller"}},
         {"&*ps4 is a value", [&] { return assignment_expression(do_unary_expression(do_unary_expression(v(ps4), '*'), '&'), v(ps4), '='); }, "ps4", {"1044: lvalue required"}},
         {"*ps5 = st5", [&] { return assignment_expression(do_unary_expression(v(ps5), '*'), v(st5), '='); }, "st5", {"1062: block assignments must be four bytes or smaller"}},
-        {"p = fp", [&] { return assignment_expression(v(p), v(fp), '='); }, "fp", {"1097: type mismatch"}},
-        {"c = p", [&] { return assignment_expression(v(c), v(p), '='); }, "p", {"1097: type mismatch"}},
-        {"st4 = st5", [&] { return assignment_expression(v(st4), v(st5), '='); }, "st5", {"1097: type mismatch"}},
-        {"const destination", [&] { return assignment_expression(v(cc), v(c), '='); }, "c", {"1097: type mismatch"}},
+        {"p = fp", [&] { return assignment_expression(v(p), v(fp), '='); }, "fp", {"1097: type mismatch between 'far int *' and 'int *'"}},
+        {"c = p", [&] { return assignment_expression(v(c), v(p), '='); }, "p", {"1097: type mismatch between 'int *' and 'char'"}},
+        {"st4 = st5", [&] { return assignment_expression(v(st4), v(st5), '='); }, "st5", {"1097: type mismatch between 'struct s5' and 'struct s4'"}},
+        {"const destination", [&] { return assignment_expression(v(cc), v(c), '='); }, "c", {"1097: type mismatch between 'char' and 'const char'"}},
         {"not an lvalue", [&] { return assignment_expression(do_additive_expression(v(c), v(c), '+', 0, 3), v(c), '='); }, "ADD8S:C(c, c)", {"1044: lvalue required"}},
         {"array", [&] { return assignment_expression(v(a), v(p), '='); }, "a", {"1044: lvalue required"}},
     });
@@ -622,7 +625,7 @@ TEST_F(Expr, AssignabilityAndOperandConversion) {
     Outcome o = run([&] { return do_operand_conversion_for_assignment(&ptr_type, v(f)); });
     EXPECT_EQ(o.tree, "f");
     EXPECT_EQ(o.msgs, (std::vector<std::string>{"<INTERNAL>incompatible operands in assignment operand conversion",
-                                                "1097: type mismatch"}));
+                                                "1097: type mismatch between 'float' and 'int *'"}));
     free_tree(ch);
     free_type(&ptr_type);
     free_type(&const_int);

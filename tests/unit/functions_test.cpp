@@ -224,7 +224,7 @@ TEST_F(Functions, InitialiserMessages) {
         {"struct im_s { int a; } im_d = 1;", {"1032: initializer list required for 'im_d'"}},
         {"int im_e[2] = 1;", {"1032: initializer list required for 'im_e'"}},
         {"int im_f = {{1}};", {"1035: value expected in initializer"}},
-        {"struct im_t { int a; } im_g;\nint im_h = im_g;", {"1034: type mismatch in initializer"}},
+        {"struct im_t { int a; } im_g;\nint im_h = im_g;", {"1034: type mismatch in initializer: 'struct im_t' given, 'int' expected"}},
         {"int im_i;\nint im_j = im_i;", {"1013: constant expression required"}},
         {"int im_k = 1.5;", {"1038: integer type required"}},
     };
@@ -283,11 +283,75 @@ TEST_F(Functions, CallsStoreTheirArgumentsLastFirstRightBeforeTheCall) {
         << out;
 }
 
+// A type mismatch names both types in C's words, with the attributes that
+// tell pointer kinds apart (rom, far) and the const of a destination.
+TEST_F(Functions, TypeMismatchesNameBothTypes) {
+    const message_case cases[] = {
+        {"char *tm_p;\nvoid tm_a(void) { tm_p = \"abc\"; }",
+         {"1097: type mismatch between 'const rom char *' and 'char *'"}},
+        {"char * rom * tm_q;\nrom char * far * tm_r;\nvoid tm_b(void) { tm_q = tm_r; }",
+         {"1097: type mismatch between 'rom char * far *' and 'char * rom *'"}},
+        {"int (*tm_fp)(int);\nchar tm_arr[3];\nvoid tm_c(void) { tm_fp = tm_arr; }",
+         {"1097: type mismatch between 'char *' and 'int (*)()'"}},
+        {"struct tm_s { int a; } tm_v;\nlong tm_l;\nvoid tm_d(void) { tm_l = tm_v; }",
+         {"1097: type mismatch between 'struct tm_s' and 'long'"}},
+        {"const char tm_k = 1;\nvoid tm_e(void) { tm_k = 2; }",
+         {"1097: type mismatch between 'char' and 'const char'"}},
+        {"int *tm_ip;\nvoid tm_f(void) { if (tm_ip == 1) ; }",
+         {"1097: type mismatch between 'int *' and 'char'"}},
+        {"void tm_g(rom const char *s);\nchar *tm_s;\nvoid tm_h(void) { tm_g(tm_s); }",
+         {"1001: type mismatch in argument 1: 'char *' given, 'const rom char *' expected"}},
+        {"char *tm_t = \"abc\";",
+         {"1034: type mismatch in initializer: 'const rom char *' given, 'char *' expected"}},
+    };
+    for (const message_case& c : cases) EXPECT_EQ(parse(c.source), c.messages) << c.source;
+}
+
+// The dialect's warnings, with the forms each leaves alone.
+TEST_F(Functions, DialectWarnings) {
+    const message_case cases[] = {
+        // 2100: constant arithmetic that loses bits of its type.
+        {"unsigned int dw_a = 60 * 60;", {"2100: constant arithmetic overflows 'char': the value kept is 16"}},
+        {"unsigned char dw_b = 200 + 100;",
+         {"2100: constant arithmetic overflows 'unsigned char': the value kept is 44"}},
+        {"char dw_c = 100 + 27;", {}},
+        {"unsigned char dw_d = 0 - 1;", {}},
+        {"unsigned int dw_e = (unsigned int)60 * 60;", {}},
+        {"int dw_f = 0 && 200 * 200;", {}},
+        // Address arithmetic is the compiler's own: an index of -1 scaled in
+        // its byte wraps as addresses do.
+        {"int dw_3[4];\nint *dw_4;\nvoid dw_5(void) { dw_3[0] = dw_4[-1]; }", {}},
+        // 2101: a constant stored into a type it does not fit.
+        {"unsigned char dw_g = 300;", {"2101: constant 300 does not fit 'unsigned char': it becomes 44"}},
+        {"int dw_h;\nvoid dw_i(void) { dw_h = 70000; }", {"2101: constant 70000 does not fit 'int': it becomes 4464"}},
+        {"void dw_j(unsigned char x);\nvoid dw_k(void) { dw_j(256); }",
+         {"2101: constant 256 does not fit 'unsigned char': it becomes 0"}},
+        {"char dw_l = 0xFF;\nunsigned char dw_m = -1;\nunsigned int dw_n = -1;", {}},
+        // 2102: a constant assigned in a condition.
+        {"char dw_o;\nvoid dw_p(void) { if (dw_o = 5) dw_o = 1; }",
+         {"2102: assignment of a constant used as a condition: is '==' meant?"}},
+        {"char dw_q;\nvoid dw_r(void) { do ; while (dw_q = 0); }",
+         {"2102: assignment of a constant used as a condition: is '==' meant?"}},
+        {"char dw_s;\nchar dw_t(void);\nvoid dw_u(void) { while (dw_s = dw_t()) ; if (dw_s == 5) ; }", {}},
+        // 2103: a function with a value that can reach its end.
+        {"char dw_v(char k) { if (k) return 1; }", {"2103: function 'dw_v' can end without returning a value"}},
+        {"char dw_w(char k) { if (k) return 1; else return 2; }", {}},
+        {"char dw_x(char k) { switch (k) { case 1: return 1; } }",
+         {"2103: function 'dw_x' can end without returning a value"}},
+        {"char dw_y(char k) { switch (k) { case 1: return 1; default: return 2; } }", {}},
+        {"char dw_z(char k) { for (;;) if (k) return 1; }", {}},
+        {"char dw_0(char k) { while (1) if (k) break; }", {"2103: function 'dw_0' can end without returning a value"}},
+        {"char dw_1(char k) { again: if (k) return 1; goto again; }", {}},
+        {"void dw_2(char k) { if (k) return; }", {}},
+    };
+    for (const message_case& c : cases) EXPECT_EQ(parse(c.source), c.messages) << c.source;
+}
+
 TEST_F(Functions, CallMessages) {
     const message_case cases[] = {
         {"void cm_a(int x);\nvoid cm_b(void) { cm_a(1, 2); }", {"1000: argument count mismatch in function call"}},
         {"struct cm_s { int a; } cm_v;\nvoid cm_c(int x, int y);\nvoid cm_d(void) { cm_c(1, cm_v); }",
-         {"1001: type mismatch in argument 2"}},
+         {"1001: type mismatch in argument 2: 'struct cm_s' given, 'int' expected"}},
         {"struct cm_b5 { char b[5]; } cm_w;\nvoid cm_e(struct cm_b5 x);\nvoid cm_f(void) { cm_e(cm_w); }",
          {"1062: block assignments must be four bytes or smaller"}},
         {"int cm_n;\nvoid cm_g(void) { cm_n(1); }", {"1007: call of non-function"}},
@@ -295,7 +359,8 @@ TEST_F(Functions, CallMessages) {
         // which the end of the statement still frees.
         {"struct cm_t { int a; } cm_x;\nint cm_h(int);\nvoid cm_i(int a, int b);\n"
          "void cm_j(void) { cm_i(cm_h(1), cm_x); cm_i(cm_h(2), 3, 4); }",
-         {"1001: type mismatch in argument 2", "1000: argument count mismatch in function call"}},
+         {"1001: type mismatch in argument 2: 'struct cm_t' given, 'int' expected",
+          "1000: argument count mismatch in function call"}},
     };
     for (const message_case& c : cases) {
         EXPECT_EQ(parse(c.source), c.messages) << c.source;

@@ -283,7 +283,7 @@ TEST_F(Parser, TypeNamesRedeclaredAsObjects) {
                     "  return tn_T;\n"
                     "}\n"
                     "tn_T tn_after;\n"),
-              V{"2000: no prototype for 'tn_h'"});
+              V{});
     // The prototype's parameter is named after the type; the other one has
     // the type and a generated name.
     symbol_t* f = global("tn_f");
@@ -321,7 +321,7 @@ TEST_F(Parser, FunctionDefinitions) {
                     "  return sum;\n"
                     "}\n"
                     "static void fd_s(void) { }\n"),
-              V{"2000: no prototype for 'fd_s'"});
+              V{});
     seen_function* f = function("fd_add");
     ASSERT_TRUE(f);
     EXPECT_EQ(f->fsym, global("fd_add"));
@@ -358,21 +358,22 @@ TEST_F(Parser, RefusedFunctionDefinitionsRecover) {
                     "int rf_w { }\n"
                     "int rf_after;\n"),
               (V{"1077: definition 'rf_a' does not match prototype",
-                 "1020: duplicate declaration for symbol 'rf_a'", "1092: syntax error",
-                 "1092: syntax error"}));
+                 "2103: function 'rf_a' can end without returning a value",
+                 "1020: duplicate declaration for symbol 'rf_a'", "1092: syntax error at '{'",
+                 "1092: syntax error at '{'"}));
     EXPECT_TRUE(global("rf_after"));
     EXPECT_EQ(result, 0);
 }
 
 TEST_F(Parser, AHeadWithoutABodyDefinesNothing) {
     EXPECT_EQ(parse("hb_f();\nint hb_f(void) { }\n"),
-              (V{"2000: no prototype for 'hb_f'", "1092: syntax error"}));
+              (V{"1092: syntax error at ';'", "2103: function 'hb_f' can end without returning a value"}));
     EXPECT_TRUE(function("hb_f"));
 }
 
 TEST_F(Parser, CommaOperatorEmitsItsLeftOperandFirst) {
     EXPECT_EQ(parse("void co_f(void) {\n  char a, b;\n  a, b;\n  sizeof(a, b);\n}\n"),
-              V{"2000: no prototype for 'co_f'"});
+              V{});
     seen_function* f = function("co_f");
     ASSERT_TRUE(f);
     std::vector<std::string> vars;
@@ -404,7 +405,7 @@ TEST_F(Parser, EnumerationConstantsTakeTheSmallestType) {
     src += " };\nvoid ec_f(void) {\n";
     for (size_t i = 0; i < std::size(cases); i++) src += "  K" + std::to_string(i) + ";\n";
     src += "}\n";
-    EXPECT_EQ(parse(src), V{"2000: no prototype for 'ec_f'"});
+    EXPECT_EQ(parse(src), V{});
     seen_function* f = function("ec_f");
     ASSERT_TRUE(f);
     std::vector<pcode_t*> constants;
@@ -489,11 +490,11 @@ TEST_F(Parser, WholeUnitOfDeclarations) {
     // Declarations of every kind: type names used as types and as a
     // parameter's name, nested structures and unions, bit fields,
     // enumerations, prototypes and definitions, and the target's qualifiers
-    // in every position.  The only report is the definition without a
-    // prototype.
+    // in every position.  Nothing is reported: a function defined before
+    // its first use needs no prototype.
     const std::string decls = fixture("whole-unit-declarations.c");
     ASSERT_FALSE(decls.empty());
-    EXPECT_EQ(parse(decls), V{"2000: no prototype for 'tick'"});
+    EXPECT_EQ(parse(decls), V{});
 }
 
 TEST_F(Parser, WholeUnitOfDataCallsAndAnInterruptFunction) {
@@ -511,8 +512,7 @@ TEST_F(Parser, ErrorMessages) {
     } cases[] = {
         {"int em_f1(int a, ...);", {"1066: variable length argument lists not supported"}},
         {"int em_f2(a) int a; { }", {"1068: old style function definitions not supported."}},
-        {"void em_f3(void) { { int x; } }",
-         {"2000: no prototype for 'em_f3'", "2004: unused symbol block"}},
+        {"void em_f3(void) { { int x; } }", {"2004: unused symbol block"}},
         {"static extern int em_v1;", {"1088: conflicting storage classes specified"}},
         {"int em_v2; char em_v2;", {"1098: type mismatch in redeclaration of 'em_v2'"}},
         {"int em_v3; int *em_v3;", {"1079: redeclaration of 'em_v3' does not match first"}},
@@ -529,14 +529,15 @@ TEST_F(Parser, ErrorMessages) {
         {"struct em_bf { float f : 3; };", {"1106: bit field type must be integral"}},
         {"struct em_bg { char *p : 3; };", {"1106: bit field type must be integral"}},
         {"void em_c(void) { em_undeclared(1); }",
-         {"2000: no prototype for 'em_c'", "2006: call of function 'em_undeclared' without prototype"}},
+         {"2006: call of function 'em_undeclared' without prototype"}},
         {"void em_i(void) { em_imp(em_imp(1)); }",
-         {"2000: no prototype for 'em_i'", "2006: call of function 'em_imp' without prototype"}},
+         {"2006: call of function 'em_imp' without prototype"}},
+        // Declared or defined before the call: nothing to say.
+        {"void em_p(void);\nvoid em_pc(void) { em_p(); }\nvoid em_p(void) { }", {}},
+        {"void em_d(void) { }\nvoid em_dc(void) { em_d(); }", {}},
         {"void em_w(void) { em_nothing = 1; }",
-         {"2000: no prototype for 'em_w'", "1102: undefined symbol 'em_nothing'",
-          "1044: lvalue required"}},
-        {"int em_n; void em_cn(void) { em_n(); }",
-         {"2000: no prototype for 'em_cn'", "1007: call of non-function"}},
+         {"1102: undefined symbol 'em_nothing'", "1044: lvalue required"}},
+        {"int em_n; void em_cn(void) { em_n(); }", {"1007: call of non-function"}},
         {"const near far int em_q;", {"1078: conflicting qualifiers specified"}},
         // Last: the missing definition is reported at the end of every later parse.
         {"static void em_sf(void);", {"1087: static function 'em_sf' missing definition"}},
@@ -557,8 +558,8 @@ TEST_F(Parser, SeveralSyntaxErrorsEachReportedOnceAndRecovered) {
                     "  if (se_a) ) ;\n"    // 7
                     "}\n"
                     "char se_after;\n"),
-              (V{"1054: cannot use 'int' twice in same declaration", "1092: syntax error",
-                 "2000: no prototype for 'se_f'", "1092: syntax error", "1092: syntax error"}));
+              (V{"1054: cannot use 'int' twice in same declaration", "1092: syntax error at 'se_d'",
+                 "1092: syntax error at '='", "1092: syntax error at ')'"}));
     EXPECT_TRUE(global("se_after"));
     EXPECT_TRUE(function("se_f"));
     // The line of each report.
@@ -568,7 +569,7 @@ TEST_F(Parser, SeveralSyntaxErrorsEachReportedOnceAndRecovered) {
 
 TEST_F(Parser, AnErrorInsideAParameterListLeavesTheScopesBalanced) {
     EXPECT_EQ(parse("void ps_f(void) {\n  int ps_h(int x x);\n}\nint ps_after;\n"),
-              (V{"2000: no prototype for 'ps_f'", "1092: syntax error"}));
+              (V{"1092: syntax error at 'x'"}));
     EXPECT_TRUE(global("ps_after"));
     seen_function* f = function("ps_f");
     ASSERT_TRUE(f);
@@ -580,13 +581,15 @@ TEST_F(Parser, TheTwentyFifthErrorEndsTheParse) {
     for (int i = 0; i < 40; i++) src += "a b c d e f;\n";
     V reports = parse(src);
     EXPECT_TRUE(aborted);
-    EXPECT_EQ(reports, V(25, "1092: syntax error"));
+    EXPECT_EQ(reports, V(25, "1092: syntax error at 'b'"));
     EXPECT_EQ(errors(), 25u);
 }
 
 TEST_F(Parser, EndOfInputWhileRecoveringAbandonsTheParse) {
-    EXPECT_EQ(parse("int ei_a\nint ei_b"), V{"1092: syntax error"});
+    EXPECT_EQ(parse("int ei_a\nint ei_b"), V{"1092: syntax error at 'int'"});
     EXPECT_EQ(result, 1);
+    // Input that stops in the middle of a declaration names the end.
+    EXPECT_EQ(parse("int ei_c = "), V{"1092: syntax error at end of input"});
 }
 
 // ---------------------------------------------------------------------------
@@ -598,7 +601,7 @@ TEST_F(Parser, DeepNestingParses) {
     std::string stars = "char " + std::string(n, '*') + "dn_s;\n";
     std::string declarator = "char " + std::string(n, '(') + "dn_d" + std::string(n, ')') + "[2];\n";
     std::string blocks = "void dn_f(void) " + std::string(2000, '{') + "dn_p;" + std::string(2000, '}') + "\n";
-    EXPECT_EQ(parse(parens + stars + declarator + blocks), V{"2000: no prototype for 'dn_f'"});
+    EXPECT_EQ(parse(parens + stars + declarator + blocks), V{});
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(global("dn_p"));
     EXPECT_EQ(fx::shape(global("dn_s")->declarator_list), std::string(n, 'P'));
