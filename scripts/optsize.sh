@@ -3,8 +3,8 @@
 #     bash scripts/optsize.sh [--tavcc PATH] [--programs DIR]
 # Compiles every program under each model and locals setting with the
 # optimisers off ("/O-"), with the defaults (WREG and bank loads only), with
-# "/Ob" and "/Ou" each alone, with both, and with "/O" (which switches the
-# optimisers off, as "/O-" does), and sums the code sections of the objects.
+# "/Ob" and "/Ou" each alone, with both, and with "/O" (every optimisation
+# on), and sums the code sections of the objects.
 # A program counts only where it compiles under every one of these.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
