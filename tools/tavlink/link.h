@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "proctbl.h"
+#include "tools/tavlink/library.h"
 
 // Memory of one processor model.  Program memory is counted in words; data
 // memory in GPR banks of 0x100 addresses each (0x20..0xFF banked, 0x1A..0x1F
@@ -47,7 +48,8 @@ typedef struct lnk_options_tag {
     proc_type_t proc = ZK121;
     std::string output;               // the image
     std::string map;                  // the map; empty: beside the image as NAME.map
-    std::vector<std::string> inputs;  // object files, in command-line order
+    std::vector<std::string> inputs;  // object files and libraries, in command-line order
+    lnk_libraries_t libraries;        // -L, -l and the default libraries
     // Data sections by name placed in a given GPR bank (-b NAME=N): the
     // compiler selects the bank its section pragma names ("gpr N") by
     // number, which the object format does not record.
