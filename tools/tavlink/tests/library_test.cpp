@@ -331,6 +331,37 @@ TEST_F(Library, DamagedLibrariesAreRefused) {
     EXPECT_NE(error.find("junk.a(junk.o): "), std::string::npos) << error;
 }
 
+// tavlink's options: -L/-l in both spellings, and the default libraries
+// of the build tree (beside tavlink), which -s and -n leave out.
+TEST_F(Library, CommandLine) {
+    library("dir/libx.a", {{"x.o", {"f"}, {}}});
+    writeObject(dir / "main.o", {"main"}, {"f", "FXM1616U"});
+    auto run = [&](const std::string& args) {
+        const std::string cmd = "cd '" + dir.string() + "' && '" + TAVLINK_EXE + "' " + args + " >out.txt 2>err.txt";
+        const int st = std::system(cmd.c_str());
+        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    };
+    auto mapHas = [&](const std::string& line) {
+        std::ifstream in(dir / "a.map");
+        std::string l;
+        while (std::getline(in, l))
+            if (l.rfind(line, 0) == 0) return true;
+        return false;
+    };
+    ASSERT_EQ(run("main.o -L dir -l x"), 0);
+    EXPECT_TRUE(mapHas("section .code_x code"));
+    // The build put libmath.a beside tavlink: the real routine, no stand-in.
+    EXPECT_FALSE(mapHas("standin FXM1616U"));
+    EXPECT_TRUE(mapHas("symbol FXM1616U program"));
+    ASSERT_EQ(run("-Ldir -lx -s main.o"), 0);
+    EXPECT_TRUE(mapHas("standin FXM1616U"));
+    ASSERT_EQ(run("/n main.o dir/libx.a"), 0);
+    EXPECT_TRUE(mapHas("standin FXM1616U"));
+    EXPECT_EQ(run("main.o -L dir -l"), 2);
+    EXPECT_EQ(run("main.o -lnone"), 1);
+    EXPECT_EQ(run("main.o -L"), 2);
+}
+
 #ifdef TAVAR_EXE
 // tavar makes a library that tavlink links from, lists it, and refuses a
 // file that is no object.
