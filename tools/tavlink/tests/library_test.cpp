@@ -152,6 +152,35 @@ TEST(ArchiveFormat, MalformedArchivesGiveAMessage) {
     }
 }
 
+// Damage anywhere: bytes overwritten at random places of a good archive
+// (a fixed sequence, so a failure repeats) are read or refused, and a
+// refusal always says why.
+TEST(ArchiveFormat, RandomDamageIsReadOrRefused) {
+    std::vector<uint8_t> good;
+    std::string err;
+    ASSERT_TRUE(ar_format({{"a-long-member-name.o", bytesOf("abcd")},
+                           {"b.o", bytesOf("xyz")},
+                           {"another-long-name.o", bytesOf("0123456789")}},
+                          &good, &err));
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+    const char pick[] = "0123456789 /`\n#!<>arch\x01\xff";
+    int refused = 0;
+    for (int round = 0; round < 5000; ++round) {
+        std::vector<uint8_t> bad = good;
+        for (int n = 1 + int(next() % 3); n > 0; --n)
+            bad[next() % bad.size()] = uint8_t(pick[next() % (sizeof pick - 1)]);
+        bad.resize(bad.size() - next() % 4);
+        std::vector<ar_member_t> back;
+        err.clear();
+        if (!ar_readBuffer(bad.data(), bad.size(), &back, &err)) {
+            ++refused;
+            EXPECT_FALSE(err.empty());
+        }
+    }
+    EXPECT_GT(refused, 1000);
+}
+
 // ---------------------------------------------------------------- linking
 
 // An object with one code section of one RETURN per defined function, and
@@ -360,6 +389,21 @@ TEST_F(Library, CommandLine) {
     EXPECT_EQ(run("main.o -L dir -l"), 2);
     EXPECT_EQ(run("main.o -lnone"), 1);
     EXPECT_EQ(run("main.o -L"), 2);
+}
+
+// A member is an object like any other: one compiled for another
+// processor is refused once taken, and names the library and member.
+TEST_F(Library, AMemberForAnotherProcessorIsRefused) {
+    writeObject(dir / "other.o", {"f"}, {}, ZK101);
+    std::vector<uint8_t> bytes;
+    std::string err;
+    ASSERT_TRUE(ar_format({{"other.o", fileBytes(dir / "other.o")}}, &bytes, &err));
+    std::ofstream(dir / "lib.a", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                         std::streamsize(bytes.size()));
+    EXPECT_FALSE(link({"f"}, {(dir / "lib.a").string()}));
+    EXPECT_NE(error.find("lib.a(other.o): compiled for ZK101, not for ZK121"), std::string::npos) << error;
+    // Not taken, it is not looked at.
+    ASSERT_TRUE(link({}, {(dir / "lib.a").string()})) << error;
 }
 
 #ifdef TAVAR_EXE
