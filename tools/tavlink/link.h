@@ -2,7 +2,8 @@
 // The linker's core: combines object files into a program image (Intel HEX)
 // and a map, as tools/README.md describes them.
 //
-// lnk_link reads every object with the hardened object reader, places the
+// lnk_link reads every object with the hardened object reader (and, from
+// libraries, the members that resolve references: library.h), places the
 // sections, resolves the symbols, defines what the linker owns (the
 // special-function registers, the math library's registers and routine
 // stand-ins, the software stack `_stack`), generates the start-up routine,

@@ -1,5 +1,6 @@
-// tavlink: links object files into a program image and its map.
-//   tavlink [options] -o prog.hex a.o b.o ...
+// tavlink: links object files (and the library members they need) into a
+// program image and its map.
+//   tavlink [options] -o prog.hex a.o b.o ... [lib.a ...]
 // Exit status: 0 linked, 1 a link error or an output that cannot be written
 // (nothing written), 2 a wrong command line.
 #include <sys/stat.h>
@@ -17,7 +18,7 @@
 namespace {
 
 const char kUsage[] =
-    "Usage: tavlink [options] -o prog.hex file.o ...\n"
+    "Usage: tavlink [options] -o prog.hex file.o ... [lib.a ...]\n"
     "  -o FILE     write the image (Intel HEX) to FILE (default a.hex)\n"
     "  -m FILE     write the map to FILE (default: the image's name with .map)\n"
     "  -p NAME     processor, as tavcc takes it (default zk121)\n"
