@@ -7,7 +7,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" build --target tavcc --target tavdump \
-  --target tools/tavlink/tavlink --target tools/tavsim/tavsim
+  --target tools/tavlink/tavlink --target tools/tavsim/tavsim --target runtime
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$root/examples/thermostat.c" "$work/"

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Runs the fuzzers, one job each, for a given time.
-#   scripts/fuzz.sh [frontend|object|diff|prog|all] [SECONDS]   (default: all, 60)
+#   scripts/fuzz.sh [frontend|object|archive|diff|prog|all] [SECONDS]   (default: all, 60)
 # frontend  libFuzzer on the compiler (preprocessor, parser, code generator
 #           and object writer behind them), through the real driver
 # object    libFuzzer on the object reader: tavdump's printer and the linker
+# archive   libFuzzer on the library reader: the archive, its members as
+#           objects, and the linker reading it as a library
 # diff      the differential fuzzer of the code generator (fuzz/difffuzz.py)
 # prog      random whole programs checked against the fuzzer's own interpreter
 #           under every option set (fuzz/progfuzz.py), each finding reduced
@@ -20,12 +22,12 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 which=${1:-all}
 seconds=${2:-60}
-case "$which" in frontend|object|diff|prog|all) ;; *) echo "usage: $0 [frontend|object|diff|prog|all] [SECONDS]" >&2; exit 2 ;; esac
+case "$which" in frontend|object|archive|diff|prog|all) ;; *) echo "usage: $0 [frontend|object|archive|diff|prog|all] [SECONDS]" >&2; exit 2 ;; esac
 case "$seconds" in ''|*[!0-9]*) echo "$0: SECONDS must be a number" >&2; exit 2 ;; esac
 
 # The ordinary build: tavcc writes the object seeds, and the differential
 # fuzzer runs the compiler, the linker and the simulator.
-"$root/scripts/setup.sh" build --target tavcc --target tavlink --target tavsim >/dev/null
+"$root/scripts/setup.sh" build --target tavcc --target tavlink --target tavsim --target runtime >/dev/null
 tavcc=$root/build/tavcc tavlink=$root/build/tools/tavlink/tavlink tavsim=$root/build/tools/tavsim/tavsim
 
 # clang and its libFuzzer runtime, installed only when a fuzz target cannot
@@ -89,9 +91,16 @@ run_libfuzzer() {  # target seed-dir
     grep -E '^#[0-9]+' "$log" | tail -1 | sed 's/^/  last: /'
 }
 
-if [ "$which" = frontend ] || [ "$which" = object ] || [ "$which" = all ]; then
+if [ "$which" = frontend ] || [ "$which" = object ] || [ "$which" = archive ] || [ "$which" = all ]; then
     CC=clang CXX=clang++ cmake -S "$root" -B "$fuzzdir" -G Ninja -DTAVCC_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
-    cmake --build "$fuzzdir" --target fuzz_frontend fuzz_object -j2 >/dev/null
+    cmake --build "$fuzzdir" --target fuzz_frontend fuzz_object fuzz_archive -j2 >/dev/null
+fi
+
+if [ "$which" = archive ] || [ "$which" = all ]; then
+    # The libraries the build made, and the regression corpus.
+    mkdir -p "$fuzzdir/seeds/archive"
+    cp "$root"/build/tools/lib/tavcc/*/*.a "$root"/fuzz/regress/archive/* "$fuzzdir/seeds/archive/"
+    run_libfuzzer archive "$fuzzdir/seeds/archive"
 fi
 
 if [ "$which" = frontend ] || [ "$which" = all ]; then

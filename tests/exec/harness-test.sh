@@ -19,12 +19,15 @@ line=$(grep -o 'fake:.*' "$src")
 case "$line" in *nocompile*) echo "$src(1) : error [100]: boom"; echo "Errors:    1"; exit 1 ;; esac
 echo "$line" > "$out"
 EOF
-# The linker copies the object into the image, or fails.
+# The linker copies the object into the image, or fails; a "standin"
+# program gets a map that lists a stand-in.
 cat > "$t/bin/tavlink" <<'EOF'
 #!/usr/bin/env bash
-while [ $# -gt 0 ]; do case "$1" in -o) out=$2; shift 2 ;; -p) shift 2 ;; *) in=$1; shift ;; esac; done
+echo "$*" >> "$(dirname "$0")/../tavlink-args"
+while [ $# -gt 0 ]; do case "$1" in -o) out=$2; shift 2 ;; -p) shift 2 ;; -s) shift ;; *) in=$1; shift ;; esac; done
 if grep -q nolink "$in"; then echo "tavlink: error: undefined symbol 'x'" >&2; exit 1; fi
 cp "$in" "$out"
+if grep -q standin "$in"; then echo "standin FXM0808U 0x0030" > "${out%.hex}.map"; fi
 EOF
 # The simulator stops with the status the image names, or faults.
 cat > "$t/bin/tavsim" <<'EOF'
@@ -99,6 +102,17 @@ run --only check
 expect "a failed check alone fails" "[ $? -eq 1 ]"
 run --only nosuch
 expect "an unknown program is a usage error" "[ $? -eq 2 ]"
+
+# A program that must not use the stand-ins fails when its map lists one,
+# unless the suite runs with the stand-ins on purpose (tavlink -s).
+printf '/* fake: status 0 standin\n   exec-standins: none */\n' > "$t/programs/standins.c"
+run --only standins
+expect "a stand-in in the map fails a program that must not use one" \
+    "[ $? -eq 1 ] && [ \$(count '^FAIL standins .*link: the map lists stand-ins: FXM0808U') -eq 16 ]"
+rm -f "$t/tavlink-args"
+run --only standins --standins
+expect "--standins links with -s and lets the stand-ins be" \
+    "[ $? -eq 0 ] && [ \$(count '^PASS  standins') -eq 16 ] && [ \$(grep -c -- '-s ' '$t/tavlink-args') -eq 16 ]"
 
 if [ $failures -ne 0 ]; then
     echo "--- last run.sh output:"

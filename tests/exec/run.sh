@@ -12,9 +12,12 @@
 #
 # Usage: run.sh --tavcc PATH --tavlink PATH [--tavsim PATH] [--only NAME]
 #               [--cycles N] [--keep DIR] [--programs DIR] [--expected FILE]
-#               [--objects "A.o B.o ..."]
-# --objects links those objects into every program too (the math library in
-# ZK16 code, in place of the simulator's stand-ins).
+#               [--objects "A.o B.o ..."] [--standins] [--include DIR]
+# Programs link with tavlink's default libraries: the C library and the math
+# library in ZK16 code.  --standins links them with the simulator's native
+# math stand-ins instead (tavlink -s: faster, and the math library's oracle).
+# --objects links those objects into every program too.  --include names
+# the C library's headers (default: runtime/include of this tree).
 # Exit status 0 when every result is PASS or XFAIL, 1 otherwise, 2 on a bad
 # command line.
 #
@@ -22,10 +25,13 @@
 # in a comment (matched against the option-set name, e.g. Ms_Ol-_O), and
 # raise interrupt requests every N cycles with "exec-interrupts: N" (the
 # simulator's -i), and give the linker options with "exec-link: OPTIONS".
+# "exec-standins: none" fails a link whose map lists a stand-in (unless
+# --standins asks for them).
 set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
-tavcc="" tavlink="" tavsim="" only="" cycles=5000000 keep="" objects=""
+tavcc="" tavlink="" tavsim="" only="" cycles=5000000 keep="" objects="" standins=""
+include=$(cd "$here/../../runtime/include" 2>/dev/null && pwd)
 programs_dir=$here/programs expected=$here/expected-failures.txt
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -38,11 +44,13 @@ while [ $# -gt 0 ]; do
         --programs) programs_dir=$2; shift 2 ;;
         --expected) expected=$2; shift 2 ;;
         --objects) objects=$2; shift 2 ;;
+        --standins) standins=-s; shift ;;
+        --include) include=$(realpath "$2"); shift 2 ;;
         *) echo "run.sh: unknown argument '$1'" >&2; exit 2 ;;
     esac
 done
 if [ -z "$tavcc" ] || [ -z "$tavlink" ]; then
-    echo "usage: run.sh --tavcc PATH --tavlink PATH [--tavsim PATH] [--only NAME] [--cycles N] [--keep DIR] [--programs DIR] [--expected FILE] [--objects \"A.o ...\"]" >&2
+    echo "usage: run.sh --tavcc PATH --tavlink PATH [--tavsim PATH] [--only NAME] [--cycles N] [--keep DIR] [--programs DIR] [--expected FILE] [--objects \"A.o ...\"] [--standins] [--include DIR]" >&2
     exit 2
 fi
 for tool in "$tavcc" "$tavlink"; do
@@ -129,6 +137,8 @@ for src in "${programs[@]}"; do
     name=$(basename "$src" .c)
     restrict=$(sed -n 's/.*exec-options:[[:space:]]*\([^[:space:]]*\).*/\1/p' "$src" | head -1)
     irq=$(sed -n 's/.*exec-interrupts:[[:space:]]*\([0-9][0-9]*\).*/\1/p' "$src" | head -1)
+    nostandins=$(sed -n 's/.*exec-standins:[[:space:]]*\(none\).*/\1/p' "$src" | head -1)
+    [ -z "$standins" ] || nostandins=""
     simextra=()
     [ -z "$irq" ] || simextra=(-i "$irq")
     linkextra=()
@@ -143,7 +153,7 @@ for src in "${programs[@]}"; do
         mkdir -p "$dir"
         IFS=_ read -r model locals opt <<< "$set"
         # tavcc writes its error file into the current directory: run it in $dir.
-        ( cd "$dir" && "$tavcc" "-$opt" "-$model" "-$locals" "-P=$processor" \
+        ( cd "$dir" && "$tavcc" "-$opt" "-$model" "-$locals" "-P=$processor" ${include:+"-I$include"} \
             "-FO=$dir/$name.o" "$src" ) > "$dir/compile.out" 2>&1
         ccstatus=$?
         if [ $ccstatus -ne 0 ] || [ ! -s "$dir/$name.o" ]; then
@@ -154,8 +164,12 @@ for src in "${programs[@]}"; do
             report "$name" "$set" FAIL "compile: $msg"
             continue
         fi
-        if ! "$tavlink" -p "$processor" "${linkextra[@]}" -o "$dir/$name.hex" "$dir/$name.o" "${extraobjs[@]}" > "$dir/link.out" 2>&1; then
+        if ! "$tavlink" -p "$processor" $standins "${linkextra[@]}" -o "$dir/$name.hex" "$dir/$name.o" "${extraobjs[@]}" > "$dir/link.out" 2>&1; then
             report "$name" "$set" FAIL "link: $(first_line "$dir/link.out")"
+            continue
+        fi
+        if [ -n "$nostandins" ] && grep -q '^standin ' "$dir/$name.map"; then
+            report "$name" "$set" FAIL "link: the map lists stand-ins: $(grep '^standin ' "$dir/$name.map" | cut -d' ' -f2 | tr '\n' ' ')"
             continue
         fi
         if [ -z "$tavsim" ] || [ ! -x "$tavsim" ]; then

@@ -341,15 +341,12 @@ std::string modelName(uint32_t procCode) {
     return fmt("an unknown processor (code 0x%04X)", procCode);
 }
 
-void readObjects(linker_t& L, const std::vector<std::string>& paths) {
+// Takes the objects that library.cpp gathered (and owns them from now on).
+void readObjects(linker_t& L, const std::vector<lnk_unit_t>& units) {
     const uint32_t want = getDvsProcType(L.model->proc);
-    for (const auto& path : paths) {
-        std::string err;
-        coff_t* c = coff_read(path.c_str(), &err);
-        if (c == nullptr) {
-            L.error(path + ": " + err);
-            continue;
-        }
+    for (const auto& unit : units) {
+        const std::string& path = unit.name;
+        coff_t* c = unit.c;
         L.objs.push_back(object_t{path, c, {}, {}});
         object_t& o = L.objs.back();
         if (c->cOptHdr.proc_type != want) {
@@ -1486,7 +1483,7 @@ bool lnk_link(const lnk_options_t& options, std::string* error) {
     L.rom.init(L.model->progWords);
     L.ram.init(L.dataEnd());
 
-    readObjects(L, options.inputs);
+    readObjects(L, lnk_gatherInputs(options.inputs, options.libraries, &L.errors));
     if (!L.errors.empty()) return fail(L.errors);
     collectDefinitions(L);
     if (!L.errors.empty()) return fail(L.errors);

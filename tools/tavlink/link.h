@@ -2,7 +2,8 @@
 // The linker's core: combines object files into a program image (Intel HEX)
 // and a map, as tools/README.md describes them.
 //
-// lnk_link reads every object with the hardened object reader, places the
+// lnk_link reads every object with the hardened object reader (and, from
+// libraries, the members that resolve references: library.h), places the
 // sections, resolves the symbols, defines what the linker owns (the
 // special-function registers, the math library's registers and routine
 // stand-ins, the software stack `_stack`), generates the start-up routine,
@@ -15,6 +16,7 @@
 
 #include "proctbl.h"
 #include "regmap.h"
+#include "tools/tavlink/library.h"
 
 // Memory of one processor model, from the processor table.  Program memory
 // is counted in words; data memory in GPR banks of 0x100 addresses each
@@ -44,7 +46,8 @@ typedef struct lnk_options_tag {
     proc_type_t proc = ZK121;
     std::string output;               // the image
     std::string map;                  // the map; empty: beside the image as NAME.map
-    std::vector<std::string> inputs;  // object files, in command-line order
+    std::vector<std::string> inputs;  // object files and libraries, in command-line order
+    lnk_libraries_t libraries;        // -L, -l and the default libraries
     // Data sections by name placed in a given GPR bank (-b NAME=N): the
     // compiler selects the bank its section pragma names ("gpr N") by
     // number, which the object format does not record.

@@ -1,5 +1,6 @@
-// tavlink: links object files into a program image and its map.
-//   tavlink [options] -o prog.hex a.o b.o ...
+// tavlink: links object files (and the library members they need) into a
+// program image and its map.
+//   tavlink [options] -o prog.hex a.o b.o ... [lib.a ...]
 // Exit status: 0 linked, 1 a link error or an output that cannot be written
 // (nothing written), 2 a wrong command line.
 #include <sys/stat.h>
@@ -17,12 +18,18 @@
 namespace {
 
 const char kUsage[] =
-    "Usage: tavlink [options] -o prog.hex file.o ...\n"
+    "Usage: tavlink [options] -o prog.hex file.o ... [lib.a ...]\n"
     "  -o FILE     write the image (Intel HEX) to FILE (default a.hex)\n"
     "  -m FILE     write the map to FILE (default: the image's name with .map)\n"
     "  -p NAME     processor, as tavcc takes it (default zk121)\n"
     "  -b NAME=N   place the data section NAME in GPR bank N, as its \"gpr N\"\n"
     "              section pragma assumes (repeatable)\n"
+    "  -L DIR      search DIR for libraries named with -l (repeatable; before the\n"
+    "              default directory)\n"
+    "  -l NAME     link the members of libNAME.a that resolve a reference\n"
+    "  -s          leave the math routines to the simulator's stand-ins (the\n"
+    "              default math library is not searched)\n"
+    "  -n          search no default library (neither libc.a nor libmath.a)\n"
     "  -h, --help  this text\n";
 
 int usage(const char* why) {
@@ -57,6 +64,20 @@ bool bankNumber(const char* text, unsigned long* value) {
     return errno == 0 && *end == '\0';
 }
 
+// -L DIR, -LDIR, -l NAME, -lNAME (case matters: -L is not -l).  Sets *i
+// past the value; *i == argc then means the value is missing.
+bool libraryOption(int argc, char** argv, int* i, lnk_libraries_t* libs) {
+    const char* a = argv[*i];
+    if ((a[0] != '-' && a[0] != '/') || (a[1] != 'L' && a[1] != 'l')) return false;
+    const char* v = a + 2;
+    if (*v == '\0') {
+        if (++*i >= argc) return true;
+        v = argv[*i];
+    }
+    (a[1] == 'L' ? libs->dirs : libs->names).emplace_back(v);
+    return true;
+}
+
 // An interrupted link leaves no temporary file behind.
 extern "C" void onSignal(int sig) {
     lnk_removeTemporaries();
@@ -84,6 +105,7 @@ int main(int argc, char** argv) {
     catchSignals();
     lnk_options_t o;
     o.output = "a.hex";
+    bool standins = false, noDefaults = false;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (std::strcmp(a, "-h") == 0 || std::strcmp(a, "--help") == 0) {
@@ -96,6 +118,14 @@ int main(int argc, char** argv) {
         }
         if (isPath(a)) {
             o.inputs.emplace_back(a);
+            continue;
+        }
+        if (libraryOption(argc, argv, &i, &o.libraries)) {
+            if (i >= argc) return usage((std::string("missing value after ") + a).c_str());
+            continue;
+        }
+        if ((a[0] == '-' || a[0] == '/') && (a[1] == 's' || a[1] == 'n') && a[2] == '\0') {
+            (a[1] == 's' ? standins : noDefaults) = true;
             continue;
         }
         if ((a[0] == '-' || a[0] == '/') && a[1] != '\0' && a[2] == '\0' &&
@@ -127,6 +157,14 @@ int main(int argc, char** argv) {
         o.inputs.emplace_back(a);
     }
     if (o.inputs.empty()) return usage("no object files");
+    // The run-time library and the math library in ZK16 code, from the
+    // directory the build and the install put them in, for the processor
+    // linked for; a model without them links without them.
+    if (!noDefaults) {
+        o.libraries.defaultDir = lnk_defaultLibraryDir(getDvsProcName(o.proc));
+        o.libraries.defaults.push_back("c");
+        if (!standins) o.libraries.defaults.push_back("math");
+    }
     std::string error;
     if (!lnk_link(o, &error)) {
         size_t at = 0;

@@ -1,0 +1,6 @@
+#include <stdlib.h>
+
+long labs(static long v)
+{
+    return v < 0 ? -v : v;
+}
