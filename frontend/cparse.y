@@ -71,7 +71,6 @@ static const char* _yy_message(const char* msg);
 #include <vector>
 
 #include "codegen/asmzk.h"
-#include "codegen/genzk.h"
 #include "driver/cerror.h"
 #include "driver/label.h"
 #include "driver/ptrmap.h"
@@ -87,7 +86,6 @@ static const char* _yy_message(const char* msg);
 #include "frontend/size.h"
 #include "frontend/struct.h"
 #include "frontend/symtbl.h"
-#include "object/objlayer.h"
 #include "preprocessor/cpp.h"
 #include "preprocessor/macro.h"
 
@@ -594,6 +592,27 @@ void set_array_declarator_qualifiers(declarator_t* decl) {
 void yyset_function_observer(yy_function_observer_t observer) { function_observer = observer; }
 
 namespace {
+void _no_function(symbol_t*, list_t*, list_t*, int, symbol_t*) {}
+void _no_data(symbol_t*, list_t*) {}
+bool _no_section(const char*, section_type_t, int, int, int, unsigned, unsigned*) { return false; }
+unsigned _no_current_section(section_type_t) { return 0; }
+void _no_return_to_section(section_type_t, unsigned) {}
+void _no_source_file_begin(const char*, int) {}
+void _no_source_file_end() {}
+void _no_listing(int, int) {}
+symbol_t* _no_temporary_area() { return nullptr; }
+bool _no_is_temporary_area(const symbol_t*) { return false; }
+bool _no_reference_pending(const symbol_t*) { return false; }
+const yy_backend_t no_backend = {_no_function, _no_data, _no_section, _no_current_section, _no_return_to_section,
+                                 _no_source_file_begin, _no_source_file_end, _no_listing, _no_temporary_area,
+                                 _no_is_temporary_area, _no_reference_pending};
+const yy_backend_t* backend = &no_backend;
+}  // namespace
+
+void yyset_backend(const yy_backend_t* b) { backend = b ? b : &no_backend; }
+const yy_backend_t* yyget_backend() { return backend; }
+
+namespace {
 
 symbol_t* _complete_declarator(symbol_t* s) {
     _settle(s);
@@ -785,7 +804,7 @@ void _finish_declarator(symbol_t* sym, initializer_t* init, sclass_t written) {
     // declaration of that kind (a named or absolute one a pragma chose).
     if (file_scope) {
         const banked_section_t* had = _banked_sections().find(sym);
-        if (!had || had->kind != kind) _banked_sections().set(sym, banked_section_t{kind, objCurrentSection(kind)});
+        if (!had || had->kind != kind) _banked_sections().set(sym, banked_section_t{kind, backend->current_section(kind)});
     }
     if (in_rom) return;
     const int bank = initialised ? intGetCurrentIDataBank() : intGetCurrentUDataBank();
@@ -795,7 +814,7 @@ void _finish_declarator(symbol_t* sym, initializer_t* init, sclass_t written) {
     sym->bank_type = initialised ? intGetCurrentIDataBankType() : intGetCurrentUDataBankType();
     // Code selects that bank by number: the variable must be placed in the
     // section that has it, whatever an earlier declaration chose.
-    if (file_scope) _banked_sections().set(sym, banked_section_t{kind, objCurrentSection(kind)});
+    if (file_scope) _banked_sections().set(sym, banked_section_t{kind, backend->current_section(kind)});
 }
 
 // ---------------------------------------------------------------------------
@@ -1098,7 +1117,7 @@ void _function_end(symbol_t* fsym, list_t* symlist, unsigned end_lineno) {
         free_pcode_forest(forest);
         // Its scopes go too, but for a record the object file still waits
         // for (a block-level extern used and defined nowhere yet).
-        intFreeBlockScopes(objReferencePending);
+        intFreeBlockScopes(backend->reference_pending);
     }
 }
 
@@ -1129,7 +1148,7 @@ void _end_of_program() {
          slot = static_cast<symbol_t**>(list_next(slot))) {
         symbol_t* sym = *slot;
         if (sym->type == ENUM_SYM_TYPE || sym->storage_class == TYPEDEF_CLASS) continue;
-        if (genIsTemporaryArea(sym)) continue;  // placed when code generation ends
+        if (backend->is_temporary_area(sym)) continue;  // placed when code generation ends
         if (is_symbol_function(sym)) {
             declarator_t* d = get_first_declarator(sym->declarator_list);
             if (sym->storage_class == STATIC_CLASS && d && !d->defined_flag)
@@ -1143,10 +1162,10 @@ void _end_of_program() {
                                                                           : SCN_UDATA;
         const banked_section_t* banked = _banked_sections().find(sym);
         const bool moved = banked && banked->kind == kind;
-        const unsigned now = objCurrentSection(kind);
-        if (moved) objReturnToSection(kind, banked->section);
-        objVariable(sym, sym->initvalue_list);
-        if (moved) objReturnToSection(kind, now);
+        const unsigned now = backend->current_section(kind);
+        if (moved) backend->return_to_section(kind, banked->section);
+        backend->data(sym, sym->initvalue_list);
+        if (moved) backend->return_to_section(kind, now);
     }
     _banked_sections().release();
 }
@@ -2504,6 +2523,7 @@ void yyresetparse() {
     function_symlist = nullptr;
     pending_head = nullptr;
     function_observer = nullptr;
+    backend = &no_backend;
     yychar = 0;
     yylval = YYSTYPE{};
     yynerrs = 0;
