@@ -8,7 +8,7 @@
 // holds what needs the parser's token codes (the two sets of names clash).
 #include <cstdint>
 
-#include "codegen/genlayer.h"
+#include "codegen/instrec.h"
 #include "frontend/types.h"
 
 // ---------------------------------------------------------------------------

@@ -256,7 +256,7 @@ void set_operand(instruction_t* inst, const tree_t* tree, int32_t reloc, int ord
             offset = -get_signed_constant_value(tree->right->constant);
             break;
         default:
-            GEN_ASSERT(false, "unexpected assembly operand tree");
+            TAV_ASSERT(!"unexpected assembly operand tree");
     }
     set_variable_operand(inst, order, name->sym, offset, reloc);
     if (name->oper == ASM_LABEL && name->label_name)

@@ -10,6 +10,7 @@
 #include "codegen/genzk-8.h"
 #include "frontend/pcode.h"
 #include "instruction-set/instset.h"
+#include "driver/cerror.h"
 
 namespace {
 
@@ -90,6 +91,6 @@ void genCvtFloatToInt(const genargs_t* a) {
         return;
     }
     if (genRuleYields(a, "aarg16") || genRuleYields(a, "aarg")) return;  // already in place
-    GEN_ASSERT(a->dst != nullptr, "dst != NULL");
+    TAV_ASSERT(a->dst != nullptr);
     genMoveBytes(a->dst, a->dst_offset, low, 0, w.bytes);
 }

@@ -11,6 +11,7 @@
 #include "codegen/genzk-8.h"
 #include "frontend/pcode.h"
 #include "instruction-set/instset.h"
+#include "driver/cerror.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ void _near_to_far(const genargs_t* a) {
         genFileOp(XORWF, FSR1sym, 0, 1);
         return;
     }
-    GEN_ASSERT(a->dst != nullptr, "dst != NULL");
+    TAV_ASSERT(a->dst != nullptr);
     _place_low(a, 1, "A near pointer made far: the stack's bank");
     _stack_bank_into_wreg();
     genFileOp1(MOVWF, a->dst, a->dst_offset + 1);
@@ -102,20 +103,20 @@ void genCvt8to16(const genargs_t* a) {
         }
         return;
     }
-    GEN_ASSERT(a->dst != nullptr, "dst != NULL");
+    TAV_ASSERT(a->dst != nullptr);
     _place_low(a, 1, nullptr);
     _extend(a->dst, a->dst_offset, 1, 2, is_signed, nullptr);
 }
 
 void genCvt8to32(const genargs_t* a) {
-    GEN_ASSERT(a->dst != nullptr, "dst != NULL");
+    TAV_ASSERT(a->dst != nullptr);
     const bool is_signed = _source_is_signed(a);
     _place_low(a, 1, is_signed ? "Convert an 8-bit signed quantity to 32-bit" : nullptr);
     _extend(a->dst, a->dst_offset, 1, 4, is_signed, nullptr, "Assume a postive number");
 }
 
 void genCvt16to32(const genargs_t* a) {
-    GEN_ASSERT(a->dst != nullptr, "dst != NULL");
+    TAV_ASSERT(a->dst != nullptr);
     const bool is_signed = _source_is_signed(a);
     _place_low(a, 2, "Convert 16-bit to 32-bit");
     _extend(a->dst, a->dst_offset, 2, 4, is_signed, nullptr, "sign-extend a 16->32 bit conversion");
@@ -123,20 +124,20 @@ void genCvt16to32(const genargs_t* a) {
 
 // A 24-bit ROM pointer widened to a long: the address has no sign.
 void genCvt24to32(const genargs_t* a) {
-    GEN_ASSERT(a->dst != nullptr, "dst != NULL");
+    TAV_ASSERT(a->dst != nullptr);
     _place_low(a, 3, nullptr);
     genFileOp(CLRF, a->dst, a->dst_offset + 3, 1);
 }
 
 void genCvt8toROM24(const genargs_t* a) {
-    GEN_ASSERT(a->dst != nullptr, "dst != NULL");
+    TAV_ASSERT(a->dst != nullptr);
     _place_low(a, 1, nullptr);
     _extend(a->dst, a->dst_offset, 1, 2, _source_is_signed(a), nullptr);
     genFileOp(CLRF, a->dst, a->dst_offset + 2, 1);
 }
 
 void genCvt16toROM24(const genargs_t* a) {
-    GEN_ASSERT(a->dst != nullptr, "dst != NULL");
+    TAV_ASSERT(a->dst != nullptr);
     _place_low(a, 2, nullptr);
     genFileOp(CLRF, a->dst, a->dst_offset + 2, 1);
 }

@@ -66,7 +66,7 @@ char* _copy_text(const char* text) {
 }
 
 instruction_t* _append(instruction_kind_t type) {
-    GEN_ASSERT(ilist != nullptr, "ilist != NULL");
+    TAV_ASSERT(ilist != nullptr);
     auto* r = static_cast<instruction_t*>(list_append(ilist));
     if (!r) post_error(100);
     r->type = type;
@@ -119,7 +119,7 @@ instruction_t* add_label(symbol_t* label, const char* comment) {
 }
 
 instruction_t* insert_label(instruction_t* prev, symbol_t* label) {
-    GEN_ASSERT(ilist != nullptr, "ilist != NULL");
+    TAV_ASSERT(ilist != nullptr);
     auto* r = static_cast<instruction_t*>(list_insert_after(ilist, prev));
     if (!r) post_error(100);
     r->type = LABEL;
@@ -155,24 +155,6 @@ instruction_t* add_functionend(symbol_t* fsym) {
 instruction_t* add_blockbegin() { return _append(BLOCK_BEGIN); }
 instruction_t* add_blockend() { return _append(BLOCK_END); }
 
-void set_literal_operand(instruction_t* ins, int i, int32_t literal) {
-    GEN_ASSERT(i >= 0 && i < INSTRUCTION_OPERANDS, "i >= 0 && i < 3");
-    operand_t& o = ins->data.ins.operand[i];
-    o.type = LITERAL_OPERAND;
-    o.data.literal = literal;
-}
-
-void set_variable_operand(instruction_t* ins, int i, symbol_t* variable, int32_t offset,
-                          int32_t reloc) {
-    GEN_ASSERT(i >= 0 && i < INSTRUCTION_OPERANDS, "i >= 0 && i < 3");
-    operand_t& o = ins->data.ins.operand[i];
-    o.type = VARIABLE_OPERAND;
-    o.data.variable.label_name = nullptr;
-    o.data.variable.symbol = variable;
-    o.data.variable.offset = offset;
-    o.data.variable.reloc = reloc;
-}
-
 // ---------------------------------------------------------------------------
 // The list and the shared state.
 
@@ -181,7 +163,7 @@ void genCreateInstructionList() {
     nextoffset = 0;
     ilist = list_create(sizeof(instruction_t));
     if (!ilist) post_error(100);
-    GEN_ASSERT(ilist != nullptr, "ilist != NULL");
+    TAV_ASSERT(ilist != nullptr);
 }
 
 void genFreeInstructionList() {
@@ -209,7 +191,7 @@ int genGetRamPointerGPRonlyFlag() { return rampointergpronly_flag; }
 // Labels, blocks, declarations, bank selection.
 
 void genLabel(symbol_t* lsym) {
-    GEN_ASSERT(lsym != nullptr, "lsym != NULL");
+    TAV_ASSERT(lsym != nullptr);
     add_label(lsym, nullptr);
     _banks_unknown();
 }
@@ -226,7 +208,7 @@ void genInlineAsm(list_t* list) {
             if (src->type == INSTRUCTION) {
                 r = add_instruction(NOP, nullptr);
             } else {
-                GEN_ASSERT(src->type == LABEL, "inst->type == LABEL");
+                TAV_ASSERT(src->type == LABEL);
                 r = add_label(src->data.label, nullptr);
             }
             const uint32_t offset = r->offset;
@@ -355,14 +337,6 @@ symbol_t* get_globalsym(const char* name) {
     return sym;
 }
 
-void genFreeInstructionRecord(void* element) {
-    auto* r = static_cast<instruction_t*>(element);
-    if (r->type != INSTRUCTION) return;
-    free(r->data.ins.comment);
-    for (operand_t& o : r->data.ins.operand)
-        if (o.type == VARIABLE_OPERAND) free(o.data.variable.label_name);
-}
-
 int genRegisterAddress(const symbol_t* sym) {
     if (!sym) return -1;
     for (int i = 0; i < kSfrCount; ++i)
@@ -371,10 +345,10 @@ int genRegisterAddress(const symbol_t* sym) {
 }
 
 void initialize_globalsyms() {
-    GEN_ASSERT(getRegisterCount_ZK16() == kSfrCount, "the register map and its holders agree");
+    TAV_ASSERT(getRegisterCount_ZK16() == kSfrCount);
     for (int i = 0; i < kSfrCount; ++i) {
         const zk16_register_t* r = getRegister_ZK16(i);
-        GEN_ASSERT(strcmp(r->name, kSfrs[i].name) == 0, "the register map and its holders agree");
+        TAV_ASSERT(strcmp(r->name, kSfrs[i].name) == 0);
         symbol_t* sym = new_extern_var(r->name, r->size == 2 ? UNSIGNED_TYPE : UNSIGNED_CHAR_TYPE,
                                        r->hardwareChanged ? VOLATILE_SQUAL : NO_SQUAL, NEAR_RANGE, RAM_LOCATION);
         if (sym) {

@@ -8,6 +8,7 @@
 #include "frontend/pcode.h"
 #include "frontend/types.h"
 #include "instruction-set/instset.h"
+#include "driver/cerror.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ uint16_t _const16(const genargs_t* a) {
         if (a->pat[i]->opcode == I_CONSTANT8 || a->pat[i]->opcode == I_CONSTANT16 ||
             a->pat[i]->opcode == I_CONSTANT32)
             return static_cast<uint16_t>(genConstantValue(a->pat[i]));
-    GEN_ASSERT(false, "constant operand");
+    TAV_ASSERT(!"constant operand");
     return 0;
 }
 
@@ -101,7 +102,7 @@ void genLoadWREG16(const genargs_t* a) {
     if (a->nkids == 0) {
         // The old value of a post-increment of the pattern's variable.
         const pcode_t* v = a->pat[1];
-        GEN_ASSERT(v && v->opcode == I_VARIABLE, "dst != NULL");
+        TAV_ASSERT(v && v->opcode == I_VARIABLE);
         _load16(v->value.symbol, v->value.offset);
         return;
     }
@@ -109,7 +110,7 @@ void genLoadWREG16(const genargs_t* a) {
 }
 
 void genStoreWREG16(const genargs_t* a) {
-    GEN_ASSERT(a->dst != nullptr, "dst != NULL");
+    TAV_ASSERT(a->dst != nullptr);
     symbol_t* d = a->dst;
     if (d->storage_class == AUTO_CLASS) {
         genFileOp1(MOVWF, PRODLsym, 0, "Store WREG to an auto variable");
@@ -143,7 +144,7 @@ void genMov16bit(const genargs_t* a) {
         genStoreByte(genMathRegister("AARGB0"), 0);
         return;
     }
-    GEN_ASSERT(a->dst != nullptr, "dst != NULL");
+    TAV_ASSERT(a->dst != nullptr);
     genMoveBytes(a->dst, a->dst_offset, _x(a), _xo(a), 2, "16-bit assignment");
 }
 
@@ -263,7 +264,7 @@ void genNeg16bit(const genargs_t* a) {
 // pattern; a post form with a value loads the old value first.
 static void _step16(const genargs_t* a, bool increment) {
     const pcode_t* v = a->pat[1];
-    GEN_ASSERT(v && v->opcode == I_VARIABLE, "dst != NULL");
+    TAV_ASSERT(v && v->opcode == I_VARIABLE);
     symbol_t* x = v->value.symbol;
     const int32_t xo = v->value.offset;
     uint16_t step = static_cast<uint16_t>(a->node->increment_size);
@@ -271,7 +272,7 @@ static void _step16(const genargs_t* a, bool increment) {
         step = _const16(a);
         increment = true;
     }
-    GEN_ASSERT(step != 0, "increment_size != 0");
+    TAV_ASSERT(step != 0);
     if (genIsPostOpcode(a->node->opcode) && genChosenRule(a->node, genNonterminal("wreg16")) == a->rule)
         _load16(x, xo);
     const char* comment = increment ? "Increment 16-bit object by 1" : "Decrement 16-bit object by 1";

@@ -10,6 +10,7 @@
 #include "frontend/pcode.h"
 #include "frontend/types.h"
 #include "instruction-set/instset.h"
+#include "driver/cerror.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ const pcode_t* _pattern_variable(const genargs_t* a) {
 
 // dst = a OP b byte by byte; the carry or borrow runs from byte 0 upwards.
 void _binary32(const genargs_t* a, inst_type_t first, inst_type_t rest, const char* comment) {
-    GEN_ASSERT(a->dst != nullptr, "dst != NULL");
+    TAV_ASSERT(a->dst != nullptr);
     symbol_t* x = genKidSym(a->kids[0]);
     symbol_t* y = genKidSym(a->kids[1]);
     const int32_t xo = genKidOffset(a->kids[0]), yo = genKidOffset(a->kids[1]);
@@ -45,7 +46,7 @@ void _stage(symbol_t* src, int32_t off, const char* const regs[4]) {
 void _library32(const genargs_t* a, const char* routine, const char* comment, const char* const result[4]) {
     static const char* const kA[4] = {"AARGB3", "AARGB2", "AARGB1", "AARGB0"};
     static const char* const kB[4] = {"BARGB3", "BARGB2", "BARGB1", "BARGB0"};
-    GEN_ASSERT(a->dst != nullptr, "dst != NULL");
+    TAV_ASSERT(a->dst != nullptr);
     _stage(genKidSym(a->kids[0]), genKidOffset(a->kids[0]), kA);
     _stage(genKidSym(a->kids[1]), genKidOffset(a->kids[1]), kB);
     char name[16];
@@ -67,7 +68,7 @@ void genOr32bit(const genargs_t* a) { _binary32(a, IORWF, IORWF, "32-bit or"); }
 void genXor32bit(const genargs_t* a) { _binary32(a, XORWF, XORWF, "32-bit xor"); }
 
 void genMov32bit(const genargs_t* a) {
-    GEN_ASSERT(a->dst != nullptr, "dst != NULL");
+    TAV_ASSERT(a->dst != nullptr);
     symbol_t* src;
     int32_t off;
     if (a->nkids == 2 && strncmp(get_iopcode_name(a->node->opcode), "I_LD", 4) == 0) {
@@ -84,7 +85,7 @@ void genMov32bit(const genargs_t* a) {
         off = genKidOffset(a->kids[0]);
     } else {
         const pcode_t* v = _pattern_variable(a);
-        GEN_ASSERT(v != nullptr, "dst != NULL");
+        TAV_ASSERT(v != nullptr);
         src = v->value.symbol;
         off = v->value.offset;
     }
@@ -102,7 +103,7 @@ void genMov32bit(const genargs_t* a) {
 // expression above reads.
 void genMovKeepValue(const genargs_t* a) {
     const pcode_t* v = _pattern_variable(a);
-    GEN_ASSERT(v != nullptr && a->nkids == 1, "dst != NULL");
+    TAV_ASSERT(v != nullptr && a->nkids == 1);
     const int n = a->node->opcode == I_MOV24 ? 3 : 4;
     symbol_t* src = genKidSym(a->kids[0]);
     const int32_t off = genKidOffset(a->kids[0]);
@@ -114,14 +115,14 @@ void genLoadConstant32bit(const genargs_t* a) {
     const pcode_t* k = nullptr;
     for (int i = 0; i < a->npat; ++i)
         if (a->pat[i]->opcode == I_CONSTANT32) k = a->pat[i];
-    GEN_ASSERT(k != nullptr, "constant operand");
+    TAV_ASSERT(k != nullptr);
     const uint32_t value = static_cast<uint32_t>(genConstantValue(k));
     if (a->dst) {
         genSetBytes(a->dst, a->dst_offset, value, 4);
         return;
     }
     const pcode_t* v = _pattern_variable(a);
-    GEN_ASSERT(v != nullptr, "dst != NULL");
+    TAV_ASSERT(v != nullptr);
     genSetBytes(v->value.symbol, v->value.offset, value, 4);
 }
 

@@ -6,6 +6,7 @@
 #include "frontend/pcode.h"
 #include "frontend/types.h"
 #include "instruction-set/instset.h"
+#include "driver/cerror.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ namespace {
 // the pattern's static variable.
 void _step32(const genargs_t* a, bool increment) {
     const pcode_t* v = a->pat[1];
-    GEN_ASSERT(v && v->opcode == I_VARIABLE, "dst != NULL");
+    TAV_ASSERT(v && v->opcode == I_VARIABLE);
     symbol_t* x = v->value.symbol;
     const int32_t xo = v->value.offset;
     const uint32_t k = a->node->increment_size ? a->node->increment_size : 1;
@@ -72,7 +73,7 @@ void genShiftLeft32bit(const genargs_t* a) { _shift32(a, true); }
 void genShiftRight32bit(const genargs_t* a) { _shift32(a, false); }
 
 void genNot32bit(const genargs_t* a) {
-    GEN_ASSERT(a->dst != nullptr, "dst != NULL");
+    TAV_ASSERT(a->dst != nullptr);
     symbol_t* x = genKidSym(a->kids[0]);
     const int32_t xo = genKidOffset(a->kids[0]);
     for (int i = 0; i < 4; ++i) {

@@ -14,6 +14,7 @@
 #include "frontend/types.h"
 #include "instruction-set/instset.h"
 #include "instruction-set/proctbl.h"
+#include "driver/cerror.h"
 
 // --- primitives -------------------------------------------------------------
 
@@ -55,7 +56,7 @@ bool genIsCoreRegister(const symbol_t* sym) { return genRegisterAddress(sym) >= 
 
 symbol_t* genScratchRegister(int i) {
     symbol_t* const regs[GEN_SCRATCH_REGISTERS] = {PRODLsym, PRODHsym, TBLPTRLsym, TBLPTRHsym};
-    GEN_ASSERT(i >= 0 && i < GEN_SCRATCH_REGISTERS, "i < GEN_SCRATCH_REGISTERS");
+    TAV_ASSERT(i >= 0 && i < GEN_SCRATCH_REGISTERS);
     return regs[i];
 }
 
@@ -140,7 +141,7 @@ void genSelectNearPointerBank(const pcode_t* pointer) {
 }
 
 symbol_t* genKidSym(const pcode_t* kid) {
-    GEN_ASSERT(kid->x.loc != nullptr, "kid->x.loc != NULL");
+    TAV_ASSERT(kid->x.loc != nullptr);
     return kid->x.loc;
 }
 int32_t genKidOffset(const pcode_t* kid) { return kid->x.offset; }
@@ -186,7 +187,7 @@ instruction_t* genRelativeGoto(int32_t words, const char* comment) {
 }
 
 instruction_t* genMovfp(symbol_t* f, int32_t foff, symbol_t* p, const char* comment) {
-    GEN_ASSERT(genIsCoreRegister(p), "genIsCoreRegister (p)");
+    TAV_ASSERT(genIsCoreRegister(p));
     genBankSelect(f);
     instruction_t* r = add_instruction(MOVFP, comment);
     set_variable_operand(r, 0, f, foff, RELOCT_F);
@@ -195,7 +196,7 @@ instruction_t* genMovfp(symbol_t* f, int32_t foff, symbol_t* p, const char* comm
 }
 
 instruction_t* genMovpf(symbol_t* p, symbol_t* f, int32_t foff, const char* comment) {
-    GEN_ASSERT(genIsCoreRegister(p), "genIsCoreRegister (p)");
+    TAV_ASSERT(genIsCoreRegister(p));
     genBankSelect(f);
     instruction_t* r = add_instruction(MOVPF, comment);
     set_variable_operand(r, 0, p, 0, RELOCT_P);
@@ -239,7 +240,7 @@ void genStoreByte(symbol_t* sym, int32_t off, const char* comment) {
 }
 
 void genSetByte(symbol_t* sym, int32_t off, uint8_t k, const char* comment) {
-    GEN_ASSERT(!_is_rom(sym), "get_symbol_location (dst) == RAM_LOCATION");
+    TAV_ASSERT(!_is_rom(sym));
     if (_is_auto(sym)) {
         genLoadStackVariable(sym, off);
         sym = INDF0sym;
@@ -256,7 +257,7 @@ void genSetByte(symbol_t* sym, int32_t off, uint8_t k, const char* comment) {
 }
 
 void genMoveBytes(symbol_t* dst, int32_t doff, symbol_t* src, int32_t soff, int n, const char* comment) {
-    GEN_ASSERT(!_is_auto(src) && !_is_rom(src), "get_symbol_location (src) == RAM_LOCATION");
+    TAV_ASSERT(!_is_auto(src) && !_is_rom(src));
     if (_is_auto(dst)) {
         // Selecting the source's bank would move INDF0 off the stack's
         // bank: the bytes wait in core registers, four at a time.
@@ -327,7 +328,7 @@ uint8_t _const8(const genargs_t* a) {
         if (a->pat[i]->opcode == I_CONSTANT8 || a->pat[i]->opcode == I_CONSTANT16 ||
             a->pat[i]->opcode == I_CONSTANT32)
             return static_cast<uint8_t>(genConstantValue(a->pat[i]));
-    GEN_ASSERT(false, "constant operand");
+    TAV_ASSERT(!"constant operand");
     return 0;
 }
 
@@ -340,7 +341,7 @@ const pcode_t* _pattern_variable(const genargs_t* a) {
 // The location of the pattern's variable leaf.
 void _pattern_location(const genargs_t* a, symbol_t** sym, int32_t* off) {
     const pcode_t* v = _pattern_variable(a);
-    GEN_ASSERT(v != nullptr, "dst != NULL");
+    TAV_ASSERT(v != nullptr);
     *sym = v->value.symbol;
     *off = v->value.offset;
 }
@@ -381,7 +382,7 @@ void genStoreWREG(const genargs_t* a) {
         genFileOp1(MOVWF, INDF0sym, 0, "store the value");
         return;
     }
-    GEN_ASSERT(a->dst != nullptr, "dst != NULL");
+    TAV_ASSERT(a->dst != nullptr);
     genStoreByte(a->dst, a->dst_offset);
 }
 
@@ -413,7 +414,7 @@ void genMov8bit(const genargs_t* a) {
         genSelectNearPointerBank(a->node->left);
         return;
     }
-    GEN_ASSERT(a->dst != nullptr, "dst != NULL");
+    TAV_ASSERT(a->dst != nullptr);
     genMoveBytes(a->dst, a->dst_offset, _x(a), _xo(a), 1, "8-bit assignment");
 }
 
@@ -435,7 +436,7 @@ void genSet8bitRAM(const genargs_t* a) {
     } else {
         _pattern_location(a, &sym, &off);
     }
-    GEN_ASSERT(get_symbol_location(sym) == RAM_LOCATION, "get_symbol_location (dst) == RAM_LOCATION");
+    TAV_ASSERT(get_symbol_location(sym) == RAM_LOCATION);
     genSetByte(sym, off, _const8(a));
 }
 
@@ -503,7 +504,7 @@ static void _step8(const genargs_t* a, bool increment) {
         step = _const8(a);
         increment = true;
     }
-    GEN_ASSERT(step != 0, "increment_size != 0");
+    TAV_ASSERT(step != 0);
     // A post form whose value is wanted in WREG leaves the old value there
     // (the wreg16 rules load it before).
     const bool old_in_wreg =
@@ -546,7 +547,7 @@ void genMul8bit(const genargs_t* a) {
 }
 
 void genDiv8bitByThree(const genargs_t* a) {
-    GEN_ASSERT(a->node->opcode == I_DIV8U, "unsigned division by three");
+    TAV_ASSERT(a->node->opcode == I_DIV8U);
     genLiteralOp(MULLW, 85);
     genLiteralOp(MOVLW, 171);
     genFileOp1(CPFSLT, PRODLsym, 0);

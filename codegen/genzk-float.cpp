@@ -16,6 +16,7 @@
 #include "frontend/conexpr.h"
 #include "frontend/pcode.h"
 #include "instruction-set/instset.h"
+#include "driver/cerror.h"
 
 namespace {
 
@@ -88,12 +89,12 @@ void genFloatResult(const genargs_t* a) {
 // A library result kept in memory: the node's location may have been
 // changed by the rule above it, but the value is in the first argument.
 void genStoreFloatResult(const genargs_t* a) {
-    GEN_ASSERT(a->dst != nullptr, "dst != NULL");
+    TAV_ASSERT(a->dst != nullptr);
     genFetchFloat(a->dst, a->dst_offset);
 }
 
 void genLoadFloatConstant(symbol_t* dst, int32_t offset, constant_t value) {
-    GEN_ASSERT(dst != nullptr, "dst != NULL");
+    TAV_ASSERT(dst != nullptr);
     genSetBytes(dst, offset, floatIEEE754toTVRN32(get_float_constant_value(value)), 4);
 }
 
@@ -103,7 +104,7 @@ void genFloatMathLibCall(int op) {
             genCallMathRoutine(r.routine, r.comment);
             return;
         }
-    GEN_ASSERT(false, "floating-point operation");
+    TAV_ASSERT(!"floating-point operation");
 }
 
 // The float named by the pattern's variable, or held where the rule's kid
@@ -156,8 +157,7 @@ void genOpFloatConstant(const genargs_t* a) {
     // belongs in the variable itself, on the stack.
     const pcode_t* kid = a->kids[0];
     const bool copy = kid->opcode == I_VARIABLE && kid->value.symbol->storage_class == AUTO_CLASS;
-    GEN_ASSERT(copy || kid->opcode == I_VARIABLE || kid->opcode == I_REG32,
-               "stepped float is a variable");
+    TAV_ASSERT(copy || kid->opcode == I_VARIABLE || kid->opcode == I_REG32);
     if (!genIsPostOpcode(opcode)) {
         if (copy) genMoveBytes(kid->value.symbol, kid->value.offset, aarg, 0, 4, "Store the stepped float");
         else genMoveBytes(x, xo, aarg, 0, 4, "Store the stepped float");

@@ -20,6 +20,7 @@
 #include "frontend/pcode.h"
 #include "frontend/types.h"
 #include "instruction-set/instset.h"
+#include "driver/cerror.h"
 
 namespace {
 
@@ -91,8 +92,7 @@ void _point(const genargs_t* a, bool far) {
 
 // The n bytes of a static location into the scratch registers.
 void _gather(symbol_t* src, int32_t off, int n, const char* comment) {
-    GEN_ASSERT(!_is_auto(src) && get_symbol_location(src) == RAM_LOCATION,
-               "get_symbol_location (src) == RAM_LOCATION");
+    TAV_ASSERT(!_is_auto(src) && get_symbol_location(src) == RAM_LOCATION);
     for (int i = 0; i < n; ++i) genMovfp(src, off + i, _scratch(i), i == 0 ? comment : nullptr);
 }
 
@@ -115,7 +115,7 @@ void _gather_indirect(int n, const char* comment) {
 // The scratch registers into a location: static, automatic or a library
 // register block.
 void _scatter(symbol_t* dst, int32_t off, int n) {
-    GEN_ASSERT(get_symbol_location(dst) == RAM_LOCATION, "get_symbol_location (dst) == RAM_LOCATION");
+    TAV_ASSERT(get_symbol_location(dst) == RAM_LOCATION);
     if (_is_auto(dst)) {
         genLoadStackVariable(dst, off);
         _scatter_indirect(n);
@@ -126,7 +126,7 @@ void _scatter(symbol_t* dst, int32_t off, int n) {
 
 // n bytes of the object FSR0 points at into the node's location.
 void _load_to_location(const genargs_t* a, int n, const char* comment) {
-    GEN_ASSERT(a->dst != nullptr, "dst != NULL");
+    TAV_ASSERT(a->dst != nullptr);
     _gather_indirect(n, comment);
     _scatter(a->dst, a->dst_offset, n);
 }
@@ -156,7 +156,7 @@ uint32_t _constant_bits(const genargs_t* a) {
         if (p->opcode == I_CONSTANT8 || p->opcode == I_CONSTANT16 || p->opcode == I_CONSTANT32)
             return static_cast<uint32_t>(genConstantValue(p));
     }
-    GEN_ASSERT(false, "constant operand");
+    TAV_ASSERT(!"constant operand");
     return 0;
 }
 
@@ -196,7 +196,7 @@ void _address_bank(const pcode_t* var) {
 // its high byte.  The value wanted (old for the post forms) ends in wreg16.
 void _step16_indirect(const genargs_t* a, bool increment, bool post) {
     const uint16_t k = static_cast<uint16_t>(a->node->increment_size);
-    GEN_ASSERT(k != 0, "increment_size != 0");
+    TAV_ASSERT(k != 0);
     const bool wanted = _value_in(a, "wreg16");
     genMovpf(FSR0sym, FSR1sym, 0, increment ? "Increment 16-bit object through a pointer"
                                             : "Decrement 16-bit object through a pointer");
@@ -229,7 +229,7 @@ void _step16_indirect(const genargs_t* a, bool increment, bool post) {
 // borrow running upwards.  The value wanted goes to the node's location.
 void _step32_indirect(const genargs_t* a, bool increment, bool post) {
     const uint32_t k = a->node->increment_size;
-    GEN_ASSERT(k != 0, "increment_size != 0");
+    TAV_ASSERT(k != 0);
     const bool wanted = a->dst != nullptr && !_value_in(a, "stmt");
     const char* comment = post ? (increment ? "Post-increment a 32-bit value through a pointer"
                                             : "Post-decrement a 32-bit value through a pointer")
@@ -270,24 +270,24 @@ void genRam16LoadWREG(const genargs_t* a) { _point(a, true); }
 
 void genRam8Ref(const genargs_t* a) {
     const pcode_t* v = _pattern_node(a, I_VARIABLE);
-    GEN_ASSERT(v != nullptr, "dst != NULL");
+    TAV_ASSERT(v != nullptr);
     _address_low(v, !genIsNearPointerBase(a->node));
     if (!_value_in(a, "wreg")) {
-        GEN_ASSERT(a->dst != nullptr, "dst != NULL");
+        TAV_ASSERT(a->dst != nullptr);
         genStoreByte(a->dst, a->dst_offset);
     }
 }
 
 void genRam16Ref(const genargs_t* a) {
     const pcode_t* v = _pattern_node(a, I_VARIABLE);
-    GEN_ASSERT(v != nullptr, "dst != NULL");
+    TAV_ASSERT(v != nullptr);
     if (_value_in(a, "wreg16")) {
         _address_bank(v);
         genFileOp1(MOVWF, FSR1sym, 0);
         _address_low(v);
         return;
     }
-    GEN_ASSERT(a->dst != nullptr, "dst != NULL");
+    TAV_ASSERT(a->dst != nullptr);
     _address_low(v);
     genStoreByte(a->dst, a->dst_offset);
     _address_bank(v);

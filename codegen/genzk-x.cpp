@@ -244,7 +244,7 @@ int genCurrentFunctionNeedsStackCleanup() {
 
 void genPrologue(symbol_t* fsym, int varoffset) {
     declarator_t* decl = symSymbolFirstDeclarator(fsym);
-    GEN_ASSERT(decl && decl->type == FUNCTION_DECLARATOR, "decl->type == FUNCTION_DECLARATOR");
+    TAV_ASSERT(decl && decl->type == FUNCTION_DECLARATOR);
     add_functionbegin(fsym);
     current_function_varoffset = varoffset;
     free_type(&current_function_return_type);

@@ -22,18 +22,12 @@
 #include "codegen/genconvert.h"
 #include "codegen/genlayer.h"
 #include "driver/cerror.h"
-#include "driver/main.h"
 #include "frontend/conexpr.h"
 #include "frontend/ilayer.h"
 #include "frontend/size.h"
 #include "frontend/types.h"
 #include "object/objlayer.h"
 #include "preprocessor/scan.h"
-
-#define SEL_ASSERT(cond)                                                              \
-    ((cond) ? (void)0                                                                 \
-            : fatal(__func__, "Assertion failed: %s, file %s, line %d", #cond,       \
-                    "codegen/genzk.cpp", __LINE__))
 
 int debug_lburg_flag = 0;
 
@@ -198,7 +192,11 @@ void _label(pcode_t* p) {
     memo_on = true;
     const bool matched = _match(p, p->x.state);
     memo_on = false;
-    if (!matched) fatal("_label", "Bad terminal %d", static_cast<int>(p->opcode));
+    if (!matched) {
+        const int op = static_cast<int>(p->opcode);
+        const std::string shown = op >= 99 ? std::string(get_iopcode_name(op)) : std::to_string(op);
+        fatal_in_source("Bad terminal %s", shown.c_str());
+    }
 }
 
 // --- temporaries ------------------------------------------------------------
@@ -242,13 +240,12 @@ void _get_tmp_storage(pcode_t* p, int n) {
     }
     // Reported at the node's own line, once per tree: the tree is not
     // reduced then (generate_code), as its values have no place.
-    const int saved_line = yylineno;
     if (start < 0) {
         p->x.usage_count = 0;
         if (!storage_exhausted) {
-            yylineno = static_cast<int>(p->lineno);
+            const int saved_line = error_set_line(static_cast<int>(p->lineno));
             yyerror("out of temporary storage evaluating expression");
-            yylineno = saved_line;
+            error_set_line(saved_line);
         }
         storage_exhausted = true;
         return;
@@ -264,9 +261,9 @@ void _get_tmp_storage(pcode_t* p, int n) {
         if (end > func_allocation) func_allocation = end;
     }
     if (end > TMP_WARN_END) {
-        yylineno = static_cast<int>(p->lineno);
+        const int saved_line = error_set_line(static_cast<int>(p->lineno));
         yywarning("use of large amount of temporary storage detected");
-        yylineno = saved_line;
+        error_set_line(saved_line);
     }
 }
 
@@ -280,8 +277,8 @@ tmp_area_t* _area_of(const pcode_t* p) {
 void _clear_slot(const pcode_t* p, tmp_area_t* area) {
     for (int i = 0; i < p->x.size; ++i) {
         const int k = p->x.offset - area->base + i;
-        SEL_ASSERT(k >= 0 && k < TMP_AREA_SIZE);
-        SEL_ASSERT(area->map[k]);
+        TAV_ASSERT(k >= 0 && k < TMP_AREA_SIZE);
+        TAV_ASSERT(area->map[k]);
         area->map[k] = 0;
     }
 }
@@ -426,7 +423,7 @@ void _tmpalloc(pcode_t* p, int goal) {
 // after this rule, so this rule must leave it where its nonterminal says.
 void _reduce(pcode_t* p, int goal, bool owner_stores = false) {
     const int rule = _rule_of(p, goal);
-    SEL_ASSERT(rule != 0);  // "erulenum != 0"
+    TAV_ASSERT(rule != 0);  // "erulenum != 0"
     if (debug_lburg_flag) printf("%4u:%*s%s\n", p->lineno, 4 * reduce_depth, "", _string[rule]);
     if (rule_log_path) {
         if (static_cast<size_t>(rule) >= rules_used.size()) rules_used.resize(rule + 1);

@@ -9,7 +9,7 @@ namespace ifzk {
 
 loc_t kid(const genargs_t* a, int i) {
     const pcode_t* k = a->kids[i];
-    GEN_ASSERT(k && k->x.loc, "kid location != NULL");
+    TAV_ASSERT(k && k->x.loc);
     return loc_t{k->x.loc, k->x.offset};
 }
 
@@ -100,7 +100,7 @@ void genCmp8bit(const genargs_t* a) {
     case I_GT8U: case I_GT8S: ins = CPFSGT; is_signed = op == I_GT8S; break;
     case I_LTE8U: case I_LTE8S: ins = CPFSGT; is_signed = op == I_LTE8S; break;
     case I_GTE8U: case I_GTE8S: ins = CPFSLT; is_signed = op == I_GTE8S; break;
-    default: GEN_ASSERT(false, "8-bit comparison opcode"); return;
+    default: TAV_ASSERT(!"8-bit comparison opcode"); return;
     }
     loc_t x = kid(a, 0);
     if (is_signed) {

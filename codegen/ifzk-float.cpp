@@ -7,6 +7,7 @@
 #include "codegen/genzk-8.h"
 #include "frontend/pcode.h"
 #include "instruction-set/instset.h"
+#include "driver/cerror.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void _compare(int op, inst_type_t skip) {
             genBitOp(skip, WREGsym, 0, 0);
             return;
         }
-    GEN_ASSERT(false, "floating-point relation");
+    TAV_ASSERT(!"floating-point relation");
 }
 
 void _stage_left(const genargs_t* a) {
@@ -64,7 +65,7 @@ void genCmpFloatConstant(const genargs_t* a) {
     const pcode_t* k = nullptr;
     for (int i = 0; i < a->npat; ++i)
         if (a->pat[i]->opcode == I_CONSTANTF) k = a->pat[i];
-    GEN_ASSERT(k != nullptr, "constant operand");
+    TAV_ASSERT(k != nullptr);
     _stage_left(a);
     genLoadFloatConstant(genMathRegister("BARGB2"), 0, k->value.constant);
     _compare(a->node->opcode, BTFSC);

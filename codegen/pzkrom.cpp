@@ -8,6 +8,7 @@
 #include "frontend/pcode.h"
 #include "frontend/types.h"
 #include "instruction-set/instset.h"
+#include "driver/cerror.h"
 
 namespace {
 
@@ -58,8 +59,7 @@ void _store_address(const genargs_t* a, symbol_t* sym, int32_t off, const char* 
 // A ROM object read in place: the table pointer at its first byte.
 void _point_in_place(const genargs_t* a) {
     const pcode_t* v = a->pat[0];
-    GEN_ASSERT(v->opcode == I_VARIABLE && get_symbol_location(v->value.symbol) == ROM_LOCATION,
-               "get_symbol_location (sym) == ROM_LOCATION");
+    TAV_ASSERT(v->opcode == I_VARIABLE && get_symbol_location(v->value.symbol) == ROM_LOCATION);
     genPointAtRomByte(v->value.symbol, v->value.offset);
 }
 
@@ -70,7 +70,7 @@ void _latch_to(int half, symbol_t* dst, int32_t off) {
         return;
     }
     // The stack is reached through FSR0 and PRODL: neither touches the latch.
-    GEN_ASSERT(get_symbol_location(dst) == RAM_LOCATION, "get_symbol_location (dst) == RAM_LOCATION");
+    TAV_ASSERT(get_symbol_location(dst) == RAM_LOCATION);
     genTableOp(TLRD, half, 0, WREGsym);
     genStoreByte(dst, off);
 }
@@ -81,7 +81,7 @@ void _latch_to(int half, symbol_t* dst, int32_t off) {
 void _read_rom(int n, int half, symbol_t* dst, int32_t doff, const char* comment) {
     const int words = (half + n + 1) / 2;
     if (!dst) {
-        GEN_ASSERT(n == 2, "dst != NULL");
+        TAV_ASSERT(n == 2);
         genTableOp(TABLRD, 0, words > 1 ? 1 : 0, WREGsym, 0, comment);
         if (half == 0) {
             genTableOp(TLRD, 1, 0, FSR1sym);
@@ -137,8 +137,7 @@ void genRomLoadWREG(const genargs_t*) {
 
 void genLoadRomVariable(const genargs_t* a) {
     const pcode_t* v = a->pat[0];
-    GEN_ASSERT(v->opcode == I_VARIABLE && get_symbol_location(v->value.symbol) == ROM_LOCATION,
-               "get_symbol_location (sym) == ROM_LOCATION");
+    TAV_ASSERT(v->opcode == I_VARIABLE && get_symbol_location(v->value.symbol) == ROM_LOCATION);
     const bool byte = _yields(a, "wreg") || _yields(a, "rloc8");
     if (byte) {
         genLoadByte(v->value.symbol, v->value.offset, "Load a ROM variable");
@@ -154,12 +153,12 @@ void genLoad16IndirectROM(const genargs_t* a) {
 }
 
 void genLoad24IndirectROM(const genargs_t* a) {
-    GEN_ASSERT(a->dst != nullptr, "dst != NULL");
+    TAV_ASSERT(a->dst != nullptr);
     _read_rom(3, _start_half(a->kids[0]), a->dst, a->dst_offset, "Load 24-bit object from ROM");
 }
 
 void genLoad32IndirectROM(const genargs_t* a) {
-    GEN_ASSERT(a->dst != nullptr, "dst != NULL");
+    TAV_ASSERT(a->dst != nullptr);
     _read_rom(4, _start_half(a->kids[0]), a->dst, a->dst_offset, "Load 32-bit object from ROM");
 }
 
@@ -216,7 +215,7 @@ namespace {
 // left in wreg16, and stored when the rule has a location for it.
 void _index16(const genargs_t* a, const char* comment) {
     const pcode_t* v = _pattern(a, I_VARIABLE);
-    GEN_ASSERT(v != nullptr, "v != NULL");
+    TAV_ASSERT(v != nullptr);
     symbol_t* sym = v->value.symbol;
     const int32_t off = v->value.offset;
     genFileOp1(MOVWF, PRODLsym, 0, comment);
@@ -254,7 +253,7 @@ void genRom24Ref(const genargs_t* a) {
         _point_in_place(a);
         return;
     }
-    GEN_ASSERT(a->dst != nullptr, "dst != NULL");
+    TAV_ASSERT(a->dst != nullptr);
     const pcode_t* v = ref->left;
     _store_address(a, v->value.symbol, v->value.offset, "Address of a ROM byte");
     genSetByte(a->dst, a->dst_offset + 2, static_cast<uint8_t>(v->value.offset & 1));
@@ -344,14 +343,14 @@ void _index_words(const pcode_t* v) {
 int _char_offset_node(const genargs_t* a) {
     for (int i = 0; i < a->npat; ++i)
         if (a->pat[i]->opcode == I_I8UTOI16U || a->pat[i]->opcode == I_I8STOI16U) return i;
-    GEN_ASSERT(false, "char offset conversion");
+    TAV_ASSERT(!"char offset conversion");
     return 0;
 }
 
 // p + k or p - k, p a 24-bit pointer (location) and k a byte offset in
 // wreg16 or, zero-extended, WREG.
 void _add24(const genargs_t* a, bool subtract, bool from_wreg16, const char* comment) {
-    GEN_ASSERT(a->dst != nullptr, "dst != NULL");
+    TAV_ASSERT(a->dst != nullptr);
     symbol_t* p = genKidSym(a->kids[0]);
     const int32_t po = genKidOffset(a->kids[0]);
     // A char offset is extended by the conversion in the pattern.
@@ -456,13 +455,13 @@ void _step24(const ptr24_t& p, uint32_t k, bool increment, const char* comment) 
 
 uint32_t _step_size(const genargs_t* a) {
     const uint32_t k = a->node->increment_size;
-    GEN_ASSERT(k != 0, "increment_size != 0");
+    TAV_ASSERT(k != 0);
     return k;
 }
 
 void _step24_static(const genargs_t* a, bool increment) {
     const pcode_t* v = a->pat[1];
-    GEN_ASSERT(v && v->opcode == I_VARIABLE, "dst != NULL");
+    TAV_ASSERT(v && v->opcode == I_VARIABLE);
     _step24({false, v->value.symbol, v->value.offset}, _step_size(a), increment,
             increment ? "Increment 24-bit pointer" : "Decrement 24-bit pointer");
 }
@@ -479,7 +478,7 @@ void _step24_indirect(const genargs_t* a, bool increment) {
 // the old value waits in the other core registers; FSR0 is back at byte 0
 // before the step.
 void _step24_indirect_value(const genargs_t* a, bool increment, bool post) {
-    GEN_ASSERT(a->dst != nullptr, "dst != NULL");
+    TAV_ASSERT(a->dst != nullptr);
     symbol_t* const keep[3] = {PRODHsym, TBLPTRLsym, TBLPTRHsym};
     auto gather = [&](const char* comment) {
         for (int i = 0; i < 3; ++i) {
@@ -522,7 +521,7 @@ void genSub24bit8bit(const genargs_t* a) { _add24(a, true, false, "24-bit pointe
 
 void genIndex24bit(const genargs_t* a) {
     // &var[k]: the object's byte address plus the byte offset in wreg16.
-    GEN_ASSERT(a->dst != nullptr, "dst != NULL");
+    TAV_ASSERT(a->dst != nullptr);
     const pcode_t* v = _pattern(a, I_VARIABLE);
     _split_offset(_signed_offset(a->kids[0]), v->value.offset & 1);
     _index_words(v);
@@ -575,7 +574,7 @@ void genInc24bitIndir(const genargs_t* a) { _step24_indirect(a, true); }
 void genDec24bitIndir(const genargs_t* a) { _step24_indirect(a, false); }
 
 void genMov24bit(const genargs_t* a) {
-    GEN_ASSERT(a->dst != nullptr, "dst != NULL");
+    TAV_ASSERT(a->dst != nullptr);
     symbol_t* src;
     int32_t off;
     if (a->nkids > 0) {
@@ -585,7 +584,7 @@ void genMov24bit(const genargs_t* a) {
     } else {
         // The old value of a post-increment of the pattern's variable.
         const pcode_t* v = _pattern(a, I_VARIABLE);
-        GEN_ASSERT(v != nullptr, "dst != NULL");
+        TAV_ASSERT(v != nullptr);
         src = v->value.symbol;
         off = v->value.offset;
     }
@@ -594,9 +593,9 @@ void genMov24bit(const genargs_t* a) {
 }
 
 void genLoadConstant24bit(const genargs_t* a) {
-    GEN_ASSERT(a->dst != nullptr, "dst != NULL");
+    TAV_ASSERT(a->dst != nullptr);
     const pcode_t* k = _pattern(a, I_CONSTANT32);
     if (!k) k = _pattern(a, I_CONSTANT16);
-    GEN_ASSERT(k != nullptr, "constant operand");
+    TAV_ASSERT(k != nullptr);
     genSetBytes(a->dst, a->dst_offset, static_cast<uint32_t>(genConstantValue(k)), 3);
 }

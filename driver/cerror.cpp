@@ -8,9 +8,6 @@
 #include <string>
 
 #include "driver/hash.h"
-#include "driver/main.h"
-#include "frontend/pcode.h"
-#include "preprocessor/scan.h"
 
 namespace {
 
@@ -216,7 +213,14 @@ std::string _format(const char* fmt, ...) {
     return s;
 }
 
-const char* _filename() { return yyfilename ? yyfilename : ""; }
+error_file_source_t file_source = nullptr;
+error_line_source_t line_source = nullptr;
+int explicit_line = 0;
+
+const char* _filename() {
+    const char* name = file_source ? file_source() : nullptr;
+    return name ? name : "";
+}
 
 // The error file could not take a report (a full disk, /FE=/dev/full): the
 // reports are lost, so the run fails, said once on the console.
@@ -252,9 +256,29 @@ void _limit_reached() {
 }
 
 // The line a report names: a directive's own line while one is carried out.
-int _line() { return yy_message_line(); }
+int _line() {
+    if (explicit_line > 0) return explicit_line;
+    return line_source ? line_source() : 0;
+}
 
 }  // namespace
+
+void error_set_position_source(error_file_source_t file, error_line_source_t line) {
+    file_source = file;
+    line_source = line;
+}
+
+namespace {
+error_token_source_t token_source = nullptr;
+}  // namespace
+
+void error_set_token_source(error_token_source_t token) { token_source = token; }
+
+int error_set_line(int line) {
+    const int was = explicit_line;
+    explicit_line = line;
+    return was;
+}
 
 int error_init(const char* name) {
     efilename = name ? name : "";
@@ -376,7 +400,7 @@ void _report_free_text(const char* kind, const char* s, va_list ap) {
 
 void yyerror(const char* s, ...) {
     if (strcmp(s, "Syntax error") == 0) {
-        post_error(1092, yy_token_description().c_str());
+        post_error(1092, token_source ? token_source() : "end of input");
         return;
     }
     if (error_level < 1 || limit_pending) return;
@@ -407,19 +431,9 @@ void yymessage(const char* s, ...) {
     va_end(ap);
 }
 
-void fatal(const char* /*name*/, const char* fmt, ...) {
-    va_list ap;
-    va_start(ap, fmt);
-    std::string console, file;
-    if (strncmp(fmt, "Bad terminal", 12) == 0) {
-        int op = va_arg(ap, int);
-        std::string shown = op >= 99 ? std::string(get_iopcode_name(op)) : std::to_string(op);
-        console = "Bad terminal " + shown + "\n";
-        file = std::string("Error[abort] ") + _filename() + " Bad terminal " + shown + "\n";
-    } else {
-        console = file = _vformat(fmt, ap) + "\n";
-    }
-    va_end(ap);
+namespace {
+
+[[noreturn]] void _fatal_report(const std::string& console, const std::string& file) {
     error_count++;
     print_error(stdout, console.c_str());
     _to_error_file(file);
@@ -427,6 +441,29 @@ void fatal(const char* /*name*/, const char* fmt, ...) {
     // but through the driver, which lets go of what is open on the way.
     if (abort_point_active) throw compile_abort_tag{1};
     exit(1);
+}
+
+}  // namespace
+
+void fatal(const char* /*name*/, const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    const std::string text = _vformat(fmt, ap) + "\n";
+    va_end(ap);
+    _fatal_report(text, text);
+}
+
+void fatal_in_source(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    const std::string text = _vformat(fmt, ap) + "\n";
+    va_end(ap);
+    _fatal_report(text, std::string("Error[abort] ") + _filename() + " " + text);
+}
+
+void assertion_failed(const char* cond, const char* file, int line) {
+    const char* base = strrchr(file, '/');
+    fatal("assertion", "Assertion failed: %s, file %s, line %d", cond, base ? base + 1 : file, line);
 }
 
 void error_set_abort_point(bool active) { abort_point_active = active; }
@@ -471,5 +508,6 @@ void error_reset() {
     error_count = warning_count = message_count = 0;
     error_level = 2;
     abort_point_active = false;
+    explicit_line = 0;
     limit_deferred = limit_pending = false;
 }

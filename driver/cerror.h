@@ -14,6 +14,20 @@ struct compile_abort_tag {
     int exit_status = -1;
 };
 
+// Where reports are: the scanner tells the diagnostics how to ask for the
+// current file name and line, so that this module needs no scanner.
+typedef const char* (*error_file_source_t)();
+typedef int (*error_line_source_t)();
+void error_set_position_source(error_file_source_t file, error_line_source_t line);
+// What a syntax error names: the token the scanner stopped at, described
+// as the message shows it (a quoted token, or "end of input").
+typedef const char* (*error_token_source_t)();
+void error_set_token_source(error_token_source_t token);
+// A later pass reports against the line of the tree it works on, not the
+// scanner's: a line above 0 is named by every report until it is set back
+// to 0.  Returns the line in force before.
+int error_set_line(int line);
+
 int error_init(const char* name);
 // Closes the error file and deletes it when nothing was counted and nothing
 // written to it (a fatal message is not counted but stays in the file).
@@ -45,6 +59,13 @@ void yymessage(const char* s, ...) __attribute__((format(printf, 1, 2)));
 // with status 1: by throwing compile_abort_tag{1} while a
 // driver's abort point is active, by exit otherwise.
 [[noreturn]] void fatal(const char* name, const char* fmt, ...);
+// The same, but the error file's line names the source file first
+// ("Error[abort] <file> <text>"); the console shows the text alone.
+[[noreturn]] void fatal_in_source(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// An internal inconsistency: a fatal report naming the module and line.
+[[noreturn]] void assertion_failed(const char* cond, const char* file, int line);
+#define TAV_ASSERT(cond) ((cond) ? static_cast<void>(0) : assertion_failed(#cond, __FILE__, __LINE__))
 // Whether a driver catches compile_abort_tag around the compilation.
 void error_set_abort_point(bool active);
 

@@ -1,4 +1,5 @@
 #include "driver/main.h"
+#include "driver/pipeline.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,7 +34,6 @@
 #include "preprocessor/macro.h"
 #include "preprocessor/scan.h"
 
-const char* yyfilename = nullptr;
 
 namespace {
 
@@ -427,6 +427,7 @@ void _initialize_compiler(const char* filename, const char* ename, const char* o
     yyin = open_source_file(sfile.c_str(), nullptr);
     if (!yyin) post_error(103, yyfilename);
 
+    pipeline_install();
     yyinitparse(defines);
     init_codegen();
     initialize_math_libraries();
@@ -590,6 +591,7 @@ void tavcc_reset() {
     optasm_reset();
     gzkResetLabelCounter();
     yyresetparse();
+    pipeline_reset();
     function_reset();
     reset_control_stacks();
     inter_reset();

@@ -99,13 +99,13 @@ iopcode_t get_pointer_to_pointer_opcode(pointer_type_t from, pointer_type_t to) 
 
 iopcode_t get_pointer_to_arithmetic_opcode(pointer_type_t from, basetype_t to) {
     static const auto table = _generate<kKinds, kArithmeticTypes>(_to_arithmetic_rule);
-    FE_ASSERT(to < kArithmeticTypes);
+    TAV_ASSERT(to < kArithmeticTypes);
     return table[from][to];
 }
 
 iopcode_t get_arithmetic_to_pointer_opcode(basetype_t from, pointer_type_t to) {
     static const auto table = _generate<kArithmeticTypes, kKinds>(_to_pointer_rule);
-    FE_ASSERT(from < kArithmeticTypes);
+    TAV_ASSERT(from < kArithmeticTypes);
     return table[from][to];
 }
 

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "frontend/conexpr.h"
+#include "driver/cerror.h"
 
 iopcode_t find_iopcode(const std::string& name) {
     static const std::unordered_map<std::string, iopcode_t> by_name = [] {
@@ -14,7 +15,7 @@ iopcode_t find_iopcode(const std::string& name) {
         return m;
     }();
     auto it = by_name.find(name);
-    FE_ASSERT(it != by_name.end());
+    TAV_ASSERT(it != by_name.end());
     return it->second;
 }
 
@@ -31,7 +32,7 @@ const char* arithmetic_opcode_suffix(basetype_t basetype) {
     case FLOAT_TYPE:
     case DOUBLE_TYPE:
     case LONG_DOUBLE_TYPE: return "F";
-    default: FE_ASSERT(!"non-arithmetic type in an arithmetic opcode");
+    default: TAV_ASSERT(!"non-arithmetic type in an arithmetic opcode");
     }
 }
 
@@ -77,12 +78,12 @@ bool _is_arithmetic_type(basetype_t t) { return t >= CHAR_TYPE && t <= LONG_DOUB
 }  // namespace
 
 iopcode_t get_conversion_opcode(basetype_t from, basetype_t to) {
-    FE_ASSERT(from < kArithmeticTypes && to < kArithmeticTypes);
+    TAV_ASSERT(from < kArithmeticTypes && to < kArithmeticTypes);
     return _conversion_table()[from][to];
 }
 
 pcode_t* do_cast_arithmetic_expression(pcode_t* p, basetype_t type) {
-    FE_ASSERT(is_pcode_arithmetic(p) && _is_arithmetic_type(type));
+    TAV_ASSERT(is_pcode_arithmetic(p) && _is_arithmetic_type(type));
     iopcode_t op = get_conversion_opcode(p->basetype, type);
     if (op == I_NOP) return p;
     if (p->opcode == I_CONSTANT8 || p->opcode == I_CONSTANT16 || p->opcode == I_CONSTANT32) {

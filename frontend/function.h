@@ -1,17 +1,6 @@
 #pragma once
-// Function definitions and the per-function hand-over to the code generator.
-
-// Option flags set from the command line.
-extern int do_optimizer_flag;             // run the assembly-level optimisers
-extern int context_optimization_flag;
-extern int register_optimization_flag;
-extern int emit_assembly_flag;            // list each function before optimisation
-extern int emit_optimized_assembly_flag;  // list each function after optimisation
-
-void set_context_optimization_flag(int flag);
-int get_context_optimization_flag();
-void set_register_optimization_flag(int flag);
-int get_register_optimization_flag();
+// Function definitions; a finished one goes on through the parser's
+// interface record (frontend/cparse.h).
 
 // Set by the nocontext pragma, cleared after every function.
 void set_nocontext_flag(int flag);
@@ -36,8 +25,6 @@ void update_prototype_parameter_aliases(struct tag_symbol* psym, struct tag_decl
 void process_function_definition(struct tag_symbol* fsym, list_t* plist, list_t* symlist,
                                  int varoffset, unsigned start_lineno, unsigned end_lineno,
                                  struct tag_symbol* epilogue_label);
-void send_function_to_object_layer(struct tag_symbol* fsym, list_t* symlist,
-                                   list_t* instruction_list);
 
 // The number of parameters of the function's declarator (0 without a list).
 int get_function_arg_count(const struct tag_symbol* fsym);
@@ -56,15 +43,11 @@ void set_current_function_return_type(const struct type_tag* type);
 // Copies into the caller's record (free it with free_type).
 void get_current_function_return_type(struct type_tag* type);
 
-// Prints an instruction list (instruction_t records) on standard output, one
-// line per instruction, label and block mark.
-void s_dump_assembly(struct list_tag* instruction_list);
-
 // For tests of the front end alone: with the flag set, a finished function's
 // trees are checked and kept but not handed to the code generator.
 void set_front_end_only(int flag);
 
 // Back to the starting state for a new compilation in the same process: the
-// option flags at their defaults, the function's return type, label list
+// function's return type, label list
 // and the table of names of functions declared implicitly, all released.
 void function_reset();

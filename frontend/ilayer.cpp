@@ -10,11 +10,6 @@
 #include "frontend/size.h"
 
 // Internal inconsistencies stop the compiler whatever the build type.
-#define INT_ASSERT(cond)                                                              \
-    ((cond) ? (void)0                                                                 \
-            : fatal(__func__, "Assertion failed: %s, file %s, line %d", #cond,       \
-                    "frontend/ilayer.cpp", __LINE__))
-
 namespace {
 
 // Scope stack, innermost first, and the parallel stack of symbol lists.
@@ -197,7 +192,7 @@ symtable_t* push_symtbl() {
 }
 
 void pop_symtbl() {
-    INT_ASSERT(symtbl_list && symtbl_list->count > 0);
+    TAV_ASSERT(symtbl_list && symtbl_list->count > 0);
     list_pop(symtbl_list);
     list_pop(symlist_list);
 }
@@ -544,7 +539,7 @@ symbol_t* intGetCurrentFunction() { return current_function; }
 // Temporaries.
 
 pcode_t* intAllocTemp(unsigned size) {
-    INT_ASSERT(size >= 1 && size <= 4);
+    TAV_ASSERT(size >= 1 && size <= 4);
     static const iopcode_t reg_ops[] = {I_REG8, I_REG16, I_REG24, I_REG32};
     static const iopcode_t alloc_ops[] = {I_ALLOCREG8, I_ALLOCREG16, I_ALLOCREG24, I_ALLOCREG32};
     static const basetype_t types[] = {UNSIGNED_CHAR_TYPE, UNSIGNED_TYPE, VOID_TYPE,
@@ -593,7 +588,7 @@ void intFreeTempStorage() {
     while (pcode_t* reg = _first<pcode_t*>(temp_list)) {
         list_pop(temp_list);
         // The register's width may have been corrected since it was made.
-        INT_ASSERT(reg->opcode >= I_REG8 && reg->opcode <= I_REG32);
+        TAV_ASSERT(reg->opcode >= I_REG8 && reg->opcode <= I_REG32);
         const auto op = static_cast<iopcode_t>(I_FREEREG8 + (reg->opcode - I_REG8));
         intEmitTree(new_pcode(op, reg, nullptr, lineno));
     }
@@ -701,7 +696,7 @@ void intFreeBlockScopes(bool (*still_needed)(const symbol_t*)) {
         auto** lp = static_cast<list_t**>(list_prev(l));
         const block_scope_t& b = going[left - 1];
         if (*t == b.tbl) {
-            INT_ASSERT(*l == b.symlist);
+            TAV_ASSERT(*l == b.symlist);
             if (function_symtbl == b.tbl) function_symtbl = nullptr;
             _free_symtable(b.tbl);
             list_free(b.symlist, nullptr);
@@ -712,7 +707,7 @@ void intFreeBlockScopes(bool (*still_needed)(const symbol_t*)) {
         t = tp;
         l = lp;
     }
-    INT_ASSERT(left == 0);
+    TAV_ASSERT(left == 0);
 }
 
 void intKeepBlockScopes() { function_blocks.clear(); }

@@ -159,7 +159,7 @@ pcode_t* _logical_not_node(pcode_t* p) {
     iopcode_t op;
     if (is_pcode_arithmetic(p) && p->basetype >= FLOAT_TYPE) op = I_LNOTF;
     else op = size == 1 ? I_LNOT8 : size == 2 ? I_LNOT16 : size == 3 ? I_LNOT24 : I_LNOT32;
-    FE_ASSERT(size >= 1 && size <= 4);
+    TAV_ASSERT(size >= 1 && size <= 4);
     pcode_t* n = new_pcode(op, p, nullptr, p->lineno);
     n->basetype = const_result_type('!', p->basetype, NO_TYPE);
     return n;
@@ -794,7 +794,7 @@ pcode_t* do_equality_expression(pcode_t* op1, pcode_t* op2, int op, unsigned lin
     }
     static const char* const kWidth[] = {"8U", "16U", "24", "32U"};
     const unsigned size = SizeofExpression(op1);
-    FE_ASSERT(size >= 1 && size <= 4);
+    TAV_ASSERT(size >= 1 && size <= 4);
     return _binary_node(find_iopcode(std::string("I_") + family + kWidth[size - 1]), op1, op2,
                         const_result_type(op, NO_TYPE, NO_TYPE), lineno);
 }
@@ -839,7 +839,7 @@ pcode_t* _address_of_designator(pcode_t* p) {
     type_t t;
     get_pcode_type(&t, p);
     declarator_t* own = get_first_declarator(t.declarator_list);
-    FE_ASSERT(own != nullptr && own->type == POINTER_DECLARATOR);
+    TAV_ASSERT(own != nullptr && own->type == POINTER_DECLARATOR);
     auto* row = static_cast<declarator_t*>(list_insert_after(t.declarator_list, own));
     if (!row) post_error(100);
     *row = declarator_t{};

@@ -94,7 +94,7 @@ pcode_t* new_constant_pcode(constant_t constant, unsigned lineno) {
         op = I_CONSTANTF;
         break;
     default:
-        FE_ASSERT(!"constant of a non-arithmetic type");
+        TAV_ASSERT(!"constant of a non-arithmetic type");
     }
     pcode_t* p = new_pcode(op, nullptr, nullptr, lineno);
     if (!p) return nullptr;
@@ -178,7 +178,7 @@ void copy_pcode_type(pcode_t* dst, const pcode_t* src) {
 
 void pop_pcode_declarator(pcode_t* p) {
     p->structure_reference_flag = 0;
-    FE_ASSERT(p->declarator_list != nullptr && p->declarator_list->count > 0);
+    TAV_ASSERT(p->declarator_list != nullptr && p->declarator_list->count > 0);
     list_pop(p->declarator_list);
     if (p->declarator_list->count == 0) {
         list_free(p->declarator_list, nullptr);

@@ -4,6 +4,7 @@
 
 #include "frontend/pcode.h"
 #include "frontend/size.h"
+#include "driver/cerror.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ const iopcode_t kConversions[4][5] = {
 };
 
 iopcode_t _conversion(unsigned width_index, pointer_type_t kind) {
-    FE_ASSERT(kind >= RAM8_POINTER && kind <= ROM24_POINTER);
+    TAV_ASSERT(kind >= RAM8_POINTER && kind <= ROM24_POINTER);
     return kConversions[width_index][kind];
 }
 
@@ -64,7 +65,7 @@ pointer_type_t get_type_pointer_type(const type_t* type) {
     // Program memory is addressed in 16-bit words; a byte needs the extra
     // byte-within-word bit.
     if (location == ROM_LOCATION) return size == 1 ? ROM24_POINTER : ROM16_POINTER;
-    FE_ASSERT(!"pointer to an object without location or range");
+    TAV_ASSERT(!"pointer to an object without location or range");
 }
 
 pointer_type_t get_pcode_pointer_type(const pcode_t* p) {
@@ -76,7 +77,7 @@ type_t get_pcode_pointee_type(const pcode_t* p) {
     type_t t;
     get_pcode_type(&t, p);
     declarator_t* own = get_first_declarator(t.declarator_list);
-    FE_ASSERT(own != nullptr && own->type == POINTER_DECLARATOR);
+    TAV_ASSERT(own != nullptr && own->type == POINTER_DECLARATOR);
     for (auto* n = static_cast<declarator_t*>(list_next(own)); n && n->type == POINTER_DECLARATOR;
          n = static_cast<declarator_t*>(list_next(n)))
         own = n;
@@ -94,9 +95,9 @@ int is_pcode_pointer_to_array(const pcode_t* p) {
 }
 
 iopcode_t get_rd_opcode(pointer_type_t kind, unsigned size) {
-    FE_ASSERT(kind >= RAM8_POINTER && kind <= ROM24_POINTER && size >= 1 && size <= 4);
+    TAV_ASSERT(kind >= RAM8_POINTER && kind <= ROM24_POINTER && size >= 1 && size <= 4);
     const iopcode_t op = kReads[kind][size - 1];
-    FE_ASSERT(op != I_NOP);
+    TAV_ASSERT(op != I_NOP);
     return op;
 }
 

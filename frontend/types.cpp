@@ -13,12 +13,6 @@
 #include "frontend/pointers.h"
 #include "frontend/symtbl.h"
 
-void frontend_assertion_failed(const char* cond, const char* file, int line) {
-    const char* base = strrchr(file, '/');
-    fatal("assertion", "Assertion failed: %s, file %s, line %d", cond, base ? base + 1 : file,
-          line);
-}
-
 // ---------------------------------------------------------------------------
 // Declarator lists.
 
@@ -76,7 +70,7 @@ void free_type(type_t* type) {
 // Removes the first declarator of a list held at *plist; an emptied list is
 // freed and the holder set to null.
 static void _pop_declarator(list_t** plist) {
-    FE_ASSERT(*plist != nullptr && (*plist)->count > 0);
+    TAV_ASSERT(*plist != nullptr && (*plist)->count > 0);
     list_pop(*plist);
     if ((*plist)->count == 0) {
         list_free(*plist, nullptr);
@@ -87,7 +81,7 @@ static void _pop_declarator(list_t** plist) {
 void pop_type_declarator(type_t* type) { _pop_declarator(&type->declarator_list); }
 
 declarator_t* add_unary_declarator_to_declarator_list(list_t* list) {
-    FE_ASSERT(list != nullptr);
+    TAV_ASSERT(list != nullptr);
     // A pointer binds closer than any array or function suffix already seen.
     declarator_t* last_suffix = nullptr;
     for (declarator_t* d = get_first_declarator(list); d; d = _next_declarator(d))
@@ -189,9 +183,9 @@ void get_function_return_type(type_t* type, const symbol_t* sym) {
 // word pointer to a row of bytes becomes a byte pointer to its first byte.
 pcode_t* decay_row_pointer(pcode_t* address, uint32_t ecount) {
     declarator_t* own = get_first_declarator(address->declarator_list);
-    FE_ASSERT(own != nullptr && own->type == POINTER_DECLARATOR);
+    TAV_ASSERT(own != nullptr && own->type == POINTER_DECLARATOR);
     auto* row = static_cast<declarator_t*>(list_next(own));
-    FE_ASSERT(row != nullptr && row->type == ARRAY_DECLARATOR);
+    TAV_ASSERT(row != nullptr && row->type == ARRAY_DECLARATOR);
     pointer_type_t before = get_pcode_pointer_type(address);
     list_remove(address->declarator_list, row);
     own->ecount = ecount;
@@ -212,7 +206,7 @@ pcode_t* decay_row_pointer(pcode_t* address, uint32_t ecount) {
 
 pcode_t* convert_array_to_pointer(pcode_t* p) {
     declarator_t* first = get_first_declarator(p->declarator_list);
-    FE_ASSERT(first != nullptr && first->type == ARRAY_DECLARATOR);
+    TAV_ASSERT(first != nullptr && first->type == ARRAY_DECLARATOR);
     uint32_t ecount = first->ecount;
     if (is_rd_opcode(p->opcode)) {
         // Taking the address of a read gives back, and frees, the read.
@@ -272,7 +266,7 @@ basetype_t resolve_basetype(const list_t* type_list) {
                              : nullptr;
          t && !failed; t = static_cast<const basic_type_name_t*>(list_next(t))) {
         unsigned tok = *t;
-        FE_ASSERT(tok <= VOID_TYPE_NAME);
+        TAV_ASSERT(tok <= VOID_TYPE_NAME);
         // A repeated token is also checked for conflicts: both are reported.
         if (seen & (1u << tok)) {
             post_error(1054, _basic_type_spelling[tok]);
@@ -316,7 +310,7 @@ int resolve_qualifiers(const list_t* qual_list, squalifier_t* pqual, slocation_t
     for (auto* q = qual_list ? static_cast<const qualifier_t*>(list_first(qual_list)) : nullptr;
          q; q = static_cast<const qualifier_t*>(list_next(q))) {
         qualifier_t tok = *q;
-        FE_ASSERT(tok <= ROM_QUALIFIER);
+        TAV_ASSERT(tok <= ROM_QUALIFIER);
         if (tok == NO_QUALIFIER) continue;
         if (has(tok)) post_error(1053, _qualifier_spelling[tok]);
         switch (tok) {
@@ -573,7 +567,7 @@ squalifier_t get_symbol_qualifier(const symbol_t* sym) {
 
 srange_t get_function_symbol_range(const symbol_t* fsym) {
     declarator_t* d = get_first_declarator(fsym->declarator_list);
-    FE_ASSERT(d != nullptr && d->type == FUNCTION_DECLARATOR);
+    TAV_ASSERT(d != nullptr && d->type == FUNCTION_DECLARATOR);
     return d->range;
 }
 

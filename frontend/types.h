@@ -8,12 +8,6 @@
 struct tag_symbol;  // the symbol record, frontend/symtbl.h
 struct pcode_tag;   // the pcode node, frontend/pcode.h
 
-// Internal assertions of the front end: a failed one reports the condition
-// with the source module and line, and ends the process.
-[[noreturn]] void frontend_assertion_failed(const char* cond, const char* file, int line);
-#define FE_ASSERT(cond) \
-    ((cond) ? static_cast<void>(0) : frontend_assertion_failed(#cond, __FILE__, __LINE__))
-
 // The arithmetic or special base type; one byte wherever a record holds it.
 enum basetype_t : unsigned char {
     NO_TYPE = 0,

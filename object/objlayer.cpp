@@ -24,9 +24,6 @@
 int DumpStringTable = 0;
 
 // Internal inconsistencies stop the compiler with the condition, module and line.
-#define OBJ_ASSERT(cond) \
-    ((cond) ? static_cast<void>(0) : frontend_assertion_failed(#cond, __FILE__, __LINE__))
-
 namespace {
 
 // The bytes of one block of a section (raw data, relocations or line
@@ -183,7 +180,7 @@ bool spoolRead(const spool_t& sp, Put put) {
         buffer.resize(c.size);
         size_t done = 0;
         while (done < c.size) {
-            OBJ_ASSERT(cSpill != nullptr);
+            TAV_ASSERT(cSpill != nullptr);
             ssize_t n = pread(fileno(cSpill), buffer.data() + done, c.size - done, c.at + static_cast<off_t>(done));
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) return false;
@@ -225,7 +222,7 @@ std::string splitFile(const std::string& path) {
 
 std::string getDefaultSectionName(section_type_t t) {
     static const char* const prefix[] = {nullptr, ".code_", ".idata_", ".udata_", ".romdata_"};
-    OBJ_ASSERT(t >= SCN_CODE && t <= SCN_ROMDATA);
+    TAV_ASSERT(t >= SCN_CODE && t <= SCN_ROMDATA);
     return prefix[t] + splitFile(cObjFileName);
 }
 
@@ -246,7 +243,7 @@ uint32_t addSymbol(const char* name, uint32_t value, int16_t scnum, uint16_t typ
 
 // A zeroed auxiliary entry after symbol `main`, which must be the last one.
 uint32_t addAux(uint32_t main) {
-    OBJ_ASSERT(main + 1u + cCoffSymbolList[main].n_numaux == nextSymbolIndex());
+    TAV_ASSERT(main + 1u + cCoffSymbolList[main].n_numaux == nextSymbolIndex());
     cCoffSymbolList[main].n_numaux++;
     cCoffSymbolList.push_back(syment{});
     return nextSymbolIndex() - 1;
@@ -336,7 +333,7 @@ void addAuxArrOrVar(const symbol_t* sym, uint32_t entry) {
 
 void objsymBeginScope() { cObjSymbolTableList.emplace_back(); }
 void objsymEndScope() {
-    OBJ_ASSERT(cObjSymbolTableList.size() > 1);
+    TAV_ASSERT(cObjSymbolTableList.size() > 1);
     if (cObjSymbolTableList.size() == 2) {
         // Back at the file scope the answers start again, so that they take
         // no more memory than one function's share.
@@ -380,7 +377,7 @@ void objsymInsertVar(const symbol_t* sym, uint32_t index) {
 }
 // Labels belong to the scope their function opened, just inside the file scope.
 void objsymInsertLabel(const symbol_t* sym, uint32_t index) {
-    OBJ_ASSERT(cObjSymbolTableList.size() > 1);
+    TAV_ASSERT(cObjSymbolTableList.size() > 1);
     cObjSymbolTableList[1].varFuncLabel[sym] = index;
     cResolved.erase(sym);
 }
@@ -491,7 +488,7 @@ void closeBlockEntry(const char* name, uint8_t sclass) {
     uint32_t e = addSymbol(name, s.cCtr, sectionNumber(code), T_NULL, sclass);
     uint32_t a = addAux(e);
     cCoffSymbolList[a].x_eobf.x_lnno = s.cLastLine;
-    OBJ_ASSERT(!cAuxBobfList.empty());
+    TAV_ASSERT(!cAuxBobfList.empty());
     cCoffSymbolList[cAuxBobfList.back()].x_bobf.x_endndx = nextSymbolIndex();
     cAuxBobfList.pop_back();
 }
@@ -509,7 +506,7 @@ void placeInitializer(unsigned scn, const symbol_t* var, list_t* init, size_t n)
          item = static_cast<initvalue_t*>(list_next(item))) {
         if (item->type == ADDRESS_INITIALIZER) {
             symbol_t* target = item->data.address.symbol;
-            OBJ_ASSERT(target != nullptr);
+            TAV_ASSERT(target != nullptr);
             bool isRef;
             uint32_t index = relocTarget(target, &isRef);
             int32_t type = item->data.address.byte == 0 ? RELOCT_LOW : RELOCT_HIGH;
@@ -526,7 +523,7 @@ void placeInitializer(unsigned scn, const symbol_t* var, list_t* init, size_t n)
             ++produced;
             continue;
         }
-        OBJ_ASSERT(item->data.literal.length <= INITVALUE_LITERAL_MAX);
+        TAV_ASSERT(item->data.literal.length <= INITVALUE_LITERAL_MAX);
         for (unsigned b = 0; b < item->data.literal.length && produced < n; ++b, ++produced)
             spoolByte(cSectionList[scn].cRawData, item->data.literal.data[b]);
     }
@@ -657,18 +654,18 @@ void linkFirstLines() {
 bool writeBlock(FILE* f, unsigned index, coff_block_t kind, size_t size, void*) {
     const obj_section_t& s = cSectionList[index];
     const spool_t& sp = kind == COFF_RAW_DATA ? s.cRawData : kind == COFF_RELOCATIONS ? s.cRelocs : s.cLines;
-    OBJ_ASSERT(sp.size == size);
+    TAV_ASSERT(sp.size == size);
     std::vector<uint8_t> patched;
     return spoolRead(sp, [&](const uint8_t* data, size_t n) {
         if (kind == COFF_RELOCATIONS) {
-            OBJ_ASSERT(n % sizeof(reloc) == 0);
+            TAV_ASSERT(n % sizeof(reloc) == 0);
             patched.assign(data, data + n);
             for (size_t at = 0; at < n; at += sizeof(reloc)) {
                 reloc r;
                 std::memcpy(&r, &patched[at], sizeof r);
                 if (!(r.r_symndx & PENDING_REFERENCE)) continue;
                 r.r_symndx = cReferenceIndex[r.r_symndx & ~PENDING_REFERENCE];
-                OBJ_ASSERT(!(r.r_symndx & PENDING_REFERENCE));
+                TAV_ASSERT(!(r.r_symndx & PENDING_REFERENCE));
                 std::memcpy(&patched[at], &r, sizeof r);
             }
             data = patched.data();
@@ -804,14 +801,14 @@ void objListing(int enabled, int line) {
 }
 
 unsigned objCurrentSection(section_type_t t) {
-    OBJ_ASSERT(t >= SCN_CODE && t <= SCN_ROMDATA);
+    TAV_ASSERT(t >= SCN_CODE && t <= SCN_ROMDATA);
     return cCurrentSection[t];
 }
 
 void objReturnToSection(section_type_t t, unsigned section) {
-    OBJ_ASSERT(t >= SCN_CODE && t <= SCN_ROMDATA);
+    TAV_ASSERT(t >= SCN_CODE && t <= SCN_ROMDATA);
     if (!cInitialised) return;
-    OBJ_ASSERT(section < cSectionList.size() && getScnType(&cSectionList[section].cScnHdr) == t);
+    TAV_ASSERT(section < cSectionList.size() && getScnType(&cSectionList[section].cScnHdr) == t);
     leaveSection(t, section);
 }
 
@@ -825,7 +822,7 @@ bool objSection(const char* scnName, section_type_t t, int isShared, int isOverl
         *errorCode = 1082;
         return false;
     }
-    OBJ_ASSERT(t >= SCN_CODE && t <= SCN_ROMDATA);
+    TAV_ASSERT(t >= SCN_CODE && t <= SCN_ROMDATA);
     const std::string name = scnName && *scnName ? std::string(scnName) : getDefaultSectionName(t);
     auto it = cSectionIndex.find(name);
     if (it == cSectionIndex.end()) {
@@ -974,7 +971,7 @@ bool objInstruction(const instruction_t* inst) {
         // symbol named by operand 0.
         if (cInstSet != _ZK16) return true;
         const operand_t& op = inst->data.ins.operand[0];
-        OBJ_ASSERT(op.type == VARIABLE_OPERAND);
+        TAV_ASSERT(op.type == VARIABLE_OPERAND);
         generateReloc(code, target[0].index, opcode == BANKSEL ? RELOCT_BANKSEL : op.data.variable.reloc,
                       target[0].offset, target[0].sym, target[0].isRef);
         appendWord(s, 0x0000);

@@ -7,7 +7,6 @@
 #include <unordered_map>
 
 #include "driver/cerror.h"
-#include "frontend/function.h"
 #include "frontend/ilayer.h"
 #include "instruction-set/instset.h"
 #include "instruction-set/regmap.h"
@@ -90,9 +89,9 @@ const operand_t* s_written_operand(const instruction_t* r) {
 }
 
 bool sIsBSRTarget(const instruction_t* r) {
-    GEN_ASSERT(!s_is_op(r, MOVLB), "ocode->data.ins.opcode != MOVLB");
-    GEN_ASSERT(!s_is_op(r, MOVLR), "ocode->data.ins.opcode != MOVLR");
-    GEN_ASSERT(!s_is_op(r, BANKSEL), "ocode->data.ins.opcode != BANKSEL");
+    TAV_ASSERT(!s_is_op(r, MOVLB));
+    TAV_ASSERT(!s_is_op(r, MOVLR));
+    TAV_ASSERT(!s_is_op(r, BANKSEL));
     const operand_t* o = s_written_operand(r);
     return o && is_operand_BSR(*o);
 }
@@ -129,25 +128,25 @@ bool s_names_PCL(const instruction_t* r) {
 // function's end.
 instruction_t* sGetRealInstruction(instruction_t* p) {
     while (p && !s_is_real(p) && p->type != FUNCTION_END) p = s_next(p);
-    GEN_ASSERT(p != nullptr, "oc != NULL");
+    TAV_ASSERT(p != nullptr);
     return p;
 }
 
 // Where a BRANCH or a skip goes when taken.
 instruction_t* sGetBranchTarget(instruction_t* r) {
     if (r->type == BRANCH) {
-        GEN_ASSERT(r->data.branch.label && r->data.branch.label->type == LABEL, "ins->type==LABEL");
+        TAV_ASSERT(r->data.branch.label && r->data.branch.label->type == LABEL);
         return r->data.branch.label;
     }
-    GEN_ASSERT(sIsSkipConditional(r), "sIsBranch(ocode)");
+    TAV_ASSERT(sIsSkipConditional(r));
     instruction_t* skipped = s_next(r);
     while (skipped && !s_is_real(skipped)) {
-        GEN_ASSERT(skipped->type != FUNCTION_END, "tgt != NULL");
+        TAV_ASSERT(skipped->type != FUNCTION_END);
         skipped = s_next(skipped);
     }
-    GEN_ASSERT(skipped != nullptr, "tgt != NULL");
+    TAV_ASSERT(skipped != nullptr);
     instruction_t* tgt = s_next(skipped);
-    GEN_ASSERT(tgt != nullptr, "tgt != NULL");
+    TAV_ASSERT(tgt != nullptr);
     return tgt;
 }
 
@@ -227,7 +226,7 @@ void s_each(instruction_t* from, instruction_t* to, F f) {
 // An anonymous label directly before `at`.
 instruction_t* s_label_before(instruction_t* at) {
     instruction_t* before = s_prev(at);
-    GEN_ASSERT(before != nullptr, "b != NULL");
+    TAV_ASSERT(before != nullptr);
     auto* r = static_cast<instruction_t*>(list_insert_after(cur_list, before));
     if (!r) post_error(100);
     r->type = LABEL;
@@ -253,7 +252,7 @@ symbol_t* s_name_label(instruction_t* label) {
     char name[SYMBOL_NAME_SIZE];
     snprintf(name, sizeof name, "##asm_label_%d", label_counter++);
     symtable_t* tbl = get_global_symtbl();
-    GEN_ASSERT(tbl != nullptr, "tbl != NULL");
+    TAV_ASSERT(tbl != nullptr);
     symbol_t* sym = symLookupLabel(tbl, name);
     if (!sym) sym = symInsertLabel(tbl, name);
     if (!sym) {
@@ -282,7 +281,7 @@ bool s_find_funct(funct_iter_t* fi, instruction_t* from) {
     if (!b) return false;
     instruction_t* e = s_next(b);
     while (e && e->type != FUNCTION_END) e = s_next(e);
-    GEN_ASSERT(e != nullptr, "oc != NULL");
+    TAV_ASSERT(e != nullptr);
     fi->bfunct = b;
     fi->efunct = e;
     return true;
@@ -408,7 +407,7 @@ void s_convert_function(instruction_t* bfunct, instruction_t* efunct) {
 
 // Callers add each edge once.
 void sAddAdjacency(bblock_t* from, bblock_t* to) {
-    GEN_ASSERT(from != nullptr && to != nullptr, "b != NULL");
+    TAV_ASSERT(from != nullptr && to != nullptr);
     from->succ.push_back(to);
     to->pred.push_back(from);
     to->livePreds++;
@@ -688,7 +687,7 @@ bool sBranchOptimizations(instruction_t* bfunct, instruction_t* efunct) {
 }
 
 blocklist_t sCalculateBasicBlocks(instruction_t* bfunct, instruction_t* efunct) {
-    GEN_ASSERT(bfunct != nullptr && efunct != nullptr, "ocode != NULL");
+    TAV_ASSERT(bfunct != nullptr && efunct != nullptr);
     // The records from bfunct to efunct, taken in one walk of the list; the
     // later passes read them from here.
     std::vector<instruction_t*> records;
@@ -726,14 +725,13 @@ blocklist_t sCalculateBasicBlocks(instruction_t* bfunct, instruction_t* efunct) 
     blocklist_t blocks;
     blocks.reserve(leaders.size());
     for (size_t i = 0; i < leaders.size(); ++i) {
-        GEN_ASSERT(leaders[i]->index >= bfunct->index && leaders[i]->index <= efunct->index,
-                   "oc != efunct || block->next == NULL");
+        TAV_ASSERT(leaders[i]->index >= bfunct->index && leaders[i]->index <= efunct->index);
         auto block = std::make_unique<bblock_t>();
         block->bblock = leaders[i];
         block->eblock = i + 1 < leaders.size() ? s_prev(leaders[i + 1]) : efunct;
         blocks.push_back(std::move(block));
     }
-    GEN_ASSERT(!blocks.empty(), "b != NULL");
+    TAV_ASSERT(!blocks.empty());
     // The leaders are in list order, first bfunct, so each block runs from
     // its leader up to the next one.
     size_t current = 0;
@@ -747,11 +745,11 @@ blocklist_t sCalculateBasicBlocks(instruction_t* bfunct, instruction_t* efunct) 
     // The block of a record of the function: the last to start at or before
     // it, by index.
     auto block_of = [&](const instruction_t* r) {
-        GEN_ASSERT(r->index >= bfunct->index && r->index <= efunct->index, "b != NULL");
+        TAV_ASSERT(r->index >= bfunct->index && r->index <= efunct->index);
         const auto after = std::upper_bound(blocks.begin(), blocks.end(), r->index,
                                             [](uint32_t i, const std::unique_ptr<bblock_t>& b) { return i < b->bblock->index; });
         bblock_t* b = std::prev(after)->get();
-        GEN_ASSERT(r->index <= b->eblock->index, "b != NULL");
+        TAV_ASSERT(r->index <= b->eblock->index);
         return b;
     };
     for (size_t i = 0; i < blocks.size(); ++i) {
@@ -803,7 +801,7 @@ bool sUnreachableCodeRemoval(blocklist_t& blocks) {
             r = following;
         }
         for (bblock_t* s : b->succ) {
-            GEN_ASSERT(s->livePreds > 0, "pred != NULL");
+            TAV_ASSERT(s->livePreds > 0);
             s->livePreds--;
         }
         b->removed = true;
@@ -835,7 +833,7 @@ void sOptimizeBankSelection(blocklist_t& blocks) {
     };
     auto number_of = [&](const bblock_t* p) {
         const size_t* at = number.find(p);
-        GEN_ASSERT(at != nullptr, "pred != NULL");
+        TAV_ASSERT(at != nullptr);
         return *at;
     };
     // What is known on entry to each block: what every path into it agrees
@@ -882,7 +880,7 @@ namespace {
 // A BRANCH becomes a GOTO to its label, named now if it has no name yet.
 void s_resolve_branch(instruction_t* r) {
     instruction_t* label = r->data.branch.label;
-    GEN_ASSERT(label && label->type == LABEL, "ins->type==LABEL");
+    TAV_ASSERT(label && label->type == LABEL);
     symbol_t* sym = s_name_label(label);
     char* comment = nullptr;
     if (auto it = branch_comments.find(r); it != branch_comments.end()) {
@@ -953,7 +951,7 @@ void sOptimizeFunction(instruction_t* bfunct, instruction_t* efunct) {
 
 void gzkOptimize(list_t* ocode) {
     if (!get_register_optimization_flag()) return;
-    GEN_ASSERT(ocode != nullptr, "ocode != NULL");
+    TAV_ASSERT(ocode != nullptr);
     cur_list = ocode;
     for (auto& kv : branch_comments) free(kv.second);
     branch_comments.clear();
@@ -976,7 +974,7 @@ void gzkOptimize(list_t* ocode) {
             begin = nullptr;
         }
     }
-    GEN_ASSERT(begin == nullptr, "oc != NULL");
+    TAV_ASSERT(begin == nullptr);
     indexed.complete = true;
     for (const funct_iter_t& f : functs) s_convert_function(f.bfunct, f.efunct);
     if (!indexed.complete) {

@@ -26,6 +26,16 @@ void set_remove_unreachable_code_flag(int flag) { remove_unreachable_code_flag =
 int get_remove_unreachable_code_flag() { return remove_unreachable_code_flag; }
 
 namespace {
+int context_optimization_flag = 1;
+int register_optimization_flag = 1;
+}  // namespace
+
+void set_context_optimization_flag(int flag) { context_optimization_flag = flag; }
+int get_context_optimization_flag() { return context_optimization_flag; }
+void set_register_optimization_flag(int flag) { register_optimization_flag = flag; }
+int get_register_optimization_flag() { return register_optimization_flag; }
+
+namespace {
 
 constexpr int kINDF0 = ZK16_INDF0;
 constexpr int kPCL = ZK16_PCL;
@@ -256,7 +266,7 @@ void _collect(code_t& c, list_t* ilist) {
          r = static_cast<instruction_t*>(list_next(r))) {
         c.records.push_back(r);
         if (r->type == INSTRUCTION) {
-            GEN_ASSERT(r->offset == c.ins.size(), "ins->offset == i");
+            TAV_ASSERT(r->offset == c.ins.size());
             c.ins.push_back(r);
             c.props.push_back(_props_of(r));
             if (r->redundant_flag) ++c.marks;
@@ -303,7 +313,7 @@ void _mark(code_t& c, instruction_t* r) {
 int get_branch_offset(const code_t& c, int i) {
     const instruction_t* r = c.ins[static_cast<size_t>(i)];
     const uint8_t props = c.props[static_cast<size_t>(i)];
-    GEN_ASSERT((props & kBranch) != 0, "is_instruction_branch(ins)");
+    TAV_ASSERT((props & kBranch) != 0);
     if (props & kComputedJump) return 0;
     const inst_type_t op = r->data.ins.opcode;
     if (_is_skip(op)) return 2;
@@ -407,7 +417,7 @@ void update_goto_offsets(const code_t& c, const std::vector<uint32_t>& newpos) {
             } else if (v.symbol == c.fsym) {
                 if (v.offset >= 0 && v.offset <= n) v.offset = pos(v.offset);
             } else if (const int* at = c.labels.find(v.symbol)) {
-                GEN_ASSERT(*at >= 0, "s >= 0");
+                TAV_ASSERT(*at >= 0);
                 const int t = *at + v.offset;
                 if (t >= 0 && t <= n) v.offset = pos(t) - pos(*at);
             }
@@ -647,7 +657,7 @@ int rvaluecmp(const rvalue_t& v1, const rvalue_t& v2) {
 // Records what an instruction puts into dst; true when the register already
 // held it.
 bool value_update(int dst, const symbol_t* var, int32_t offset, uint8_t value, uint8_t mask) {
-    GEN_ASSERT(dst >= 0, "dst >= 0");
+    TAV_ASSERT(dst >= 0);
     if (dst != kWREG && dst != kBSR) return false;
     const rvalue_t old = get_current_value(dst);
     set_current_value(dst, var, offset, value, mask);
@@ -816,7 +826,7 @@ symbol_t* _label_before(instruction_t* target) {
          p = static_cast<instruction_t*>(list_prev(p)))
         if (p->type == LABEL && p->data.label) return p->data.label;
     auto* prev = static_cast<instruction_t*>(list_prev(target));
-    GEN_ASSERT(prev != nullptr, "prev != NULL");
+    TAV_ASSERT(prev != nullptr);
     symbol_t* label = newtemp_label(nullptr);
     if (!label) return nullptr;
     instruction_t* rec = insert_label(prev, label);
@@ -872,6 +882,8 @@ void genOptimizeAssembly(symbol_t* fsym) {
 void optasm_reset() {
     do_branch_optimizations_flag = 0;
     remove_unreachable_code_flag = 0;
+    context_optimization_flag = 1;
+    register_optimization_flag = 1;
     _release_code();
     address_memo.stop();
     unresolved_reported.clear();

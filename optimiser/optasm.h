@@ -15,6 +15,12 @@ void set_branch_optimizations_flag(int flag);
 int get_branch_optimizations_flag();
 void set_remove_unreachable_code_flag(int flag);
 int get_remove_unreachable_code_flag();
+// On unless an option switches them off: the function-level optimiser's
+// bank-selection pass, and context optimisation.
+void set_context_optimization_flag(int flag);
+int get_context_optimization_flag();
+void set_register_optimization_flag(int flag);
+int get_register_optimization_flag();
 
 // The whole pass over the current instruction list (genGetInstructionList)
 // of the function `fsym`.  Afterwards every call within the function names a

@@ -10,14 +10,12 @@
 #include <string>
 
 #include "driver/cerror.h"
-#include "driver/main.h"
 #include "frontend/conexpr.h"
 #include "preprocessor/scan.h"
 #include "frontend/ilayer.h"
 #include "frontend/symtbl.h"
-#include "codegen/genzk.h"
 #include "frontend/function.h"
-#include "object/objlayer.h"
+#include "frontend/cparse.h"
 #include "instruction-set/regmap.h"
 
 // ---------------------------------------------------------------- cursor
@@ -252,7 +250,7 @@ static void _set_section_bank(section_type_t type, int bank, bank_t bank_type) {
 static void _select_section(const char* name, section_type_t type, int shared, int overlay, int isAbs,
                             unsigned address) {
     unsigned error = 0;
-    if (!objSection(name, type, shared, overlay, isAbs, address, &error) && error) post_error(error);
+    if (!yyget_backend()->section(name, type, shared, overlay, isAbs, address, &error) && error) post_error(error);
 }
 
 static void _section_pragma(section_type_t type) {
@@ -347,7 +345,7 @@ static void _varlocate_pragma() {
             return;
         }
         struct tag_symbol* sym = strcmp(cursor_value.identifier.name, "_tmpvar") == 0
-                                     ? genGetTempSym()
+                                     ? yyget_backend()->temporary_area()
                                      : cursor_value.identifier.symbol;
         if (sym) {
             sym->knowBank = 1;
@@ -374,7 +372,7 @@ void pragma_directive() {
 
     if (lower == "list" || lower == "nolist") {
         advance();
-        if (_pragma_end()) objListing(lower == "list" ? 1 : 0, line);
+        if (_pragma_end()) yyget_backend()->listing(lower == "list" ? 1 : 0, line);
     } else if (lower == "interrupt") {
         advance();
         if (!_is_word(yylookahead)) {

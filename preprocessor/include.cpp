@@ -12,7 +12,7 @@
 #include <string>
 
 #include "driver/cerror.h"
-#include "object/objlayer.h"
+#include "frontend/cparse.h"
 #include "preprocessor/macro.h"
 #include "preprocessor/pfind.h"
 #include "preprocessor/scan.h"
@@ -101,7 +101,7 @@ void include_file(const char* fname, int type) {
         yyerror("include files nested too deeply (more than %d): '%s'", INCLUDE_NESTING_MAX, fname);
         return;
     }
-    objSourceFileBegin(_absolute(shown).c_str(), yylineno);
+    yyget_backend()->source_file_begin(_absolute(shown).c_str(), yylineno);
     push_include_input_source(shown.c_str(), f);
 }
 
@@ -115,6 +115,6 @@ int yywrap() {
         return 1;
     }
     pop_input_source();
-    objSourceFileEnd();
+    yyget_backend()->source_file_end();
     return 0;
 }

@@ -7,8 +7,13 @@
 
 #include "driver/hash.h"
 #include "driver/list.h"
-#include "driver/main.h"  // cmd_define_t
 #include "preprocessor/scan.h"
+
+// One macro given on the command line with /D.
+typedef struct cmd_define_tag {
+    char* name;      // owned copy of the macro name
+    char* sub_text;  // owned copy of the replacement text; null when no "=" was given
+} cmd_define_t;
 
 enum {
     MACRO_NAME_MAX = 64,

@@ -11,7 +11,6 @@
 #include <cstring>
 
 #include "driver/cerror.h"
-#include "driver/main.h"
 #include "frontend/cparse.tab.h"
 #include "preprocessor/condcomp.h"
 #include "preprocessor/cpp.h"
@@ -23,6 +22,7 @@
 #include "codegen/asmzk.h"
 
 FILE* yyin = nullptr;
+const char* yyfilename = nullptr;
 char yytext[YYLMAX + 1];
 int yyleng = 0;
 int yylineno = 0;  // 0 until the scanner starts; each file counts from 1
@@ -52,6 +52,18 @@ static int directive_line = 0;
 static int directive_start_line = 0;  // where the "#" of the current directive stood
 
 int yy_message_line() { return directive_line > 0 ? directive_line : yylineno; }
+
+// Reports name the file and line the scanner is at.
+static const char* _message_file() { return yyfilename; }
+[[maybe_unused]] static const bool position_source_set = (error_set_position_source(_message_file, yy_message_line), true);
+
+// A syntax error names the token the scanner stopped at.
+static const char* _message_token() {
+    static std::string text;
+    text = yy_token_description();
+    return text.c_str();
+}
+[[maybe_unused]] static const bool token_source_set = (error_set_token_source(_message_token), true);
 
 // The end of the input has been reached and checked for open groups.
 static bool input_ended = false;

@@ -32,6 +32,9 @@ enum { YY_NO_TOKEN = -1000 };
 enum { YY_NUL = 0x100 };
 
 extern FILE* yyin;
+// The source name as shown in messages; the preprocessor points it at an
+// include file's name while that file is read, and restores it afterwards.
+extern const char* yyfilename;
 extern char yytext[YYLMAX + 1];
 extern int yyleng;
 extern int yylineno;

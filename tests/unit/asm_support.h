@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "codegen/asmzk.h"
+#include "driver/pipeline.h"
 #include "frontend/cparse.h"
 #include "frontend/ilayer.h"
 #include "frontend/pcode.h"
@@ -80,6 +81,7 @@ protected:
     void SetUp() override {
         PP::SetUp();
         blocks.clear();
+        pipeline_install();
         yyset_function_observer(observe);
     }
     void TearDown() override {

@@ -228,14 +228,26 @@ TEST(DiagnosticsTable, RetrieveCopiesAtMostSize) {
     EXPECT_STREQ(whole, "");
 }
 
-TEST_F(Diagnostics, FatalInternalFailureEndsWithStatusOne) {
-    EXPECT_EXIT(fatal("reduce", "Bad terminal %d", 42), testing::ExitedWithCode(1), "");
-    EXPECT_EQ(file_text(), "Error[abort] prog.c Bad terminal 42\n");
+TEST_F(Diagnostics, FatalInSourceNamesTheFileAndEndsWithStatusOne) {
+    EXPECT_EXIT(fatal_in_source("Bad terminal %s", "I_LABEL"), testing::ExitedWithCode(1), "");
+    EXPECT_EQ(file_text(), "Error[abort] prog.c Bad terminal I_LABEL\n");
 }
 
-TEST_F(Diagnostics, FatalNamesIntermediateOpcodes) {
+// The text is shown as given: a format that begins like the selector's
+// own report is not decoded.
+TEST_F(Diagnostics, FatalShowsItsTextAsGiven) {
     EXPECT_EXIT(fatal("reduce", "Bad terminal %d", 101), testing::ExitedWithCode(1), "");
-    EXPECT_EQ(file_text(), "Error[abort] prog.c Bad terminal I_LABEL\n");
+    EXPECT_EQ(file_text(), "Bad terminal 101\n");
+}
+
+// A later pass names the line of the tree it works on; 0 gives the
+// scanner's line back.
+TEST_F(Diagnostics, ExplicitLineOverridesTheScannersUntilCleared) {
+    EXPECT_EQ(error_set_line(40), 0);
+    yywarning("late");
+    EXPECT_EQ(error_set_line(0), 40);
+    yywarning("now");
+    EXPECT_EQ(file_text(), "Warning[yy] prog.c 40 : late\nWarning[yy] prog.c 12 : now\n");
 }
 
 TEST_F(Diagnostics, FatalPlainText) {

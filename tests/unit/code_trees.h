@@ -12,6 +12,7 @@
 #include "codegen/genlayer.h"
 #include "codegen/genzk.h"
 #include "frontend/conexpr.h"
+#include "driver/pipeline.h"
 #include "frontend/function.h"
 #include "frontend/ilayer.h"
 #include "frontend/pcode.h"

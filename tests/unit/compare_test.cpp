@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/main.h"
+#include "preprocessor/scan.h"
 #include "frontend/compare.h"
 #include "frontend_fixtures.h"
 

@@ -21,6 +21,7 @@
 #include "driver/main.h"
 #include "driver/nodepool.h"
 #include "object/coffread.h"
+#include "driver/pipeline.h"
 #include "frontend/function.h"
 #include "frontend/ilayer.h"
 #include "frontend/symtbl.h"

@@ -11,6 +11,7 @@
 #include "driver/cerror.h"
 #include "driver/label.h"
 #include "driver/main.h"
+#include "preprocessor/scan.h"
 #include "frontend/assign.h"
 #include "frontend/cast.h"
 #include "frontend/conexpr.h"

@@ -26,6 +26,7 @@
 #include "codegen/genzk-8.h"
 #include "driver/cerror.h"
 #include "driver/main.h"
+#include "preprocessor/scan.h"
 #include "frontend/conexpr.h"
 #include "frontend/function.h"
 #include "frontend/ilayer.h"

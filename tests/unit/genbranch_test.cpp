@@ -20,7 +20,7 @@
 #include "codegen/genlayer.h"
 #include "codegen/genzk.h"
 #include "driver/cerror.h"
-#include "driver/main.h"
+#include "preprocessor/scan.h"
 #include "frontend/conexpr.h"
 #include "frontend/function.h"
 #include "frontend/ilayer.h"

@@ -25,6 +25,8 @@
 #include "driver/cerror.h"
 #include "driver/list.h"
 #include "driver/main.h"
+#include "preprocessor/scan.h"
+#include "driver/pipeline.h"
 #include "frontend/function.h"
 #include "frontend/ilayer.h"
 #include "frontend/size.h"
@@ -643,14 +645,14 @@ TEST_F(GenLayerDeath, InconsistenciesStopWithTheirCondition) {
         f();
     };
     EXPECT_EXIT(dies([] { genLabel(nullptr); }), ::testing::ExitedWithCode(1),
-                "Assertion failed: lsym != NULL");
+                "Assertion failed: lsym != nullptr");
     symbol_t* not_a_function = var("plain");
     EXPECT_EXIT(dies([&] { genPrologue(not_a_function, 0); }), ::testing::ExitedWithCode(1),
-                "Assertion failed: decl->type == FUNCTION_DECLARATOR");
+                "Assertion failed: decl && decl->type == FUNCTION_DECLARATOR");
     list_t* block = list_create(sizeof(instruction_t));
     static_cast<instruction_t*>(list_append(block))->type = DECLARATION;
     EXPECT_EXIT(dies([&] { genInlineAsm(block); }), ::testing::ExitedWithCode(1),
-                "Assertion failed: inst->type == LABEL");
+                "Assertion failed: src->type == LABEL");
     list_free(block, nullptr);
 }
 

@@ -12,6 +12,7 @@
 #include "codegen/genzk.h"
 #include "driver/cerror.h"
 #include "driver/main.h"
+#include "preprocessor/scan.h"
 #include "frontend/conexpr.h"
 #include "frontend/ilayer.h"
 #include "frontend/pcode.h"

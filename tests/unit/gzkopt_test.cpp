@@ -16,7 +16,8 @@
 
 #include "codegen/genlayer.h"
 #include "driver/cerror.h"
-#include "driver/main.h"
+#include "preprocessor/scan.h"
+#include "driver/pipeline.h"
 #include "frontend/function.h"
 #include "frontend/ilayer.h"
 #include "frontend/symtbl.h"

@@ -8,6 +8,7 @@
 #include "driver/cerror.h"
 #include "driver/label.h"
 #include "driver/main.h"
+#include "preprocessor/scan.h"
 #include "frontend/ilayer.h"
 #include "frontend/pcode.h"
 #include "frontend/size.h"

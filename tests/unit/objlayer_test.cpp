@@ -20,7 +20,7 @@
 #include "codegen/genlayer.h"
 #include "driver/cerror.h"
 #include "driver/list.h"
-#include "driver/main.h"
+#include "preprocessor/scan.h"
 #include "frontend/init.h"
 #include "frontend_fixtures.h"
 #include "golden.h"

@@ -24,6 +24,8 @@
 #include "codegen/genzk.h"
 #include "driver/cerror.h"
 #include "driver/main.h"
+#include "preprocessor/scan.h"
+#include "driver/pipeline.h"
 #include "frontend/function.h"
 #include "frontend/ilayer.h"
 #include "instruction-set/instset.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "driver/main.h"
+#include "preprocessor/scan.h"
 #include "frontend/inter.h"
 #include "frontend/pcode.h"
 #include "frontend/pointers.h"

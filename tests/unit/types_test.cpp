@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/main.h"
+#include "preprocessor/scan.h"
 #include "frontend/ilayer.h"
 #include "frontend/pointers.h"
 #include "frontend/size.h"
