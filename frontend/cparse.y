@@ -77,6 +77,7 @@ static const char* _yy_message(const char* msg);
 #include "driver/ptrmap.h"
 #include "frontend/array.h"
 #include "frontend/compare.h"
+#include "frontend/callgraph.h"
 #include "frontend/conexpr.h"
 #include "frontend/control.h"
 #include "frontend/function.h"
@@ -777,6 +778,10 @@ void _finish_declarator(symbol_t* sym, initializer_t* init, sclass_t written) {
     if (sym->storage_class == TYPEDEF_CLASS || sym->storage_class == AUTO_CLASS ||
         sym->reference_flag || is_symbol_function(sym))
         return;
+    // Static only because locals are: one copy for every activation.
+    if (!file_scope && written != STATIC_CLASS && written != EXTERN_CLASS && sym->storage_class == STATIC_CLASS &&
+        get_symbol_location(sym) == RAM_LOCATION)
+        note_static_storage(intGetCurrentFunction());
     const bool initialised = sym->initializer.type != NO_INITIALIZER;
     const bool in_rom = get_symbol_location(sym) != RAM_LOCATION;
     const section_type_t kind = in_rom ? SCN_ROMDATA : initialised ? SCN_IDATA : SCN_UDATA;
@@ -1123,6 +1128,7 @@ void _recover_external() {
 // The end of the input: what every file-scope symbol still needs.
 void _end_of_program() {
     check_interrupt_functions();
+    check_recursion_under_static_locals();
     list_t* globals = get_global_symlist();
     if (!globals) return;
     for (auto** slot = static_cast<symbol_t**>(list_first(globals)); slot;

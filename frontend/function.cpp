@@ -12,6 +12,7 @@
 #include "driver/hash.h"
 #include "driver/label.h"
 #include "frontend/assign.h"
+#include "frontend/callgraph.h"
 #include "frontend/ilayer.h"
 #include "frontend/inter.h"
 #include "frontend/pcode.h"
@@ -293,6 +294,7 @@ pcode_t* do_function_call(pcode_t* p, list_t* arg_list) {
     const unsigned lineno = p->lineno;
     declarator_t* fdecl = _called_declarator(p);
     symbol_t* callee = _direct_callee(p);
+    note_function_call(intGetCurrentFunction(), callee, lineno);
     pcode_t* call = new_pcode(I_CALL, p, nullptr, lineno);
     if (!call) {
         _free_argument_list(arg_list);
@@ -525,12 +527,22 @@ void _set_forest_ends(list_t* plist, symbol_t* fsym, int varoffset) {
 
 namespace {
 int front_end_only_flag = 0;
+
+// For the recursion check at the end of the file.
+void _note_definition(const symbol_t* fsym) {
+    if (!fsym) return;
+    note_function_defined(fsym);
+    for (symbol_t* param = symDeclaratorFirstArgument(symSymbolFirstDeclarator(fsym)); param;
+         param = symDeclaratorNextArgument(param))
+        if (param->storage_class != AUTO_CLASS) note_static_storage(fsym);
 }
+}  // namespace
 
 void set_front_end_only(int flag) { front_end_only_flag = flag; }
 
 void process_function_definition(symbol_t* fsym, list_t* plist, list_t* symlist, int varoffset,
                                  unsigned, unsigned, symbol_t* epilogue_label) {
+    _note_definition(fsym);
     check_for_unresolved_labels();
     free_function_label_list();
     // After the first error no more code is made; the parse goes on to find
@@ -602,4 +614,5 @@ void function_reset() {
     if (ifuncTable) hash_free(ifuncTable, nullptr);
     ifuncTable = nullptr;
     ifunc_order.clear();
+    callgraph_reset();
 }
