@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/genbranch.h"
 #include "codegen/genlayer.h"
 #include "codegen/genzk.h"
 #include "driver/cerror.h"
@@ -523,6 +524,13 @@ void _set_forest_ends(list_t* plist, symbol_t* fsym, int varoffset) {
     }
 }
 
+// The frame as code generation left it (values live across calls join the
+// locals there).
+int _frame_bytes(list_t* plist) {
+    auto** first = static_cast<pcode_t**>(list_first(plist));
+    return first && *first ? (*first)->varoffset : 0;
+}
+
 }  // namespace
 
 namespace {
@@ -560,7 +568,9 @@ void process_function_definition(symbol_t* fsym, list_t* plist, list_t* symlist,
     symbol_t* saved_tmpsym = own_area ? genSetTempSym(own_area) : nullptr;
 
     genCreateInstructionList();
+    genTakeArgPeak();
     genGenerateForestCode(plist, varoffset, epilogue_label);
+    const int stack_bytes = _frame_bytes(plist) + genTakeArgPeak();
     if (get_error_count() != 0) {
         // Code generation stopped on an error (out of temporary storage):
         // the list is incomplete and no object is written.
@@ -577,6 +587,7 @@ void process_function_definition(symbol_t* fsym, list_t* plist, list_t* symlist,
     }
     if (emit_optimized_assembly_flag) s_dump_assembly(genGetInstructionList());
     send_function_to_object_layer(fsym, symlist, genGetInstructionList());
+    if (stack_bytes > 0) objFunctionFrame(fsym, static_cast<unsigned>(stack_bytes));
     gzkFreeLabels(objReferencePending);
 
     // A function that needs no temporaries gets no area: an empty section

@@ -42,6 +42,7 @@ struct Sym {
     uint32_t value;
     int16_t scnum;
     uint8_t sclass;
+    int gprBank = -1;  // a section symbol's recorded bank: one aux_scn entry
 };
 
 // An object under construction; write() lays it out and writes it with the
@@ -80,6 +81,8 @@ struct Obj {
         return int(syms.size()) - 1;
     }
     int ext(const std::string& name) { return sym(name, 0, N_UNDEF); }
+    // The section symbol that records the bank a "gpr N" section's code selects.
+    void bank(int sec, unsigned b) { syms.push_back(Sym{secs[sec - 1].name, 0, int16_t(sec), C_SECTION, int(b)}); }
     void rel(int sec, uint32_t vaddr, int symndx, int16_t offset, uint16_t type) {
         secs[sec - 1].relocs.push_back(reloc{vaddr, uint32_t(symndx), offset, type});
     }
@@ -108,14 +111,22 @@ struct Obj {
                 std::memcpy(out->cReloc, s.relocs.data(), s.relocs.size() * sizeof(reloc));
             }
         }
-        c->cFileHdr.f_nsyms = uint32_t(syms.size());
-        c->cSymbol = static_cast<syment*>(std::calloc(syms.size() + 1, sizeof(syment)));
-        for (size_t i = 0; i < syms.size(); ++i) {
-            syment* e = &c->cSymbol[i];
+        size_t entries = 0;
+        for (const Sym& y : syms) entries += y.gprBank >= 0 ? 2 : 1;
+        c->cFileHdr.f_nsyms = uint32_t(entries);
+        c->cSymbol = static_cast<syment*>(std::calloc(entries + 1, sizeof(syment)));
+        for (size_t i = 0, k = 0; i < syms.size(); ++i, ++k) {
+            syment* e = &c->cSymbol[k];
             ASSERT_TRUE(coff_setSymbolName(c, e, syms[i].name.c_str()));
             e->n_value = syms[i].value;
             e->n_scnum = syms[i].scnum;
             e->n_sclass = syms[i].sclass;
+            if (syms[i].gprBank < 0) continue;
+            e->n_numaux = 1;
+            aux_scn& a = c->cSymbol[++k].x_scn;
+            a.x_scnlen = secs[syms[i].scnum - 1].size;
+            a.x_bankkind = SCN_BANK_GPR;
+            a.x_bank = uint8_t(syms[i].gprBank);
         }
         coff_preWrite(c);
         ASSERT_TRUE(coff_write(c));
@@ -751,6 +762,72 @@ TEST_F(Link, SectionsGivenABankArePlacedInIt) {
     c.sym("h", 0, int16_t(huge));
     EXPECT_FALSE(link({c}, ZK121, {{"mysec", 2}}));
     EXPECT_NE(error.find("does not fit in what is left of GPR bank 2"), std::string::npos) << error;
+}
+
+// The object records the bank a "gpr N" section's code selects (a section
+// symbol's auxiliary entry): the section goes there without -b, before any
+// other data can fill the bank; -b still overrides; a bank the model lacks,
+// or no room left in it, fails the link with the free space per bank.
+TEST_F(Link, SectionsPlacedInTheBankTheirObjectsRecord) {
+    Obj a = mainReturning(0);
+    int filler = a.data("big", SCN_UDATA, {}, 0xD0);
+    a.sym("big", 0, int16_t(filler));
+    int sec = a.data("mysec", SCN_UDATA, {}, 4);
+    a.sym("v", 0, int16_t(sec));
+    a.bank(sec, 2);
+    int other = a.data("other", SCN_IDATA, {7});
+    a.sym("o", 0, int16_t(other));
+    a.bank(other, 3);
+
+    ASSERT_TRUE(link({a})) << error;
+    MapFile m = readMap(map());
+    struct Want {
+        const char* name;
+        unsigned bank;
+    };
+    for (const Want& w : {Want{"v", 2}, Want{"o", 3}, Want{"big", 0}}) {
+        const uint32_t at = m.symbols.at(w.name).address;
+        EXPECT_EQ(at / 0x100, w.bank) << w.name;
+        EXPECT_GE(at % 0x100, 0x20u) << w.name;
+    }
+    ASSERT_TRUE(link({a}, ZK121, {{"mysec", 1}})) << error;
+    EXPECT_EQ(readMap(map()).symbols.at("v").address / 0x100, 1u) << "-b overrides the object";
+
+    // A bank the model lacks.
+    EXPECT_FALSE(link({a}, ZK111));
+    EXPECT_NE(error.find("section mysec: its code selects GPR bank 2 (\"gpr 2\"), which ZK111 does not have"),
+              std::string::npos)
+        << error;
+    EXPECT_FALSE(fs::exists(hex()));
+
+    // No room left in the bank: the message says where room is.
+    Obj b = mainReturning(0);
+    int full = b.data("full", SCN_UDATA, {}, 0xD0);
+    b.sym("f", 0, int16_t(full));
+    b.bank(full, 1);
+    int more = b.data("more", SCN_UDATA, {}, 0x40);
+    b.sym("g", 0, int16_t(more));
+    b.bank(more, 1);
+    EXPECT_FALSE(link({b}));
+    EXPECT_NE(error.find("section more (64 bytes) does not fit in what is left of GPR bank 1"), std::string::npos)
+        << error;
+    EXPECT_NE(error.find("free bytes per bank: 0:224 1:16 2:224 3:224"), std::string::npos) << error;
+
+    // Overlay sections of one name share one block in their bank.
+    Obj c = mainReturning(0);
+    int ova = c.data("ovl", SCN_UDATA, {}, 3);
+    c.secs[ova - 1].overlay = true;
+    c.sym("oa", 0, int16_t(ova), C_STAT);
+    c.bank(ova, 3);
+    Obj d;
+    int ovb = d.data("ovl", SCN_UDATA, {}, 5);
+    d.secs[ovb - 1].overlay = true;
+    d.sym("ob", 0, int16_t(ovb), C_STAT);
+    d.bank(ovb, 3);
+    ASSERT_TRUE(link({c, d})) << error;
+    m = readMap(map());
+    EXPECT_EQ(m.symbols.at("oa").address, m.symbols.at("ob").address);
+    EXPECT_EQ(m.symbols.at("oa").address / 0x100, 3u);
 }
 
 // ---------------------------------------------------------------- bad input
