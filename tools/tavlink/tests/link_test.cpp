@@ -794,6 +794,7 @@ TEST_F(Link, SectionsPlacedInTheBankTheirObjectsRecord) {
     EXPECT_EQ(readMap(map()).symbols.at("v").address / 0x100, 1u) << "-b overrides the object";
 
     // A bank the model lacks.
+    a.proc = getDvsProcType(ZK111);
     EXPECT_FALSE(link({a}, ZK111));
     EXPECT_NE(error.find("section mysec: its code selects GPR bank 2 (\"gpr 2\"), which ZK111 does not have"),
               std::string::npos)
