@@ -6,7 +6,8 @@
 # (a too-small stack once wrapped onto the core registers in silence).
 # Usage: softstack-test.sh TAVCC TAVLINK TAVSIM
 set -u
-tavcc=$1 tavlink=$2 tavsim=$3
+tavcc=$1 tavlink=$2 tavsim=${3:-}
+[ -n "$tavsim" ] || { echo "softstack: no tavsim in this build"; exit 77; }
 here=$(cd "$(dirname "$0")" && pwd)
 t=$(mktemp -d)
 trap 'rm -rf "$t"' EXIT
