@@ -43,6 +43,7 @@ struct Sym {
     int16_t scnum;
     uint8_t sclass;
     int gprBank = -1;  // a section symbol's recorded bank: one aux_scn entry
+    uint16_t type = 0;
 };
 
 // An object under construction; write() lays it out and writes it with the
@@ -81,6 +82,12 @@ struct Obj {
         return int(syms.size()) - 1;
     }
     int ext(const std::string& name) { return sym(name, 0, N_UNDEF); }
+    // A function symbol, and the entry that records its own stack bytes.
+    int fn(const std::string& name, uint32_t value, int16_t scnum) {
+        syms.push_back(Sym{name, value, scnum, C_EXT, -1, uint16_t(T_INT | DT_FCN << 4)});
+        return int(syms.size()) - 1;
+    }
+    void frame(const std::string& name, uint32_t bytes) { sym(name, bytes, N_DEBUG, C_FRAME); }
     // The section symbol that records the bank a "gpr N" section's code selects.
     void bank(int sec, unsigned b) { syms.push_back(Sym{secs[sec - 1].name, 0, int16_t(sec), C_SECTION, int(b)}); }
     void rel(int sec, uint32_t vaddr, int symndx, int16_t offset, uint16_t type) {
@@ -121,6 +128,7 @@ struct Obj {
             e->n_value = syms[i].value;
             e->n_scnum = syms[i].scnum;
             e->n_sclass = syms[i].sclass;
+            e->n_type = syms[i].type;
             if (syms[i].gprBank < 0) continue;
             e->n_numaux = 1;
             aux_scn& a = c->cSymbol[++k].x_scn;
@@ -191,6 +199,8 @@ struct MapFile {
     };
     std::map<std::string, Entry> sections, symbols;
     std::map<std::string, uint32_t> standins;
+    std::map<std::string, uint32_t> frames;  // a function's own stack bytes
+    std::string stackDepth;                  // as written, or empty
 };
 
 MapFile readMap(const fs::path& path) {
@@ -202,9 +212,13 @@ MapFile readMap(const fs::path& path) {
         std::istringstream ss(line);
         std::string key, name, kind, a, s;
         ss >> key >> name;
-        if (key == "standin") {
+        if (key == "standin" || key == "frame") {
             ss >> a;
-            m.standins[name] = std::stoul(a, nullptr, 16);
+            (key == "frame" ? m.frames : m.standins)[name] = std::stoul(a, nullptr, 16);
+            continue;
+        }
+        if (key == "stackdepth") {
+            m.stackDepth = name;
             continue;
         }
         ss >> kind >> a >> s;
@@ -829,6 +843,70 @@ TEST_F(Link, SectionsPlacedInTheBankTheirObjectsRecord) {
     m = readMap(map());
     EXPECT_EQ(m.symbols.at("oa").address, m.symbols.at("ob").address);
     EXPECT_EQ(m.symbols.at("oa").address / 0x100, 3u);
+}
+
+// The software stack's worst case: the frames the objects record, added up
+// along the CALL (and GOTO) relocations from main, and on top the deepest
+// path from an interrupt vector.  -s N gives the stack N bytes for frames;
+// a known depth it cannot hold fails the link, naming the path.  Recursion
+// or a call through a pointer (a CALL to a label inside a function) leaves
+// the depth unknown, which the map says.
+TEST_F(Link, StackDepthAddsTheFramesAlongTheCalls) {
+    enum Shape { kChain, kRecursion, kIndirect };
+    auto program = [](Shape shape) {
+        Obj o;
+        // main: CALL a; RETURN.  a: CALL b; RETURN.  b: (CALL ...;) NOP; RETURN.  isr: RETURN.
+        int code = o.code(".code_m", {0xE000, 0x0002, 0xE000, 0x0002, 0x0000, 0x0000, 0x0002, 0x0002});
+        o.fn("main", 0, int16_t(code));
+        int a = o.fn("a", 2, int16_t(code)), b = o.fn("b", 4, int16_t(code));
+        int isr = o.fn("isr", 7, int16_t(code));
+        int inside = o.sym("stub", 5, int16_t(code), C_LABEL);
+        o.rel(code, 0, a, 0, 1);
+        o.rel(code, 4, b, 0, 1);
+        if (shape != kChain) o.secs[code - 1].raw[9] = 0xE0;  // b's first word: CALL
+        if (shape == kRecursion) o.rel(code, 8, a, 0, 1);
+        if (shape == kIndirect) o.rel(code, 8, inside, 0, 1);
+        int vec = o.code("vec", {0xC000}, 0x0008);  // GOTO isr at the interrupt vector
+        o.fn("isrvec", 0x0008, int16_t(vec));
+        o.rel(vec, 0, isr, 0, 2);
+        o.frame("main", 4);
+        o.frame("a", 10);
+        o.frame("b", 6);
+        o.frame("isr", 7);
+        return o;
+    };
+    ASSERT_TRUE(link({program(kChain)})) << error;
+    MapFile mf = readMap(map());
+    EXPECT_EQ(mf.frames, (std::map<std::string, uint32_t>{{"main", 4}, {"a", 10}, {"b", 6}, {"isr", 7}}));
+    EXPECT_EQ(mf.stackDepth, "0x1B");
+    std::string text = contents(map());
+    EXPECT_NE(text.find("main -> a -> b, then an interrupt: isrvec -> isr"), std::string::npos) << text;
+
+    lnk_options_t o;
+    o.output = hex().string();
+    o.inputs = {(dir / "o0.o").string()};
+    o.stackSize = 27;
+    ASSERT_TRUE(lnk_link(o, &error)) << error;
+    EXPECT_EQ(readMap(map()).symbols.at("_stack").size, 28u) << "the pointer and 27 bytes";
+    o.stackSize = 26;
+    error.clear();
+    EXPECT_FALSE(lnk_link(o, &error));
+    EXPECT_NE(error.find("-s 26 is too small: the software stack needs 27 bytes for frames (main -> a -> b, then "
+                         "an interrupt: isrvec -> isr)"),
+              std::string::npos)
+        << error;
+    EXPECT_FALSE(fs::exists(hex()));
+
+    const std::pair<Shape, const char*> unknown[] = {
+        {kRecursion, "(recursion: a -> b -> a)"},
+        {kIndirect, "('b' calls through a function pointer)"},
+    };
+    for (const auto& [shape, why] : unknown) {
+        ASSERT_TRUE(link({program(shape)})) << error;
+        EXPECT_EQ(readMap(map()).stackDepth, "unknown");
+        text = contents(map());
+        EXPECT_NE(text.find(std::string("# the software stack's depth is unknown ") + why), std::string::npos) << text;
+    }
 }
 
 // ---------------------------------------------------------------- bad input
