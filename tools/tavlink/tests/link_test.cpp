@@ -1346,6 +1346,11 @@ TEST_F(Link, CommandLine) {
         EXPECT_EQ(run(std::string(b) + " -o " + hex().string() + " " + obj.string()), 2) << b;
         EXPECT_NE(err().find("bad section bank"), std::string::npos) << b << ": " << err();
     }
+    for (const char* s : {"-s 224", "-s -1", "-s x", "-s 0x"}) {
+        EXPECT_EQ(run(std::string(s) + " -o " + hex().string() + " " + obj.string()), 2) << s;
+        EXPECT_NE(err().find("bad stack size"), std::string::npos) << s << ": " << err();
+    }
+    EXPECT_EQ(run("-s 0x20 -o " + hex().string() + " " + obj.string()), 0) << err();
     EXPECT_EQ(run("-b .udata=1 -o " + hex().string() + " " + obj.string()), 1);
     EXPECT_NE(err().find("no data section is named .udata"), std::string::npos) << err();
     EXPECT_EQ(run("-o " + hex().string()), 2);
