@@ -661,8 +661,8 @@ void placeData(linker_t& L) {
         uint32_t addr;
         if (s.unbanked || s.units <= bankBytes) {
             if (!allocData(L, s.units, s.unbanked, who, &addr)) {
-                L.error(fmt("%s (%u bytes) does not fit in the %s data memory left", who.c_str(),
-                            s.units, s.unbanked ? "unbanked" : "banked"));
+                L.error(fmt("%s (%u bytes) does not fit in the %s data memory left; %s", who.c_str(),
+                            s.units, s.unbanked ? "unbanked" : "banked", freePerBank(L).c_str()));
                 continue;
             }
             s.pieces.push_back(piece_t{0, s.units, addr});
@@ -675,8 +675,8 @@ void placeData(linker_t& L) {
         for (size_t k = 0; k < cuts.size(); ++k) {
             uint32_t len = (k + 1 < cuts.size() ? cuts[k + 1] : s.units) - cuts[k];
             if (!allocData(L, len, false, who, &addr)) {
-                L.error(fmt("%s: the object at offset %u (%u bytes) does not fit in any bank",
-                            who.c_str(), cuts[k], len));
+                L.error(fmt("%s: the object at offset %u (%u bytes) does not fit in any bank; %s",
+                            who.c_str(), cuts[k], len, freePerBank(L).c_str()));
                 break;
             }
             s.pieces.push_back(piece_t{cuts[k], len, addr});
@@ -690,7 +690,8 @@ void placeData(linker_t& L) {
         std::string who = "overlay section " + first.name;
         uint32_t addr;
         if (len > bankBytes || !allocData(L, len, first.unbanked, who, &addr)) {
-            L.error(fmt("%s (%u bytes) does not fit in the data memory left", who.c_str(), len));
+            L.error(fmt("%s (%u bytes) does not fit in the data memory left; %s", who.c_str(), len,
+                        freePerBank(L).c_str()));
             continue;
         }
         for (size_t i : members) L.secs[i].pieces.push_back(piece_t{0, L.secs[i].units, addr});
@@ -1217,8 +1218,8 @@ void placeStack(linker_t& L) {
         // Automatic variables would overrun it, and its 8-bit pointer wraps
         // onto the registers.
         L.error(fmt("only %u bytes of bank %d, which near pointers reach, are left for the software "
-                    "stack; functions with automatic variables need at least %u",
-                    bestLen, nearBank, kStackInBankZero));
+                    "stack; functions with automatic variables need at least %u; %s",
+                    bestLen, nearBank, kStackInBankZero, freePerBank(L).c_str()));
         return;
     }
     if (L.stackRequest >= 0) {

@@ -943,7 +943,7 @@ TEST_F(Link, BadInputLeavesNoImage) {
         {"no main", {noMain}, "no definition of 'main'"},
         {"an undefined symbol", {undefined}, "undefined symbol 'nowhere'"},
         {"code larger than program memory", {hugeCode}, "does not fit in the program memory"},
-        {"an object larger than a bank", {hugeData}, "does not fit in any bank"},
+        {"an object larger than a bank", {hugeData}, "does not fit in any bank; free bytes per bank: 0:224 1:224 2:224 3:224"},
         {"overlapping absolute sections", {overlap}, "overlaps"},
         {"data outside the model", {outside}, "does not fit in one bank of the data memory"},
         {"an object for another processor", {wrongProc}, "compiled for ZK101, not for ZK121"},
