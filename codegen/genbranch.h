@@ -67,6 +67,9 @@ void genCase8(int32_t val, symbol_t* target, int is_contiguous_flag);
 // Bytes pushed on the software stack for the call being built; stack
 // addresses formed meanwhile step over them.
 int genGetCurrentArgSize();
+// The most bytes pushed for any one call since the last take: with the
+// frame, what the function itself takes of the software stack.
+int genTakeArgPeak();
 
 // The switch emitters' and the call emitters' state at its start, for a new
 // compilation in the same process.

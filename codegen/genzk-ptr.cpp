@@ -164,7 +164,32 @@ uint32_t _constant_bits(const genargs_t* a) {
 void _store_location(const genargs_t* a, bool far) {
     const int n = _object_size(a->node->opcode);
     const pcode_t* v = a->kids[1];
-    _gather(genKidSym(v), genKidOffset(v), n, "store the value");
+    symbol_t* src = genKidSym(v);
+    if (_is_auto(src)) {
+        // On the stack (the value of an assignment to an automatic, say):
+        // read through FSR0, which the stack address takes from WREG, so a
+        // near pointer waiting in WREG waits in FSR1 meanwhile.
+        const pcode_t* ptr = a->kids[0];
+        const bool in_wreg = genKidIs(ptr, "wreg");
+        GEN_ASSERT(!genKidIs(ptr, "wreg16"), "pointer in wreg16 with an automatic value");
+        if (in_wreg) genFileOp1(MOVWF, FSR1sym, 0);
+        genLoadStackVariable(src, genKidOffset(v));
+        _gather_indirect(n, "store the value");
+        if (in_wreg) {
+            genMovfp(FSR1sym, 0, FSR0sym);
+            if (!far) {
+                genSelectNearPointerBank(a->node->left);
+            } else {
+                // A far pointer in WREG alone has no bank byte to select.
+                GEN_ASSERT(false, "far pointer in wreg");
+            }
+        } else {
+            _point(a, far);
+        }
+        _scatter_indirect(n);
+        return;
+    }
+    _gather(src, genKidOffset(v), n, "store the value");
     _point(a, far);
     _scatter_indirect(n);
 }

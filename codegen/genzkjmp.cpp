@@ -13,6 +13,7 @@ using namespace ifzk;
 namespace {
 
 int current_arg_size = 0;  // bytes pushed for the call being built
+int arg_peak = 0;          // the most pushed for one call of this function
 
 symbol_t* _stack() { return get_globalsym("_stack"); }
 
@@ -55,6 +56,7 @@ void _after_call(const genargs_t* a) {
     const int size = size_of(a->node);
     const bool stored = size >= 3 && a->dst;
     if (stored) _store_result(L(a->dst, a->dst_offset), size);
+    arg_peak = std::max(arg_peak, current_arg_size);
     if (current_arg_size > 0) {
         symbol_t* stack = _stack();
         sel(stack);
@@ -122,6 +124,12 @@ void _push(const loc_t* x, int size) {
 }  // namespace
 
 int genGetCurrentArgSize() { return current_arg_size; }
+
+int genTakeArgPeak() {
+    const int peak = arg_peak;
+    arg_peak = 0;
+    return peak;
+}
 
 instruction_t* genGoto(symbol_t* target, int offset, const char* comment) {
     instruction_t* r = add_instruction(GOTO, comment);
@@ -288,4 +296,7 @@ void _arg_wide(const genargs_t* a, int size) {
 void genArg24(const genargs_t* a) { _arg_wide(a, 3); }
 void genArg32(const genargs_t* a) { _arg_wide(a, 4); }
 
-void genzkjmp_reset() { current_arg_size = 0; }
+void genzkjmp_reset() {
+    current_arg_size = 0;
+    arg_peak = 0;
+}

@@ -140,6 +140,8 @@ const message_t message_table[] = {
     {1130, "token longer than %d characters"},
     {1131, "string literal longer than %u characters"},
     {1132, "size of '%s' does not fit in 32 bits"},
+    {1150, "'%s' is called recursively (%s) while locals and parameters are static: compile with /Ol-"},
+    {1151, "section '%s' was placed in another GPR bank before"},
     {2000, "no prototype for '%s'"},
     {2001, "shift by zero"},
     {2002, "shift by more bits than contained in operand"},

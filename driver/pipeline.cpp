@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "codegen/genbranch.h"
 #include "codegen/genlayer.h"
 #include "codegen/genzk.h"
 #include "driver/cerror.h"
@@ -136,6 +137,13 @@ symbol_t* _interrupt_temporary_area(const symbol_t* fsym) {
     return sym;
 }
 
+// The frame as code generation left it (values live across calls join the
+// locals there).
+int _frame_bytes(list_t* forest) {
+    auto** first = static_cast<pcode_t**>(list_first(forest));
+    return first && *first ? (*first)->varoffset : 0;
+}
+
 }  // namespace
 
 void pipeline_function(symbol_t* fsym, list_t* forest, list_t* symlist, int varoffset,
@@ -148,7 +156,11 @@ void pipeline_function(symbol_t* fsym, list_t* forest, list_t* symlist, int varo
 
     // Selection: the trees become the function's instruction list.
     genCreateInstructionList();
+    genTakeArgPeak();
     genGenerateForestCode(forest, varoffset, epilogue_label);
+    // The software stack this function takes at most: its frame and the
+    // arguments of its largest call, recorded for the linker's depth check.
+    const int stack_bytes = _frame_bytes(forest) + genTakeArgPeak();
     if (get_error_count() != 0) {
         // Code generation stopped on an error (out of temporary storage):
         // the list is incomplete and no object is written.
@@ -166,6 +178,7 @@ void pipeline_function(symbol_t* fsym, list_t* forest, list_t* symlist, int varo
     }
     if (emit_optimized_assembly_flag) s_dump_assembly(genGetInstructionList());
     send_function_to_object_layer(fsym, symlist, genGetInstructionList());
+    if (stack_bytes > 0) objFunctionFrame(fsym, static_cast<unsigned>(stack_bytes));
     gzkFreeLabels(objReferencePending);
 
     // A function that needs no temporaries gets no area: an empty section
@@ -195,9 +208,9 @@ void _source_file_end() { objSourceFileEnd(); }
 
 void _source_file_begin(const char* name, int line) { objSourceFileBegin(name, line); }
 
-const yy_backend_t pipeline = {pipeline_function, _data, objSection, objCurrentSection, objReturnToSection,
-                               _source_file_begin, _source_file_end, objListing, genGetTempSym,
-                               genIsTemporaryArea, objReferencePending};
+const yy_backend_t pipeline = {pipeline_function, _data, objSection, objSectionGprBank, objCurrentSection,
+                               objReturnToSection, _source_file_begin, _source_file_end, objListing,
+                               genGetTempSym, genIsTemporaryArea, objReferencePending};
 
 }  // namespace
 

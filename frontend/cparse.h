@@ -43,6 +43,9 @@ typedef struct yy_backend_tag {
     // type current; false with *error set to a message number on failure.
     bool (*section)(const char* name, section_type_t type, int shared, int overlay, int isAbs,
                     unsigned address, unsigned* error);
+    // The GPR bank a section's code selects by number: the object records
+    // it, so that the linker places the section there.
+    bool (*section_gpr_bank)(section_type_t type, unsigned bank, unsigned* error);
     unsigned (*current_section)(section_type_t type);
     void (*return_to_section)(section_type_t type, unsigned section);
     // An include file begins at the including file's line, and ends.

@@ -12,6 +12,7 @@
 #include "driver/label.h"
 #include "frontend/assign.h"
 #include "frontend/cparse.h"
+#include "frontend/callgraph.h"
 #include "frontend/ilayer.h"
 #include "frontend/inter.h"
 #include "frontend/pcode.h"
@@ -220,6 +221,7 @@ pcode_t* do_function_call(pcode_t* p, list_t* arg_list) {
     const unsigned lineno = p->lineno;
     declarator_t* fdecl = _called_declarator(p);
     symbol_t* callee = _direct_callee(p);
+    note_function_call(intGetCurrentFunction(), callee, lineno);
     pcode_t* call = new_pcode(I_CALL, p, nullptr, lineno);
     if (!call) {
         _free_argument_list(arg_list);
@@ -397,7 +399,16 @@ void _set_forest_ends(list_t* plist, symbol_t* fsym, int varoffset) {
 
 namespace {
 int front_end_only_flag = 0;
+
+// For the recursion check at the end of the file.
+void _note_definition(const symbol_t* fsym) {
+    if (!fsym) return;
+    note_function_defined(fsym);
+    for (symbol_t* param = symDeclaratorFirstArgument(symSymbolFirstDeclarator(fsym)); param;
+         param = symDeclaratorNextArgument(param))
+        if (param->storage_class != AUTO_CLASS) note_static_storage(fsym);
 }
+}  // namespace
 
 void set_front_end_only(int flag) { front_end_only_flag = flag; }
 
@@ -454,6 +465,7 @@ bool _end_is_reachable(list_t* plist) {
 
 void process_function_definition(symbol_t* fsym, list_t* plist, list_t* symlist, int varoffset,
                                  unsigned, unsigned, symbol_t* epilogue_label) {
+    _note_definition(fsym);
     check_for_unresolved_labels();
     free_function_label_list();
     if (fsym && plist) {
@@ -483,4 +495,5 @@ void function_reset() {
     if (ifuncTable) hash_free(ifuncTable, nullptr);
     ifuncTable = nullptr;
     ifunc_order.clear();
+    callgraph_reset();
 }

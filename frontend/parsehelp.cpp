@@ -17,6 +17,7 @@
 #include "driver/label.h"
 #include "frontend/array.h"
 #include "frontend/compare.h"
+#include "frontend/callgraph.h"
 #include "frontend/conexpr.h"
 #include "frontend/control.h"
 #include "frontend/function.h"
@@ -490,6 +491,7 @@ namespace parsehelp {
 void _no_function(symbol_t*, list_t*, list_t*, int, symbol_t*) {}
 void _no_data(symbol_t*, list_t*) {}
 bool _no_section(const char*, section_type_t, int, int, int, unsigned, unsigned*) { return false; }
+bool _no_section_gpr_bank(section_type_t, unsigned, unsigned*) { return false; }
 unsigned _no_current_section(section_type_t) { return 0; }
 void _no_return_to_section(section_type_t, unsigned) {}
 void _no_source_file_begin(const char*, int) {}
@@ -498,9 +500,10 @@ void _no_listing(int, int) {}
 symbol_t* _no_temporary_area() { return nullptr; }
 bool _no_is_temporary_area(const symbol_t*) { return false; }
 bool _no_reference_pending(const symbol_t*) { return false; }
-const yy_backend_t no_backend = {_no_function, _no_data, _no_section, _no_current_section, _no_return_to_section,
-                                 _no_source_file_begin, _no_source_file_end, _no_listing, _no_temporary_area,
-                                 _no_is_temporary_area, _no_reference_pending};
+const yy_backend_t no_backend = {_no_function,         _no_data,          _no_section,
+                                 _no_section_gpr_bank, _no_current_section, _no_return_to_section,
+                                 _no_source_file_begin, _no_source_file_end, _no_listing,
+                                 _no_temporary_area,   _no_is_temporary_area, _no_reference_pending};
 const yy_backend_t* backend = &no_backend;
 }  // namespace parsehelp
 
@@ -691,6 +694,10 @@ void _finish_declarator(symbol_t* sym, initializer_t* init, sclass_t written) {
     if (sym->storage_class == TYPEDEF_CLASS || sym->storage_class == AUTO_CLASS ||
         sym->reference_flag || is_symbol_function(sym))
         return;
+    // Static only because locals are: one copy for every activation.
+    if (!file_scope && written != STATIC_CLASS && written != EXTERN_CLASS && sym->storage_class == STATIC_CLASS &&
+        get_symbol_location(sym) == RAM_LOCATION)
+        note_static_storage(intGetCurrentFunction());
     const bool initialised = sym->initializer.type != NO_INITIALIZER;
     const bool in_rom = get_symbol_location(sym) != RAM_LOCATION;
     const section_type_t kind = in_rom ? SCN_ROMDATA : initialised ? SCN_IDATA : SCN_UDATA;
@@ -1040,6 +1047,7 @@ void _recover_external() {
 // The end of the input: what every file-scope symbol still needs.
 void _end_of_program() {
     check_interrupt_functions();
+    check_recursion_under_static_locals();
     list_t* globals = get_global_symlist();
     if (!globals) return;
     for (auto** slot = static_cast<symbol_t**>(list_first(globals)); slot;

@@ -2083,7 +2083,7 @@ def run_one(tools, src_text, setname, work):
         msg = first_line(lp.stdout + lp.stderr)
         if "outside the 8K-word page" in msg:
             return "toobig", msg
-        if "_Ol-_" in setname and "left for the software stack" in msg:
+        if "_Ol-_" in setname and ("left for the software stack" in msg or "the software stack needs" in msg):
             return "stackroom", msg
         return "link", msg
     try:
@@ -2092,6 +2092,8 @@ def run_one(tools, src_text, setname, work):
     except subprocess.TimeoutExpired:
         return "cycles", "simulator timed out"
     kind, detail = sim_result(sp, src_text)
+    if kind == "fault" and "software-stack overflow" in detail:
+        return "stackroom", detail
     if kind != "ok" and "_Ol-_" in setname:
         over = stack_overflow(tools, hexf)
         if over:

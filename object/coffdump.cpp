@@ -115,6 +115,7 @@ const char* _sclass(uint8_t c) {
         case C_EOF: return "eof";
         case C_LIST: return "list";
         case C_SECTION: return "section";
+        case C_FRAME: return "frame";
         default: return "?";
     }
 }
@@ -246,7 +247,8 @@ struct aux_used_t {
 
 aux_used_t _aux_used(aux_kind_t kind) {
     switch (kind) {
-        case FILE_AUX: case SCN_AUX: return {0, 8, 0, 0};
+        case FILE_AUX: return {0, 8, 0, 0};
+        case SCN_AUX: return {0, 10, 0, 0};
         case TAG_AUX: return {6, 8, 12, 16};
         case EOS_AUX: case VAR_AUX: return {0, 4, 6, 8};
         case FCN_AUX: case ARR_AUX: return {0, 16, 0, 0};
@@ -280,8 +282,13 @@ void _dump_aux(FILE* out, const coff_t* c, uint32_t index, aux_kind_t kind) {
             return;
         }
         case SCN_AUX:
-            std::fprintf(out, "scn x_scnlen %u x_nreloc %u x_nlinno %u\n", a->x_scn.x_scnlen,
+            std::fprintf(out, "scn x_scnlen %u x_nreloc %u x_nlinno %u", a->x_scn.x_scnlen,
                          a->x_scn.x_nreloc, a->x_scn.x_nlinno);
+            if (a->x_scn.x_bankkind == SCN_BANK_GPR)
+                std::fprintf(out, " gpr bank %u", a->x_scn.x_bank);
+            else if (a->x_scn.x_bankkind != SCN_BANK_NONE || a->x_scn.x_bank != 0)
+                std::fprintf(out, " x_bankkind %u x_bank %u", a->x_scn.x_bankkind, a->x_scn.x_bank);
+            std::fprintf(out, "\n");
             return;
         case TAG_AUX:
             std::fprintf(out, "tag x_size %u x_endndx %u\n", a->x_tag.x_size, a->x_tag.x_endndx);

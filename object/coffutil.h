@@ -84,8 +84,13 @@ typedef struct aux_scn_tag {
     uint32_t x_scnlen;
     uint16_t x_nreloc;
     uint16_t x_nlinno;
-    uint8_t x_unused[10];
+    // The data bank that the section's code selects by number (a section
+    // pragma's "gpr N"): the linker must place the section there.
+    uint8_t x_bankkind;  // SCN_BANK_NONE or SCN_BANK_GPR
+    uint8_t x_bank;
+    uint8_t x_unused[8];
 } aux_scn;
+enum { SCN_BANK_NONE = 0, SCN_BANK_GPR = 1 };
 
 typedef struct aux_tag_tag {
     uint8_t x_unused1[6];
@@ -222,6 +227,9 @@ enum : uint8_t {
     C_ARG = 9, C_STRTAG = 10, C_MOU = 11, C_UNTAG = 12, C_TPDEF = 13, C_ENTAG = 15,
     C_MOE = 16, C_BLOCK = 100, C_FCN = 101, C_EOS = 102, C_FILE = 103, C_EOF = 107,
     C_LIST = 108, C_SECTION = 109,
+    // A function's own bytes of the software stack (n_value): its frame and
+    // the most it pushes for one call; the linker adds them up along calls.
+    C_FRAME = 110,
 };
 
 // Basic types (bits 0-3 of n_type) and derived types (two bits per level above them).

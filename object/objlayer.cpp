@@ -53,6 +53,7 @@ struct obj_section_t {
     spool_t cLines;   // coff_lineno entries
     spool_t cRawData;
     uint16_t cLastLine = 0;  // of the last line-number entry, 0 before the first
+    int cGprBank = -1;       // the bank its code selects by number, or -1
 };
 
 // A function's first line-number entry, which its auxiliary entry points to
@@ -105,6 +106,7 @@ std::vector<uint32_t> cReferenceIndex;              // by reference number; PEND
 ptr_map_t<uint32_t> cReferenceHash;  // undefined symbol -> its reference number
 
 std::vector<first_line_t> cFirstLines;
+std::vector<std::pair<std::string, unsigned>> cFrames;  // function, its own stack bytes
 bool cActiveFuncHasLine = false;
 
 FILE* cSpill = nullptr;
@@ -754,6 +756,7 @@ void objFree() {
     cReferenceIndex.clear();
     cReferenceHash.release();
     cFirstLines.clear();
+    cFrames.clear();
     cActiveFuncHasLine = false;
     if (cSpill) std::fclose(cSpill);
     cSpill = nullptr;
@@ -842,6 +845,50 @@ bool objSection(const char* scnName, section_type_t t, int isShared, int isOverl
     leaveSection(t, it->second);
     return true;
 }
+
+bool objSectionGprBank(section_type_t t, unsigned bank, unsigned* errorCode) {
+    unsigned ignored;
+    if (!errorCode) errorCode = &ignored;
+    *errorCode = 0;
+    if (!cInitialised || (t != SCN_IDATA && t != SCN_UDATA) || bank > 0xFF) return false;
+    obj_section_t& s = cSectionList[cCurrentSection[t]];
+    if (s.cGprBank >= 0 && s.cGprBank != static_cast<int>(bank)) {
+        *errorCode = 1151;
+        return false;
+    }
+    s.cGprBank = static_cast<int>(bank);
+    return true;
+}
+
+void objFunctionFrame(const symbol_t* fsym, unsigned bytes) {
+    if (cInitialised && fsym) cFrames.emplace_back(fsym->name, bytes);
+}
+
+namespace {
+
+// One debugging entry a function with a stack frame, after every other.
+void addFrameSymbols() {
+    for (const auto& [name, bytes] : cFrames) addSymbol(name.c_str(), bytes, N_DEBUG, 0, C_FRAME);
+}
+
+// A section symbol with an auxiliary entry for each section whose bank the
+// code relies on.  They come after every other entry, so that no index
+// that relocations and line numbers name moves.
+void addSectionBankSymbols() {
+    for (size_t i = 0; i < cSectionList.size(); ++i) {
+        const obj_section_t& s = cSectionList[i];
+        if (s.cGprBank < 0) continue;
+        const uint32_t e = addSymbol(s.cName.c_str(), s.cScnHdr.s_paddr, static_cast<int16_t>(i + 1), 0, C_SECTION);
+        syment& a = cCoffSymbolList[addAux(e)];
+        a.x_scn.x_scnlen = s.cCtr - s.cScnHdr.s_paddr;
+        a.x_scn.x_nreloc = static_cast<uint16_t>(s.cRelocs.size / sizeof(reloc));
+        a.x_scn.x_nlinno = static_cast<uint16_t>(s.cLines.size / sizeof(coff_lineno));
+        a.x_scn.x_bankkind = SCN_BANK_GPR;
+        a.x_scn.x_bank = static_cast<uint8_t>(s.cGprBank);
+    }
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------- functions
 
@@ -1101,6 +1148,8 @@ bool objWrite() {
     if (!cInitialised || cWritten) return false;
     cWritten = true;
     populateExternalReferences();
+    addSectionBankSymbols();
+    addFrameSymbols();
     makeSymbolTable();
     struct give_back_t {
         ~give_back_t() { cOutput->cSymbol = nullptr; }

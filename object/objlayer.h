@@ -37,6 +37,15 @@ void objListing(int enabled, int line);
 bool objSection(const char* scnName, section_type_t t, int isShared, int isOverlay, int isAbs, unsigned absAddr,
                 unsigned* errorCode);
 
+// The current data section of kind `t` (initialised or not) is read and
+// written by its bank number: the object records the bank for the linker.
+// False with *errorCode 1151 when the section was given another bank.
+bool objSectionGprBank(section_type_t t, unsigned bank, unsigned* errorCode);
+
+// The function takes `bytes` of the software stack itself (automatic
+// locals, and arguments it pushes): recorded for the linker's depth check.
+void objFunctionFrame(const struct tag_symbol* fsym, unsigned bytes);
+
 // The section that items of kind `t` go to now, and a return to one such:
 // a variable placed after its declaration goes to the section that was
 // current where it was declared.

@@ -247,10 +247,19 @@ static void _set_section_bank(section_type_t type, int bank, bank_t bank_type) {
     }
 }
 
-static void _select_section(const char* name, section_type_t type, int shared, int overlay, int isAbs,
+static bool _select_section(const char* name, section_type_t type, int shared, int overlay, int isAbs,
                             unsigned address) {
     unsigned error = 0;
-    if (!yyget_backend()->section(name, type, shared, overlay, isAbs, address, &error) && error) post_error(error);
+    if (yyget_backend()->section(name, type, shared, overlay, isAbs, address, &error)) return true;
+    if (error) post_error(error);
+    return false;
+}
+
+// Code selects the bank by number, so the linker must place the section
+// there: the object says which.
+static void _record_section_bank(const char* name, section_type_t type, uint32_t bank) {
+    unsigned error = 0;
+    if (!yyget_backend()->section_gpr_bank(type, bank, &error) && error) post_error(error, name);
 }
 
 static void _section_pragma(section_type_t type) {
@@ -307,7 +316,8 @@ static void _section_pragma(section_type_t type) {
         if (!_pragma_end()) return;
         if (!_bank_in_range(bank)) return;
         _set_section_bank(type, static_cast<int>(bank), bank_type);
-        _select_section(name.c_str(), type, shared, overlay, 0, 0);
+        if (_select_section(name.c_str(), type, shared, overlay, 0, 0) && bank_type == GPR_BANK)
+            _record_section_bank(name.c_str(), type, bank);
         return;
     }
     if (!_pragma_end()) return;

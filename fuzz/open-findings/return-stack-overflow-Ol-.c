@@ -9,7 +9,13 @@
    the return stack suggests a return address or the software stack pointer
    is lost around those calls.  (The dead case 14 writes la39[2] and reads
    through the unset p14: both are never executed.)
-   Found by progfuzz (seed 7022, reduced by it). */
+   Found by progfuzz (seed 7022, reduced by it).
+   Since tavlink adds up the stack frames along the calls, the link fails
+   instead: "the software stack needs 59 bytes for frames (main -> f30 ->
+   f22), but only 56 are left for it" (bank 0 full, banks 1-3 empty): the
+   run overflowed the software stack, whose pointer then wrapped onto the
+   core registers.  What is left open is data placement (the stack after
+   the data, other banks used). */
 struct S4 { unsigned short m1; long m2; short m3; };
 near unsigned long g5 = 1;
 near float g6;

@@ -104,15 +104,15 @@ run --only nosuch
 expect "an unknown program is a usage error" "[ $? -eq 2 ]"
 
 # A program that must not use the stand-ins fails when its map lists one,
-# unless the suite runs with the stand-ins on purpose (tavlink -s).
+# unless the suite runs with the stand-ins on purpose (tavlink --standins).
 printf '/* fake: status 0 standin\n   exec-standins: none */\n' > "$t/programs/standins.c"
 run --only standins
 expect "a stand-in in the map fails a program that must not use one" \
     "[ $? -eq 1 ] && [ \$(count '^FAIL standins .*link: the map lists stand-ins: FXM0808U') -eq 16 ]"
 rm -f "$t/tavlink-args"
 run --only standins --standins
-expect "--standins links with -s and lets the stand-ins be" \
-    "[ $? -eq 0 ] && [ \$(count '^PASS  standins') -eq 16 ] && [ \$(grep -c -- '-s ' '$t/tavlink-args') -eq 16 ]"
+expect "--standins links with --standins and lets the stand-ins be" \
+    "[ $? -eq 0 ] && [ \$(count '^PASS  standins') -eq 16 ] && [ \$(grep -c -- '--standins ' '$t/tavlink-args') -eq 16 ]"
 
 if [ $failures -ne 0 ]; then
     echo "--- last run.sh output:"

@@ -15,7 +15,7 @@
 #               [--objects "A.o B.o ..."] [--standins] [--include DIR]
 # Programs link with tavlink's default libraries: the C library and the math
 # library in ZK16 code.  --standins links them with the simulator's native
-# math stand-ins instead (tavlink -s: faster, and the math library's oracle).
+# math stand-ins instead (tavlink --standins: faster, and the math library's oracle).
 # --objects links those objects into every program too.  --include names
 # the C library's headers (default: runtime/include of this tree).
 # Exit status 0 when every result is PASS or XFAIL, 1 otherwise, 2 on a bad
@@ -44,7 +44,7 @@ while [ $# -gt 0 ]; do
         --programs) programs_dir=$2; shift 2 ;;
         --expected) expected=$2; shift 2 ;;
         --objects) objects=$2; shift 2 ;;
-        --standins) standins=-s; shift ;;
+        --standins) standins=--standins; shift ;;
         --include) include=$(realpath "$2"); shift 2 ;;
         *) echo "run.sh: unknown argument '$1'" >&2; exit 2 ;;
     esac

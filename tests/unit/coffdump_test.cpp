@@ -176,6 +176,34 @@ TEST(CoffDump, EveryRecordOfAWrittenAndReadObjectIsShown) {
     std::remove(tmpl);
 }
 
+// The records the linker places and checks by: a section's GPR bank (a
+// section symbol's auxiliary entry) and a function's stack frame.
+TEST(CoffDump, SectionBanksAndStackFramesAreShown) {
+    coff_t* c = coff_create();
+    c->cFileHdr.f_nscns = 1;
+    c->cSection = alloc_array<section_t>(1);
+    set_section(c, 1, "vars", SCN_UDATA, false, false, false, false, 3, {});
+    c->cFileHdr.f_nsyms = 5;
+    c->cSymbol = alloc_array<syment>(5);
+    syment* a = sym(c, 0, "vars", 0, 1, 0, C_SECTION, 1);
+    a->x_scn.x_scnlen = 3;
+    a->x_scn.x_bankkind = SCN_BANK_GPR;
+    a->x_scn.x_bank = 2;
+    a = sym(c, 2, "odd", 0, 1, 0, C_SECTION, 1);
+    a->x_scn.x_bankkind = 7;  // no kind the linker knows: shown as numbers
+    a->x_scn.x_bank = 1;
+    sym(c, 4, "f", 12, N_DEBUG, 0, C_FRAME);
+    std::string text = dump(c);
+    const char* want[] = {
+        "  [1] aux scn x_scnlen 3 x_nreloc 0 x_nlinno 0 gpr bank 2\n",
+        "  [3] aux scn x_scnlen 0 x_nreloc 0 x_nlinno 0 x_bankkind 7 x_bank 1\n",
+        "  [4] \"f\" n_value 0xc n_scnum -2 (debug) n_type 0x0000 (null) n_sclass 110 (frame) n_numaux 0\n",
+    };
+    for (const char* w : want) EXPECT_NE(text.find(w), std::string::npos) << w << text;
+    EXPECT_EQ(text.find("aux raw"), std::string::npos) << text;
+    coff_free(c);
+}
+
 TEST(CoffDump, ForeignContentIsShownWithoutBeingMisread) {
     coff_t* c = coff_create();
     c->cFileHdr.f_nscns = 1;

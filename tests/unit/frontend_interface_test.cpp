@@ -34,6 +34,10 @@ const yy_backend_t recorder = {
         events.push_back(s.str());
         return true;
     },
+    [](section_type_t type, unsigned bank, unsigned*) {
+        events.push_back(std::string("gpr bank ") + std::to_string(bank) + " " + _kind(type));
+        return true;
+    },
     [](section_type_t) { return 0u; },
     [](section_type_t, unsigned) {},
     [](const char* name, int line) {

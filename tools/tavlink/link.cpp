@@ -217,6 +217,7 @@ struct insec_t {
     uint32_t units;  // words (code, ROM data) or bytes (data)
     std::vector<piece_t> pieces;
     std::vector<uint8_t> bytes;  // working copy of the raw data (ROM data padded to words)
+    int gprBank = -1;  // the bank the object says its code selects by number, or -1
 };
 
 struct object_t {
@@ -272,6 +273,8 @@ struct linker_t {
     std::vector<std::pair<std::string, uint32_t>> standins;
     std::vector<run_t> clears, inits;
     uint32_t stackAddress = 0, stackSize = 0;
+    int stackRequest = -1;               // -s N: bytes for frames, or -1
+    std::vector<std::string> stackMap;   // the map's lines about the stack's depth
 
     ~linker_t() {
         for (auto& o : objs) coff_free(o.c);
@@ -333,6 +336,31 @@ void indexSymbols(const linker_t& L, object_t& o) {
         std::sort(offs.begin(), offs.end());
         offs.erase(std::unique(offs.begin(), offs.end()), offs.end());
     }
+}
+
+// The banks that section symbols record (a section pragma's "gpr N": code
+// selects the bank by number).
+void readSectionBanks(linker_t& L, const object_t& o) {
+    const coff_t* c = o.c;
+    forSymbols(c, [&](uint32_t i, const syment& e) {
+        if (e.n_sclass != C_SECTION || e.n_numaux == 0 || i + 1 >= c->cFileHdr.f_nsyms) return;
+        const aux_scn& a = c->cSymbol[i + 1].x_scn;
+        if (a.x_bankkind != SCN_BANK_GPR) return;
+        if (e.n_scnum <= 0 || static_cast<size_t>(e.n_scnum) > o.section.size()) {
+            L.error(fmt("%s: symbol %u gives a GPR bank to section %d, which the object does not have",
+                        o.path.c_str(), i, e.n_scnum));
+            return;
+        }
+        const int si = o.section[e.n_scnum - 1];
+        if (si < 0) return;  // empty: nothing to place
+        insec_t& s = L.secs[si];
+        if (inProgram(s.kind)) {
+            L.error(fmt("%s: section %s holds program memory and cannot have a GPR bank", o.path.c_str(),
+                        s.name.c_str()));
+            return;
+        }
+        s.gprBank = a.x_bank;
+    });
 }
 
 std::string modelName(uint32_t procCode) {
@@ -407,6 +435,7 @@ void readObjects(linker_t& L, const std::vector<lnk_unit_t>& units) {
             L.secs.push_back(std::move(in));
         }
         indexSymbols(L, o);
+        readSectionBanks(L, o);
     }
 }
 
@@ -489,10 +518,8 @@ bool allocData(linker_t& L, uint32_t len, bool unbanked, const std::string& owne
 
 bool placed(const insec_t& s) { return !s.pieces.empty(); }
 
-// A section that the compiler assumes in a given bank (the section pragma's
-// "gpr N" form) is written as an ordinary relocatable section, since the
-// object format has no field for its bank: the command line names the bank
-// (-b NAME=N), and such sections are placed first, in that bank only.
+// Sections named on the command line (-b NAME=N) are placed first, in that
+// bank only, whatever bank their objects record.
 void placeBanked(linker_t& L, const std::map<std::string, unsigned>& banks) {
     for (const auto& [name, bank] : banks) {
         if (bank >= L.model->gprBanks) {
@@ -522,6 +549,78 @@ void placeBanked(linker_t& L, const std::map<std::string, unsigned>& banks) {
     }
 }
 
+// The free bytes of each GPR bank, for a message that says where room is.
+std::string freePerBank(const linker_t& L) {
+    std::string out = "free bytes per bank:";
+    for (unsigned b = 0; b < L.model->gprBanks; ++b) {
+        uint32_t a = b * LNK_BANK_SIZE + LNK_BANKED_FIRST, end = (b + 1) * LNK_BANK_SIZE, free = 0;
+        while (a < end) {
+            const auto* o = L.ram.overlap(a, end - a);
+            free += (o ? std::max(o->first, a) : end) - a;
+            if (!o) break;
+            a = std::max(a, o->second.end);
+        }
+        out += fmt(" %u:%u", b, free);
+    }
+    return out;
+}
+
+// Sections whose objects say which bank their code selects (and that -b did
+// not place) go to that bank, or the link fails: anywhere else the code
+// would read and write another bank's bytes.  Overlay sections of one name
+// share one block there.
+void placeRecordedBanks(linker_t& L) {
+    std::map<std::pair<int, std::string>, std::vector<size_t>> overlays;
+    for (size_t i = 0; i < L.secs.size(); ++i) {
+        insec_t& s = L.secs[i];
+        if (s.gprBank < 0 || s.abs || inProgram(s.kind) || s.unbanked || placed(s)) continue;
+        if (s.overlay) {
+            overlays[{s.kind, s.name}].push_back(i);
+            continue;
+        }
+        const std::string who = ownerOf(L, s);
+        const unsigned bank = static_cast<unsigned>(s.gprBank);
+        if (bank >= L.model->gprBanks) {
+            L.error(fmt("%s: its code selects GPR bank %u (\"gpr %u\"), which %s does not have (%u banks)",
+                        who.c_str(), bank, bank, getDvsProcName(L.model->proc), L.model->gprBanks));
+            continue;
+        }
+        uint32_t addr;
+        if (!L.ram.firstFit(bank * LNK_BANK_SIZE + LNK_BANKED_FIRST, (bank + 1) * LNK_BANK_SIZE, s.units, 0, &addr)) {
+            L.error(fmt("%s (%u bytes) does not fit in what is left of GPR bank %u, which its code selects "
+                        "(\"gpr %u\"); %s",
+                        who.c_str(), s.units, bank, bank, freePerBank(L).c_str()));
+            continue;
+        }
+        L.ram.take(addr, s.units, who);
+        s.pieces.push_back(piece_t{0, s.units, addr});
+    }
+    for (auto& [key, members] : overlays) {
+        const insec_t& first = L.secs[members[0]];
+        uint32_t len = 0;
+        bool agree = true;
+        for (size_t i : members) {
+            len = std::max(len, L.secs[i].units);
+            agree = agree && L.secs[i].gprBank == first.gprBank;
+        }
+        const std::string who = "overlay section " + first.name;
+        const unsigned bank = static_cast<unsigned>(first.gprBank);
+        uint32_t addr;
+        if (!agree)
+            L.error(fmt("%s: its objects select different GPR banks", who.c_str()));
+        else if (bank >= L.model->gprBanks)
+            L.error(fmt("%s: its code selects GPR bank %u, which %s does not have (%u banks)", who.c_str(), bank,
+                        getDvsProcName(L.model->proc), L.model->gprBanks));
+        else if (!L.ram.firstFit(bank * LNK_BANK_SIZE + LNK_BANKED_FIRST, (bank + 1) * LNK_BANK_SIZE, len, 0, &addr))
+            L.error(fmt("%s (%u bytes) does not fit in what is left of GPR bank %u, which its code selects; %s",
+                        who.c_str(), len, bank, freePerBank(L).c_str()));
+        else {
+            L.ram.take(addr, len, who);
+            for (size_t i : members) L.secs[i].pieces.push_back(piece_t{0, L.secs[i].units, addr});
+        }
+    }
+}
+
 void placeData(linker_t& L) {
     const uint32_t bankBytes = LNK_BANK_SIZE - LNK_BANKED_FIRST;
     std::map<std::pair<int, std::string>, std::vector<size_t>> overlays;
@@ -536,8 +635,8 @@ void placeData(linker_t& L) {
         uint32_t addr;
         if (s.unbanked || s.units <= bankBytes) {
             if (!allocData(L, s.units, s.unbanked, who, &addr)) {
-                L.error(fmt("%s (%u bytes) does not fit in the %s data memory left", who.c_str(),
-                            s.units, s.unbanked ? "unbanked" : "banked"));
+                L.error(fmt("%s (%u bytes) does not fit in the %s data memory left; %s", who.c_str(),
+                            s.units, s.unbanked ? "unbanked" : "banked", freePerBank(L).c_str()));
                 continue;
             }
             s.pieces.push_back(piece_t{0, s.units, addr});
@@ -550,8 +649,8 @@ void placeData(linker_t& L) {
         for (size_t k = 0; k < cuts.size(); ++k) {
             uint32_t len = (k + 1 < cuts.size() ? cuts[k + 1] : s.units) - cuts[k];
             if (!allocData(L, len, false, who, &addr)) {
-                L.error(fmt("%s: the object at offset %u (%u bytes) does not fit in any bank",
-                            who.c_str(), cuts[k], len));
+                L.error(fmt("%s: the object at offset %u (%u bytes) does not fit in any bank; %s",
+                            who.c_str(), cuts[k], len, freePerBank(L).c_str()));
                 break;
             }
             s.pieces.push_back(piece_t{cuts[k], len, addr});
@@ -565,7 +664,8 @@ void placeData(linker_t& L) {
         std::string who = "overlay section " + first.name;
         uint32_t addr;
         if (len > bankBytes || !allocData(L, len, first.unbanked, who, &addr)) {
-            L.error(fmt("%s (%u bytes) does not fit in the data memory left", who.c_str(), len));
+            L.error(fmt("%s (%u bytes) does not fit in the data memory left; %s", who.c_str(), len,
+                        freePerBank(L).c_str()));
             continue;
         }
         for (size_t i : members) L.secs[i].pieces.push_back(piece_t{0, L.secs[i].units, addr});
@@ -967,6 +1067,7 @@ void writeMap(const linker_t& L, FILE* f, const std::string& image) {
         std::fprintf(f, "symbol %s %s 0x%04X 0x%X\n", s.name.c_str(),
                      s.space == SP_PROGRAM ? "program" : "data", s.address, s.size);
     for (const auto& s : L.standins) std::fprintf(f, "standin %s 0x%04X\n", s.first.c_str(), s.second);
+    for (const auto& line : L.stackMap) std::fprintf(f, "%s\n", line.c_str());
 }
 
 // ---------------------------------------------------------------- the phases
@@ -1093,9 +1194,19 @@ void placeStack(linker_t& L) {
         // Automatic variables would overrun it, and its 8-bit pointer wraps
         // onto the registers.
         L.error(fmt("only %u bytes of bank %d, which near pointers reach, are left for the software "
-                    "stack; functions with automatic variables need at least %u",
-                    bestLen, nearBank, kStackInBankZero));
+                    "stack; functions with automatic variables need at least %u; %s",
+                    bestLen, nearBank, kStackInBankZero, freePerBank(L).c_str()));
         return;
+    }
+    if (L.stackRequest >= 0) {
+        const uint32_t want = static_cast<uint32_t>(L.stackRequest) + 1;  // and the pointer
+        if (bestLen < want) {
+            L.error(fmt("-s %d: the largest free run of data memory that the software stack may take holds "
+                        "%u bytes, not %u (the pointer and %d for frames); %s",
+                        L.stackRequest, bestLen, want, L.stackRequest, freePerBank(L).c_str()));
+            return;
+        }
+        bestLen = want;
     }
     if (bestLen < 2) {
         if (nearBank >= 0)
@@ -1111,6 +1222,185 @@ void placeStack(linker_t& L) {
     L.globals[kStack] = global_t{SP_DATA, bestStart, bestLen, "tavlink"};
     L.mapSections.push_back(map_section_t{".stack", SCN_UDATA, bestStart, bestLen});
     L.mapSymbols.push_back(map_symbol_t{kStack, SP_DATA, bestStart, bestLen});
+}
+
+// ---------------------------------------------------------------- the software stack's depth
+
+// A function of the program, found by its address.
+struct stack_fn_t {
+    std::string name;
+    uint32_t frame = 0;          // its own bytes of the software stack
+    std::vector<size_t> calls;   // functions it calls (or jumps to)
+    bool indirect = false;       // it calls through a function pointer
+    int state = 0;               // 0 unseen, 1 being walked, 2 done
+    bool unknown = false;        // recursion or an indirect call below it
+    uint32_t depth = 0;          // worst case from its entry, when known
+    size_t deepest = SIZE_MAX;   // the callee on the worst path
+};
+
+// The functions (by program address), their frames as the objects record
+// them (C_FRAME entries), and the calls between them (CALL and GOTO
+// relocations that name a function; a CALL to a label is the jump of a call
+// through a pointer).
+std::vector<stack_fn_t> stackGraph(linker_t& L, std::map<uint32_t, size_t>* byAddress) {
+    std::vector<stack_fn_t> fns;
+    auto isFunction = [](const syment& e) {
+        return (e.n_sclass == C_EXT || e.n_sclass == C_STAT) && e.n_scnum > 0 && ((e.n_type >> 4) & 3) == 2;
+    };
+    for (const object_t& o : L.objs) {
+        std::unordered_map<std::string, size_t> local;  // the object's functions by name
+        // Section number - 1 -> (offset, function) sorted by offset.
+        std::vector<std::vector<std::pair<uint32_t, size_t>>> starts(o.section.size());
+        forSymbols(o.c, [&](uint32_t, const syment& e) {
+            if (!isFunction(e) || static_cast<size_t>(e.n_scnum) > o.section.size()) return;
+            const int si = o.section[e.n_scnum - 1];
+            if (si < 0 || !placed(L.secs[si]) || !inProgram(L.secs[si].kind)) return;
+            const insec_t& s = L.secs[si];
+            if (e.n_value < s.paddr || e.n_value - s.paddr >= s.units) return;
+            const uint32_t at = sectionAddress(s, e.n_value - s.paddr);
+            auto [it, added] = byAddress->try_emplace(at, fns.size());
+            if (added) {
+                fns.emplace_back();
+                fns.back().name = coff_getSymbolName(o.c, &e);
+            }
+            local[coff_getSymbolName(o.c, &e)] = it->second;
+            starts[e.n_scnum - 1].emplace_back(e.n_value - s.paddr, it->second);
+        });
+        for (auto& v : starts) std::sort(v.begin(), v.end());
+        forSymbols(o.c, [&](uint32_t, const syment& e) {
+            if (e.n_sclass != C_FRAME) return;
+            auto it = local.find(coff_getSymbolName(o.c, &e));
+            if (it != local.end()) fns[it->second].frame = std::max(fns[it->second].frame, e.n_value);
+        });
+        for (size_t n = 0; n < o.section.size(); ++n) {
+            const int si = o.section[n];
+            if (si < 0 || L.secs[si].kind != SCN_CODE || starts[n].empty()) continue;
+            const insec_t& s = L.secs[si];
+            const section_t& cs = o.c->cSection[n];
+            for (unsigned k = 0; k < cs.cScnHdr.s_nreloc; ++k) {
+                const reloc& r = cs.cReloc[k];
+                if ((r.r_type != R_CALL && r.r_type != R_GOTO) || r.r_symndx >= o.c->cFileHdr.f_nsyms) continue;
+                const uint32_t word = r.r_vaddr / 2 + s.paddr;
+                auto after = std::upper_bound(starts[n].begin(), starts[n].end(), std::make_pair(word - s.paddr, SIZE_MAX));
+                if (after == starts[n].begin()) continue;  // before the first function
+                const size_t caller = std::prev(after)->second;
+                target_t t;
+                if (!resolve(L, o, r.r_symndx, &t, "") || t.space != SP_PROGRAM) continue;
+                auto callee = byAddress->find(static_cast<uint32_t>(t.address));
+                if (callee == byAddress->end()) {
+                    // A CALL to a label inside a function: the stub that
+                    // jumps through a pointer.  (A label at a function's
+                    // start names that function.)
+                    if (r.r_type == R_CALL && o.c->cSymbol[r.r_symndx].n_sclass == C_LABEL)
+                        fns[caller].indirect = true;
+                    continue;
+                }
+                if (r.r_type == R_GOTO && callee->second == caller) continue;
+                fns[caller].calls.push_back(callee->second);
+            }
+        }
+    }
+    return fns;
+}
+
+// The worst-case depth below each function reachable from `root`, walked
+// without recursion; *why says what first made a depth unknown.
+void stackWalk(std::vector<stack_fn_t>& fns, size_t root, std::string* why) {
+    std::vector<std::pair<size_t, size_t>> path;  // function, next call to look at
+    if (fns[root].state == 0) {
+        fns[root].state = 1;
+        path.emplace_back(root, 0);
+    }
+    while (!path.empty()) {
+        auto& [v, next] = path.back();
+        stack_fn_t& f = fns[v];
+        if (next < f.calls.size()) {
+            const size_t w = f.calls[next++];
+            if (fns[w].state == 1) {  // a cycle: w calls itself through the path
+                if (why->empty()) {
+                    std::string cycle;
+                    bool in = false;
+                    for (const auto& [u, n] : path) {
+                        in = in || u == w;
+                        if (in) cycle += fns[u].name + " -> ";
+                    }
+                    *why = "recursion: " + cycle + fns[w].name;
+                }
+                f.unknown = true;
+            } else if (fns[w].state == 0) {
+                fns[w].state = 1;
+                path.emplace_back(w, 0);
+            }
+            continue;
+        }
+        if (f.indirect) {
+            f.unknown = true;
+            if (why->empty()) *why = "'" + f.name + "' calls through a function pointer";
+        }
+        for (size_t w : f.calls) {
+            f.unknown = f.unknown || fns[w].unknown;
+            if (fns[w].state == 2 && (f.deepest == SIZE_MAX || fns[w].depth > fns[f.deepest].depth)) f.deepest = w;
+        }
+        f.depth = f.frame + (f.deepest == SIZE_MAX ? 0 : fns[f.deepest].depth);
+        f.state = 2;
+        path.pop_back();
+    }
+}
+
+std::string deepestPath(const std::vector<stack_fn_t>& fns, size_t root) {
+    std::string out = fns[root].name;
+    for (size_t v = fns[root].deepest, steps = 0; v != SIZE_MAX && steps < fns.size(); v = fns[v].deepest, ++steps)
+        out += " -> " + fns[v].name;
+    return out;
+}
+
+// The worst-case depth of the software stack: main's calls, and on top of
+// them the deepest interrupt function (entered from a vector).  The map
+// gives each frame and the depth, or says what makes it unknown; a known
+// depth that the stack cannot hold fails the link.
+void checkStackDepth(linker_t& L, uint32_t mainAddress) {
+    std::map<uint32_t, size_t> byAddress;
+    std::vector<stack_fn_t> fns = stackGraph(L, &byAddress);
+    for (const stack_fn_t& f : fns)
+        if (f.frame > 0) L.stackMap.push_back(fmt("frame %s 0x%X", f.name.c_str(), f.frame));
+    auto m = byAddress.find(mainAddress);
+    if (m == byAddress.end()) return;
+    std::string why;
+    stackWalk(fns, m->second, &why);
+    uint32_t depth = fns[m->second].depth;
+    bool unknown = fns[m->second].unknown;
+    std::string path = deepestPath(fns, m->second);
+    size_t deepestInterrupt = SIZE_MAX;
+    for (uint32_t v : lnk_interruptVectors) {
+        auto it = byAddress.find(v);
+        if (it == byAddress.end()) continue;
+        stackWalk(fns, it->second, &why);
+        unknown = unknown || fns[it->second].unknown;
+        if (fns[it->second].depth > 0 &&
+            (deepestInterrupt == SIZE_MAX || fns[it->second].depth > fns[deepestInterrupt].depth))
+            deepestInterrupt = it->second;
+    }
+    if (deepestInterrupt != SIZE_MAX) {
+        depth += fns[deepestInterrupt].depth;
+        path += ", then an interrupt: " + deepestPath(fns, deepestInterrupt);
+    }
+    const uint32_t room = L.stackSize > 0 ? L.stackSize - 1 : 0;
+    if (unknown) {
+        L.stackMap.push_back("stackdepth unknown");
+        L.stackMap.push_back("# the software stack's depth is unknown (" + why + "); it has " + std::to_string(room) +
+                             " bytes for frames");
+        return;
+    }
+    L.stackMap.push_back(fmt("stackdepth 0x%X", depth));
+    L.stackMap.push_back(fmt("# the software stack's worst case is %u of its %u bytes for frames: %s", depth, room,
+                             path.c_str()));
+    if (depth <= room) return;
+    if (L.stackRequest >= 0)
+        L.error(fmt("-s %d is too small: the software stack needs %u bytes for frames (%s)", L.stackRequest, depth,
+                    path.c_str()));
+    else
+        L.error(fmt("the software stack needs %u bytes for frames (%s), but only %u are left for it; %s", depth,
+                    path.c_str(), room, freePerBank(L).c_str()));
 }
 
 // Runs of data that start-up must fill, merged where they touch in one bank.
@@ -1482,6 +1772,7 @@ bool lnk_link(const lnk_options_t& options, std::string* error) {
     L.image.assign(L.model->progWords, -1);
     L.rom.init(L.model->progWords);
     L.ram.init(L.dataEnd());
+    L.stackRequest = options.stackSize;
 
     readObjects(L, lnk_gatherInputs(options.inputs, options.libraries, &L.errors));
     if (!L.errors.empty()) return fail(L.errors);
@@ -1500,6 +1791,8 @@ bool lnk_link(const lnk_options_t& options, std::string* error) {
     if (!L.errors.empty()) return fail(L.errors);
     placeBanked(L, options.banks);
     if (!L.errors.empty()) return fail(L.errors);
+    placeRecordedBanks(L);
+    if (!L.errors.empty()) return fail(L.errors);
     placeData(L);
     if (!L.errors.empty()) return fail(L.errors);
     placeStack(L);
@@ -1512,6 +1805,8 @@ bool lnk_link(const lnk_options_t& options, std::string* error) {
     finishSymbols(L);
     mainIt = L.globals.find("main");
     relocate(L);
+    if (!L.errors.empty()) return fail(L.errors);
+    checkStackDepth(L, static_cast<uint32_t>(mainIt->second.address));
     if (!L.errors.empty()) return fail(L.errors);
 
     // Program image: vectors, start-up, table, stand-ins, sections.

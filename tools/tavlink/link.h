@@ -48,10 +48,12 @@ typedef struct lnk_options_tag {
     std::string map;                  // the map; empty: beside the image as NAME.map
     std::vector<std::string> inputs;  // object files and libraries, in command-line order
     lnk_libraries_t libraries;        // -L, -l and the default libraries
-    // Data sections by name placed in a given GPR bank (-b NAME=N): the
-    // compiler selects the bank its section pragma names ("gpr N") by
-    // number, which the object format does not record.
+    // Data sections by name placed in a given GPR bank (-b NAME=N), over
+    // the bank their objects record (a section pragma's "gpr N").
     std::map<std::string, unsigned> banks;
+    // -s N: the software stack's bytes for frames (the pointer byte comes on
+    // top); -1: the largest free run the stack may take.
+    int stackSize = -1;
 } lnk_options_t;
 
 // The map's path for an image path: the extension (if any) replaced by ".map".

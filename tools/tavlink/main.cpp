@@ -22,12 +22,13 @@ const char kUsage[] =
     "  -o FILE     write the image (Intel HEX) to FILE (default a.hex)\n"
     "  -m FILE     write the map to FILE (default: the image's name with .map)\n"
     "  -p NAME     processor, as tavcc takes it (default zk121)\n"
-    "  -b NAME=N   place the data section NAME in GPR bank N, as its \"gpr N\"\n"
-    "              section pragma assumes (repeatable)\n"
+    "  -b NAME=N   place the data section NAME in GPR bank N, over the bank its\n"
+    "              object records for a \"gpr N\" section pragma (repeatable)\n"
+    "  -s N        give the software stack N bytes for frames (and its pointer)\n"
     "  -L DIR      search DIR for libraries named with -l (repeatable; before the\n"
     "              default directory)\n"
     "  -l NAME     link the members of libNAME.a that resolve a reference\n"
-    "  -s          leave the math routines to the simulator's stand-ins (the\n"
+    "  --standins  leave the math routines to the simulator's stand-ins (the\n"
     "              default math library is not searched)\n"
     "  -n          search no default library (neither libc.a nor libmath.a)\n"
     "  -h, --help  this text\n";
@@ -124,12 +125,16 @@ int main(int argc, char** argv) {
             if (i >= argc) return usage((std::string("missing value after ") + a).c_str());
             continue;
         }
-        if ((a[0] == '-' || a[0] == '/') && (a[1] == 's' || a[1] == 'n') && a[2] == '\0') {
-            (a[1] == 's' ? standins : noDefaults) = true;
+        if (std::strcmp(a, "--standins") == 0) {
+            standins = true;
+            continue;
+        }
+        if ((a[0] == '-' || a[0] == '/') && a[1] == 'n' && a[2] == '\0') {
+            noDefaults = true;
             continue;
         }
         if ((a[0] == '-' || a[0] == '/') && a[1] != '\0' && a[2] == '\0' &&
-            std::strchr("ompb", std::tolower(static_cast<unsigned char>(a[1])))) {
+            std::strchr("ompbs", std::tolower(static_cast<unsigned char>(a[1])))) {
             if (i + 1 >= argc) return usage((std::string("missing value after ") + a).c_str());
             char opt = static_cast<char>(std::tolower(static_cast<unsigned char>(a[1])));
             const char* v = argv[++i];
@@ -139,6 +144,12 @@ int main(int argc, char** argv) {
                 if (!eq || eq == v || !bankNumber(eq + 1, &bank) || bank > 15)
                     return usage((std::string("bad section bank '") + v + "' (NAME=N, N from 0 to 15)").c_str());
                 o.banks[std::string(v, eq)] = static_cast<unsigned>(bank);
+            } else if (opt == 's') {
+                // One bank's GPR bytes hold the pointer and the frames.
+                unsigned long bytes = 0;
+                if (!bankNumber(v, &bytes) || bytes > 223)
+                    return usage((std::string("bad stack size '") + v + "' (N from 0 to 223)").c_str());
+                o.stackSize = static_cast<int>(bytes);
             } else if (opt == 'o') o.output = v;
             else if (opt == 'm') o.map = v;
             else if (!convertDvsProcName(trim(v).c_str(), &o.proc))

@@ -111,7 +111,24 @@ struct _cpu {
     unsigned cur;  // the executing instruction's address
     unsigned long long cycles;
     unsigned gprBanks;
+    unsigned softStack;  // data index of the software stack's pointer, or past all data
 };
+
+// The software stack's pointer was set outside the stack: frames would
+// overwrite whatever lies beyond it (silicon has no such check).
+[[noreturn, gnu::cold]] void _softStackFault(const _cpu &c, unsigned v)
+{
+    const sim_machine_t *m = c.m;
+    auto at = m->programSymbols.upper_bound(c.cur);
+    const char *fn = at == m->programSymbols.begin() ? "?" : std::prev(at)->second.c_str();
+    const unsigned bank = (unsigned)m->softStackIndex & ~0xFFu;
+    // Past the end or below the start, whichever is nearer.
+    const unsigned over = ((v - m->softStackEnd) & 0xFF), under = ((m->softStackFirst - v) & 0xFF);
+    _fault(SIM_STACK_FAULT,
+           "software-stack %s at 0x%04x in %s: the stack pointer would be 0x%03x, outside 0x%03x..0x%03x",
+           over <= under ? "overflow" : "underflow", c.cur, fn, bank + v, bank + m->softStackFirst,
+           bank + m->softStackEnd);
+}
 
 [[noreturn, gnu::cold]] void _bankFault(const _cpu &c, unsigned bank, unsigned address)
 {
@@ -171,6 +188,8 @@ inline unsigned _read(_cpu &c, unsigned idx)
 
 inline void _write(_cpu &c, unsigned idx, unsigned v)
 {
+    if (idx == c.softStack && ((v - c.m->softStackFirst) & 0xFF) > c.m->softStackEnd - c.m->softStackFirst)
+        _softStackFault(c, v & 0xFF);
     if (idx <= SIM_PCL) {
         if (idx == kNullIndex)
             return;
@@ -375,7 +394,8 @@ int _faultStatus(sim_end_t end)
 template <bool TRACE>
 void _run(sim_machine_t *m)
 {
-    _cpu c{m, m->data, m->pc, m->pc, m->cycles, m->model->gprBanks};
+    _cpu c{m, m->data, m->pc, m->pc, m->cycles, m->model->gprBanks,
+           m->softStackIndex >= 0 ? (unsigned)m->softStackIndex : (unsigned)SIM_DATA_SIZE};
     unsigned long long instructions = m->instructions;
     unsigned long long limit = m->cycleLimit ? m->cycleLimit : ~0ULL;
     unsigned long long startCycles = c.cycles;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -140,6 +141,15 @@ struct sim_machine_t {
     int mathReg[SIM_MATH_REGS];
     unsigned long long divisionsByZero = 0;
     unsigned short firstDivisionByZero = 0;  // address of the first one
+
+    // The software stack (`_stack` in the map): the data index of its
+    // pointer byte (-1: none known), and the 8-bit addresses the pointer may
+    // hold, from the first byte for frames to one past the last.  Setting it
+    // outside them is a fault, as for the return stack.
+    int softStackIndex = -1;
+    unsigned softStackFirst = 0, softStackEnd = 0;
+    // Program symbols by address, to name the function a fault is in.
+    std::map<unsigned, std::string> programSymbols;
 
     FILE *logOut = nullptr;  // LOG bytes go here, or into logText when null
     std::string logText;

@@ -249,6 +249,25 @@ bool simReadMap(const std::string &text, const std::string &name, sim_map_t *map
     return true;
 }
 
+// The software stack's pointer (the first byte of `_stack`) may point from
+// the byte after it to one past the stack's last byte.
+static void _applySoftStack(sim_machine_t *m, const sim_map_t &map)
+{
+    for (const sim_symbol_t &s : map.symbols)
+        if (s.program && !map.ambiguous.count(s.name))
+            m->programSymbols.emplace(s.address, s.name);
+    auto it = map.byName.find("_stack");
+    if (it == map.byName.end() || map.ambiguous.count("_stack"))
+        return;
+    const sim_symbol_t &s = map.symbols[it->second];
+    const unsigned low = s.address & 0xFF;
+    if (s.program || s.size < 2 || low < 0x20 || low + s.size > 0x100)
+        return;
+    m->softStackIndex = (int)simDataIndex(s.address);
+    m->softStackFirst = low + 1;
+    m->softStackEnd = low + s.size;
+}
+
 bool simApplyMap(sim_machine_t *m, const sim_map_t &map, const std::string &name, std::string *error)
 {
     const sim_model_t *model = m->model;
@@ -297,6 +316,7 @@ bool simApplyMap(sim_machine_t *m, const sim_map_t &map, const std::string &name
     // Accepted: only now does the machine change.
     for (int r = 0; r < SIM_MATH_REGS; r++)
         m->mathReg[r] = regs[r];
+    _applySoftStack(m, map);
     for (const auto &[address, routine] : standins)
         simSetStandin(m, address, routine);
     return true;

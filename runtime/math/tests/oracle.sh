@@ -63,7 +63,7 @@ drv="$work/$routine.o"
 "$tavcc" /O /Q /W1 "/DROUTINE=$routine" "/DMODE=$mode" "/DNBYTES=$nbytes" "/DRES=$res" \
   "/DCOUNT=$n" "${defs[@]}" "$here/driver.c" "/FO=$drv" "/FE=$work/$routine.err" >/dev/null ||
   { echo "$routine: the driver does not compile:" >&2; cat "$work/$routine.err" >&2; exit 1; }
-"$tavlink" -s -o "$work/$routine-oracle.hex" "$drv"
+"$tavlink" --standins -o "$work/$routine-oracle.hex" "$drv"
 "$tavlink" -o "$work/$routine-lib.hex" "$drv" "${libs[@]}"
 if grep -q "^standin $routine " "$work/$routine-lib.map"; then
   echo "$routine: the library does not define it: the stand-in would run" >&2

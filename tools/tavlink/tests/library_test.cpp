@@ -361,7 +361,7 @@ TEST_F(Library, DamagedLibrariesAreRefused) {
 }
 
 // tavlink's options: -L/-l in both spellings, and the default libraries
-// of the build tree (beside tavlink), which -s and -n leave out.
+// of the build tree (beside tavlink), which --standins and -n leave out.
 TEST_F(Library, CommandLine) {
     library("dir/libx.a", {{"x.o", {"f"}, {}}});
     writeObject(dir / "main.o", {"main"}, {"f", "FXM1616U"});
@@ -382,7 +382,7 @@ TEST_F(Library, CommandLine) {
     // The build put libmath.a beside tavlink: the real routine, no stand-in.
     EXPECT_FALSE(mapHas("standin FXM1616U"));
     EXPECT_TRUE(mapHas("symbol FXM1616U program"));
-    ASSERT_EQ(run("-Ldir -lx -s main.o"), 0);
+    ASSERT_EQ(run("-Ldir -lx --standins main.o"), 0);
     EXPECT_TRUE(mapHas("standin FXM1616U"));
     ASSERT_EQ(run("/n main.o dir/libx.a"), 0);
     EXPECT_TRUE(mapHas("standin FXM1616U"));

@@ -42,6 +42,8 @@ struct Sym {
     uint32_t value;
     int16_t scnum;
     uint8_t sclass;
+    int gprBank = -1;  // a section symbol's recorded bank: one aux_scn entry
+    uint16_t type = 0;
 };
 
 // An object under construction; write() lays it out and writes it with the
@@ -80,6 +82,14 @@ struct Obj {
         return int(syms.size()) - 1;
     }
     int ext(const std::string& name) { return sym(name, 0, N_UNDEF); }
+    // A function symbol, and the entry that records its own stack bytes.
+    int fn(const std::string& name, uint32_t value, int16_t scnum) {
+        syms.push_back(Sym{name, value, scnum, C_EXT, -1, uint16_t(T_INT | DT_FCN << 4)});
+        return int(syms.size()) - 1;
+    }
+    void frame(const std::string& name, uint32_t bytes) { sym(name, bytes, N_DEBUG, C_FRAME); }
+    // The section symbol that records the bank a "gpr N" section's code selects.
+    void bank(int sec, unsigned b) { syms.push_back(Sym{secs[sec - 1].name, 0, int16_t(sec), C_SECTION, int(b)}); }
     void rel(int sec, uint32_t vaddr, int symndx, int16_t offset, uint16_t type) {
         secs[sec - 1].relocs.push_back(reloc{vaddr, uint32_t(symndx), offset, type});
     }
@@ -108,14 +118,23 @@ struct Obj {
                 std::memcpy(out->cReloc, s.relocs.data(), s.relocs.size() * sizeof(reloc));
             }
         }
-        c->cFileHdr.f_nsyms = uint32_t(syms.size());
-        c->cSymbol = static_cast<syment*>(std::calloc(syms.size() + 1, sizeof(syment)));
-        for (size_t i = 0; i < syms.size(); ++i) {
-            syment* e = &c->cSymbol[i];
+        size_t entries = 0;
+        for (const Sym& y : syms) entries += y.gprBank >= 0 ? 2 : 1;
+        c->cFileHdr.f_nsyms = uint32_t(entries);
+        c->cSymbol = static_cast<syment*>(std::calloc(entries + 1, sizeof(syment)));
+        for (size_t i = 0, k = 0; i < syms.size(); ++i, ++k) {
+            syment* e = &c->cSymbol[k];
             ASSERT_TRUE(coff_setSymbolName(c, e, syms[i].name.c_str()));
             e->n_value = syms[i].value;
             e->n_scnum = syms[i].scnum;
             e->n_sclass = syms[i].sclass;
+            e->n_type = syms[i].type;
+            if (syms[i].gprBank < 0) continue;
+            e->n_numaux = 1;
+            aux_scn& a = c->cSymbol[++k].x_scn;
+            a.x_scnlen = secs[syms[i].scnum - 1].size;
+            a.x_bankkind = SCN_BANK_GPR;
+            a.x_bank = uint8_t(syms[i].gprBank);
         }
         coff_preWrite(c);
         ASSERT_TRUE(coff_write(c));
@@ -180,6 +199,8 @@ struct MapFile {
     };
     std::map<std::string, Entry> sections, symbols;
     std::map<std::string, uint32_t> standins;
+    std::map<std::string, uint32_t> frames;  // a function's own stack bytes
+    std::string stackDepth;                  // as written, or empty
 };
 
 MapFile readMap(const fs::path& path) {
@@ -191,9 +212,13 @@ MapFile readMap(const fs::path& path) {
         std::istringstream ss(line);
         std::string key, name, kind, a, s;
         ss >> key >> name;
-        if (key == "standin") {
+        if (key == "standin" || key == "frame") {
             ss >> a;
-            m.standins[name] = std::stoul(a, nullptr, 16);
+            (key == "frame" ? m.frames : m.standins)[name] = std::stoul(a, nullptr, 16);
+            continue;
+        }
+        if (key == "stackdepth") {
+            m.stackDepth = name;
             continue;
         }
         ss >> kind >> a >> s;
@@ -753,6 +778,137 @@ TEST_F(Link, SectionsGivenABankArePlacedInIt) {
     EXPECT_NE(error.find("does not fit in what is left of GPR bank 2"), std::string::npos) << error;
 }
 
+// The object records the bank a "gpr N" section's code selects (a section
+// symbol's auxiliary entry): the section goes there without -b, before any
+// other data can fill the bank; -b still overrides; a bank the model lacks,
+// or no room left in it, fails the link with the free space per bank.
+TEST_F(Link, SectionsPlacedInTheBankTheirObjectsRecord) {
+    Obj a = mainReturning(0);
+    int filler = a.data("big", SCN_UDATA, {}, 0xD0);
+    a.sym("big", 0, int16_t(filler));
+    int sec = a.data("mysec", SCN_UDATA, {}, 4);
+    a.sym("v", 0, int16_t(sec));
+    a.bank(sec, 2);
+    int other = a.data("other", SCN_IDATA, {7});
+    a.sym("o", 0, int16_t(other));
+    a.bank(other, 3);
+
+    ASSERT_TRUE(link({a})) << error;
+    MapFile m = readMap(map());
+    struct Want {
+        const char* name;
+        unsigned bank;
+    };
+    for (const Want& w : {Want{"v", 2}, Want{"o", 3}, Want{"big", 0}}) {
+        const uint32_t at = m.symbols.at(w.name).address;
+        EXPECT_EQ(at / 0x100, w.bank) << w.name;
+        EXPECT_GE(at % 0x100, 0x20u) << w.name;
+    }
+    ASSERT_TRUE(link({a}, ZK121, {{"mysec", 1}})) << error;
+    EXPECT_EQ(readMap(map()).symbols.at("v").address / 0x100, 1u) << "-b overrides the object";
+
+    // A bank the model lacks.
+    a.proc = getDvsProcType(ZK111);
+    EXPECT_FALSE(link({a}, ZK111));
+    EXPECT_NE(error.find("section mysec: its code selects GPR bank 2 (\"gpr 2\"), which ZK111 does not have"),
+              std::string::npos)
+        << error;
+    EXPECT_FALSE(fs::exists(hex()));
+
+    // No room left in the bank: the message says where room is.
+    Obj b = mainReturning(0);
+    int full = b.data("full", SCN_UDATA, {}, 0xD0);
+    b.sym("f", 0, int16_t(full));
+    b.bank(full, 1);
+    int more = b.data("more", SCN_UDATA, {}, 0x40);
+    b.sym("g", 0, int16_t(more));
+    b.bank(more, 1);
+    EXPECT_FALSE(link({b}));
+    EXPECT_NE(error.find("section more (64 bytes) does not fit in what is left of GPR bank 1"), std::string::npos)
+        << error;
+    EXPECT_NE(error.find("free bytes per bank: 0:224 1:16 2:224 3:224"), std::string::npos) << error;
+
+    // Overlay sections of one name share one block in their bank.
+    Obj c = mainReturning(0);
+    int ova = c.data("ovl", SCN_UDATA, {}, 3);
+    c.secs[ova - 1].overlay = true;
+    c.sym("oa", 0, int16_t(ova), C_STAT);
+    c.bank(ova, 3);
+    Obj d;
+    int ovb = d.data("ovl", SCN_UDATA, {}, 5);
+    d.secs[ovb - 1].overlay = true;
+    d.sym("ob", 0, int16_t(ovb), C_STAT);
+    d.bank(ovb, 3);
+    ASSERT_TRUE(link({c, d})) << error;
+    m = readMap(map());
+    EXPECT_EQ(m.symbols.at("oa").address, m.symbols.at("ob").address);
+    EXPECT_EQ(m.symbols.at("oa").address / 0x100, 3u);
+}
+
+// The software stack's worst case: the frames the objects record, added up
+// along the CALL (and GOTO) relocations from main, and on top the deepest
+// path from an interrupt vector.  -s N gives the stack N bytes for frames;
+// a known depth it cannot hold fails the link, naming the path.  Recursion
+// or a call through a pointer (a CALL to a label inside a function) leaves
+// the depth unknown, which the map says.
+TEST_F(Link, StackDepthAddsTheFramesAlongTheCalls) {
+    enum Shape { kChain, kRecursion, kIndirect };
+    auto program = [](Shape shape) {
+        Obj o;
+        // main: CALL a; RETURN.  a: CALL b; RETURN.  b: (CALL ...;) NOP; RETURN.  isr: RETURN.
+        int code = o.code(".code_m", {0xE000, 0x0002, 0xE000, 0x0002, 0x0000, 0x0000, 0x0002, 0x0002});
+        o.fn("main", 0, int16_t(code));
+        int a = o.fn("a", 2, int16_t(code)), b = o.fn("b", 4, int16_t(code));
+        int isr = o.fn("isr", 7, int16_t(code));
+        int inside = o.sym("stub", 5, int16_t(code), C_LABEL);
+        o.rel(code, 0, a, 0, 1);
+        o.rel(code, 4, b, 0, 1);
+        if (shape != kChain) o.secs[code - 1].raw[9] = 0xE0;  // b's first word: CALL
+        if (shape == kRecursion) o.rel(code, 8, a, 0, 1);
+        if (shape == kIndirect) o.rel(code, 8, inside, 0, 1);
+        int vec = o.code("vec", {0xC000}, 0x0008);  // GOTO isr at the interrupt vector
+        o.fn("isrvec", 0x0008, int16_t(vec));
+        o.rel(vec, 0, isr, 0, 2);
+        o.frame("main", 4);
+        o.frame("a", 10);
+        o.frame("b", 6);
+        o.frame("isr", 7);
+        return o;
+    };
+    ASSERT_TRUE(link({program(kChain)})) << error;
+    MapFile mf = readMap(map());
+    EXPECT_EQ(mf.frames, (std::map<std::string, uint32_t>{{"main", 4}, {"a", 10}, {"b", 6}, {"isr", 7}}));
+    EXPECT_EQ(mf.stackDepth, "0x1B");
+    std::string text = contents(map());
+    EXPECT_NE(text.find("main -> a -> b, then an interrupt: isrvec -> isr"), std::string::npos) << text;
+
+    lnk_options_t o;
+    o.output = hex().string();
+    o.inputs = {(dir / "o0.o").string()};
+    o.stackSize = 27;
+    ASSERT_TRUE(lnk_link(o, &error)) << error;
+    EXPECT_EQ(readMap(map()).symbols.at("_stack").size, 28u) << "the pointer and 27 bytes";
+    o.stackSize = 26;
+    error.clear();
+    EXPECT_FALSE(lnk_link(o, &error));
+    EXPECT_NE(error.find("-s 26 is too small: the software stack needs 27 bytes for frames (main -> a -> b, then "
+                         "an interrupt: isrvec -> isr)"),
+              std::string::npos)
+        << error;
+    EXPECT_FALSE(fs::exists(hex()));
+
+    const std::pair<Shape, const char*> unknown[] = {
+        {kRecursion, "(recursion: a -> b -> a)"},
+        {kIndirect, "('b' calls through a function pointer)"},
+    };
+    for (const auto& [shape, why] : unknown) {
+        ASSERT_TRUE(link({program(shape)})) << error;
+        EXPECT_EQ(readMap(map()).stackDepth, "unknown");
+        text = contents(map());
+        EXPECT_NE(text.find(std::string("# the software stack's depth is unknown ") + why), std::string::npos) << text;
+    }
+}
+
 // ---------------------------------------------------------------- bad input
 
 TEST_F(Link, BadInputLeavesNoImage) {
@@ -787,7 +943,7 @@ TEST_F(Link, BadInputLeavesNoImage) {
         {"no main", {noMain}, "no definition of 'main'"},
         {"an undefined symbol", {undefined}, "undefined symbol 'nowhere'"},
         {"code larger than program memory", {hugeCode}, "does not fit in the program memory"},
-        {"an object larger than a bank", {hugeData}, "does not fit in any bank"},
+        {"an object larger than a bank", {hugeData}, "does not fit in any bank; free bytes per bank: 0:224 1:224 2:224 3:224"},
         {"overlapping absolute sections", {overlap}, "overlaps"},
         {"data outside the model", {outside}, "does not fit in one bank of the data memory"},
         {"an object for another processor", {wrongProc}, "compiled for ZK101, not for ZK121"},
@@ -1190,6 +1346,11 @@ TEST_F(Link, CommandLine) {
         EXPECT_EQ(run(std::string(b) + " -o " + hex().string() + " " + obj.string()), 2) << b;
         EXPECT_NE(err().find("bad section bank"), std::string::npos) << b << ": " << err();
     }
+    for (const char* s : {"-s 224", "-s -1", "-s x", "-s 0x"}) {
+        EXPECT_EQ(run(std::string(s) + " -o " + hex().string() + " " + obj.string()), 2) << s;
+        EXPECT_NE(err().find("bad stack size"), std::string::npos) << s << ": " << err();
+    }
+    EXPECT_EQ(run("-s 0x20 -o " + hex().string() + " " + obj.string()), 0) << err();
     EXPECT_EQ(run("-b .udata=1 -o " + hex().string() + " " + obj.string()), 1);
     EXPECT_NE(err().find("no data section is named .udata"), std::string::npos) << err();
     EXPECT_EQ(run("-o " + hex().string()), 2);
