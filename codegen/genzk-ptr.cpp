@@ -171,7 +171,7 @@ void _store_location(const genargs_t* a, bool far) {
         // near pointer waiting in WREG waits in FSR1 meanwhile.
         const pcode_t* ptr = a->kids[0];
         const bool in_wreg = genKidIs(ptr, "wreg");
-        GEN_ASSERT(!genKidIs(ptr, "wreg16"), "pointer in wreg16 with an automatic value");
+        TAV_ASSERT(!genKidIs(ptr, "wreg16"));  // a pointer in wreg16 with an automatic value
         if (in_wreg) genFileOp1(MOVWF, FSR1sym, 0);
         genLoadStackVariable(src, genKidOffset(v));
         _gather_indirect(n, "store the value");
@@ -181,7 +181,7 @@ void _store_location(const genargs_t* a, bool far) {
                 genSelectNearPointerBank(a->node->left);
             } else {
                 // A far pointer in WREG alone has no bank byte to select.
-                GEN_ASSERT(false, "far pointer in wreg");
+                TAV_ASSERT(!"far pointer in wreg");
             }
         } else {
             _point(a, far);
