@@ -32,6 +32,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TABLE = os.path.join(ROOT, "driver", "cerror.cpp")
 NOTES = os.path.join(ROOT, "docs", "message-notes.txt")
 MESSAGES = os.path.join(ROOT, "docs", "messages.md")
+# The runtime's headers, which a program finds with /I (as the execution
+# suite's do).
+INCLUDE = os.path.join(ROOT, "runtime", "include")
 
 KINDS = [(1000, "Fatal"), (2000, "Error"), (3000, "Warning"), (1 << 32, "Message")]
 
@@ -203,7 +206,7 @@ def cmd_examples(args):
             if restrict and not fnmatch.fnmatchcase(s, restrict.group(1)):
                 continue
             model, locals_ = s.split("_")
-            status, out = run([args.tavcc, "/" + model, "/" + locals_] + opts + [name + ".c"], d)
+            status, out = run([args.tavcc, "/" + model, "/" + locals_, "/I" + INCLUDE] + opts + [name + ".c"], d)
             if status != 0:
                 print(f"FAIL {where} {s}: compile\n{out}")
                 failures += 1
