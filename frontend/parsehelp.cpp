@@ -1142,45 +1142,38 @@ pcode_t* _primary_identifier(identifier_t id) {
 const size_t kStringMax = YYLMAX;
 
 char* _join_strings(char* a, char* b) {
-    size_t la = strlen(a), lb = strlen(b);
-    if (la + lb > kStringMax) {
-        post_error(1131, static_cast<unsigned>(kStringMax));
-        lb = la < kStringMax ? kStringMax - la : 0;
-    }
-    char* r = static_cast<char*>(realloc(a, la + lb + 1));
-    if (!r) {
-        free(b);
-        post_error(100);
-        return a;
-    }
-    memcpy(r + la, b, lb);
-    r[la + lb] = '\0';
+    std::string joined = yy_literal_bytes(a), tail = yy_literal_bytes(b);
+    free(a);
     free(b);
-    return r;
+    if (joined.size() + tail.size() > kStringMax) {
+        post_error(1131, static_cast<unsigned>(kStringMax));
+        tail.resize(joined.size() < kStringMax ? kStringMax - joined.size() : 0);
+    }
+    return yy_literal_text(joined + tail);
 }
 
 char* _first_string(char* s) {
-    if (strlen(s) > kStringMax) {
-        post_error(1131, static_cast<unsigned>(kStringMax));
-        s[kStringMax] = '\0';
-    }
-    return s;
+    std::string bytes = yy_literal_bytes(s);
+    if (bytes.size() <= kStringMax) return s;
+    post_error(1131, static_cast<unsigned>(kStringMax));
+    free(s);
+    bytes.resize(kStringMax);
+    return yy_literal_text(bytes);
 }
 
-// The initialiser of a string's array: one char constant per character and
-// the terminating zero.
-initializer_t _string_initializer(const char* text, unsigned lineno) {
+// The initialiser of a string's array: one char constant per byte, zero
+// bytes written in the literal included, and the terminating zero.
+initializer_t _string_initializer(const std::string& bytes, unsigned lineno) {
     initializer_t init{};
     init.type = INITIALIZER_LIST;
     init.is_string_flag = 1;
     init.list = _new_list(sizeof(initializer_t));
-    for (size_t i = 0;; i++) {
+    for (size_t i = 0; i <= bytes.size(); i++) {
         auto* e = _append<initializer_t>(init.list);
         if (!e) break;
         e->type = INITIALIZER_VALUE;
-        e->value = new_constant_pcode(
-            make_integral_constant(CHAR_TYPE, static_cast<signed char>(text[i])), lineno);
-        if (text[i] == '\0') break;
+        const char c = i < bytes.size() ? bytes[i] : '\0';
+        e->value = new_constant_pcode(make_integral_constant(CHAR_TYPE, static_cast<signed char>(c)), lineno);
     }
     return init;
 }
@@ -1188,6 +1181,7 @@ initializer_t _string_initializer(const char* text, unsigned lineno) {
 // A string literal as an expression: an unnamed constant array in ROM.
 pcode_t* _string_object(char* text) {
     const unsigned lineno = _line();
+    const std::string bytes = yy_literal_bytes(text);
     type_t t{};
     t.basetype = CHAR_TYPE;
     t.qualifier = CONST_SQUAL;
@@ -1197,7 +1191,7 @@ pcode_t* _string_object(char* text) {
     t.declarator_list = _new_list(sizeof(declarator_t));
     if (auto* d = _append<declarator_t>(t.declarator_list)) {
         d->type = ARRAY_DECLARATOR;
-        d->ecount = static_cast<uint32_t>(strlen(text) + 1);
+        d->ecount = static_cast<uint32_t>(bytes.size() + 1);
         d->location = ROM_LOCATION;
         d->range = intGetDefaultRomRange();
         d->qualifier = CONST_SQUAL;
@@ -1211,7 +1205,7 @@ pcode_t* _string_object(char* text) {
         sym->lineno = lineno;
         sym->type = BASIC_SYM_TYPE;
         sym->string_literal_flag = 1;
-        sym->initializer = _string_initializer(text, lineno);
+        sym->initializer = _string_initializer(bytes, lineno);
         process_global_initializer(sym);
         p = new_variable_pcode(sym, lineno);
     } else {

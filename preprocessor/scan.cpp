@@ -748,13 +748,45 @@ static int _char_token() {
     return _token(character_constant());
 }
 
+// A string literal's text travels as a C string, where a zero byte written
+// in the literal ("a\0b") would end it: bytes 0 and 1 are carried as the
+// pairs 1,2 and 1,1, and every other byte as itself.
+char* yy_literal_text(const std::string& bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    for (char c : bytes) {
+        if (c == '\0' || c == '\1') {
+            text += '\1';
+            text += c == '\0' ? '\2' : '\1';
+        } else {
+            text += c;
+        }
+    }
+    char* s = static_cast<char*>(malloc(text.size() + 1));
+    if (!s) post_error(100);
+    if (s) memcpy(s, text.c_str(), text.size() + 1);
+    return s;
+}
+
+std::string yy_literal_bytes(const char* text) {
+    std::string bytes;
+    for (const char* p = text; p && *p; ++p) {
+        if (*p == '\1' && (p[1] == '\1' || p[1] == '\2')) {
+            ++p;
+            bytes += *p == '\2' ? '\0' : '\1';
+        } else {
+            bytes += *p;
+        }
+    }
+    return bytes;
+}
+
 static int _string_rule() {
     if (!_quoted('"')) return _skip();
     std::string inner(yytext + 1, static_cast<size_t>(yyleng - 2));
-    char* s = static_cast<char*>(malloc(inner.size() + 1));
-    if (!s) post_error(100);
-    convert_escape_sequences(s, inner.c_str());
-    yylval.string = s;
+    std::string bytes;
+    for (const char* p = inner.c_str(); *p;) bytes += static_cast<char>(esc(&p));
+    yylval.string = yy_literal_text(bytes);
     return _token(STRING_LITERAL);
 }
 
@@ -998,8 +1030,7 @@ static int _identifier_rule() {
         return _token(INTEGER_CONSTANT);
     }
     if (strcmp(yytext, "__FILE__") == 0) {
-        yylval.string = strdup(yyfilename ? yyfilename : "");
-        if (!yylval.string) post_error(100);
+        yylval.string = yy_literal_text(yyfilename ? yyfilename : "");
         return _token(STRING_LITERAL);
     }
     if (yy_start == YY_DIRECTIVE_LINE && strcmp(yytext, "defined") == 0) {
@@ -1104,7 +1135,7 @@ static void _include_directive() {
         // A literal made by __FILE__ has no quotes in yytext: its name is the
         // literal's value.
         if (yytext[0] == '"') name.assign(yytext + 1, static_cast<size_t>(yyleng - 2));
-        else name = get_current_value()->string;
+        else name = yy_literal_bytes(get_current_value()->string);
         type = 1;
     } else {
         post_error(1092, yy_token_description().c_str());

@@ -81,6 +81,10 @@ int integer_constant();
 int float_constant();
 int character_constant();
 void convert_escape_sequences(char* dest, const char* src);
+// A string literal token's text (malloc'd) holding the given bytes, zero
+// bytes included, and the bytes back from such a text.
+char* yy_literal_text(const std::string& bytes);
+std::string yy_literal_bytes(const char* text);
 int esc(const char** p);
 int hex2bin(int c);
 int oct2bin(int c);

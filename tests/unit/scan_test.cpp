@@ -183,14 +183,15 @@ TEST_F(Scanner, StringEscapesAreCaseInsensitive) {
     } cases[] = {
         {"\"a\\nb\"", "a\nb"},     {"\"\\N\"", "\n"},          {"\"\\T\\v\\R\\B\\F\\A\"", "\t\v\r\b\f\a"},
         {"\"\\e\\E\"", "\x1b\x1b"}, {"\"\\s\\S\"", "ss"},        {"\"\\^A\\^a\\^[\"", "\x01\x01\x1b"},
-        {"\"\\x41\\x4142\"", "A\x14" "2"}, {"\"\\x\"", ""},            {"\"\\101\\7\"", "A\a"},
-        {"\"ab\\0cd\"", "ab"},     {"\"\\q\\\"\\\\\"", "q\"\\"}, {"\"\"", ""},
+        {"\"\\x41\\x4142\"", "A\x14" "2"}, {"\"\\x\"", std::string(1, '\0')},            {"\"\\101\\7\"", "A\a"},
+        {"\"ab\\0cd\"", std::string("ab\0cd", 5)},     {"\"\\q\\\"\\\\\"", "q\"\\"}, {"\"\"", ""},
     };
     for (const auto& c : cases) {
         auto toks = lex(c.src);
         ASSERT_EQ(toks.size(), 1u) << c.src;
         EXPECT_EQ(toks[0].code, STRING_LITERAL);
-        EXPECT_EQ(toks[0].value, c.value) << c.src;
+        // The token's text carries zero bytes encoded; its bytes are the value.
+        EXPECT_EQ(yy_literal_bytes(toks[0].value.c_str()), c.value) << c.src;
     }
     // Adjacent literals stay separate tokens; an unclosed string is a stray quote.
     EXPECT_EQ(texts("\"a\" \"b\""), "\"a\" \"b\"");
