@@ -22,9 +22,12 @@ char tx[LINE_MAX];          /* the telemetry line going out */
 /* A new conversion result, whole: the handler reads both bytes. */
 static void set_adc(word raw)
 {
+    byte was_off = CPUSTA & IRQ_MASK;
+
     irq_disable();
     adc_result = raw;
-    irq_enable();
+    if (!was_off)
+        irq_enable();
 }
 
 /* Waits until the handler has stored n more samples; 0 if it never does. */
@@ -69,7 +72,8 @@ int main(void)
     if (sensor_celsius(143) != 198)
         return 2;
 
-    /* A steady reading fills the ring. */
+    /* A steady reading fills the ring.  The ring is looked at with the
+       timer's requests held off, so that it stays as it was filled. */
     set_adc(143);
     irq_enable();
     if (!wait_samples(RING_SIZE))
@@ -85,8 +89,10 @@ int main(void)
     set_adc(143);
     if (!wait_samples(RING_SIZE - 1))
         return 3;
+    irq_disable();
     if (count_in_ring(1000) != 1 || sensor_filtered() != 143)
         return 5;
+    irq_enable();
 
     /* A slow rise, one step a sample: 140 .. 147 less both ends is
        861 / 6 = 143.5, rounded up. */
@@ -95,6 +101,7 @@ int main(void)
         if (!wait_samples(1))
             return 3;
     }
+    irq_disable();
     if (count_in_ring(140) != 1 || count_in_ring(147) != 1)
         return 6;
     if (sensor_filtered() != 144)
