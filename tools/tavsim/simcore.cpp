@@ -398,6 +398,7 @@ void _run(sim_machine_t *m)
            m->softStackIndex >= 0 ? (unsigned)m->softStackIndex : (unsigned)SIM_DATA_SIZE};
     unsigned long long instructions = m->instructions;
     unsigned long long limit = m->cycleLimit ? m->cycleLimit : ~0ULL;
+    const bool profile = m->profileCycles.size() == 0x10000 && m->profileEntries.size() == 0x10000;
     unsigned long long startCycles = c.cycles;
     unsigned prev = c.pc;
     const sim_decoded_t *decoded = m->decoded;
@@ -419,6 +420,8 @@ void _run(sim_machine_t *m)
                 data[SIM_CPUSTA] |= kGlintd;
                 c.cur = kInterruptVector;
                 c.cycles += 2;
+                if (profile)
+                    m->profileEntries[kInterruptVector]++;
                 m->interrupts++;
                 m->nextInterrupt = c.cycles + m->interruptPeriod;
             }
@@ -763,6 +766,8 @@ void _run(sim_machine_t *m)
                 m->cycles = c.cycles;
                 m->instructions = instructions;
                 m->endPc = (unsigned short)c.cur;
+                if (profile)
+                    m->profileCycles[c.cur & 0xFFFF] += c.cycles - startCycles;
                 _end(m, SIM_STOPPED, data[SIM_WREG], "");
                 return;
             case PAUSE:
@@ -771,6 +776,8 @@ void _run(sim_machine_t *m)
                 m->cycles = c.cycles;
                 m->instructions = instructions;
                 m->endPc = (unsigned short)c.cur;
+                if (profile)
+                    m->profileCycles[c.cur & 0xFFFF] += c.cycles - startCycles;
                 _end(m, SIM_PAUSED, SIM_STATUS_PAUSE, "");
                 return;
 
@@ -795,6 +802,11 @@ void _run(sim_machine_t *m)
                 _fault(SIM_INVALID_WORD, "invalid instruction word 0x%04x at 0x%04x", m->prog[c.cur], c.cur);
             }
             ++instructions;
+            if (profile) {
+                m->profileCycles[c.cur & 0xFFFF] += c.cycles - startCycles;
+                if (e.op == CALL || e.op == LCALL)
+                    m->profileEntries[c.pc & 0xFFFF]++;
+            }
         }
     } catch (const _sim_fault &f) {
         m->pc = (unsigned short)c.cur;

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "proctbl.h"
 #include "regmap.h"
@@ -155,6 +156,10 @@ struct sim_machine_t {
     std::string logText;
     int logError = 0;        // errno of the first LOG byte logOut refused (0: none)
     FILE *trace = nullptr;   // one line per instruction when set
+    // A profile, when these are not empty (65536 entries each): per program
+    // address, the cycles of the instructions there, and how often a call
+    // or an interrupt entered there.
+    std::vector<unsigned long long> profileCycles, profileEntries;
 
     sim_end_t end = SIM_RUNNING;
     int status = 0;          // the process exit status for this end

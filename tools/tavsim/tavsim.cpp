@@ -1,6 +1,7 @@
 // tavsim: runs a ZK16 program image.  The program's LOG output goes to
 // standard output; everything tavsim says itself (the end of the run, the
 // counts, symbol values, the trace) goes to standard error.
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -24,7 +25,8 @@ const char kUsage[] =
     "  -s NAME    print the value of the symbol NAME at the end (repeatable)\n"
     "  -m FILE    the map (default: prog.map beside the image, when present)\n"
     "  -r         at PAUSE, report the machine state and resume\n"
-    "  -q         do not print the counts at the end\n";
+    "  -q         do not print the counts at the end\n"
+    "  --profile  print the calls and cycles of each function at the end\n";
 
 struct _options_t {
     const sim_model_t *model = nullptr;
@@ -33,6 +35,7 @@ struct _options_t {
     bool trace = false;
     bool resumeAtPause = false;
     bool quiet = false;
+    bool profile = false;
     std::vector<std::string> symbols;
     std::string map;
     std::string image;
@@ -58,6 +61,10 @@ int _parse(int argc, char **argv, _options_t *o)
             continue;
         }
         char opt = arg[1];
+        if (std::strcmp(arg, "--profile") == 0) {
+            o->profile = true;
+            continue;
+        }
         if (std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0) {
             std::fputs(kUsage, stdout);
             return 0;
@@ -198,6 +205,41 @@ void _printSymbol(const sim_machine_t *m, const sim_symbol_t &s)
     std::fprintf(stderr, "%s\n", s.size > 64 ? " ..." : "");
 }
 
+// The profile by function: each program symbol of the map owns the words
+// from its address to the next symbol's, and its calls are the entries at
+// its address.  Code before the first symbol, or with no map, is "(other)".
+void _printProfile(const sim_machine_t *m, const sim_map_t &map)
+{
+    std::vector<const sim_symbol_t *> functions;
+    for (const sim_symbol_t &s : map.symbols)
+        if (s.program && s.address < 0x10000)
+            functions.push_back(&s);
+    std::sort(functions.begin(), functions.end(),
+              [](const sim_symbol_t *a, const sim_symbol_t *b) { return a->address < b->address; });
+    struct row_t {
+        std::string name;
+        unsigned long long calls = 0, cycles = 0;
+    };
+    std::vector<row_t> rows(functions.size() + 1);
+    rows.back().name = "(other)";
+    size_t next = 0;  // the first function above the address
+    for (unsigned a = 0; a < 0x10000; ++a) {
+        while (next < functions.size() && functions[next]->address <= a)
+            ++next;
+        row_t &r = next == 0 ? rows.back() : rows[next - 1];
+        if (next > 0 && r.name.empty())
+            r.name = functions[next - 1]->name;
+        r.cycles += m->profileCycles[a];
+        if (next > 0 && functions[next - 1]->address == a)
+            r.calls += m->profileEntries[a];
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const row_t &a, const row_t &b) { return a.cycles > b.cycles; });
+    std::fprintf(stderr, "tavsim: profile: %10s %12s  %s\n", "calls", "cycles", "function");
+    for (const row_t &r : rows)
+        if (r.cycles || r.calls)
+            std::fprintf(stderr, "tavsim: profile: %10llu %12llu  %s\n", r.calls, r.cycles, r.name.c_str());
+}
+
 int _main(int argc, char **argv, std::unique_ptr<sim_machine_t> *machine)
 {
     _options_t o;
@@ -249,6 +291,10 @@ int _main(int argc, char **argv, std::unique_ptr<sim_machine_t> *machine)
     m->nextInterrupt = o.interruptPeriod;
     m->logOut = stdout;
     m->trace = o.trace ? stderr : nullptr;
+    if (o.profile) {
+        m->profileCycles.assign(0x10000, 0);
+        m->profileEntries.assign(0x10000, 0);
+    }
     for (;;) {
         simRun(m.get());
         if (m->end != SIM_PAUSED || !o.resumeAtPause)
@@ -280,6 +326,8 @@ int _main(int argc, char **argv, std::unique_ptr<sim_machine_t> *machine)
         std::fprintf(stderr, "tavsim: %llu interrupts taken\n", m->interrupts);
     for (const std::string &name : o.symbols)
         _printSymbol(m.get(), map.symbols[map.byName[name]]);
+    if (o.profile)
+        _printProfile(m.get(), map);
     return m->status;
 }
 

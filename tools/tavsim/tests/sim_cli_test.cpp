@@ -274,6 +274,25 @@ TEST_F(Cli, HostileInputsAreRefusedQuickly)
     }
 }
 
+// --profile: each map function's calls (entries at its address) and the
+// cycles of its own instructions, worked out by hand: CALL and RETURN take
+// two cycles, MOVLW and STOP one.
+TEST_F(Cli, ProfileCountsCallsAndCyclesPerFunction)
+{
+    write("p.hex", hexImage({I(CALL, 4), I(CALL, 4), I(CALL, 6), I(STOP),  // main
+                             I(MOVLW, 1), I(RETURN),                        // f
+                             I(CALL, 4), I(RETURN)}));                      // g
+    write("p.map", "symbol main program 0 4\nsymbol f program 4 2\nsymbol g program 6 2\n");
+    Result r = run("--profile p.hex");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_TRUE(has(r.err, "tavsim: 12 instructions, 20 cycles")) << r.err;
+    EXPECT_TRUE(has(r.err, "tavsim: profile:          3            9  f\n")) << r.err;
+    EXPECT_TRUE(has(r.err, "tavsim: profile:          0            7  main\n")) << r.err;
+    EXPECT_TRUE(has(r.err, "tavsim: profile:          1            4  g\n")) << r.err;
+    EXPECT_FALSE(has(r.err, "(other)")) << r.err;
+    EXPECT_FALSE(has(run("p.hex").err, "profile")) << "no profile unless asked";
+}
+
 TEST_F(Cli, TraceShowsEveryInstruction)
 {
     write("p.hex", hexImage({I(MOVLW, 5), I(MOVWF, 0x30), I(DECFSZ, 0x30, 1), I(GOTO, 2), I(STOP)}));
