@@ -112,7 +112,21 @@ struct _cpu {
     unsigned long long cycles;
     unsigned gprBanks;
     unsigned softStack;  // data index of the software stack's pointer, or past all data
+    unsigned watch;      // data index of the watched byte, or past all data
+    unsigned long long start = 0;  // the cycle the executing instruction began at, as the trace counts
 };
+
+// A write to the watched byte, reported before it happens.
+[[gnu::cold]] void _watchHit(const _cpu &c, unsigned idx, unsigned v)
+{
+    const sim_machine_t *m = c.m;
+    if (!m->watchOut)
+        return;
+    auto at = m->programSymbols.upper_bound(c.cur);
+    const char *fn = at == m->programSymbols.begin() ? "?" : std::prev(at)->second.c_str();
+    std::fprintf(m->watchOut, "tavsim: watch %s: 0x%02x -> 0x%02x at 0x%04x in %s, cycle %llu\n",
+                 m->watchName.c_str(), c.data[idx], v & 0xFF, c.cur, fn, c.start);
+}
 
 // The software stack's pointer was set outside the stack: frames would
 // overwrite whatever lies beyond it (silicon has no such check).
@@ -190,6 +204,8 @@ inline void _write(_cpu &c, unsigned idx, unsigned v)
 {
     if (idx == c.softStack && ((v - c.m->softStackFirst) & 0xFF) > c.m->softStackEnd - c.m->softStackFirst)
         _softStackFault(c, v & 0xFF);
+    if (idx == c.watch)
+        _watchHit(c, idx, v);
     if (idx <= SIM_PCL) {
         if (idx == kNullIndex)
             return;
@@ -395,7 +411,8 @@ template <bool TRACE>
 void _run(sim_machine_t *m)
 {
     _cpu c{m, m->data, m->pc, m->pc, m->cycles, m->model->gprBanks,
-           m->softStackIndex >= 0 ? (unsigned)m->softStackIndex : (unsigned)SIM_DATA_SIZE};
+           m->softStackIndex >= 0 ? (unsigned)m->softStackIndex : (unsigned)SIM_DATA_SIZE,
+           m->watchIndex >= 0 ? (unsigned)m->watchIndex : (unsigned)SIM_DATA_SIZE};
     unsigned long long instructions = m->instructions;
     unsigned long long limit = m->cycleLimit ? m->cycleLimit : ~0ULL;
     const bool profile = m->profileCycles.size() == 0x10000 && m->profileEntries.size() == 0x10000;
@@ -409,6 +426,7 @@ void _run(sim_machine_t *m)
             prev = c.cur;
             c.cur = c.pc;
             startCycles = c.cycles;
+            c.start = startCycles;
             if (c.cycles >= limit)
                 _fault(SIM_CYCLE_LIMIT, "cycle limit of %llu reached at 0x%04x", limit, c.cur);
             if (m->interruptPeriod && c.cycles >= m->nextInterrupt &&

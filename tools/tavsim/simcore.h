@@ -160,6 +160,11 @@ struct sim_machine_t {
     // address, the cycles of the instructions there, and how often a call
     // or an interrupt entered there.
     std::vector<unsigned long long> profileCycles, profileEntries;
+    // A watch: each write to this data index (-1: none) is reported on
+    // watchOut, with the instruction, the function and the old and new value.
+    int watchIndex = -1;
+    std::string watchName;
+    FILE *watchOut = nullptr;
 
     sim_end_t end = SIM_RUNNING;
     int status = 0;          // the process exit status for this end

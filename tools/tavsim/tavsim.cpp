@@ -26,6 +26,8 @@ const char kUsage[] =
     "  -m FILE    the map (default: prog.map beside the image, when present)\n"
     "  -r         at PAUSE, report the machine state and resume\n"
     "  -q         do not print the counts at the end\n"
+    "  -w WHAT    report every write to a data byte: a data symbol's first byte,\n"
+    "             or a data address (bank * 0x100 + address)\n"
     "  --profile  print the calls and cycles of each function at the end\n";
 
 struct _options_t {
@@ -36,6 +38,7 @@ struct _options_t {
     bool resumeAtPause = false;
     bool quiet = false;
     bool profile = false;
+    std::string watch;  // a data symbol of the map, or a data address
     std::vector<std::string> symbols;
     std::string map;
     std::string image;
@@ -69,7 +72,7 @@ int _parse(int argc, char **argv, _options_t *o)
             std::fputs(kUsage, stdout);
             return 0;
         }
-        if (std::strchr("pcsmi", opt) != nullptr) {
+        if (std::strchr("pcsmiw", opt) != nullptr) {
             // The value may follow the letter directly or as the next word.
             const char *value = arg[2] ? arg + 2 : (i + 1 < argc ? argv[++i] : nullptr);
             if (value == nullptr)
@@ -98,6 +101,9 @@ int _parse(int argc, char **argv, _options_t *o)
             }
             case 's':
                 o->symbols.push_back(value);
+                break;
+            case 'w':
+                o->watch = value;
                 break;
             default:
                 o->map = value;
@@ -284,6 +290,29 @@ int _main(int argc, char **argv, std::unique_ptr<sim_machine_t> *machine)
                          mapPath.c_str());
             return SIM_STATUS_USAGE;
         }
+    }
+
+    if (!o.watch.empty()) {
+        unsigned address = 0;
+        auto named = map.byName.find(o.watch);
+        if (named != map.byName.end() && !map.ambiguous.count(o.watch) && !map.symbols[named->second].program) {
+            address = map.symbols[named->second].address;
+        } else {
+            errno = 0;
+            char *end = nullptr;
+            unsigned long a = std::strtoul(o.watch.c_str(), &end, 0);
+            if (errno != 0 || end == o.watch.c_str() || *end != '\0' || o.watch[0] == '-' ||
+                a >= m->model->gprBanks * 0x100ul) {
+                std::fprintf(stderr, "tavsim: -w %s: neither a data symbol of %s nor a data address of the %s\n",
+                             o.watch.c_str(), haveMap ? mapPath.c_str() : "the map (there is none)",
+                             simModelName(m->model));
+                return SIM_STATUS_USAGE;
+            }
+            address = (unsigned)a;
+        }
+        m->watchIndex = (int)simDataIndex(address);
+        m->watchName = o.watch;
+        m->watchOut = stderr;
     }
 
     m->cycleLimit = o.cycleLimit;

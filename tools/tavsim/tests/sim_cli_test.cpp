@@ -293,6 +293,28 @@ TEST_F(Cli, ProfileCountsCallsAndCyclesPerFunction)
     EXPECT_FALSE(has(run("p.hex").err, "profile")) << "no profile unless asked";
 }
 
+// -w: every write to the byte, by symbol or by address, with the value
+// before and after, where and when.
+TEST_F(Cli, WatchReportsEachWriteToTheByte)
+{
+    write("p.hex", hexImage({I(MOVLW, 5), I(MOVWF, 0x20), I(MOVWF, 0x21), I(MOVLW, 7), I(MOVWF, 0x20), I(STOP)}));
+    write("p.map", "symbol v data 0x20 1\nsymbol main program 0 6\n");
+    const std::string both = "tavsim: watch WHAT: 0x00 -> 0x05 at 0x0001 in main, cycle 1\n"
+                             "tavsim: watch WHAT: 0x05 -> 0x07 at 0x0004 in main, cycle 4\n";
+    for (const char *what : {"v", "0x20", "32"}) {
+        Result r = run(std::string("-w ") + what + " p.hex");
+        EXPECT_EQ(r.status, 7) << r.err;
+        std::string want = both;
+        for (size_t at; (at = want.find("WHAT")) != std::string::npos;) want.replace(at, 4, what);
+        EXPECT_TRUE(has(r.err, want)) << r.err;
+    }
+    Result other = run("-w 0x22 p.hex");
+    EXPECT_FALSE(has(other.err, "watch")) << other.err;
+    EXPECT_EQ(run("-w nosuch p.hex").status, SIM_STATUS_USAGE);
+    EXPECT_EQ(run("-w main p.hex").status, SIM_STATUS_USAGE) << "a program symbol is no data byte";
+    EXPECT_EQ(run("-w 0x100000 p.hex").status, SIM_STATUS_USAGE);
+}
+
 TEST_F(Cli, TraceShowsEveryInstruction)
 {
     write("p.hex", hexImage({I(MOVLW, 5), I(MOVWF, 0x30), I(DECFSZ, 0x30, 1), I(GOTO, 2), I(STOP)}));
