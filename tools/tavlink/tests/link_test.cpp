@@ -201,6 +201,13 @@ struct MapFile {
     std::map<std::string, uint32_t> standins;
     std::map<std::string, uint32_t> frames;  // a function's own stack bytes
     std::string stackDepth;                  // as written, or empty
+    std::string summary;                     // the "memory" lines, as written
+    struct Placed {
+        std::string space;
+        uint32_t address, size;
+        std::string what, name, section;  // what: vector, section or symbol
+    };
+    std::vector<Placed> listing;             // the "image" lines, in order
 };
 
 MapFile readMap(const fs::path& path) {
@@ -219,6 +226,19 @@ MapFile readMap(const fs::path& path) {
         }
         if (key == "stackdepth") {
             m.stackDepth = name;
+            continue;
+        }
+        if (key == "memory") {
+            m.summary += line + "\n";
+            continue;
+        }
+        if (key == "image") {
+            MapFile::Placed p;
+            p.space = name;
+            ss >> a >> s >> p.what >> p.name >> p.section;
+            p.address = uint32_t(std::stoul(a, nullptr, 16));
+            p.size = uint32_t(std::stoul(s));
+            m.listing.push_back(p);
             continue;
         }
         ss >> kind >> a >> s;
