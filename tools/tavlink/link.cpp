@@ -1294,10 +1294,15 @@ std::vector<stack_fn_t> stackGraph(linker_t& L, std::map<uint32_t, size_t>* byAd
     auto isFunction = [](const syment& e) {
         return (e.n_sclass == C_EXT || e.n_sclass == C_STAT) && e.n_scnum > 0 && ((e.n_type >> 4) & 3) == 2;
     };
-    for (const object_t& o : L.objs) {
+    // Every object's functions are known before any call is followed: a
+    // call may go to a function of an object read later.
+    // Object -> section number - 1 -> (offset, function) sorted by offset.
+    std::vector<std::vector<std::vector<std::pair<uint32_t, size_t>>>> objectStarts(L.objs.size());
+    for (size_t oi = 0; oi < L.objs.size(); ++oi) {
+        const object_t& o = L.objs[oi];
         std::unordered_map<std::string, size_t> local;  // the object's functions by name
-        // Section number - 1 -> (offset, function) sorted by offset.
-        std::vector<std::vector<std::pair<uint32_t, size_t>>> starts(o.section.size());
+        auto& starts = objectStarts[oi];
+        starts.resize(o.section.size());
         forSymbols(o.c, [&](uint32_t, const syment& e) {
             if (!isFunction(e) || static_cast<size_t>(e.n_scnum) > o.section.size()) return;
             const int si = o.section[e.n_scnum - 1];
@@ -1319,6 +1324,10 @@ std::vector<stack_fn_t> stackGraph(linker_t& L, std::map<uint32_t, size_t>* byAd
             auto it = local.find(coff_getSymbolName(o.c, &e));
             if (it != local.end()) fns[it->second].frame = std::max(fns[it->second].frame, e.n_value);
         });
+    }
+    for (size_t oi = 0; oi < L.objs.size(); ++oi) {
+        const object_t& o = L.objs[oi];
+        const auto& starts = objectStarts[oi];
         for (size_t n = 0; n < o.section.size(); ++n) {
             const int si = o.section[n];
             if (si < 0 || L.secs[si].kind != SCN_CODE || starts[n].empty()) continue;
