@@ -1395,7 +1395,10 @@ void stackWalk(std::vector<stack_fn_t>& fns, size_t root, std::string* why) {
         }
         for (size_t w : f.calls) {
             f.unknown = f.unknown || fns[w].unknown;
-            if (fns[w].state == 2 && (f.deepest == SIZE_MAX || fns[w].depth > fns[f.deepest].depth)) f.deepest = w;
+            // The path shown ends at the last function that takes stack bytes.
+            if (fns[w].state == 2 && fns[w].depth > 0 &&
+                (f.deepest == SIZE_MAX || fns[w].depth > fns[f.deepest].depth))
+                f.deepest = w;
         }
         f.depth = f.frame + (f.deepest == SIZE_MAX ? 0 : fns[f.deepest].depth);
         f.state = 2;
