@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -241,12 +242,17 @@ struct map_symbol_t {
     std::string name;
     space_t space;
     uint32_t address, size;
+    // Its section for the map's listing of the image; "-" for what the
+    // linker makes outside any section; empty for the special-function
+    // registers, which the listing leaves out.
+    std::string section;
 };
 
 struct map_section_t {
     std::string name;
     section_type_t kind;
     uint32_t start, size;
+    std::vector<piece_t> pieces;  // a section split between banks: its runs
 };
 
 // A range of data memory that start-up fills: from program memory (init) or
@@ -275,6 +281,7 @@ struct linker_t {
     uint32_t stackAddress = 0, stackSize = 0;
     int stackRequest = -1;               // -s N: bytes for frames, or -1
     std::vector<std::string> stackMap;   // the map's lines about the stack's depth
+    lnk_usage_t usage;                   // the stack's depth here; the rest once placed
 
     ~linker_t() {
         for (auto& o : objs) coff_free(o.c);
@@ -549,19 +556,23 @@ void placeBanked(linker_t& L, const std::map<std::string, unsigned>& banks) {
     }
 }
 
+// The free data bytes in [a, end).
+uint32_t freeBytes(const linker_t& L, uint32_t a, uint32_t end) {
+    uint32_t free = 0;
+    while (a < end) {
+        const auto* o = L.ram.overlap(a, end - a);
+        free += (o ? std::max(o->first, a) : end) - a;
+        if (!o) break;
+        a = std::max(a, o->second.end);
+    }
+    return free;
+}
+
 // The free bytes of each GPR bank, for a message that says where room is.
 std::string freePerBank(const linker_t& L) {
     std::string out = "free bytes per bank:";
-    for (unsigned b = 0; b < L.model->gprBanks; ++b) {
-        uint32_t a = b * LNK_BANK_SIZE + LNK_BANKED_FIRST, end = (b + 1) * LNK_BANK_SIZE, free = 0;
-        while (a < end) {
-            const auto* o = L.ram.overlap(a, end - a);
-            free += (o ? std::max(o->first, a) : end) - a;
-            if (!o) break;
-            a = std::max(a, o->second.end);
-        }
-        out += fmt(" %u:%u", b, free);
-    }
+    for (unsigned b = 0; b < L.model->gprBanks; ++b)
+        out += fmt(" %u:%u", b, freeBytes(L, b * LNK_BANK_SIZE + LNK_BANKED_FIRST, (b + 1) * LNK_BANK_SIZE));
     return out;
 }
 
@@ -1056,6 +1067,40 @@ void writeHex(const std::vector<int32_t>& image, FILE* f) {
     record(0, 1, {});
 }
 
+// What the image holds, in address order, for a person to read: the vectors
+// the linker fills, each section (each run of one split between banks) and
+// each symbol with its section.  The special-function registers, fixed by
+// the part, are left out.
+void writeListing(const linker_t& L, FILE* f) {
+    struct entry_t {
+        bool data;
+        uint32_t address, size;
+        int order;  // at one address: vectors, then sections, then symbols
+        std::string what;
+    };
+    std::vector<entry_t> entries;
+    entries.push_back(entry_t{false, LNK_RESET_VECTOR, 1, 0, "vector reset"});
+    for (uint32_t v : lnk_interruptVectors)
+        if (v < L.model->progWords && L.rom.overlap(v, 1) == nullptr)
+            entries.push_back(entry_t{false, v, 1, 0, "vector interrupt"});
+    for (const auto& s : L.mapSections) {
+        const bool data = !inProgram(s.kind);
+        if (s.pieces.empty()) entries.push_back(entry_t{data, s.start, s.size, 1, "section " + s.name});
+        for (const piece_t& p : s.pieces)
+            entries.push_back(entry_t{data, p.address, p.length, 1, "section " + s.name});
+    }
+    for (const auto& s : L.mapSymbols)
+        if (!s.section.empty())
+            entries.push_back(entry_t{s.space != SP_PROGRAM, s.address, s.size, 2, "symbol " + s.name + " " + s.section});
+    std::stable_sort(entries.begin(), entries.end(), [](const entry_t& a, const entry_t& b) {
+        return std::tie(a.data, a.address, a.order) < std::tie(b.data, b.address, b.order);
+    });
+    std::fputs("# the placed image in address order: memory, address, size (decimal words or bytes), what\n", f);
+    for (const auto& e : entries)
+        std::fprintf(f, "image %-7s 0x%04X %6u %s\n", e.data ? "data" : "program", e.address, e.size,
+                     e.what.c_str());
+}
+
 void writeMap(const linker_t& L, FILE* f, const std::string& image) {
     std::fprintf(f, "# tavlink map of %s for %s\n", image.c_str(), getDvsProcName(L.model->proc));
     std::fprintf(f, "# program memory %u words, data memory %u GPR banks\n", L.model->progWords,
@@ -1068,6 +1113,8 @@ void writeMap(const linker_t& L, FILE* f, const std::string& image) {
                      s.space == SP_PROGRAM ? "program" : "data", s.address, s.size);
     for (const auto& s : L.standins) std::fprintf(f, "standin %s 0x%04X\n", s.first.c_str(), s.second);
     for (const auto& line : L.stackMap) std::fprintf(f, "%s\n", line.c_str());
+    std::fputs(lnk_usageText(L.usage).c_str(), f);
+    writeListing(L, f);
 }
 
 // ---------------------------------------------------------------- the phases
@@ -1091,7 +1138,7 @@ void defineLinkerSymbols(linker_t& L) {
     for (int i = 0; i < getRegisterCount_ZK16(); ++i) {
         const zk16_register_t& s = *getRegister_ZK16(i);
         L.globals[s.name] = global_t{SP_DATA, s.address, s.size, "tavlink"};
-        L.mapSymbols.push_back(map_symbol_t{s.name, SP_DATA, s.address, s.size});
+        L.mapSymbols.push_back(map_symbol_t{s.name, SP_DATA, s.address, s.size, ""});
     }
     // Interrupt functions save WREG, ALUSTA, BSR and PCLATH here before they
     // may touch BSR: four bytes every bank sees.
@@ -1104,7 +1151,7 @@ void defineLinkerSymbols(linker_t& L) {
             L.error("no unbanked data memory left for the interrupt save area");
         } else {
             L.globals[kIntsave] = global_t{SP_DATA, at, kIntsaveSize, "tavlink"};
-            L.mapSymbols.push_back(map_symbol_t{kIntsave, SP_DATA, at, kIntsaveSize});
+            L.mapSymbols.push_back(map_symbol_t{kIntsave, SP_DATA, at, kIntsaveSize, "-"});
         }
     }
     if (needMath) {
@@ -1112,11 +1159,11 @@ void defineLinkerSymbols(linker_t& L) {
         uint32_t base;
         if (L.ram.firstFit(LNK_BANKED_FIRST, LNK_BANK_SIZE, n, 0, &base)) {
             L.ram.take(base, n, "the math library's registers");
-            L.mapSections.push_back(map_section_t{".mathregs", SCN_UDATA, base, n});
+            L.mapSections.push_back(map_section_t{".mathregs", SCN_UDATA, base, n, {}});
             L.clears.push_back(run_t{base, n, {}});
             for (uint32_t i = 0; i < n; ++i) {
                 L.globals[kMathRegisters[i]] = global_t{SP_DATA, base + i, 1, "tavlink"};
-                L.mapSymbols.push_back(map_symbol_t{kMathRegisters[i], SP_DATA, base + i, 1});
+                L.mapSymbols.push_back(map_symbol_t{kMathRegisters[i], SP_DATA, base + i, 1, ".mathregs"});
             }
         } else {
             L.error("no room in bank 0 for the math library's registers");
@@ -1220,8 +1267,8 @@ void placeStack(linker_t& L) {
     L.stackAddress = bestStart;
     L.stackSize = bestLen;
     L.globals[kStack] = global_t{SP_DATA, bestStart, bestLen, "tavlink"};
-    L.mapSections.push_back(map_section_t{".stack", SCN_UDATA, bestStart, bestLen});
-    L.mapSymbols.push_back(map_symbol_t{kStack, SP_DATA, bestStart, bestLen});
+    L.mapSections.push_back(map_section_t{".stack", SCN_UDATA, bestStart, bestLen, {}});
+    L.mapSymbols.push_back(map_symbol_t{kStack, SP_DATA, bestStart, bestLen, ".stack"});
 }
 
 // ---------------------------------------------------------------- the software stack's depth
@@ -1247,10 +1294,15 @@ std::vector<stack_fn_t> stackGraph(linker_t& L, std::map<uint32_t, size_t>* byAd
     auto isFunction = [](const syment& e) {
         return (e.n_sclass == C_EXT || e.n_sclass == C_STAT) && e.n_scnum > 0 && ((e.n_type >> 4) & 3) == 2;
     };
-    for (const object_t& o : L.objs) {
+    // Every object's functions are known before any call is followed: a
+    // call may go to a function of an object read later.
+    // Object -> section number - 1 -> (offset, function) sorted by offset.
+    std::vector<std::vector<std::vector<std::pair<uint32_t, size_t>>>> objectStarts(L.objs.size());
+    for (size_t oi = 0; oi < L.objs.size(); ++oi) {
+        const object_t& o = L.objs[oi];
         std::unordered_map<std::string, size_t> local;  // the object's functions by name
-        // Section number - 1 -> (offset, function) sorted by offset.
-        std::vector<std::vector<std::pair<uint32_t, size_t>>> starts(o.section.size());
+        auto& starts = objectStarts[oi];
+        starts.resize(o.section.size());
         forSymbols(o.c, [&](uint32_t, const syment& e) {
             if (!isFunction(e) || static_cast<size_t>(e.n_scnum) > o.section.size()) return;
             const int si = o.section[e.n_scnum - 1];
@@ -1272,6 +1324,10 @@ std::vector<stack_fn_t> stackGraph(linker_t& L, std::map<uint32_t, size_t>* byAd
             auto it = local.find(coff_getSymbolName(o.c, &e));
             if (it != local.end()) fns[it->second].frame = std::max(fns[it->second].frame, e.n_value);
         });
+    }
+    for (size_t oi = 0; oi < L.objs.size(); ++oi) {
+        const object_t& o = L.objs[oi];
+        const auto& starts = objectStarts[oi];
         for (size_t n = 0; n < o.section.size(); ++n) {
             const int si = o.section[n];
             if (si < 0 || L.secs[si].kind != SCN_CODE || starts[n].empty()) continue;
@@ -1339,7 +1395,10 @@ void stackWalk(std::vector<stack_fn_t>& fns, size_t root, std::string* why) {
         }
         for (size_t w : f.calls) {
             f.unknown = f.unknown || fns[w].unknown;
-            if (fns[w].state == 2 && (f.deepest == SIZE_MAX || fns[w].depth > fns[f.deepest].depth)) f.deepest = w;
+            // The path shown ends at the last function that takes stack bytes.
+            if (fns[w].state == 2 && fns[w].depth > 0 &&
+                (f.deepest == SIZE_MAX || fns[w].depth > fns[f.deepest].depth))
+                f.deepest = w;
         }
         f.depth = f.frame + (f.deepest == SIZE_MAX ? 0 : fns[f.deepest].depth);
         f.state = 2;
@@ -1386,11 +1445,15 @@ void checkStackDepth(linker_t& L, uint32_t mainAddress) {
     }
     const uint32_t room = L.stackSize > 0 ? L.stackSize - 1 : 0;
     if (unknown) {
+        L.usage.depthState = lnk_usage_t::kDepthUnknown;
+        L.usage.depthWhy = why;
         L.stackMap.push_back("stackdepth unknown");
         L.stackMap.push_back("# the software stack's depth is unknown (" + why + "); it has " + std::to_string(room) +
                              " bytes for frames");
         return;
     }
+    L.usage.depthState = lnk_usage_t::kDepthKnown;
+    L.usage.stackDepth = depth;
     L.stackMap.push_back(fmt("stackdepth 0x%X", depth));
     L.stackMap.push_back(fmt("# the software stack's worst case is %u of its %u bytes for frames: %s", depth, room,
                              path.c_str()));
@@ -1401,6 +1464,28 @@ void checkStackDepth(linker_t& L, uint32_t mainAddress) {
     else
         L.error(fmt("the software stack needs %u bytes for frames (%s), but only %u are left for it; %s", depth,
                     path.c_str(), room, freePerBank(L).c_str()));
+}
+
+// What the placed program takes of each memory, once the image is complete.
+void measureUsage(linker_t& L) {
+    lnk_usage_t& u = L.usage;
+    const uint32_t words = L.model->progWords;
+    u.program = {0, words};
+    u.pages.assign((words + LNK_PAGE_WORDS - 1) / LNK_PAGE_WORDS, {});
+    for (uint32_t w = 0; w < words; ++w) {
+        lnk_usage_t::part_t& p = u.pages[w / LNK_PAGE_WORDS];
+        ++p.total;
+        if (L.image[w] >= 0) ++p.used, ++u.program.used;
+    }
+    u.banks.clear();
+    for (unsigned b = 0; b < L.model->gprBanks; ++b) {
+        const uint32_t lo = b * LNK_BANK_SIZE + LNK_BANKED_FIRST, hi = (b + 1) * LNK_BANK_SIZE;
+        u.banks.push_back({hi - lo - freeBytes(L, lo, hi), hi - lo});
+    }
+    const uint32_t shared = LNK_BANKED_FIRST - LNK_UNBANKED_FIRST;
+    u.unbanked = {shared - freeBytes(L, LNK_UNBANKED_FIRST, LNK_BANKED_FIRST), shared};
+    u.stackAddress = L.stackAddress;
+    u.stackSize = L.stackSize;
 }
 
 // Runs of data that start-up must fill, merged where they touch in one bank.
@@ -1475,7 +1560,7 @@ void placeProgram(linker_t& L, uint32_t* startupAt, uint32_t* tableAt) {
         return;
     if (*startupAt >= LNK_PAGE_WORDS) L.error("the start-up routine is not in the first page");
     L.mapSections.push_back(map_section_t{".startup", SCN_CODE, *startupAt,
-                                          static_cast<uint32_t>(probe.size())});
+                                          static_cast<uint32_t>(probe.size()), {}});
     uint32_t tableWords = 0;
     for (auto& r : L.inits) {
         r.tableWord = tableWords;
@@ -1483,17 +1568,17 @@ void placeProgram(linker_t& L, uint32_t* startupAt, uint32_t* tableAt) {
     }
     if (tableWords != 0) {
         if (!placeProgramBlock(L, tableWords, "the initial-data table", tableAt)) return;
-        L.mapSections.push_back(map_section_t{".inittab", SCN_ROMDATA, *tableAt, tableWords});
+        L.mapSections.push_back(map_section_t{".inittab", SCN_ROMDATA, *tableAt, tableWords, {}});
     }
     if (!L.standins.empty()) {
         uint32_t at;
         uint32_t n = static_cast<uint32_t>(L.standins.size());
         if (!placeProgramBlock(L, n, "the math routine stand-ins", &at)) return;
-        L.mapSections.push_back(map_section_t{".standins", SCN_CODE, at, n});
+        L.mapSections.push_back(map_section_t{".standins", SCN_CODE, at, n, {}});
         for (uint32_t i = 0; i < n; ++i) {
             L.standins[i].second = at + i;
             L.globals[L.standins[i].first] = global_t{SP_PROGRAM, at + i, 1, "tavlink"};
-            L.mapSymbols.push_back(map_symbol_t{L.standins[i].first, SP_PROGRAM, at + i, 1});
+            L.mapSymbols.push_back(map_symbol_t{L.standins[i].first, SP_PROGRAM, at + i, 1, ".standins"});
         }
     }
     for (auto& s : L.secs) {
@@ -1529,12 +1614,13 @@ void finishSymbols(linker_t& L) {
                     it->second.size = size;
                 }
             }
-            L.mapSymbols.push_back(map_symbol_t{name, sp, addr, size});
+            L.mapSymbols.push_back(map_symbol_t{name, sp, addr, size, s.name});
         });
     }
     for (const auto& s : L.secs)
         if (placed(s))
-            L.mapSections.push_back(map_section_t{s.name, s.kind, s.pieces[0].address, s.units});
+            L.mapSections.push_back(map_section_t{s.name, s.kind, s.pieces[0].address, s.units,
+                                                  s.pieces.size() > 1 ? s.pieces : std::vector<piece_t>{}});
 }
 
 // ---------------------------------------------------------------- files
@@ -1715,6 +1801,39 @@ private:
 
 }  // namespace
 
+std::string lnk_usageText(const lnk_usage_t& u) {
+    auto part = [](const lnk_usage_t::part_t& p, const char* unit) {
+        return fmt("%u of %u %s used, %u free", p.used, p.total, unit, p.total - p.used);
+    };
+    std::string out = "memory program: " + part(u.program, "words") + "\n";
+    if (u.pages.size() > 1)
+        for (size_t i = 0; i < u.pages.size(); ++i) {
+            const uint32_t first = static_cast<uint32_t>(i) * LNK_PAGE_WORDS;
+            out += fmt("memory program page %zu (0x%04X..0x%04X): ", i, first, first + u.pages[i].total - 1) +
+                   part(u.pages[i], "words") + "\n";
+        }
+    lnk_usage_t::part_t all = u.unbanked;
+    const uint32_t stackBank = u.stackAddress / LNK_BANK_SIZE;
+    for (size_t b = 0; b < u.banks.size(); ++b) {
+        out += fmt("memory data bank %zu: ", b) + part(u.banks[b], "bytes");
+        if (u.stackSize > 0 && b == stackBank) out += fmt(" (the software stack takes %u)", u.stackSize);
+        out += "\n";
+        all.used += u.banks[b].used;
+        all.total += u.banks[b].total;
+    }
+    out += "memory data unbanked: " + part(u.unbanked, "bytes") + "\n";
+    out += "memory data: " + part(all, "bytes") + "\n";
+    if (u.stackSize == 0) return out + "memory stack: none\n";
+    out += fmt("memory stack: %u bytes at 0x%03X in bank %u, its pointer and %u for frames; ", u.stackSize,
+               u.stackAddress, stackBank, u.stackSize - 1);
+    switch (u.depthState) {
+        case lnk_usage_t::kDepthKnown: out += fmt("worst case %u bytes\n", u.stackDepth); break;
+        case lnk_usage_t::kDepthUnknown: out += "worst case unknown (" + u.depthWhy + ")\n"; break;
+        case lnk_usage_t::kDepthNone: out += "worst case not computed (main is not known as a function)\n"; break;
+    }
+    return out;
+}
+
 void lnk_removeTemporaries() {
     for (int i = 0; i < kTempSlots; ++i)
         if (gTempUsed[i]) unlink(gTempPath[i]);
@@ -1733,7 +1852,7 @@ std::string lnk_defaultMapPath(const std::string& image) {
     return image.substr(0, dot) + ".map";
 }
 
-bool lnk_link(const lnk_options_t& options, std::string* error) {
+bool lnk_link(const lnk_options_t& options, std::string* error, lnk_usage_t* usage) {
     const std::string mapPath = options.map.empty() ? lnk_defaultMapPath(options.output)
                                                     : options.map;
     auto fail = [&](const std::vector<std::string>& msgs) {
@@ -1831,6 +1950,7 @@ bool lnk_link(const lnk_options_t& options, std::string* error) {
             L.image[s.pieces[0].address + i] = s.bytes[2 * i] | (s.bytes[2 * i + 1] << 8);
     }
 
+    measureUsage(L);
     std::sort(L.mapSections.begin(), L.mapSections.end(),
               [](const map_section_t& a, const map_section_t& b) {
                   return inProgram(a.kind) != inProgram(b.kind) ? inProgram(a.kind)
@@ -1850,5 +1970,6 @@ bool lnk_link(const lnk_options_t& options, std::string* error) {
         tmpMap.uncommit(mapPath);
         return fail({err});
     }
+    if (usage != nullptr) *usage = L.usage;
     return true;
 }

@@ -56,6 +56,29 @@ typedef struct lnk_options_tag {
     int stackSize = -1;
 } lnk_options_t;
 
+// What a link used of the part's memory: tavlink's memory summary, which
+// the map always holds and --summary prints.
+typedef struct lnk_usage_tag {
+    struct part_t {
+        uint32_t used = 0, total = 0;  // words (program) or bytes (data)
+    };
+    part_t program;                // every word the image holds, vectors included
+    std::vector<part_t> pages;     // the same per page of LNK_PAGE_WORDS words
+    std::vector<part_t> banks;     // GPR bytes per bank (0x20..0xFF of each)
+    part_t unbanked;               // the GPR bytes every bank sees
+    uint32_t stackAddress = 0;     // the software stack: its pointer, then its frames
+    uint32_t stackSize = 0;        // bytes, the pointer's included; 0: none
+    enum depth_t { kDepthNone, kDepthUnknown, kDepthKnown };
+    depth_t depthState = kDepthNone;  // none: no function of main's call graph is known
+    uint32_t stackDepth = 0;       // the worst case, bytes for frames, when known
+    std::string depthWhy;          // what makes the depth unknown
+} lnk_usage_t;
+
+// The summary's lines, each beginning "memory ": program words used and
+// free (per page when the part has several), data bytes per GPR bank and
+// of the unbanked bytes, the software stack's size and worst-case depth.
+std::string lnk_usageText(const lnk_usage_t& usage);
+
 // The map's path for an image path: the extension (if any) replaced by ".map".
 std::string lnk_defaultMapPath(const std::string& image);
 
@@ -66,7 +89,8 @@ std::string lnk_defaultMapPath(const std::string& image);
 // also an output, the image and the map as one file.  Such a refusal
 // touches no file.  Files are compared by identity (device and inode), not
 // by spelling.
-bool lnk_link(const lnk_options_t& options, std::string* error);
+// *usage (when given) receives what a successful link used.
+bool lnk_link(const lnk_options_t& options, std::string* error, lnk_usage_t* usage = nullptr);
 
 // Removes the temporary files that a link is writing, if any; safe to call
 // from a signal handler (tavlink calls it on SIGINT, SIGTERM and SIGHUP).

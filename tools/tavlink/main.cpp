@@ -31,6 +31,8 @@ const char kUsage[] =
     "  --standins  leave the math routines to the simulator's stand-ins (the\n"
     "              default math library is not searched)\n"
     "  -n          search no default library (neither libc.a nor libmath.a)\n"
+    "  --summary   print the memory summary (as the map holds it) on standard\n"
+    "              output: program words, data bytes per bank, the stack\n"
     "  -h, --help  this text\n";
 
 int usage(const char* why) {
@@ -106,7 +108,7 @@ int main(int argc, char** argv) {
     catchSignals();
     lnk_options_t o;
     o.output = "a.hex";
-    bool standins = false, noDefaults = false;
+    bool standins = false, noDefaults = false, summary = false;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (std::strcmp(a, "-h") == 0 || std::strcmp(a, "--help") == 0) {
@@ -127,6 +129,10 @@ int main(int argc, char** argv) {
         }
         if (std::strcmp(a, "--standins") == 0) {
             standins = true;
+            continue;
+        }
+        if (std::strcmp(a, "--summary") == 0) {
+            summary = true;
             continue;
         }
         if ((a[0] == '-' || a[0] == '/') && a[1] == 'n' && a[2] == '\0') {
@@ -177,7 +183,8 @@ int main(int argc, char** argv) {
         if (!standins) o.libraries.defaults.push_back("math");
     }
     std::string error;
-    if (!lnk_link(o, &error)) {
+    lnk_usage_t usage;
+    if (!lnk_link(o, &error, &usage)) {
         size_t at = 0;
         while (at < error.size()) {
             size_t nl = error.find('\n', at);
@@ -186,6 +193,15 @@ int main(int argc, char** argv) {
             at = nl + 1;
         }
         return 1;
+    }
+    if (summary) {
+        std::fputs(lnk_usageText(usage).c_str(), stdout);
+        errno = 0;
+        if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+            std::fprintf(stderr, "tavlink: error: cannot write the memory summary: %s\n",
+                         errno != 0 ? std::strerror(errno) : "write error");
+            return 1;
+        }
     }
     return 0;
 }

@@ -201,6 +201,13 @@ struct MapFile {
     std::map<std::string, uint32_t> standins;
     std::map<std::string, uint32_t> frames;  // a function's own stack bytes
     std::string stackDepth;                  // as written, or empty
+    std::string summary;                     // the "memory" lines, as written
+    struct Placed {
+        std::string space;
+        uint32_t address, size;
+        std::string what, name, section;  // what: vector, section or symbol
+    };
+    std::vector<Placed> listing;             // the "image" lines, in order
 };
 
 MapFile readMap(const fs::path& path) {
@@ -219,6 +226,19 @@ MapFile readMap(const fs::path& path) {
         }
         if (key == "stackdepth") {
             m.stackDepth = name;
+            continue;
+        }
+        if (key == "memory") {
+            m.summary += line + "\n";
+            continue;
+        }
+        if (key == "image") {
+            MapFile::Placed p;
+            p.space = name;
+            ss >> a >> s >> p.what >> p.name >> p.section;
+            p.address = uint32_t(std::stoul(a, nullptr, 16));
+            p.size = uint32_t(std::stoul(s));
+            m.listing.push_back(p);
             continue;
         }
         ss >> kind >> a >> s;
@@ -879,6 +899,7 @@ TEST_F(Link, StackDepthAddsTheFramesAlongTheCalls) {
     MapFile mf = readMap(map());
     EXPECT_EQ(mf.frames, (std::map<std::string, uint32_t>{{"main", 4}, {"a", 10}, {"b", 6}, {"isr", 7}}));
     EXPECT_EQ(mf.stackDepth, "0x1B");
+    EXPECT_NE(mf.summary.find("; worst case 27 bytes\n"), std::string::npos) << mf.summary;
     std::string text = contents(map());
     EXPECT_NE(text.find("main -> a -> b, then an interrupt: isrvec -> isr"), std::string::npos) << text;
 
@@ -904,9 +925,198 @@ TEST_F(Link, StackDepthAddsTheFramesAlongTheCalls) {
     for (const auto& [shape, why] : unknown) {
         ASSERT_TRUE(link({program(shape)})) << error;
         EXPECT_EQ(readMap(map()).stackDepth, "unknown");
+        EXPECT_NE(readMap(map()).summary.find(std::string("; worst case unknown ") + why + "\n"), std::string::npos);
         text = contents(map());
         EXPECT_NE(text.find(std::string("# the software stack's depth is unknown ") + why), std::string::npos) << text;
     }
+}
+
+// ---------------------------------------------------------------- memory summary
+
+// Two objects whose sizes are known: A has main (CALL helper; RETURN: 2
+// words, a 5-byte frame), 10 bytes of uninitialised and 3 of initialised
+// data in bank 0, 2 shared bytes and 5 words of absolute code at the start
+// of page 1; B has helper (3 words, a 3-byte frame) and 20 bytes its
+// objects record for bank 2.
+std::vector<Obj> summaryProgram() {
+    Obj a;
+    int code = a.code(".code_m", {0xE000, 0x0002});
+    a.fn("main", 0, int16_t(code));
+    a.rel(code, 0, a.ext("helper"), 0, 1);
+    a.frame("main", 5);
+    a.sym("ua", 0, int16_t(a.data(".udata_a", SCN_UDATA, {}, 10)));
+    a.sym("ia", 0, int16_t(a.data(".idata_a", SCN_IDATA, {1, 2, 3})));
+    int com = a.data("com", SCN_UDATA, {}, 2);
+    a.secs[com - 1].shared = true;
+    a.sym("c", 0, int16_t(com));
+    a.sym("far", 0x2000, int16_t(a.code("farcode", {0, 0, 0, 0, 0x0002}, 0x2000)));
+    Obj b;
+    int hcode = b.code(".code_h", {0x0000, 0x0000, 0x0002});
+    b.fn("helper", 0, int16_t(hcode));
+    b.frame("helper", 3);
+    int bsec = b.data("bsec", SCN_UDATA, {}, 20);
+    b.sym("bv", 0, int16_t(bsec));
+    b.bank(bsec, 2);
+    return {a, b};
+}
+
+// The summary's numbers for that link, counted by hand: the words are the
+// reset vector, four interrupt vectors, start-up, the initial-data table (3
+// bytes: 2 words) and 2 + 3 + 5 words of code; bank 0 holds 10 + 3 bytes of
+// data and the 16-byte stack (-s 15), bank 2 holds 20; the worst case is
+// main's 5 bytes and helper's 3.
+std::string summaryWanted(uint32_t startupWords) {
+    const uint32_t used = 1 + 4 + startupWords + 2 + 2 + 3 + 5;
+    std::ostringstream w;
+    w << "memory program: " << used << " of 16384 words used, " << 16384 - used << " free\n"
+      << "memory program page 0 (0x0000..0x1FFF): " << used - 5 << " of 8192 words used, " << 8192 - (used - 5)
+      << " free\n"
+      << "memory program page 1 (0x2000..0x3FFF): 5 of 8192 words used, 8187 free\n"
+      << "memory data bank 0: 29 of 224 bytes used, 195 free (the software stack takes 16)\n"
+      << "memory data bank 1: 0 of 224 bytes used, 224 free\n"
+      << "memory data bank 2: 20 of 224 bytes used, 204 free\n"
+      << "memory data bank 3: 0 of 224 bytes used, 224 free\n"
+      << "memory data unbanked: 2 of 6 bytes used, 4 free\n"
+      << "memory data: 51 of 902 bytes used, 851 free\n"
+      << "memory stack: 16 bytes at 0x02D in bank 0, its pointer and 15 for frames; worst case 8 bytes\n";
+    return w.str();
+}
+
+// The map's summary and the usage lnk_link returns hold the hand-counted
+// numbers; the listing of the image is in address order, gives each
+// symbol its section and size, leaves the special-function registers out,
+// and its vectors and sections add up to the words and bytes used.
+TEST_F(Link, MemorySummaryCountsWhatTheLinkPlaced) {
+    std::vector<Obj> objs = summaryProgram();
+    lnk_options_t o;
+    o.output = hex().string();
+    o.stackSize = 15;
+    for (size_t i = 0; i < objs.size(); ++i) {
+        fs::path p = dir / ("o" + std::to_string(i) + ".o");
+        objs[i].write(p);
+        o.inputs.push_back(p.string());
+    }
+    lnk_usage_t u;
+    ASSERT_TRUE(lnk_link(o, &error, &u)) << error;
+    MapFile m = readMap(map());
+    const std::string want = summaryWanted(m.sections.at(".startup").size);
+    EXPECT_EQ(m.summary, want);
+    EXPECT_EQ(lnk_usageText(u), want);
+    EXPECT_EQ(u.program.used, uint32_t(readHex(hex()).size())) << "every word the image holds";
+
+    std::map<std::string, MapFile::Placed> bySymbol;
+    uint32_t words = 0, bytes = 0;
+    for (size_t i = 0; i < m.listing.size(); ++i) {
+        const auto& e = m.listing[i];
+        if (i > 0) {
+            const auto& p = m.listing[i - 1];
+            EXPECT_TRUE(p.space == e.space ? p.address <= e.address : p.space == "program")
+                << "out of order: " << p.name << ", " << e.name;
+        }
+        if (e.what == "symbol") bySymbol[e.name] = e;
+        bool counts = e.what == "vector" || e.what == "section" || (e.what == "symbol" && e.section == "-");
+        if (counts) (e.space == "program" ? words : bytes) += e.size;
+    }
+    EXPECT_EQ(words, u.program.used);
+    EXPECT_EQ(bytes, 51u);
+    struct Want {
+        const char* name;
+        const char* space;
+        uint32_t size;
+        const char* section;
+    } const wants[] = {
+        {"main", "program", 2, ".code_m"}, {"helper", "program", 3, ".code_h"}, {"far", "program", 5, "farcode"},
+        {"ua", "data", 10, ".udata_a"},    {"ia", "data", 3, ".idata_a"},       {"c", "data", 2, "com"},
+        {"bv", "data", 20, "bsec"},        {"_stack", "data", 16, ".stack"},
+    };
+    for (const Want& w : wants) {
+        SCOPED_TRACE(w.name);
+        ASSERT_TRUE(bySymbol.count(w.name));
+        const auto& e = bySymbol.at(w.name);
+        EXPECT_EQ(e.space, w.space);
+        EXPECT_EQ(e.size, w.size);
+        EXPECT_EQ(e.section, w.section);
+        EXPECT_EQ(e.address, m.symbols.at(w.name).address);
+    }
+    EXPECT_EQ(bySymbol.at("far").address, 0x2000u);
+    EXPECT_EQ(bySymbol.at("bv").address / 256, 2u);
+    const std::string reg = getRegister_ZK16(0)->name;
+    EXPECT_TRUE(m.symbols.count(reg)) << "the symbol lines keep the registers";
+    EXPECT_FALSE(bySymbol.count(reg)) << "the listing leaves them out";
+}
+
+// The summary follows the part's model: one line per page when there are
+// several, one per GPR bank; a section split between banks is listed run
+// by run, each in one bank.
+TEST_F(Link, MemorySummaryFollowsThePart) {
+    struct Case {
+        proc_type_t proc;
+        size_t pages, banks;  // page lines, bank lines
+    } const cases[] = {{ZK101, 0, 1}, {ZK121, 2, 4}, {ZK212, 8, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(getDvsProcName(c.proc));
+        Obj o = mainReturning(0);
+        o.proc = getDvsProcType(c.proc);
+        std::vector<uint8_t> big(300, 7);
+        int idata = o.data(".idata_big", SCN_IDATA, big);
+        o.sym("first", 0, int16_t(idata), C_STAT);
+        o.sym("second", 150, int16_t(idata), C_STAT);
+        const bool fits = c.banks > 1;
+        ASSERT_EQ(link({o}, c.proc), fits) << error;
+        if (!fits) continue;
+        MapFile m = readMap(map());
+        size_t pages = 0, banks = 0;
+        std::istringstream lines(m.summary);
+        for (std::string line; std::getline(lines, line);) {
+            pages += line.rfind("memory program page ", 0) == 0;
+            banks += line.rfind("memory data bank ", 0) == 0;
+        }
+        EXPECT_EQ(pages, c.pages) << m.summary;
+        EXPECT_EQ(banks, c.banks) << m.summary;
+        // Bank 0 takes the first run (150 bytes) and the stack the 74 left
+        // there; bank 1 the second run.
+        const std::string total = "memory data: " + std::to_string(300 + 74) + " of " +
+                                  std::to_string(c.banks * 224 + 6) + " bytes used";
+        EXPECT_NE(m.summary.find(total), std::string::npos) << m.summary;
+        uint32_t runs = 0, bytes = 0;
+        for (const auto& e : m.listing) {
+            if (e.what != "section" || e.name != ".idata_big") continue;
+            ++runs;
+            bytes += e.size;
+            EXPECT_EQ(e.address / 256, (e.address + e.size - 1) / 256) << "a run in one bank";
+        }
+        EXPECT_EQ(runs, 2u);
+        EXPECT_EQ(bytes, 300u);
+    }
+    // One bank cannot hold 300 bytes.
+    Obj o = mainReturning(0);
+    o.proc = getDvsProcType(ZK101);
+    o.sym("v", 0, int16_t(o.data(".udata_v", SCN_UDATA, {}, 20)));
+    ASSERT_TRUE(link({o}, ZK101)) << error;
+    const std::string s = readMap(map()).summary;
+    EXPECT_EQ(s.find("memory program page"), std::string::npos) << s;
+    EXPECT_NE(s.find("memory program: "), std::string::npos) << s;
+    EXPECT_NE(s.find("memory data bank 0: 224 of 224 bytes used, 0 free (the software stack takes 204)"),
+              std::string::npos)
+        << s;
+    EXPECT_NE(s.find("worst case not computed"), std::string::npos) << s;
+}
+
+// --summary prints on standard output what the map holds; without it, or
+// when the link fails, nothing is printed there.
+TEST_F(Link, SummaryOption) {
+    std::vector<Obj> objs = summaryProgram();
+    objs[0].write(dir / "a.o");
+    objs[1].write(dir / "b.o");
+    ASSERT_EQ(tavlink("--summary -s 15 -o prog.hex a.o b.o"), 0) << said();
+    MapFile m = readMap(map());
+    EXPECT_EQ(contents(dir / "out.txt"), summaryWanted(m.sections.at(".startup").size));
+    EXPECT_EQ(contents(dir / "out.txt"), m.summary);
+    ASSERT_EQ(tavlink("-s 15 -o prog.hex a.o b.o"), 0) << said();
+    EXPECT_EQ(contents(dir / "out.txt"), "");
+    EXPECT_EQ(tavlink("--summary -o prog.hex a.o"), 1);
+    EXPECT_NE(said().find("undefined symbol 'helper'"), std::string::npos) << said();
+    EXPECT_EQ(contents(dir / "out.txt"), "");
 }
 
 // ---------------------------------------------------------------- bad input
