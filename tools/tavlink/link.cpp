@@ -880,7 +880,8 @@ std::string nearCheck(const linker_t& L, const target_t& t) {
     const uint32_t a = static_cast<uint32_t>(t.address);
     if ((a & 0xFF) < LNK_BANKED_FIRST) return "";
     if (a / LNK_BANK_SIZE == L.stackAddress / LNK_BANK_SIZE) return "";
-    return fmt("it lies in bank %u, but near pointers reach the software stack's bank %u",
+    return fmt(L.stackUsed ? "it lies in bank %u, but near pointers reach the software stack's bank %u"
+                           : "it lies in bank %u, but near pointers reach bank %u",
                a / LNK_BANK_SIZE, L.stackAddress / LNK_BANK_SIZE);
 }
 
@@ -1170,8 +1171,14 @@ int nearPointerBank(linker_t& L, bool* frames) {
 }
 
 // Whether any linked section (library members taken included) refers to
-// the software stack; without such a reference no code touches it.
+// the software stack, or an object records a frame on it; without either no
+// code touches it.
 bool usesStack(const linker_t& L) {
+    for (const object_t& o : L.objs) {
+        bool frame = false;
+        forSymbols(o.c, [&](uint32_t, const syment& e) { frame = frame || (e.n_sclass == C_FRAME && e.n_value > 0); });
+        if (frame) return true;
+    }
     for (const auto& s : L.secs) {
         const object_t& o = L.objs[s.obj];
         const section_t& cs = o.c->cSection[s.number - 1];
