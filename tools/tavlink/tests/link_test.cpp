@@ -396,7 +396,8 @@ TEST_F(Link, StartUpPreparesMemoryAndReturnsMainsByte) {
 // own frame; recursive: it also calls itself, so the depth is unknown.
 Obj mainUsingTheStack(uint32_t frame, bool recursive) {
     Obj o;
-    int code = o.code(".code_m", {0x0000, 0x6A00, uint16_t(recursive ? 0xE000 : 0x0000), 0x0002});
+    int code = o.code(".code_m", recursive ? std::vector<uint16_t>{0x0000, 0x6A00, 0xE000, 0x0002}
+                                           : std::vector<uint16_t>{0x0000, 0x6A00, 0x0002});
     int m = o.fn("main", 0, int16_t(code));
     int stack = o.ext("_stack");
     o.rel(code, 0, stack, 0, 6);
