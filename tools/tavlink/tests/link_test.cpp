@@ -448,7 +448,10 @@ TEST_F(Link, StackPlacement) {
             EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
             continue;
         }
-        ASSERT_TRUE(link({o})) << error;
+        if (!link({o})) {
+            ADD_FAILURE() << error;
+            continue;
+        }
         MapFile m = readMap(map());
         EXPECT_EQ(m.symbols.at("d").address / 256, 0u);
         if (c.size == 0) {
