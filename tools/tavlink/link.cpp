@@ -1171,8 +1171,10 @@ int nearPointerBank(linker_t& L, bool* frames) {
 }
 
 // Whether any linked section (library members taken included) refers to
-// the software stack, or an object records a frame on it; without either no
-// code touches it.
+// the software stack other than to select its bank, or an object records a
+// frame on it; without either no code touches its bytes.  (Code selects
+// _stack's bank for a store through a near pointer, under static locals
+// too: that needs only the bank.)
 bool usesStack(const linker_t& L) {
     for (const object_t& o : L.objs) {
         bool frame = false;
@@ -1183,7 +1185,8 @@ bool usesStack(const linker_t& L) {
         const object_t& o = L.objs[s.obj];
         const section_t& cs = o.c->cSection[s.number - 1];
         for (unsigned k = 0; k < cs.cScnHdr.s_nreloc; ++k)
-            if (cs.cReloc[k].r_symndx < o.c->cFileHdr.f_nsyms &&
+            if (cs.cReloc[k].r_type != R_BANKSEL && cs.cReloc[k].r_type != R_MOVLR &&
+                cs.cReloc[k].r_type != R_MOVLB && cs.cReloc[k].r_symndx < o.c->cFileHdr.f_nsyms &&
                 coff_getSymbolName(o.c, &o.c->cSymbol[cs.cReloc[k].r_symndx]) == std::string(kStack))
                 return true;
     }
@@ -1211,8 +1214,10 @@ void placeStack(linker_t& L, const stack_depth_t& need) {
     bool frames = false;
     const int nearBank = nearPointerBank(L, &frames);
     if (!L.stackUsed) {
+        // _stack still names the bank for code that selects it; no bytes.
         L.stackAddress = static_cast<uint32_t>(std::max(nearBank, 0)) * LNK_BANK_SIZE + LNK_BANKED_FIRST;
         L.stackSize = 0;
+        L.globals[kStack] = global_t{SP_DATA, L.stackAddress, 0, "tavlink"};
         return;
     }
     const bool exact = !need.unknown && L.stackRequest < 0;

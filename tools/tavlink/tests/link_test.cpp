@@ -413,7 +413,7 @@ Obj mainUsingTheStack(uint32_t frame, bool recursive) {
 // takes the largest free run of bank 0 while that holds 32 bytes, else the
 // largest of any bank.  Near pointers (8-bit) reach the stack's bank.
 TEST_F(Link, StackPlacement) {
-    enum Use { kNone, kKnown, kRecursive };
+    enum Use { kNone, kBankOnly, kKnown, kRecursive };
     struct Case {
         const char* what;
         Use use;
@@ -425,6 +425,7 @@ TEST_F(Link, StackPlacement) {
     } const cases[] = {
         {"unused, bank 0 full", kNone, 0xE0, 0, 0, 0, nullptr},
         {"unused, bank 0 full, near pointers", kNone, 0xE0 - 4, 4, 0, 0, nullptr},
+        {"only its bank selected, bank 0 full", kBankOnly, 0xE0 - 4, 4, 0, 0, nullptr},
         {"known depth after the data", kKnown, 7, 0, 0x27, 11, nullptr},
         {"known depth in the last bytes of bank 0", kKnown, 0xE0 - 11, 0, 0xF5, 11, nullptr},
         {"known depth, bank 0 full", kKnown, 0xE0, 0, 0x120, 11, nullptr},
@@ -437,6 +438,12 @@ TEST_F(Link, StackPlacement) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Obj o = c.use == kNone ? mainReturning(0x5A) : mainUsingTheStack(10, c.use == kRecursive);
+        if (c.use == kBankOnly) {  // BANKSEL _stack (as a store through a near pointer does); MOVLW; RETURN
+            o = Obj();
+            int code = o.code(".code_m", {0x0000, 0xB05A, 0x0002});
+            o.fn("main", 0, int16_t(code));
+            o.rel(code, 0, o.ext("_stack"), 0, 6);
+        }
         o.sym("d", 0, int16_t(o.data(".udata_d", SCN_UDATA, {}, c.fill)));
         if (c.nearData) {
             int n = o.sym("n", 0, int16_t(o.data(".udata_n", SCN_UDATA, {}, c.nearData)));
@@ -682,8 +689,7 @@ TEST_F(Link, NearAddressesShareTheStacksBank) {
         {"data and code, bank 2", 0, {0x230}, {0x220}, false, 2, nullptr},
         // A tie goes to the lower bank.
         {"two banks", 0, {0x230}, {0x120}, false, -1,
-         "NEAR relocation of 'obj0'+1: it lies in bank 2, but near pointers reach the software "
-         "stack's bank 1"},
+         "NEAR relocation of 'obj0'+1: it lies in bank 2, but near pointers reach bank 1"},
         {"frames in a small run", 0xE0 - 20, {}, {0}, true, -1,
          "only 16 bytes of bank 0, which near pointers reach, are left for the software stack; "
          "functions with automatic variables need at least 32"},
@@ -710,11 +716,11 @@ TEST_F(Link, NearAddressesShareTheStacksBank) {
             const int code = o.code(".code_p" + std::to_string(i), {0xB000, 0x0002});
             o.rel(code, 0, targets[t], 1, 11);
         }
-        {  // BANKSEL _stack; (MOVFP _stack,WREG;) RETURN
+        if (c.frames) {  // BANKSEL; MOVFP _stack,WREG; RETURN
             const int code = o.code(".code_frame", {0x0000, 0x6A00, 0x0002});
             const int stack = o.ext("_stack");
             o.rel(code, 0, stack, 0, 6);
-            if (c.frames) o.rel(code, 2, stack, 0, 10);
+            o.rel(code, 2, stack, 0, 10);
         }
         if (c.stackBank < 0) {
             EXPECT_FALSE(link({o}));
@@ -724,10 +730,14 @@ TEST_F(Link, NearAddressesShareTheStacksBank) {
         }
         ASSERT_TRUE(link({o})) << error;
         MapFile m = readMap(map());
-        EXPECT_EQ(m.symbols.at("_stack").address / 256, uint32_t(c.stackBank));
+        if (c.frames)
+            EXPECT_EQ(m.symbols.at("_stack").address / 256, uint32_t(c.stackBank));
+        else
+            EXPECT_EQ(m.symbols.count("_stack"), 0u) << "nothing uses the stack";
         Machine vm;
         vm.rom = readHex(hex());
         ASSERT_TRUE(vm.run());
+        EXPECT_EQ(vm.bsr >> 4, c.stackBank) << "start-up selects the near pointers' bank";
         t = 0;
         for (size_t i = 0; i < c.inData.size(); ++i, ++t) {
             const uint32_t p = m.symbols.at("obj" + std::to_string(t)).address;
