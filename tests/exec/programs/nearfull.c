@@ -1,7 +1,7 @@
-/* Near data that fills the first bank to its last byte: with static
-   locals nothing uses the software stack, so the linker reserves none and
-   the program fits.  No locals here, so no other data competes for the bank.
-   A failure returns the number of the check. */
+/* Near data that fills the first bank to its last byte: nothing uses the
+   software stack (no locals, so under /Ol- too; code only selects its bank
+   to store through a near pointer), so the linker reserves none and the
+   program fits.  A failure returns the number of the check. */
 
 unsigned char big[222];
 unsigned char x;
