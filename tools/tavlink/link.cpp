@@ -1171,10 +1171,10 @@ int nearPointerBank(linker_t& L, bool* frames) {
 }
 
 // Whether any linked section (library members taken included) refers to
-// the software stack other than to select its bank, or an object records a
-// frame on it; without either no code touches its bytes.  (Code selects
-// _stack's bank for a store through a near pointer, under static locals
-// too: that needs only the bank.)
+// the software stack other than for its bank, or an object records a frame
+// on it; without either no code touches its bytes.  (Code selects _stack's
+// bank to store through a near pointer, and takes high(_stack) to widen a
+// near pointer, under static locals too: that needs only the bank.)
 bool usesStack(const linker_t& L) {
     for (const object_t& o : L.objs) {
         bool frame = false;
@@ -1186,7 +1186,7 @@ bool usesStack(const linker_t& L) {
         const section_t& cs = o.c->cSection[s.number - 1];
         for (unsigned k = 0; k < cs.cScnHdr.s_nreloc; ++k)
             if (cs.cReloc[k].r_type != R_BANKSEL && cs.cReloc[k].r_type != R_MOVLR &&
-                cs.cReloc[k].r_type != R_MOVLB && cs.cReloc[k].r_symndx < o.c->cFileHdr.f_nsyms &&
+                cs.cReloc[k].r_type != R_MOVLB && cs.cReloc[k].r_type != R_HIGH && cs.cReloc[k].r_symndx < o.c->cFileHdr.f_nsyms &&
                 coff_getSymbolName(o.c, &o.c->cSymbol[cs.cReloc[k].r_symndx]) == std::string(kStack))
                 return true;
     }
@@ -1270,7 +1270,7 @@ void placeStack(linker_t& L, const stack_depth_t& need) {
         }
         bestLen = want;
     }
-    if (bestLen < 2) {
+    if (!exact && bestLen < 2) {  // a known depth of 0 needs the pointer only
         if (nearBank >= 0)
             L.error(fmt("no data memory left for the software stack in bank %d, which near pointers reach; %s",
                         nearBank, freePerBank(L).c_str()));

@@ -438,11 +438,13 @@ TEST_F(Link, StackPlacement) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Obj o = c.use == kNone ? mainReturning(0x5A) : mainUsingTheStack(10, c.use == kRecursive);
-        if (c.use == kBankOnly) {  // BANKSEL _stack (as a store through a near pointer does); MOVLW; RETURN
+        if (c.use == kBankOnly) {  // BANKSEL _stack; MOVLW high(_stack); RETURN: near pointers' bank only
             o = Obj();
-            int code = o.code(".code_m", {0x0000, 0xB05A, 0x0002});
+            int code = o.code(".code_m", {0x0000, 0xB000, 0x0002});
             o.fn("main", 0, int16_t(code));
-            o.rel(code, 0, o.ext("_stack"), 0, 6);
+            const int stack = o.ext("_stack");
+            o.rel(code, 0, stack, 0, 6);
+            o.rel(code, 2, stack, 0, 3);
         }
         o.sym("d", 0, int16_t(o.data(".udata_d", SCN_UDATA, {}, c.fill)));
         if (c.nearData) {
@@ -473,7 +475,7 @@ TEST_F(Link, StackPlacement) {
         Machine vm;
         vm.rom = readHex(hex());
         ASSERT_TRUE(vm.run());
-        EXPECT_EQ(vm.status, c.size ? int((c.address + 1) & 0xFF) : 0x5A);
+        EXPECT_EQ(vm.status, c.size ? int((c.address + 1) & 0xFF) : c.use == kBankOnly ? 0 : 0x5A);
     }
 }
 
