@@ -1472,7 +1472,7 @@ void checkStackDepth(linker_t& L, const stack_depth_t& d) {
     }
     L.stackMap.push_back(fmt("stackdepth 0x%X", depth));
     if (!L.stackUsed) {
-        L.stackMap.push_back("# no code refers to the software stack, so none is reserved");
+        L.stackMap.push_back("# no code uses the software stack's bytes, so none is reserved");
         return;
     }
     L.stackMap.push_back(fmt("# the software stack's worst case is %u of its %u bytes for frames: %s", depth, room,
