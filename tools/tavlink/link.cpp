@@ -273,7 +273,7 @@ struct linker_t {
     std::vector<std::pair<std::string, uint32_t>> standins;
     std::vector<run_t> clears, inits;
     uint32_t stackAddress = 0, stackSize = 0;  // no stack: size 0, address in near pointers' bank
-    bool stackUsed = false;              // some linked section refers to _stack
+    bool stackUsed = false;              // code uses _stack's bytes (usesStack)
     int stackRequest = -1;               // -s N: bytes for frames, or -1
     std::vector<std::string> stackMap;   // the map's lines about the stack's depth
 
@@ -1184,11 +1184,14 @@ bool usesStack(const linker_t& L) {
     for (const auto& s : L.secs) {
         const object_t& o = L.objs[s.obj];
         const section_t& cs = o.c->cSection[s.number - 1];
-        for (unsigned k = 0; k < cs.cScnHdr.s_nreloc; ++k)
-            if (cs.cReloc[k].r_type != R_BANKSEL && cs.cReloc[k].r_type != R_MOVLR &&
-                cs.cReloc[k].r_type != R_MOVLB && cs.cReloc[k].r_type != R_HIGH && cs.cReloc[k].r_symndx < o.c->cFileHdr.f_nsyms &&
-                coff_getSymbolName(o.c, &o.c->cSymbol[cs.cReloc[k].r_symndx]) == std::string(kStack))
+        for (unsigned k = 0; k < cs.cScnHdr.s_nreloc; ++k) {
+            const reloc& r = cs.cReloc[k];
+            const bool bankOnly = r.r_type == R_BANKSEL || r.r_type == R_MOVLR || r.r_type == R_MOVLB ||
+                                  r.r_type == R_HIGH;
+            if (!bankOnly && r.r_symndx < o.c->cFileHdr.f_nsyms &&
+                coff_getSymbolName(o.c, &o.c->cSymbol[r.r_symndx]) == std::string(kStack))
                 return true;
+        }
     }
     return false;
 }
@@ -1463,6 +1466,11 @@ void checkStackDepth(linker_t& L, const stack_depth_t& d) {
     const uint32_t depth = d.depth;
     const std::string& path = d.path;
     const std::string& why = d.why;
+    if (!L.stackUsed) {  // no frame records either, so every frame is 0
+        L.stackMap.push_back("stackdepth 0x0");
+        L.stackMap.push_back("# no code uses the software stack's bytes, so none is reserved");
+        return;
+    }
     const uint32_t room = L.stackSize > 0 ? L.stackSize - 1 : 0;
     if (unknown) {
         L.stackMap.push_back("stackdepth unknown");
@@ -1471,10 +1479,6 @@ void checkStackDepth(linker_t& L, const stack_depth_t& d) {
         return;
     }
     L.stackMap.push_back(fmt("stackdepth 0x%X", depth));
-    if (!L.stackUsed) {
-        L.stackMap.push_back("# no code uses the software stack's bytes, so none is reserved");
-        return;
-    }
     L.stackMap.push_back(fmt("# the software stack's worst case is %u of its %u bytes for frames: %s", depth, room,
                              path.c_str()));
     if (depth <= room) return;
