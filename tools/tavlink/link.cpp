@@ -278,7 +278,8 @@ struct linker_t {
     std::vector<map_symbol_t> mapSymbols;
     std::vector<std::pair<std::string, uint32_t>> standins;
     std::vector<run_t> clears, inits;
-    uint32_t stackAddress = 0, stackSize = 0;
+    uint32_t stackAddress = 0, stackSize = 0;  // no stack: size 0, address in near pointers' bank
+    bool stackUsed = false;              // code uses _stack's bytes (usesStack)
     int stackRequest = -1;               // -s N: bytes for frames, or -1
     std::vector<std::string> stackMap;   // the map's lines about the stack's depth
     lnk_usage_t usage;                   // the stack's depth here; the rest once placed
@@ -760,7 +761,8 @@ const int kGlintd = 4;            // CPUSTA bit: interrupts disabled
 const int kAlustaReset = 0xF0;    // both FSRs unchanged by indirect accesses
 
 // The start-up routine at `at`: machine state, cleared and copied data, the
-// stack pointer, main, STOP.  Its length depends only on the runs.
+// stack pointer, main, STOP.  Its length depends only on the runs and on
+// whether there is a stack.
 std::vector<unsigned short> startup(const linker_t& L, uint32_t at, uint32_t table,
                                     uint32_t mainAddr) {
     std::vector<unsigned short> w;
@@ -808,9 +810,11 @@ std::vector<unsigned short> startup(const linker_t& L, uint32_t at, uint32_t tab
         }
         if (r.length % 2 != 0) w.push_back(enc(TLRD, 0, A_INDF0));
     }
-    w.push_back(enc(MOVLR, L.stackAddress / LNK_BANK_SIZE));
-    w.push_back(enc(MOVLW, (L.stackAddress + 1) & 0xFF));
-    w.push_back(enc(MOVWF, L.stackAddress & 0xFF));
+    w.push_back(enc(MOVLR, L.stackAddress / LNK_BANK_SIZE));  // near pointers' bank
+    if (L.stackUsed) {
+        w.push_back(enc(MOVLW, (L.stackAddress + 1) & 0xFF));
+        w.push_back(enc(MOVWF, L.stackAddress & 0xFF));
+    }
     w.push_back(enc(MOVLW, (mainAddr >> 8) & 0xFF));
     w.push_back(enc(MOVWF, A_PCLATH));
     w.push_back(enc(LCALL, mainAddr & 0xFF));
@@ -887,7 +891,8 @@ std::string nearCheck(const linker_t& L, const target_t& t) {
     const uint32_t a = static_cast<uint32_t>(t.address);
     if ((a & 0xFF) < LNK_BANKED_FIRST) return "";
     if (a / LNK_BANK_SIZE == L.stackAddress / LNK_BANK_SIZE) return "";
-    return fmt("it lies in bank %u, but near pointers reach the software stack's bank %u",
+    return fmt(L.stackUsed ? "it lies in bank %u, but near pointers reach the software stack's bank %u"
+                           : "it lies in bank %u, but near pointers reach bank %u",
                a / LNK_BANK_SIZE, L.stackAddress / LNK_BANK_SIZE);
 }
 
@@ -1212,24 +1217,70 @@ int nearPointerBank(linker_t& L, bool* frames) {
     return static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
 }
 
-void placeStack(linker_t& L) {
+// Whether any linked section (library members taken included) refers to
+// the software stack other than for its bank, or an object records a frame
+// on it; without either no code touches its bytes.  (Code selects _stack's
+// bank to store through a near pointer, and takes high(_stack) to widen a
+// near pointer, under static locals too: that needs only the bank.)
+bool usesStack(const linker_t& L) {
+    for (const object_t& o : L.objs) {
+        bool frame = false;
+        forSymbols(o.c, [&](uint32_t, const syment& e) { frame = frame || (e.n_sclass == C_FRAME && e.n_value > 0); });
+        if (frame) return true;
+    }
+    for (const auto& s : L.secs) {
+        const object_t& o = L.objs[s.obj];
+        const section_t& cs = o.c->cSection[s.number - 1];
+        for (unsigned k = 0; k < cs.cScnHdr.s_nreloc; ++k) {
+            const reloc& r = cs.cReloc[k];
+            const bool bankOnly = r.r_type == R_BANKSEL || r.r_type == R_MOVLR || r.r_type == R_MOVLB ||
+                                  r.r_type == R_HIGH;
+            if (!bankOnly && r.r_symndx < o.c->cFileHdr.f_nsyms &&
+                coff_getSymbolName(o.c, &o.c->cSymbol[r.r_symndx]) == std::string(kStack))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The software stack's worst case, as the frame records and calls give it.
+struct stack_depth_t {
+    bool unknown = true;
+    uint32_t depth = 0;
+    std::string path, why;
+    std::vector<std::string> frames;  // map lines
+};
+
+void placeStack(linker_t& L, const stack_depth_t& need) {
     // Near pointers (8-bit addresses) reach the stack's bank.  When objects
     // have their near addresses taken as pointer values, the stack goes to
     // the bank that holds most of them (relocate reports any other).
-    // Otherwise it takes the largest free run of bank 0 when that holds
-    // kStackInBankZero bytes, else the largest free run of any bank.  Its
-    // first byte is the pointer, the rest the stack, growing upward.
+    // Without a reference to _stack there is no stack, only that bank for
+    // start-up to select.  A known depth gets exactly its bytes, in the
+    // first run after the data that holds them (bank 0 first).  Otherwise it
+    // takes the largest free run of bank 0 when that holds kStackInBankZero
+    // bytes, else the largest free run of any bank.  Its first byte is the
+    // pointer, the rest the stack, growing upward.
     bool frames = false;
     const int nearBank = nearPointerBank(L, &frames);
+    if (!L.stackUsed) {
+        // _stack still names the bank for code that selects it; no bytes.
+        L.stackAddress = static_cast<uint32_t>(std::max(nearBank, 0)) * LNK_BANK_SIZE + LNK_BANKED_FIRST;
+        L.stackSize = 0;
+        L.globals[kStack] = global_t{SP_DATA, L.stackAddress, 0, "tavlink"};
+        return;
+    }
+    const bool exact = !need.unknown && L.stackRequest < 0;
+    const uint32_t exactLen = need.depth + 1;  // and the pointer
     uint32_t bestStart = 0, bestLen = 0;
     for (unsigned b = nearBank < 0 ? 0 : static_cast<unsigned>(nearBank); b < L.model->gprBanks; ++b) {
         if (nearBank >= 0 && b != static_cast<unsigned>(nearBank)) break;
-        if (b == 1 && bestLen >= kStackInBankZero) break;
+        if (bestLen >= (exact ? exactLen : kStackInBankZero) && (exact || b == 1)) break;
         uint32_t a = b * LNK_BANK_SIZE + LNK_BANKED_FIRST, end = (b + 1) * LNK_BANK_SIZE;
         while (a < end) {
             const auto* o = L.ram.overlap(a, end - a);
             uint32_t freeEnd = o ? std::max(o->first, a) : end;
-            if (freeEnd - a > bestLen) {
+            if (exact ? freeEnd - a >= exactLen && bestLen < exactLen : freeEnd - a > bestLen) {
                 bestStart = a;
                 bestLen = freeEnd - a;
             }
@@ -1237,7 +1288,21 @@ void placeStack(linker_t& L) {
             a = std::max(a, o->second.end);
         }
     }
-    if (nearBank >= 0 && frames && bestLen < kStackInBankZero) {
+    if (exact) {
+        if (bestLen < exactLen) {
+            if (nearBank >= 0)
+                L.error(fmt("the software stack needs %u bytes (%u for frames: %s, and its pointer), but bank %d, "
+                            "which near pointers reach, has no free run that long; %s",
+                            exactLen, need.depth, need.path.c_str(), nearBank, freePerBank(L).c_str()));
+            else
+                L.error(fmt("the software stack needs %u bytes (%u for frames: %s, and its pointer), but no bank has "
+                            "a free run that long; %s",
+                            exactLen, need.depth, need.path.c_str(), freePerBank(L).c_str()));
+            return;
+        }
+        bestLen = exactLen;
+    }
+    if (!exact && nearBank >= 0 && frames && bestLen < kStackInBankZero) {
         // Automatic variables would overrun it, and its 8-bit pointer wraps
         // onto the registers.
         L.error(fmt("only %u bytes of bank %d, which near pointers reach, are left for the software "
@@ -1255,12 +1320,12 @@ void placeStack(linker_t& L) {
         }
         bestLen = want;
     }
-    if (bestLen < 2) {
+    if (!exact && bestLen < 2) {  // a known depth of 0 needs the pointer only
         if (nearBank >= 0)
-            L.error(fmt("no data memory left for the software stack in bank %d, which near pointers reach",
-                        nearBank));
+            L.error(fmt("no data memory left for the software stack in bank %d, which near pointers reach; %s",
+                        nearBank, freePerBank(L).c_str()));
         else
-            L.error("no data memory left for the software stack");
+            L.error("no data memory left for the software stack; " + freePerBank(L));
         return;
     }
     L.ram.take(bestStart, bestLen, "the software stack");
@@ -1417,13 +1482,16 @@ std::string deepestPath(const std::vector<stack_fn_t>& fns, size_t root) {
 // them the deepest interrupt function (entered from a vector).  The map
 // gives each frame and the depth, or says what makes it unknown; a known
 // depth that the stack cannot hold fails the link.
-void checkStackDepth(linker_t& L, uint32_t mainAddress) {
+stack_depth_t stackDepth(linker_t& L, uint32_t mainAddress) {
+    stack_depth_t d;
+    const size_t errorsBefore = L.errors.size();  // relocate reports them
     std::map<uint32_t, size_t> byAddress;
     std::vector<stack_fn_t> fns = stackGraph(L, &byAddress);
+    L.errors.resize(errorsBefore);
     for (const stack_fn_t& f : fns)
-        if (f.frame > 0) L.stackMap.push_back(fmt("frame %s 0x%X", f.name.c_str(), f.frame));
+        if (f.frame > 0) d.frames.push_back(fmt("frame %s 0x%X", f.name.c_str(), f.frame));
     auto m = byAddress.find(mainAddress);
-    if (m == byAddress.end()) return;
+    if (m == byAddress.end()) return d;
     std::string why;
     stackWalk(fns, m->second, &why);
     uint32_t depth = fns[m->second].depth;
@@ -1442,6 +1510,25 @@ void checkStackDepth(linker_t& L, uint32_t mainAddress) {
     if (deepestInterrupt != SIZE_MAX) {
         depth += fns[deepestInterrupt].depth;
         path += ", then an interrupt: " + deepestPath(fns, deepestInterrupt);
+    }
+    d.unknown = unknown;
+    d.depth = depth;
+    d.path = path;
+    d.why = why;
+    return d;
+}
+
+void checkStackDepth(linker_t& L, const stack_depth_t& d) {
+    L.stackMap.insert(L.stackMap.end(), d.frames.begin(), d.frames.end());
+    if (d.unknown && d.why.empty()) return;  // no main among the functions
+    const bool unknown = d.unknown;
+    const uint32_t depth = d.depth;
+    const std::string& path = d.path;
+    const std::string& why = d.why;
+    if (!L.stackUsed) {  // no frame records either, so every frame is 0
+        L.stackMap.push_back("stackdepth 0x0");
+        L.stackMap.push_back("# no code uses the software stack's bytes, so none is reserved");
+        return;
     }
     const uint32_t room = L.stackSize > 0 ? L.stackSize - 1 : 0;
     if (unknown) {
@@ -1914,7 +2001,9 @@ bool lnk_link(const lnk_options_t& options, std::string* error, lnk_usage_t* usa
     if (!L.errors.empty()) return fail(L.errors);
     placeData(L);
     if (!L.errors.empty()) return fail(L.errors);
-    placeStack(L);
+    // The stack's size follows from its depth, which needs the code
+    // placed; the code's placement needs only to know whether there is one.
+    L.stackUsed = usesStack(L);
     collectRuns(L);
     if (!L.errors.empty()) return fail(L.errors);
     uint32_t startupAt = 0, tableAt = 0;
@@ -1923,9 +2012,12 @@ bool lnk_link(const lnk_options_t& options, std::string* error, lnk_usage_t* usa
 
     finishSymbols(L);
     mainIt = L.globals.find("main");
+    const stack_depth_t depth = stackDepth(L, static_cast<uint32_t>(mainIt->second.address));
+    placeStack(L, depth);
+    if (!L.errors.empty()) return fail(L.errors);
     relocate(L);
     if (!L.errors.empty()) return fail(L.errors);
-    checkStackDepth(L, static_cast<uint32_t>(mainIt->second.address));
+    checkStackDepth(L, depth);
     if (!L.errors.empty()) return fail(L.errors);
 
     // Program image: vectors, start-up, table, stand-ins, sections.

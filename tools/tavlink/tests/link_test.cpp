@@ -375,7 +375,8 @@ protected:
 // ---------------------------------------------------------------- start-up
 
 // The start-up routine clears uninitialised data, copies initialised data,
-// points the stack pointer past itself and ends with main's byte as status.
+// and ends with main's byte as status; no code refers to the software
+// stack, so there is none.
 TEST_F(Link, StartUpPreparesMemoryAndReturnsMainsByte) {
     for (proc_type_t proc : {ZK121, ZK101, ZK212}) {
         SCOPED_TRACE(getDvsProcName(proc));
@@ -401,14 +402,100 @@ TEST_F(Link, StartUpPreparesMemoryAndReturnsMainsByte) {
         EXPECT_EQ(xs, (std::vector<uint8_t>{0x11, 0x22, 0x33, 0x44, 0x55}));
         EXPECT_EQ(m.symbols.at("y").size, 7u);
         for (uint32_t i = 0; i < 7; ++i) EXPECT_EQ(vm.ram[ya + i], 0) << "y[" << i << "]";
-        uint32_t sp = m.symbols.at("_stack").address;
-        EXPECT_EQ(vm.ram[sp], (sp + 1) & 0xFF);
-        EXPECT_GE(m.symbols.at("_stack").size, 2u);
-        EXPECT_EQ(sp / 256, (sp + m.symbols.at("_stack").size - 1) / 256) << "stack in one bank";
+        EXPECT_EQ(m.symbols.count("_stack"), 0u);
+        EXPECT_EQ(m.sections.count(".stack"), 0u);
         EXPECT_TRUE(vm.stack.empty());
         // Reset vector jumps to the start-up routine; the interrupt vectors return.
         EXPECT_EQ(vm.rom.at(0), 0xC000 | m.sections.at(".startup").address);
         for (uint32_t v : lnk_interruptVectors) EXPECT_EQ(vm.rom.at(v), 0x0005) << v;
+    }
+}
+
+// main that refers to the software stack the way function prologues do
+// (BANKSEL _stack; MOVFP _stack,WREG: returns the stack pointer), with its
+// own frame; recursive: it also calls itself, so the depth is unknown.
+Obj mainUsingTheStack(uint32_t frame, bool recursive) {
+    Obj o;
+    int code = o.code(".code_m", recursive ? std::vector<uint16_t>{0x0000, 0x6A00, 0xE000, 0x0002}
+                                           : std::vector<uint16_t>{0x0000, 0x6A00, 0x0002});
+    int m = o.fn("main", 0, int16_t(code));
+    int stack = o.ext("_stack");
+    o.rel(code, 0, stack, 0, 6);
+    o.rel(code, 2, stack, 0, 10);
+    if (recursive) o.rel(code, 4, m, 0, 1);
+    if (frame) o.frame("main", frame);
+    return o;
+}
+
+// Where the stack goes: nowhere when nothing refers to it (so data may fill
+// bank 0 to the last byte); a known depth gets exactly its bytes and the
+// pointer, in the first run after the data that holds them; an unknown depth
+// takes the largest free run of bank 0 while that holds 32 bytes, else the
+// largest of any bank.  Near pointers (8-bit) reach the stack's bank.
+TEST_F(Link, StackPlacement) {
+    enum Use { kNone, kBankOnly, kKnown, kRecursive };
+    struct Case {
+        const char* what;
+        Use use;
+        uint32_t fill;       // bytes of data in bank 0 (which has 0xE0)
+        uint32_t nearData;   // bytes of an object in bank 0 whose near address code takes
+        uint32_t address;    // of the stack
+        uint32_t size;       // 0: no stack
+        const char* refusal;
+    } const cases[] = {
+        {"unused, bank 0 full", kNone, 0xE0, 0, 0, 0, nullptr},
+        {"unused, bank 0 full, near pointers", kNone, 0xE0 - 4, 4, 0, 0, nullptr},
+        {"only its bank selected, bank 0 full", kBankOnly, 0xE0 - 4, 4, 0, 0, nullptr},
+        {"known depth after the data", kKnown, 7, 0, 0x27, 11, nullptr},
+        {"known depth in the last bytes of bank 0", kKnown, 0xE0 - 11, 0, 0xF5, 11, nullptr},
+        {"known depth, bank 0 full", kKnown, 0xE0, 0, 0x120, 11, nullptr},
+        {"known depth, near pointers, no room", kKnown, 0xE0 - 14, 4, 0, 0,
+         "the software stack needs 11 bytes (10 for frames: main, and its pointer), but bank 0, which near "
+         "pointers reach, has no free run that long; free bytes per bank: 0:10 1:224"},
+        {"unknown depth, largest run", kRecursive, 7, 0, 0x27, 0xE0 - 7, nullptr},
+        {"unknown depth, bank 0 nearly full", kRecursive, 0xE0 - 20, 0, 0x120, 0xE0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Obj o = c.use == kNone ? mainReturning(0x5A) : mainUsingTheStack(10, c.use == kRecursive);
+        if (c.use == kBankOnly) {  // BANKSEL _stack; MOVLW high(_stack); RETURN: near pointers' bank only
+            o = Obj();
+            int code = o.code(".code_m", {0x0000, 0xB000, 0x0002});
+            o.fn("main", 0, int16_t(code));
+            const int stack = o.ext("_stack");
+            o.rel(code, 0, stack, 0, 6);
+            o.rel(code, 2, stack, 0, 3);
+        }
+        o.sym("d", 0, int16_t(o.data(".udata_d", SCN_UDATA, {}, c.fill)));
+        if (c.nearData) {
+            int n = o.sym("n", 0, int16_t(o.data(".udata_n", SCN_UDATA, {}, c.nearData)));
+            int code = o.code(".code_n", {0xB000, 0x0002});  // MOVLW n; RETURN
+            o.rel(code, 0, n, 0, 11);
+        }
+        if (c.refusal) {
+            EXPECT_FALSE(link({o}));
+            EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+            continue;
+        }
+        if (!link({o})) {
+            ADD_FAILURE() << error;
+            continue;
+        }
+        MapFile m = readMap(map());
+        EXPECT_EQ(m.symbols.at("d").address / 256, 0u);
+        if (c.size == 0) {
+            EXPECT_EQ(m.symbols.count("_stack"), 0u);
+            EXPECT_EQ(m.sections.count(".stack"), 0u);
+        } else {
+            const auto& st = m.symbols.at("_stack");
+            EXPECT_EQ(st.address, c.address);
+            EXPECT_EQ(st.size, c.size);
+        }
+        if (c.use == kRecursive) continue;  // it never returns
+        Machine vm;
+        vm.rom = readHex(hex());
+        ASSERT_TRUE(vm.run());
+        EXPECT_EQ(vm.status, c.size ? int((c.address + 1) & 0xFF) : c.use == kBankOnly ? 0 : 0x5A);
     }
 }
 
@@ -422,7 +509,7 @@ TEST_F(Link, StackStaysInBankZeroWhileItFits) {
     } const cases[] = {{7, 0, 0xE0 - 7}, {0xE0 - 32, 0, 32}, {0xE0 - 31, 1, 0xE0}, {0xE0, 1, 0xE0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.data);
-        Obj o = mainReturning(0);
+        Obj o = mainUsingTheStack(0, true);
         int udata = o.data(".udata_d", SCN_UDATA, {}, c.data);
         o.sym("d", 0, int16_t(udata));
         ASSERT_TRUE(link({o})) << error;
@@ -624,8 +711,7 @@ TEST_F(Link, NearAddressesShareTheStacksBank) {
         {"data and code, bank 2", 0, {0x230}, {0x220}, false, 2, nullptr},
         // A tie goes to the lower bank.
         {"two banks", 0, {0x230}, {0x120}, false, -1,
-         "NEAR relocation of 'obj0'+1: it lies in bank 2, but near pointers reach the software "
-         "stack's bank 1"},
+         "NEAR relocation of 'obj0'+1: it lies in bank 2, but near pointers reach bank 1"},
         {"frames in a small run", 0xE0 - 20, {}, {0}, true, -1,
          "only 16 bytes of bank 0, which near pointers reach, are left for the software stack; "
          "functions with automatic variables need at least 32"},
@@ -666,10 +752,14 @@ TEST_F(Link, NearAddressesShareTheStacksBank) {
         }
         ASSERT_TRUE(link({o})) << error;
         MapFile m = readMap(map());
-        EXPECT_EQ(m.symbols.at("_stack").address / 256, uint32_t(c.stackBank));
+        if (c.frames)
+            EXPECT_EQ(m.symbols.at("_stack").address / 256, uint32_t(c.stackBank));
+        else
+            EXPECT_EQ(m.symbols.count("_stack"), 0u) << "nothing uses the stack";
         Machine vm;
         vm.rom = readHex(hex());
         ASSERT_TRUE(vm.run());
+        EXPECT_EQ(vm.bsr >> 4, c.stackBank) << "start-up selects the near pointers' bank";
         t = 0;
         for (size_t i = 0; i < c.inData.size(); ++i, ++t) {
             const uint32_t p = m.symbols.at("obj" + std::to_string(t)).address;
