@@ -1163,9 +1163,9 @@ TEST_F(Link, MemorySummaryFollowsThePart) {
         }
         EXPECT_EQ(pages, c.pages) << m.summary;
         EXPECT_EQ(banks, c.banks) << m.summary;
-        // Bank 0 takes the first run (150 bytes) and the stack the 74 left
-        // there; bank 1 the second run.
-        const std::string total = "memory data: " + std::to_string(300 + 74) + " of " +
+        // Bank 0 takes the first run (150 bytes), bank 1 the second; no
+        // code uses a software stack, so none is reserved.
+        const std::string total = "memory data: " + std::to_string(300) + " of " +
                                   std::to_string(c.banks * 224 + 6) + " bytes used";
         EXPECT_NE(m.summary.find(total), std::string::npos) << m.summary;
         uint32_t runs = 0, bytes = 0;
@@ -1186,10 +1186,8 @@ TEST_F(Link, MemorySummaryFollowsThePart) {
     const std::string s = readMap(map()).summary;
     EXPECT_EQ(s.find("memory program page"), std::string::npos) << s;
     EXPECT_NE(s.find("memory program: "), std::string::npos) << s;
-    EXPECT_NE(s.find("memory data bank 0: 224 of 224 bytes used, 0 free (the software stack takes 204)"),
-              std::string::npos)
-        << s;
-    EXPECT_NE(s.find("worst case not computed"), std::string::npos) << s;
+    EXPECT_NE(s.find("memory data bank 0: 20 of 224 bytes used, 204 free\n"), std::string::npos) << s;
+    EXPECT_NE(s.find("memory stack: none"), std::string::npos) << s;
 }
 
 // --summary prints on standard output what the map holds; without it, or
