@@ -33,7 +33,7 @@ enum asmop_t : unsigned char {
 };
 
 typedef struct tree_tag {
-    asmop_t oper;  // "operator" is a C++ keyword
+    asmop_t oper;         // "operator" is a C++ keyword
     constant_t constant;  // ASM_CONST
     symbol_t* sym;        // ASM_SYM, ASM_LABEL
     char* label_name;     // ASM_LABEL: the text written; owned
@@ -93,18 +93,17 @@ enum asm_form_t : unsigned char {
 };
 
 // Every mnemonic of the assembly vocabulary with its form.
-#define ASM_MNEMONICS(X)                                                                   \
-    X(ADDLW, K) X(ADDWF, FD) X(ADDWFC, FD) X(ANDLW, K) X(ANDWF, FD) X(BCF, FB) X(BSF, FB)  \
-    X(BTFSC, FB) X(BTFSS, FB) X(BTG, FB) X(CALL, CALL) X(CLRF, FD) X(CLRWDT, NONE)         \
-    X(COMF, FD) X(CPFSEQ, F) X(CPFSGT, F) X(CPFSLT, F) X(DAW, FD) X(DCFSNZ, FD)            \
-    X(DECF, FD) X(DECFSZ, FD) X(GOTO, GOTO) X(INCF, FD) X(INCFSZ, FD) X(INFSNZ, FD)        \
-    X(IORLW, K) X(IORWF, FD) X(LCALL, K) X(LOG, NONE) X(MOVFP, FP) X(MOVLB, MOVLB)         \
-    X(MOVLR, MOVLR) X(MOVLW, K) X(MOVPF, PF) X(MOVWF, F) X(MULLW, K) X(MULWF, F)           \
-    X(NEGW, FD) X(NOP, NONE) X(PAUSE, NONE) X(RETFIE, NONE) X(RETLW, K) X(RETURN, NONE)    \
-    X(RLCF, FD) X(RLNCF, FD) X(RRCF, FD) X(RRNCF, FD) X(SETF, FD) X(SLEEP, NONE)           \
-    X(STOP, NONE) X(SUBLW, K) X(SUBWF, FD) X(SUBWFB, FD) X(SWAPF, FD) X(TABLRD, TIF)       \
-    X(TABLWT, TIF) X(TLRD, TF) X(TLWT, TF) X(TSTFSZ, F) X(XORLW, K) X(XORWF, FD)           \
-    X(BANKSEL, BANKSEL) X(PAGESEL, PAGESEL)
+#define ASM_MNEMONICS(X)                                                                                              \
+    X(ADDLW, K)                                                                                                       \
+    X(ADDWF, FD) X(ADDWFC, FD) X(ANDLW, K) X(ANDWF, FD) X(BCF, FB) X(BSF, FB) X(BTFSC, FB) X(BTFSS, FB) X(BTG, FB)    \
+        X(CALL, CALL) X(CLRF, FD) X(CLRWDT, NONE) X(COMF, FD) X(CPFSEQ, F) X(CPFSGT, F) X(CPFSLT, F) X(DAW, FD)       \
+            X(DCFSNZ, FD) X(DECF, FD) X(DECFSZ, FD) X(GOTO, GOTO) X(INCF, FD) X(INCFSZ, FD) X(INFSNZ, FD) X(IORLW, K) \
+                X(IORWF, FD) X(LCALL, K) X(LOG, NONE) X(MOVFP, FP) X(MOVLB, MOVLB) X(MOVLR, MOVLR) X(MOVLW, K)        \
+                    X(MOVPF, PF) X(MOVWF, F) X(MULLW, K) X(MULWF, F) X(NEGW, FD) X(NOP, NONE) X(PAUSE, NONE)          \
+                        X(RETFIE, NONE) X(RETLW, K) X(RETURN, NONE) X(RLCF, FD) X(RLNCF, FD) X(RRCF, FD) X(RRNCF, FD) \
+                            X(SETF, FD) X(SLEEP, NONE) X(STOP, NONE) X(SUBLW, K) X(SUBWF, FD) X(SUBWFB, FD)           \
+                                X(SWAPF, FD) X(TABLRD, TIF) X(TABLWT, TIF) X(TLRD, TF) X(TLWT, TF) X(TSTFSZ, F)       \
+                                    X(XORLW, K) X(XORWF, FD) X(BANKSEL, BANKSEL) X(PAGESEL, PAGESEL)
 
 // One reader per mnemonic, called with the mnemonic as the current token.
 #define ASM_DECLARE_READER(m, f) void m##_instruction(list_t* inst_list);

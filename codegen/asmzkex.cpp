@@ -45,9 +45,7 @@ reader_t _reader_of(int token) {
     return _readers()[static_cast<size_t>(token - kFirstWord)];
 }
 
-bool _starts_statement(int t) {
-    return t <= 0 || t == ASM_END || t == IDENTIFIER || _reader_of(t) != nullptr;
-}
+bool _starts_statement(int t) { return t <= 0 || t == ASM_END || t == IDENTIFIER || _reader_of(t) != nullptr; }
 
 // After a faulty statement: on to the next mnemonic or closer, or the next
 // name on a later line (a label), so that one mistake gives one message.
@@ -79,8 +77,7 @@ symbol_t* _function_label(const std::string& name) {
         // Listed with the function's labels, so that one named by a jump
         // and never placed is reported when the function ends.
         if (label)
-            if (auto** slot = static_cast<symbol_t**>(list_append(get_function_label_list())))
-                *slot = label;
+            if (auto** slot = static_cast<symbol_t**>(list_append(get_function_label_list()))) *slot = label;
     }
     if (label) label->asm_label_flag = 1;
     return label;
@@ -128,8 +125,7 @@ void _bits_operand(instruction_t* inst, int order, int bits, unsigned message) {
         post_error(message);
     } else {
         const int32_t v = get_signed_constant_value(t->constant);
-        if (v < 0 || v >= (1 << bits))
-            yywarning("operand %ld does not fit in %d bits", static_cast<long>(v), bits);
+        if (v < 0 || v >= (1 << bits)) yywarning("operand %ld does not fit in %d bits", static_cast<long>(v), bits);
         set_literal_operand(inst, order, v & ((1 << bits) - 1));
     }
     free_tree(t);
@@ -221,8 +217,7 @@ void free_tree(tree_t* tree) {
 bool check_tree(const tree_t* tree) {
     if (_is_const(tree) || _is_name(tree)) return true;
     if ((tree->oper == ASM_ADD || tree->oper == ASM_SUB) &&
-        ((_is_name(tree->left) && _is_const(tree->right)) ||
-         (_is_const(tree->left) && _is_name(tree->right))))
+        ((_is_name(tree->left) && _is_const(tree->right)) || (_is_const(tree->left) && _is_name(tree->right))))
         return true;
     post_error(1041);
     return false;
@@ -232,31 +227,30 @@ void set_operand(instruction_t* inst, const tree_t* tree, int32_t reloc, int ord
     const tree_t* name = nullptr;
     int32_t offset = 0;
     switch (tree->oper) {
-        case ASM_CONST: {
-            int32_t v = get_signed_constant_value(tree->constant);
-            if (reloc == RELOCT_HIGH) v = (v & 0xFF00) >> 8;
-            else if (reloc == RELOCT_F) _check_range(v, 8);
-            set_literal_operand(inst, order, v);
+    case ASM_CONST: {
+        int32_t v = get_signed_constant_value(tree->constant);
+        if (reloc == RELOCT_HIGH)
+            v = (v & 0xFF00) >> 8;
+        else if (reloc == RELOCT_F)
+            _check_range(v, 8);
+        set_literal_operand(inst, order, v);
+        return;
+    }
+    case ASM_SYM:
+    case ASM_LABEL: name = tree; break;
+    case ASM_ADD:
+        name = _is_name(tree->left) ? tree->left : tree->right;
+        offset = get_signed_constant_value((_is_name(tree->left) ? tree->right : tree->left)->constant);
+        break;
+    case ASM_SUB:
+        if (!_is_name(tree->left)) {
+            yywarning("Not sure if we can do this one");
             return;
         }
-        case ASM_SYM:
-        case ASM_LABEL:
-            name = tree;
-            break;
-        case ASM_ADD:
-            name = _is_name(tree->left) ? tree->left : tree->right;
-            offset = get_signed_constant_value((_is_name(tree->left) ? tree->right : tree->left)->constant);
-            break;
-        case ASM_SUB:
-            if (!_is_name(tree->left)) {
-                yywarning("Not sure if we can do this one");
-                return;
-            }
-            name = tree->left;
-            offset = -get_signed_constant_value(tree->right->constant);
-            break;
-        default:
-            TAV_ASSERT(!"unexpected assembly operand tree");
+        name = tree->left;
+        offset = -get_signed_constant_value(tree->right->constant);
+        break;
+    default: TAV_ASSERT(!"unexpected assembly operand tree");
     }
     set_variable_operand(inst, order, name->sym, offset, reloc);
     if (name->oper == ASM_LABEL && name->label_name)
@@ -276,8 +270,7 @@ list_t* asmInstructionBlock() {
     // An error that abandons the compilation inside the block must not lose
     // the instructions read so far.
     try {
-        while (!instruction(inst_list)) {
-        }
+        while (!instruction(inst_list)) {}
     } catch (const compile_abort_tag&) {
         asmFreeInstructionList(inst_list);
         throw;
@@ -335,64 +328,55 @@ void asm_read_form(list_t* inst_list, inst_type_t opcode, asm_form_t form) {
     if (!inst) inst = &scratch;
     advance();  // the mnemonic
     switch (form) {
-        case ASM_FORM_NONE:
-            break;
-        case ASM_FORM_K:
-        case ASM_FORM_F:
-            operand_8bit(inst, 0);
-            // LCALL's literal is the low byte of a program address: a name
-            // there is relocated as a call, never as a file register.
-            if (asm_is_long_call(opcode) && inst->data.ins.operand[0].type == VARIABLE_OPERAND &&
-                inst->data.ins.operand[0].data.variable.reloc == RELOCT_F)
-                inst->data.ins.operand[0].data.variable.reloc = RELOCT_CALL;
-            break;
-        case ASM_FORM_FD:
-            operand_8bit(inst, 0);
-            if (_comma()) operand_1bit(inst, 1);
-            else set_literal_operand(inst, 1, 1);
-            break;
-        case ASM_FORM_FB:
-            operand_8bit(inst, 0);
-            if (_comma()) operand_3bit(inst, 1);
-            else post_error(1059);
-            break;
-        case ASM_FORM_FP:
-            operand_8bit(inst, 0);
-            if (_comma()) operand_5bit(inst, 1);
-            break;
-        case ASM_FORM_PF:
-            operand_5bit(inst, 0);
-            if (_comma()) operand_8bit(inst, 1);
-            break;
-        case ASM_FORM_TIF:
-            operand_1bit(inst, 0);
-            if (_comma()) {
-                operand_1bit(inst, 1);
-                if (_comma()) operand_8bit(inst, 2);
-            }
-            break;
-        case ASM_FORM_TF:
-            operand_1bit(inst, 0);
-            if (_comma()) operand_8bit(inst, 1);
-            break;
-        case ASM_FORM_MOVLB:
-            operand_LB(inst, 0);
-            break;
-        case ASM_FORM_MOVLR:
-            operand_LR(inst, 0);
-            break;
-        case ASM_FORM_GOTO:
-            operand_GOTO(inst, 0);
-            break;
-        case ASM_FORM_CALL:
-            operand_CALL(inst, 0);
-            break;
-        case ASM_FORM_BANKSEL:
-            _symbol_operand(inst, RELOCT_BANKSEL);
-            break;
-        case ASM_FORM_PAGESEL:
-            _symbol_operand(inst, RELOCT_PAGESEL);
-            break;
+    case ASM_FORM_NONE: break;
+    case ASM_FORM_K:
+    case ASM_FORM_F:
+        operand_8bit(inst, 0);
+        // LCALL's literal is the low byte of a program address: a name
+        // there is relocated as a call, never as a file register.
+        if (asm_is_long_call(opcode) && inst->data.ins.operand[0].type == VARIABLE_OPERAND &&
+            inst->data.ins.operand[0].data.variable.reloc == RELOCT_F)
+            inst->data.ins.operand[0].data.variable.reloc = RELOCT_CALL;
+        break;
+    case ASM_FORM_FD:
+        operand_8bit(inst, 0);
+        if (_comma())
+            operand_1bit(inst, 1);
+        else
+            set_literal_operand(inst, 1, 1);
+        break;
+    case ASM_FORM_FB:
+        operand_8bit(inst, 0);
+        if (_comma())
+            operand_3bit(inst, 1);
+        else
+            post_error(1059);
+        break;
+    case ASM_FORM_FP:
+        operand_8bit(inst, 0);
+        if (_comma()) operand_5bit(inst, 1);
+        break;
+    case ASM_FORM_PF:
+        operand_5bit(inst, 0);
+        if (_comma()) operand_8bit(inst, 1);
+        break;
+    case ASM_FORM_TIF:
+        operand_1bit(inst, 0);
+        if (_comma()) {
+            operand_1bit(inst, 1);
+            if (_comma()) operand_8bit(inst, 2);
+        }
+        break;
+    case ASM_FORM_TF:
+        operand_1bit(inst, 0);
+        if (_comma()) operand_8bit(inst, 1);
+        break;
+    case ASM_FORM_MOVLB: operand_LB(inst, 0); break;
+    case ASM_FORM_MOVLR: operand_LR(inst, 0); break;
+    case ASM_FORM_GOTO: operand_GOTO(inst, 0); break;
+    case ASM_FORM_CALL: operand_CALL(inst, 0); break;
+    case ASM_FORM_BANKSEL: _symbol_operand(inst, RELOCT_BANKSEL); break;
+    case ASM_FORM_PAGESEL: _symbol_operand(inst, RELOCT_PAGESEL); break;
     }
     // Left-over operands ("addlw 1, 2") are not a statement of their own;
     // after an operand already reported they are the same mistake.
@@ -538,8 +522,10 @@ tree_t* asm_primary_expression() {
     if (t == '(') {
         advance();
         tree_t* e = asm_expression();
-        if (match(')')) advance();
-        else post_error(1014);
+        if (match(')'))
+            advance();
+        else
+            post_error(1014);
         return e;
     }
     // Nothing that can be an operand: left for the next statement, and a

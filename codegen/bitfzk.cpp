@@ -39,8 +39,7 @@ bool _field_byte(const pcode_t* v, const pcode_t* field, loc_t* x) {
 // FSR0 (and the bank) at its byte.
 bool _through_pointer(const pcode_t* field) {
     const iopcode_t op = field->opcode;
-    return op == I_GETBITF_RAM8 || op == I_GETBITF_RAM16 || op == I_SETBITF_RAM8 ||
-           op == I_SETBITF_RAM16;
+    return op == I_GETBITF_RAM8 || op == I_GETBITF_RAM16 || op == I_SETBITF_RAM8 || op == I_SETBITF_RAM16;
 }
 
 // The byte of a field, named by the node's variable or reached through the
@@ -59,8 +58,14 @@ void _rotate_right(int n) {
     switch (n & 7) {
     case 0: break;
     case 4: fd(SWAPF, L(WREGsym), 0); break;
-    case 5: fd(SWAPF, L(WREGsym), 0); fd(RRNCF, L(WREGsym), 0); break;
-    case 6: fd(RLNCF, L(WREGsym), 0); fd(RLNCF, L(WREGsym), 0); break;
+    case 5:
+        fd(SWAPF, L(WREGsym), 0);
+        fd(RRNCF, L(WREGsym), 0);
+        break;
+    case 6:
+        fd(RLNCF, L(WREGsym), 0);
+        fd(RLNCF, L(WREGsym), 0);
+        break;
     case 7: fd(RLNCF, L(WREGsym), 0); break;
     default:
         for (int i = 0; i < n; ++i) fd(RRNCF, L(WREGsym), 0);
@@ -104,8 +109,7 @@ void genSetBitfield(const genargs_t* a) {
     const pcode_t* field = a->node;
     loc_t x;
     // Reaching the stack takes WREG: the value waits in PRODH.
-    const bool on_stack =
-        !_through_pointer(field) && field->left->value.symbol->storage_class == AUTO_CLASS;
+    const bool on_stack = !_through_pointer(field) && field->left->value.symbol->storage_class == AUTO_CLASS;
     if (on_stack) f1(MOVWF, L(PRODHsym));
     if (!_field_or_pointed_byte(field, &x)) return;
     if (on_stack) movfp(L(PRODHsym), L(WREGsym));

@@ -41,8 +41,9 @@ const width_t& _width(int opcode) {
 
 // An integer converted to float is signed when the opcode names a signed
 // source (I_I8STOF, I_I16STOF, I_I32STOF).
-bool _signed_source(int opcode) { return strncmp(get_iopcode_name(opcode), "I_I", 3) == 0 &&
-                                         strstr(get_iopcode_name(opcode), "STOF") != nullptr; }
+bool _signed_source(int opcode) {
+    return strncmp(get_iopcode_name(opcode), "I_I", 3) == 0 && strstr(get_iopcode_name(opcode), "STOF") != nullptr;
+}
 
 void _call_to_float(int opcode) {
     const width_t& w = _width(opcode);

@@ -25,9 +25,7 @@ bool _kid_in_wreg(const genargs_t* a) {
 }
 
 // The kid computed straight into the node's location (left_here).
-bool _kid_in_place(const genargs_t* a) {
-    return a->kids[0]->x.loc == a->dst && a->kids[0]->x.offset == a->dst_offset;
-}
+bool _kid_in_place(const genargs_t* a) { return a->kids[0]->x.loc == a->dst && a->kids[0]->x.offset == a->dst_offset; }
 
 // Bytes from..to-1 of dst = copies of bit 7 of byte from-1 (signed) or 0.
 // The sign is read from dst itself, so the skip and the instruction it

@@ -12,6 +12,6 @@ uint32_t floatIEEE754toTVRN32(float value) {
     const uint8_t low_exponent_bit = b[2] >> 7;
     b[3] = static_cast<uint8_t>((b[3] << 1) | low_exponent_bit);
     b[2] = static_cast<uint8_t>((b[2] & 0x7F) | (sign << 7));
-    return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-           static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+    return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
+           static_cast<uint32_t>(b[3]) << 24;
 }

@@ -50,11 +50,11 @@ struct sfr_holder_t {
     symbol_t** holder;
 };
 const sfr_holder_t kSfrs[] = {
-    {"INDF0", &INDF0sym},   {"FSR0", &FSR0sym},       {"PCL", &PCLsym},         {"PCLATH", &PCLATHsym},
-    {"ALUSTA", &ALUSTAsym}, {"T0STA", &T0STAsym},     {"CPUSTA", &CPUSTAsym},   {"INTSTA", &INTSTAsym},
-    {"INDF1", &INDF1sym},   {"FSR1", &FSR1sym},       {"WREG", &WREGsym},       {"TMR0L", &TMR0Lsym},
-    {"TMR0H", &TMR0Hsym},   {"TBLPTR", &TBLPTRsym},   {"TBLPTRL", &TBLPTRLsym}, {"TBLPTRH", &TBLPTRHsym},
-    {"BSR", &BSRsym},       {"PROD", &PRODsym},       {"PRODL", &PRODLsym},     {"PRODH", &PRODHsym},
+    {"INDF0", &INDF0sym},   {"FSR0", &FSR0sym},     {"PCL", &PCLsym},         {"PCLATH", &PCLATHsym},
+    {"ALUSTA", &ALUSTAsym}, {"T0STA", &T0STAsym},   {"CPUSTA", &CPUSTAsym},   {"INTSTA", &INTSTAsym},
+    {"INDF1", &INDF1sym},   {"FSR1", &FSR1sym},     {"WREG", &WREGsym},       {"TMR0L", &TMR0Lsym},
+    {"TMR0H", &TMR0Hsym},   {"TBLPTR", &TBLPTRsym}, {"TBLPTRL", &TBLPTRLsym}, {"TBLPTRH", &TBLPTRHsym},
+    {"BSR", &BSRsym},       {"PROD", &PRODsym},     {"PRODL", &PRODLsym},     {"PRODH", &PRODHsym},
 };
 constexpr int kSfrCount = static_cast<int>(sizeof kSfrs / sizeof kSfrs[0]);
 
@@ -93,9 +93,7 @@ instruction_t* _bank_literal(inst_type_t opcode, unsigned bank) {
     return r;
 }
 
-bool _starts_with_generated_label(const symbol_t* sym) {
-    return sym && strncmp(sym->name, "##label", 7) == 0;
-}
+bool _starts_with_generated_label(const symbol_t* sym) { return sym && strncmp(sym->name, "##label", 7) == 0; }
 
 }  // namespace
 
@@ -173,9 +171,7 @@ void genFreeInstructionList() {
 
 list_t* genGetInstructionList() { return ilist; }
 
-instruction_t* genGetLastInstruction() {
-    return ilist ? static_cast<instruction_t*>(list_last(ilist)) : nullptr;
-}
+instruction_t* genGetLastInstruction() { return ilist ? static_cast<instruction_t*>(list_last(ilist)) : nullptr; }
 
 uint32_t genGetNextOffset() { return nextoffset; }
 
@@ -218,8 +214,7 @@ void genInlineAsm(list_t* list) {
                 // The copy owns its texts, like every record of the list.
                 r->data.ins.comment = _copy_text(src->data.ins.comment);
                 for (operand_t& o : r->data.ins.operand)
-                    if (o.type == VARIABLE_OPERAND)
-                        o.data.variable.label_name = _copy_text(o.data.variable.label_name);
+                    if (o.type == VARIABLE_OPERAND) o.data.variable.label_name = _copy_text(o.data.variable.label_name);
             }
         }
     }
@@ -253,8 +248,7 @@ bool genBankSelect(symbol_t* sym) {
 
 void genPatchInstructionList(symbol_t* fsym) {
     if (!ilist) return;
-    for (auto* r = static_cast<instruction_t*>(list_first(ilist)); r;
-         r = static_cast<instruction_t*>(list_next(r))) {
+    for (auto* r = static_cast<instruction_t*>(list_first(ilist)); r; r = static_cast<instruction_t*>(list_next(r))) {
         if (r->type != INSTRUCTION) continue;
         operand_t& o = r->data.ins.operand[0];
         if (o.type != VARIABLE_OPERAND) continue;
@@ -288,8 +282,8 @@ void genGenerateForestCode(list_t* forest, int varoffset, symbol_t* epilogue_lab
 // ---------------------------------------------------------------------------
 // Predefined target symbols.
 
-symbol_t* new_extern_var(const char* name, basetype_t basetype, squalifier_t qualifier,
-                         srange_t range, slocation_t location) {
+symbol_t* new_extern_var(const char* name, basetype_t basetype, squalifier_t qualifier, srange_t range,
+                         slocation_t location) {
     type_t t{};
     t.storage_class = EXTERN_CLASS;
     t.basetype = basetype;

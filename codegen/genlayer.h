@@ -111,8 +111,8 @@ int genRegisterAddress(const symbol_t* sym);
 
 // Makes the register symbols and declares "main"; once, at start-up.
 void initialize_globalsyms();
-symbol_t* new_extern_var(const char* name, basetype_t basetype, squalifier_t qualifier,
-                         srange_t range, slocation_t location);
+symbol_t* new_extern_var(const char* name, basetype_t basetype, squalifier_t qualifier, srange_t range,
+                         slocation_t location);
 symbol_t* new_extern_function(const char* name);
 // A file-scope symbol the compiler relies on; message 999 when it is absent.
 symbol_t* get_globalsym(const char* name);

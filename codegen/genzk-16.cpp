@@ -17,16 +17,13 @@ int32_t _xo(const genargs_t* a) { return genKidOffset(a->kids[0]); }
 
 uint16_t _const16(const genargs_t* a) {
     for (int i = 0; i < a->npat; ++i)
-        if (a->pat[i]->opcode == I_CONSTANT8 || a->pat[i]->opcode == I_CONSTANT16 ||
-            a->pat[i]->opcode == I_CONSTANT32)
+        if (a->pat[i]->opcode == I_CONSTANT8 || a->pat[i]->opcode == I_CONSTANT16 || a->pat[i]->opcode == I_CONSTANT32)
             return static_cast<uint16_t>(genConstantValue(a->pat[i]));
     TAV_ASSERT(!"constant operand");
     return 0;
 }
 
-bool _is_subtract(int op) {
-    return op == I_SUB16S || op == I_SUB16U || op == I_SUB16RAM || op == I_SUB16ROM;
-}
+bool _is_subtract(int op) { return op == I_SUB16S || op == I_SUB16U || op == I_SUB16RAM || op == I_SUB16ROM; }
 
 // wreg16 = x (any location kind).
 void _load16(symbol_t* x, int32_t off, const char* comment = nullptr) {
@@ -76,8 +73,7 @@ void _binary16(const genargs_t* a, inst_type_t low_op, inst_type_t high_op, cons
 
 // Byte-wise operation of x with a constant; the carry of the low byte goes
 // into the high byte for additions.
-void _constant16(const genargs_t* a, inst_type_t low_op, inst_type_t high_op, uint16_t k,
-                 const char* comment) {
+void _constant16(const genargs_t* a, inst_type_t low_op, inst_type_t high_op, uint16_t k, const char* comment) {
     symbol_t* x = _x(a);
     const int32_t xo = _xo(a);
     genLiteralOp(MOVLW, k & 0xFF, comment);
@@ -273,8 +269,7 @@ static void _step16(const genargs_t* a, bool increment) {
         increment = true;
     }
     TAV_ASSERT(step != 0);
-    if (genIsPostOpcode(a->node->opcode) && genChosenRule(a->node, genNonterminal("wreg16")) == a->rule)
-        _load16(x, xo);
+    if (genIsPostOpcode(a->node->opcode) && genChosenRule(a->node, genNonterminal("wreg16")) == a->rule) _load16(x, xo);
     const char* comment = increment ? "Increment 16-bit object by 1" : "Decrement 16-bit object by 1";
     if (step == 1) {
         if (increment) {
@@ -289,8 +284,7 @@ static void _step16(const genargs_t* a, bool increment) {
         return;
     }
     // A post form's old value stays in wreg16: park it while WREG is used.
-    const bool keep = genIsPostOpcode(a->node->opcode) &&
-                      genChosenRule(a->node, genNonterminal("wreg16")) == a->rule;
+    const bool keep = genIsPostOpcode(a->node->opcode) && genChosenRule(a->node, genNonterminal("wreg16")) == a->rule;
     if (keep) genFileOp1(MOVWF, PRODHsym, 0);
     genLiteralOp(MOVLW, step & 0xFF);
     genFileOp(increment ? ADDWF : SUBWF, x, xo, 1);
@@ -316,8 +310,7 @@ void _stage16(const genargs_t* a) {
     genMovpf(WREGsym, genMathRegister("AARGB0"), 0);
 }
 
-void _library16(const genargs_t* a, const char* routine, const char* comment, const char* low,
-                const char* high) {
+void _library16(const genargs_t* a, const char* routine, const char* comment, const char* low, const char* high) {
     _stage16(a);
     char name[16];
     snprintf(name, sizeof name, "%s%c", routine, genIsSignedOpcode(a->node->opcode) ? 'S' : 'U');

@@ -41,8 +41,7 @@ void _table(inst_type_t opcode, int half, int inc, symbol_t* f, const char* comm
 
 void genPointAtRomByte(symbol_t* sym, int32_t off) { _point_at_rom_byte(sym, off); }
 
-instruction_t* genTableOp(inst_type_t opcode, int half, int inc, symbol_t* f, int32_t foff,
-                          const char* comment) {
+instruction_t* genTableOp(inst_type_t opcode, int half, int inc, symbol_t* f, int32_t foff, const char* comment) {
     genBankSelect(f);
     instruction_t* r = add_instruction(opcode, comment);
     set_literal_operand(r, 0, half);
@@ -63,24 +62,22 @@ symbol_t* genScratchRegister(int i) {
 symbol_t* genNearPointee(const pcode_t* pointer) {
     for (const pcode_t* p = pointer; p != nullptr;) {
         switch (p->opcode) {
-            case I_REF_RAM8: {
-                const pcode_t* v = p->left;
-                if (v == nullptr || v->opcode != I_VARIABLE || v->value.symbol == nullptr) return nullptr;
-                symbol_t* sym = v->value.symbol;
-                if (sym->alias) sym = sym->alias;
-                if (sym->storage_class == AUTO_CLASS || get_symbol_location(sym) != RAM_LOCATION)
-                    return nullptr;
-                return sym;
-            }
-            case I_ADD8U:
-            case I_SUB8U:
-                // Pointer arithmetic keeps the pointer on the left; an index
-                // added to or taken from it stays within the object.
-                if (p->left == nullptr || !is_pcode_pointer(p->left)) return nullptr;
-                p = p->left;
-                break;
-            default:
-                return nullptr;
+        case I_REF_RAM8: {
+            const pcode_t* v = p->left;
+            if (v == nullptr || v->opcode != I_VARIABLE || v->value.symbol == nullptr) return nullptr;
+            symbol_t* sym = v->value.symbol;
+            if (sym->alias) sym = sym->alias;
+            if (sym->storage_class == AUTO_CLASS || get_symbol_location(sym) != RAM_LOCATION) return nullptr;
+            return sym;
+        }
+        case I_ADD8U:
+        case I_SUB8U:
+            // Pointer arithmetic keeps the pointer on the left; an index
+            // added to or taken from it stays within the object.
+            if (p->left == nullptr || !is_pcode_pointer(p->left)) return nullptr;
+            p = p->left;
+            break;
+        default: return nullptr;
         }
     }
     return nullptr;
@@ -146,12 +143,9 @@ symbol_t* genKidSym(const pcode_t* kid) {
 }
 int32_t genKidOffset(const pcode_t* kid) { return kid->x.offset; }
 
-bool genKidIs(const pcode_t* kid, const char* nonterminal) {
-    return kid->x.inst == genNonterminal(nonterminal);
-}
+bool genKidIs(const pcode_t* kid, const char* nonterminal) { return kid->x.inst == genNonterminal(nonterminal); }
 
-instruction_t* genFileOp(inst_type_t opcode, symbol_t* f, int32_t off, int d, const char* comment,
-                         bool select) {
+instruction_t* genFileOp(inst_type_t opcode, symbol_t* f, int32_t off, int d, const char* comment, bool select) {
     if (select) genBankSelect(f);
     instruction_t* r = add_instruction(opcode, comment);
     set_variable_operand(r, 0, f, off, RELOCT_F);
@@ -325,8 +319,7 @@ namespace {
 
 uint8_t _const8(const genargs_t* a) {
     for (int i = 0; i < a->npat; ++i)
-        if (a->pat[i]->opcode == I_CONSTANT8 || a->pat[i]->opcode == I_CONSTANT16 ||
-            a->pat[i]->opcode == I_CONSTANT32)
+        if (a->pat[i]->opcode == I_CONSTANT8 || a->pat[i]->opcode == I_CONSTANT16 || a->pat[i]->opcode == I_CONSTANT32)
             return static_cast<uint8_t>(genConstantValue(a->pat[i]));
     TAV_ASSERT(!"constant operand");
     return 0;
@@ -511,8 +504,7 @@ static void _step8(const genargs_t* a, bool increment) {
         genIsPostOpcode(a->node->opcode) && genChosenRule(a->node, genNonterminal("wreg")) == a->rule;
     if (step == 1) {
         if (old_in_wreg) genMovfp(sym, off, WREGsym);
-        genFileOp(increment ? INCF : DECF, sym, off, 1,
-                  increment ? "Increment 8-bit value" : "Decrement 8-bit value");
+        genFileOp(increment ? INCF : DECF, sym, off, 1, increment ? "Increment 8-bit value" : "Decrement 8-bit value");
         return;
     }
     // The wreg16 rules of a far pointer's post-increment load the old value
@@ -596,22 +588,17 @@ void genShiftRight8bitConstant(const genargs_t* a) {
     snprintf(comment, sizeof comment, "shift right 8-bit by %u", n);
     switch (n) {
     case 0: return;
-    case 1: case 2: case 3:
-        _rotate_wreg(RRNCF, static_cast<int>(n), comment);
-        break;
-    case 4:
-        genFileOp(SWAPF, WREGsym, 0, 1, comment);
-        break;
+    case 1:
+    case 2:
+    case 3: _rotate_wreg(RRNCF, static_cast<int>(n), comment); break;
+    case 4: genFileOp(SWAPF, WREGsym, 0, 1, comment); break;
     case 5:
         genFileOp(SWAPF, WREGsym, 0, 1, comment);
         genFileOp(RRNCF, WREGsym, 0, 1);
         break;
-    case 6: case 7:
-        _rotate_wreg(RLNCF, static_cast<int>(8 - n), comment);
-        break;
-    default:
-        genLiteralOp(MOVLW, 0, comment);
-        return;
+    case 6:
+    case 7: _rotate_wreg(RLNCF, static_cast<int>(8 - n), comment); break;
+    default: genLiteralOp(MOVLW, 0, comment); return;
     }
     genLiteralOp(ANDLW, 0xFF >> n);
     if (arithmetic) {
@@ -628,26 +615,22 @@ void genShiftLeft8bitConstant(const genargs_t* a) {
     snprintf(comment, sizeof comment, "shift left 8-bit register by %u", n);
     switch (n) {
     case 0: return;
-    case 1: case 2:
+    case 1:
+    case 2:
         for (uint32_t i = 0; i < n; ++i) genFileOp(ADDWF, WREGsym, 0, 1, i == 0 ? comment : nullptr);
         return;
     case 3:
         genFileOp(SWAPF, WREGsym, 0, 1, comment);
         genFileOp(RRNCF, WREGsym, 0, 1);
         break;
-    case 4:
-        genFileOp(SWAPF, WREGsym, 0, 1, comment);
-        break;
+    case 4: genFileOp(SWAPF, WREGsym, 0, 1, comment); break;
     case 5:
         genFileOp(SWAPF, WREGsym, 0, 1, comment);
         genFileOp(RLNCF, WREGsym, 0, 1);
         break;
-    case 6: case 7:
-        _rotate_wreg(RRNCF, static_cast<int>(8 - n), comment);
-        break;
-    default:
-        genLiteralOp(MOVLW, 0, comment);
-        return;
+    case 6:
+    case 7: _rotate_wreg(RRNCF, static_cast<int>(8 - n), comment); break;
+    default: genLiteralOp(MOVLW, 0, comment); return;
     }
     genLiteralOp(ANDLW, (0xFF << n) & 0xFF);
 }

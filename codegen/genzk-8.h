@@ -57,16 +57,14 @@ bool genKidIs(const pcode_t* kid, const char* nonterminal);
 // OP f, d (d = 0: WREG, 1: back into f).
 // `select` false: the bank is known to be selected already; needed for the
 // instruction after a skip, which must be a single word.
-instruction_t* genFileOp(inst_type_t opcode, symbol_t* f, int32_t off, int d,
-                         const char* comment = nullptr, bool select = true);
+instruction_t* genFileOp(inst_type_t opcode, symbol_t* f, int32_t off, int d, const char* comment = nullptr,
+                         bool select = true);
 // OP f (MOVWF, MULWF, CPFSLT, TSTFSZ ...).
-instruction_t* genFileOp1(inst_type_t opcode, symbol_t* f, int32_t off,
-                          const char* comment = nullptr);
+instruction_t* genFileOp1(inst_type_t opcode, symbol_t* f, int32_t off, const char* comment = nullptr);
 // OP k.
 instruction_t* genLiteralOp(inst_type_t opcode, int32_t k, const char* comment = nullptr);
 // BCF/BSF/BTFSC/BTFSS f, b.
-instruction_t* genBitOp(inst_type_t opcode, symbol_t* f, int32_t off, int bit,
-                        const char* comment = nullptr);
+instruction_t* genBitOp(inst_type_t opcode, symbol_t* f, int32_t off, int bit, const char* comment = nullptr);
 // GOTO to the instruction `words` words from this one.
 instruction_t* genRelativeGoto(int32_t words, const char* comment = nullptr);
 
@@ -82,8 +80,7 @@ void genStoreByte(symbol_t* sym, int32_t off, const char* comment = nullptr);
 // Byte `off` of `sym` = the constant byte k (CLRF, SETF or MOVLW/MOVWF).
 void genSetByte(symbol_t* sym, int32_t off, uint8_t k, const char* comment = nullptr);
 // n bytes from a static RAM location to any location, byte 0 first.
-void genMoveBytes(symbol_t* dst, int32_t doff, symbol_t* src, int32_t soff, int n,
-                  const char* comment = nullptr);
+void genMoveBytes(symbol_t* dst, int32_t doff, symbol_t* src, int32_t soff, int n, const char* comment = nullptr);
 // The n low bytes of `value` into a location, byte 0 first.
 void genSetBytes(symbol_t* dst, int32_t doff, uint32_t value, int n, const char* comment = nullptr);
 

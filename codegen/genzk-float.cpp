@@ -49,8 +49,8 @@ bool _may_call(const pcode_t* p) {
     const bool is_float_op = strncmp(n, "I_F", 3) == 0 && strncmp(n, "I_FREEREG", 9) != 0;
     const bool is_to_float = len > 3 && strcmp(n + len - 3, "TOF") == 0;
     const bool is_float_step = (strncmp(n, "I_PST", 5) == 0 || strncmp(n, "I_PRE", 5) == 0) && n[len - 1] == 'F';
-    if (strstr(n, "CALL") || strstr(n, "MUL") || strstr(n, "DIV") || strstr(n, "MOD") || is_float_op ||
-        is_to_float || is_float_step)
+    if (strstr(n, "CALL") || strstr(n, "MUL") || strstr(n, "DIV") || strstr(n, "MOD") || is_float_op || is_to_float ||
+        is_float_step)
         return true;
     return _may_call(p->left) || _may_call(p->right);
 }
@@ -59,9 +59,7 @@ bool _is_decrement(int opcode) { return opcode == I_PSTDECF || opcode == I_PREDE
 
 }  // namespace
 
-bool genIsAt(symbol_t* sym, int32_t off, const char* reg) {
-    return sym == genMathRegister(reg) && off == 0;
-}
+bool genIsAt(symbol_t* sym, int32_t off, const char* reg) { return sym == genMathRegister(reg) && off == 0; }
 
 void genStageFloat(symbol_t* src, int32_t off, const char* reg, const char* comment) {
     if (genIsAt(src, off, reg)) return;
@@ -159,8 +157,10 @@ void genOpFloatConstant(const genargs_t* a) {
     const bool copy = kid->opcode == I_VARIABLE && kid->value.symbol->storage_class == AUTO_CLASS;
     TAV_ASSERT(copy || kid->opcode == I_VARIABLE || kid->opcode == I_REG32);
     if (!genIsPostOpcode(opcode)) {
-        if (copy) genMoveBytes(kid->value.symbol, kid->value.offset, aarg, 0, 4, "Store the stepped float");
-        else genMoveBytes(x, xo, aarg, 0, 4, "Store the stepped float");
+        if (copy)
+            genMoveBytes(kid->value.symbol, kid->value.offset, aarg, 0, 4, "Store the stepped float");
+        else
+            genMoveBytes(x, xo, aarg, 0, 4, "Store the stepped float");
         genFloatResult(a);
         return;
     }
@@ -208,8 +208,9 @@ void genOpIndirectFloatConstant(const genargs_t* a) {
 void genRetFloatLiteral(const genargs_t* a) {
     const uint32_t k = floatIEEE754toTVRN32(get_float_constant_value(a->node->left->value.constant));
     symbol_t* const regs[] = {FSR1sym, PRODLsym, PRODHsym};
-    for (int i = 3; i >= 1; --i) genSetByte(regs[i - 1], 0, static_cast<uint8_t>(k >> (8 * i)),
-                                            i == 3 ? "return floating point literal" : nullptr);
+    for (int i = 3; i >= 1; --i)
+        genSetByte(regs[i - 1], 0, static_cast<uint8_t>(k >> (8 * i)),
+                   i == 3 ? "return floating point literal" : nullptr);
     const uint8_t low = static_cast<uint8_t>(k);
     if (low == 0)
         genFileOp(CLRF, WREGsym, 0, 1);

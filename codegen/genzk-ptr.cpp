@@ -223,8 +223,8 @@ void _step16_indirect(const genargs_t* a, bool increment, bool post) {
     const uint16_t k = static_cast<uint16_t>(a->node->increment_size);
     TAV_ASSERT(k != 0);
     const bool wanted = _value_in(a, "wreg16");
-    genMovpf(FSR0sym, FSR1sym, 0, increment ? "Increment 16-bit object through a pointer"
-                                            : "Decrement 16-bit object through a pointer");
+    genMovpf(FSR0sym, FSR1sym, 0,
+             increment ? "Increment 16-bit object through a pointer" : "Decrement 16-bit object through a pointer");
     genFileOp(INCF, FSR1sym, 0, 1);
     if (post && wanted) {
         genMovfp(INDF0sym, 0, PRODLsym);

@@ -77,16 +77,13 @@ void _adjust_stack(symbol_t* stack, int delta) {
 // the order of their context bytes; the next two context bytes hold the
 // table latch (low half, high half), the last one the PCLATH shadow, which
 // the function's own calls and jumps write.
-symbol_t** const kContextRegisters[] = {&FSR0sym, &FSR1sym, &PRODLsym, &PRODHsym, &TBLPTRLsym,
-                                        &TBLPTRHsym};
+symbol_t** const kContextRegisters[] = {&FSR0sym, &FSR1sym, &PRODLsym, &PRODHsym, &TBLPTRLsym, &TBLPTRHsym};
 const int kLatchByte = 6;
 const int kShadowByte = 8;
-static_assert(sizeof kContextRegisters / sizeof kContextRegisters[0] + 3 ==
-              GEN_INTERRUPT_CONTEXT_SIZE);
+static_assert(sizeof kContextRegisters / sizeof kContextRegisters[0] + 3 == GEN_INTERRUPT_CONTEXT_SIZE);
 
 // An array of `count` bytes of RAM at file scope.
-symbol_t* _byte_array(const char* name, sclass_t sclass, srange_t range, uint32_t count,
-                      int reference_flag) {
+symbol_t* _byte_array(const char* name, sclass_t sclass, srange_t range, uint32_t count, int reference_flag) {
     type_t t{};
     t.storage_class = sclass;
     t.basetype = UNSIGNED_CHAR_TYPE;
@@ -107,16 +104,14 @@ symbol_t* _byte_array(const char* name, sclass_t sclass, srange_t range, uint32_
 
 symbol_t* _interrupt_save_symbol() {
     symbol_t* sym = intLookupGlobal(GEN_INTERRUPT_SAVE_NAME);
-    if (!sym)
-        sym = _byte_array(GEN_INTERRUPT_SAVE_NAME, EXTERN_CLASS, NEAR_RANGE,
-                          GEN_INTERRUPT_SAVE_SIZE, 1);
+    if (!sym) sym = _byte_array(GEN_INTERRUPT_SAVE_NAME, EXTERN_CLASS, NEAR_RANGE, GEN_INTERRUPT_SAVE_SIZE, 1);
     return sym;
 }
 
 void _context_name(char name[SYMBOL_NAME_SIZE], const symbol_t* fsym) {
     snprintf(name, SYMBOL_NAME_SIZE, "%.*s%s",
-             SYMBOL_NAME_SIGNIFICANT - static_cast<int>(sizeof GEN_INTERRUPT_CONTEXT_SUFFIX - 1),
-             fsym->name, GEN_INTERRUPT_CONTEXT_SUFFIX);
+             SYMBOL_NAME_SIGNIFICANT - static_cast<int>(sizeof GEN_INTERRUPT_CONTEXT_SUFFIX - 1), fsym->name,
+             GEN_INTERRUPT_CONTEXT_SUFFIX);
 }
 
 // The function's own context array, declared in its list so that it reaches
@@ -197,10 +192,10 @@ void _move_library_registers(symbol_t* context, const std::vector<bool>& used, b
         symbol_t* from = save ? reg : context;
         symbol_t* to = save ? context : reg;
         genBankSelect(from);
-        _movfp(from, save ? 0 : byte, WREGsym, 0, byte == GEN_INTERRUPT_CONTEXT_SIZE
-                                                      ? (save ? "Save the math library's registers"
-                                                              : "Restore the math library's registers")
-                                                      : nullptr);
+        _movfp(from, save ? 0 : byte, WREGsym, 0,
+               byte == GEN_INTERRUPT_CONTEXT_SIZE
+                   ? (save ? "Save the math library's registers" : "Restore the math library's registers")
+                   : nullptr);
         genBankSelect(to);
         _f(add_instruction(MOVWF, nullptr), 0, to, save ? byte : 0);
         ++byte;
@@ -218,8 +213,7 @@ void _warn_on_calls_from_interrupt(const symbol_t* fsym) {
             if (target.type == VARIABLE_OPERAND && target.data.variable.symbol &&
                 mathIsRoutine(target.data.variable.symbol->name))
                 continue;
-            yywarning("interrupt function '%s' calls other code, whose temporaries are not saved",
-                      fsym->name);
+            yywarning("interrupt function '%s' calls other code, whose temporaries are not saved", fsym->name);
             return;
         }
     }
@@ -238,9 +232,7 @@ instruction_t* genShadowPclath(symbol_t* f, int32_t foff) {
 
 int genGetCurrentFunctionVaroffset() { return current_function_varoffset; }
 const type_t* genGetCurrentFunctionReturnType() { return &current_function_return_type; }
-int genCurrentFunctionNeedsStackCleanup() {
-    return current_function_varoffset > 0 || current_function_is_interrupt;
-}
+int genCurrentFunctionNeedsStackCleanup() { return current_function_varoffset > 0 || current_function_is_interrupt; }
 
 void genPrologue(symbol_t* fsym, int varoffset) {
     declarator_t* decl = symSymbolFirstDeclarator(fsym);
@@ -254,8 +246,8 @@ void genPrologue(symbol_t* fsym, int varoffset) {
     genSetCurrentGPRbank(-1);
 
     if (varoffset > GEN_MAX_FRAME_SIZE)
-        yyerror("local variables of '%s' need %d bytes of stack, more than %d", fsym->name,
-                varoffset, GEN_MAX_FRAME_SIZE);
+        yyerror("local variables of '%s' need %d bytes of stack, more than %d", fsym->name, varoffset,
+                GEN_MAX_FRAME_SIZE);
 
     current_function_is_interrupt = isInterruptFunction(fsym->name);
     if (current_function_is_interrupt) {
@@ -290,9 +282,8 @@ void genEpilogue(symbol_t* fsym, int varoffset) {
     current_function_varoffset = 0;
     if (varoffset != 0) {
         symbol_t* stack = get_globalsym("_stack");
-        const unsigned result_size = is_type_void(&current_function_return_type)
-                                         ? 0
-                                         : SizeofType(&current_function_return_type);
+        const unsigned result_size =
+            is_type_void(&current_function_return_type) ? 0 : SizeofType(&current_function_return_type);
         // The result's low byte is in WREG, which the adjustment needs.  PRODL
         // holds it while the result has at most two bytes; a larger result
         // has its third and fourth bytes in PRODL and PRODH, and FSR0, which

@@ -63,7 +63,7 @@ int reduce_depth;
 bool dry_run;
 bool storage_exhausted;  // the tree's values found no room in the temporary area
 int calls_seen;
-std::unordered_map<const pcode_t*, int> alloc_calls;       // dry: calls seen when the slot was taken
+std::unordered_map<const pcode_t*, int> alloc_calls;        // dry: calls seen when the slot was taken
 std::unordered_map<const pcode_t*, const pcode_t*> origin;  // dry: the node that took a slot passed on by left_slot
 std::unordered_set<const pcode_t*> live_across;             // slots to place in the save area
 
@@ -329,23 +329,16 @@ void _tmpalloc(pcode_t* p, int goal) {
             _leaf_variable(p->left, &sym, &off);
             // A register variable already has its slot, which holds the
             // value: it is copied, not moved.
-            if (p->right->opcode < I_REG8 || p->right->opcode > I_REG32)
-                _set_location(p->right, sym, off);
+            if (p->right->opcode < I_REG8 || p->right->opcode > I_REG32) _set_location(p->right, sym, off);
             _set_location(p, sym, off);
             break;
         case GEN_AT_VAR:
             _leaf_variable(p->left, &sym, &off);
             _set_location(p, sym, off);
             break;
-        case GEN_OWN_VAR:
-            _set_location(p, p->value.symbol, p->value.offset);
-            break;
-        case GEN_LEFT_HERE:
-            _set_location(p->left, p->x.loc, p->x.offset);
-            break;
-        case GEN_RIGHT_HERE:
-            _set_location(p->right, p->x.loc, p->x.offset);
-            break;
+        case GEN_OWN_VAR: _set_location(p, p->value.symbol, p->value.offset); break;
+        case GEN_LEFT_HERE: _set_location(p->left, p->x.loc, p->x.offset); break;
+        case GEN_RIGHT_HERE: _set_location(p->right, p->x.loc, p->x.offset); break;
         case GEN_PARAM: {
             symbol_t* param_sym = p->arg.argsym;
             if (param_sym && param_sym->alias) param_sym = param_sym->alias;
@@ -541,8 +534,7 @@ void init_codegen() {
     if (rule_log_path && !*rule_log_path) rule_log_path = nullptr;
     rules_used.clear();
     // The software stack (its first byte is the stack pointer) and its size.
-    for (const char* name : {"_stack", "_stksiz"})
-        _make_array_symbol(name, EXTERN_CLASS, FAR_RANGE, 1);
+    for (const char* name : {"_stack", "_stksiz"}) _make_array_symbol(name, EXTERN_CLASS, FAR_RANGE, 1);
     if (intGetProcessor() == ZK101) intSetDefaultRamRange(NEAR_RANGE);
     const std::string base = _module_base_name();
     module_tmpsym = _make_area_symbol(base + "_tmpvar");
@@ -583,8 +575,7 @@ void uninit_codegen() {
     // The areas go to a section of their own; an area no function used takes
     // no room, so a unit without code keeps only its default sections.
     bool opened = false;
-    for (auto [sym, length] : {std::pair{module_tmpsym, max_allocation},
-                               std::pair{save_area.sym, save_allocation}}) {
+    for (auto [sym, length] : {std::pair{module_tmpsym, max_allocation}, std::pair{save_area.sym, save_allocation}}) {
         if (!sym || length <= 0) continue;
         unsigned error = 0;
         if (!opened && !objSection("_tmpstore", SCN_UDATA, 0, 0, 0, 0, &error)) {
@@ -638,11 +629,10 @@ symbol_t* _frame_temporary(int offset, int size) {
 void _move_live_across_to_frame(list_t* forest) {
     auto** first = static_cast<pcode_t**>(list_first(forest));
     auto** last = static_cast<pcode_t**>(list_last(forest));
-    if (!first || !last || !*first || !*last || (*first)->opcode != I_BEGINFUNCTION ||
-        (*last)->opcode != I_ENDFUNCTION)
+    if (!first || !last || !*first || !*last || (*first)->opcode != I_BEGINFUNCTION || (*last)->opcode != I_ENDFUNCTION)
         return;
     const int locals = (*first)->varoffset;
-    std::vector<unsigned char> used;  // the bytes above the locals
+    std::vector<unsigned char> used;                                // the bytes above the locals
     std::unordered_map<const pcode_t*, std::pair<int, int>> slots;  // start and size
     int extension = 0;
     for (auto** slot = first; slot; slot = static_cast<pcode_t**>(list_next(slot))) {
@@ -789,7 +779,9 @@ void generate_code(pcode_t* tree, symbol_t* label) {
 }
 
 symbol_t* genGetReturnLabel() { return return_label; }
-struct tag_symbol* genGetTempSym() { return shared_area.sym; }
+struct tag_symbol* genGetTempSym() {
+    return shared_area.sym;
+}
 
 symbol_t* genSetTempSym(symbol_t* sym) {
     symbol_t* old = shared_area.sym;

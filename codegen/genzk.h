@@ -29,10 +29,10 @@ typedef struct genargs_tag {
     int nkids;
     pcode_t* kids[4];  // the pattern's nonterminal leaves, left to right, already reduced
     int npat;
-    pcode_t* pat[8];   // the pattern's opcode nodes, preorder
-    symbol_t* dst;     // the node's own location, or null when its value lives in registers
+    pcode_t* pat[8];  // the pattern's opcode nodes, preorder
+    symbol_t* dst;    // the node's own location, or null when its value lives in registers
     int32_t dst_offset;
-    int bit;           // bit number of the pattern's constant mask (rules that test or set one bit)
+    int bit;  // bit number of the pattern's constant mask (rules that test or set one bit)
 } genargs_t;
 
 void init_codegen();

@@ -150,8 +150,7 @@ void genRet(const genargs_t*) {
     // The function's last return follows the epilogue's own label: it falls
     // into the epilogue (a jump there would jump to itself).
     const instruction_t* last = genGetLastInstruction();
-    if (genCurrentFunctionNeedsStackCleanup() && last && last->type == LABEL &&
-        last->data.label == genGetReturnLabel())
+    if (genCurrentFunctionNeedsStackCleanup() && last && last->type == LABEL && last->data.label == genGetReturnLabel())
         return;
     _return_tail();
 }

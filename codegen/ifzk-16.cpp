@@ -15,10 +15,30 @@ void _ladder16(const genargs_t* a, loc_t x) {
     inst_type_t hi, lo;
     bool inclusive, is_signed;
     switch (op) {
-    case I_LT16U: case I_LT16S: hi = CPFSGT; lo = CPFSLT; inclusive = false; break;
-    case I_GT16U: case I_GT16S: hi = CPFSLT; lo = CPFSGT; inclusive = false; break;
-    case I_LTE16U: case I_LTE16S: hi = CPFSGT; lo = CPFSGT; inclusive = true; break;
-    case I_GTE16U: case I_GTE16S: hi = CPFSLT; lo = CPFSLT; inclusive = true; break;
+    case I_LT16U:
+    case I_LT16S:
+        hi = CPFSGT;
+        lo = CPFSLT;
+        inclusive = false;
+        break;
+    case I_GT16U:
+    case I_GT16S:
+        hi = CPFSLT;
+        lo = CPFSGT;
+        inclusive = false;
+        break;
+    case I_LTE16U:
+    case I_LTE16S:
+        hi = CPFSGT;
+        lo = CPFSGT;
+        inclusive = true;
+        break;
+    case I_GTE16U:
+    case I_GTE16S:
+        hi = CPFSLT;
+        lo = CPFSLT;
+        inclusive = true;
+        break;
     default: TAV_ASSERT(!"16-bit comparison opcode"); return;
     }
     is_signed = op == I_LT16S || op == I_GT16S || op == I_LTE16S || op == I_GTE16S;

@@ -35,10 +35,34 @@ void wide_compare(const genargs_t* a, loc_t x, loc_t y, uint32_t k, int size, bo
     inst_type_t hi, lo;
     bool inclusive;
     switch (a->node->opcode) {
-    case I_LT24: case I_LT32U: case I_LT32S: hi = CPFSGT; lo = CPFSLT; inclusive = false; break;
-    case I_GT24: case I_GT32U: case I_GT32S: hi = CPFSLT; lo = CPFSGT; inclusive = false; break;
-    case I_LTE24: case I_LTE32U: case I_LTE32S: hi = CPFSGT; lo = CPFSGT; inclusive = true; break;
-    case I_GTE24: case I_GTE32U: case I_GTE32S: hi = CPFSLT; lo = CPFSLT; inclusive = true; break;
+    case I_LT24:
+    case I_LT32U:
+    case I_LT32S:
+        hi = CPFSGT;
+        lo = CPFSLT;
+        inclusive = false;
+        break;
+    case I_GT24:
+    case I_GT32U:
+    case I_GT32S:
+        hi = CPFSLT;
+        lo = CPFSGT;
+        inclusive = false;
+        break;
+    case I_LTE24:
+    case I_LTE32U:
+    case I_LTE32S:
+        hi = CPFSGT;
+        lo = CPFSGT;
+        inclusive = true;
+        break;
+    case I_GTE24:
+    case I_GTE32U:
+    case I_GTE32S:
+        hi = CPFSLT;
+        lo = CPFSLT;
+        inclusive = true;
+        break;
     default: TAV_ASSERT(!"wide comparison opcode"); return;
     }
     // Most significant byte first.  A 24-bit ROM pointer is a word address

@@ -74,8 +74,7 @@ instruction_t* movpf(loc_t p, loc_t f, const char* comment) {
 }
 instruction_t* rel_goto(int offset, const char* comment) { return genGoto(nullptr, offset, comment); }
 void land(instruction_t* go, int words) {
-    go->data.ins.operand[0].data.variable.offset =
-        static_cast<int32_t>(genGetNextOffset() - go->offset) + words;
+    go->data.ins.operand[0].data.variable.offset = static_cast<int32_t>(genGetNextOffset() - go->offset) + words;
 }
 
 }  // namespace ifzk
@@ -96,10 +95,26 @@ void genCmp8bit(const genargs_t* a) {
     inst_type_t ins;
     bool is_signed;
     switch (op) {
-    case I_LT8U: case I_LT8S: ins = CPFSLT; is_signed = op == I_LT8S; break;
-    case I_GT8U: case I_GT8S: ins = CPFSGT; is_signed = op == I_GT8S; break;
-    case I_LTE8U: case I_LTE8S: ins = CPFSGT; is_signed = op == I_LTE8S; break;
-    case I_GTE8U: case I_GTE8S: ins = CPFSLT; is_signed = op == I_GTE8S; break;
+    case I_LT8U:
+    case I_LT8S:
+        ins = CPFSLT;
+        is_signed = op == I_LT8S;
+        break;
+    case I_GT8U:
+    case I_GT8S:
+        ins = CPFSGT;
+        is_signed = op == I_GT8S;
+        break;
+    case I_LTE8U:
+    case I_LTE8S:
+        ins = CPFSGT;
+        is_signed = op == I_LTE8S;
+        break;
+    case I_GTE8U:
+    case I_GTE8S:
+        ins = CPFSLT;
+        is_signed = op == I_GTE8S;
+        break;
     default: TAV_ASSERT(!"8-bit comparison opcode"); return;
     }
     loc_t x = kid(a, 0);

@@ -11,8 +11,7 @@ void set_literal_operand(instruction_t* ins, int i, int32_t literal) {
     o.data.literal = literal;
 }
 
-void set_variable_operand(instruction_t* ins, int i, symbol_t* variable, int32_t offset,
-                          int32_t reloc) {
+void set_variable_operand(instruction_t* ins, int i, symbol_t* variable, int32_t offset, int32_t reloc) {
     TAV_ASSERT(i >= 0 && i < INSTRUCTION_OPERANDS);
     operand_t& o = ins->data.ins.operand[i];
     o.type = VARIABLE_OPERAND;

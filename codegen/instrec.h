@@ -44,13 +44,13 @@ enum : int32_t {
     // for it; generated code never does: GOTO and CALL reach the whole page,
     // and far calls and computed jumps load PCLATH themselves.
     RELOCT_PAGESEL = 7,
-    RELOCT_F = 10,       // the 8-bit file-register field of an ordinary operand
+    RELOCT_F = 10,  // the 8-bit file-register field of an ordinary operand
     // The literal low byte of a near address that becomes a pointer value:
     // near pointers reach the software stack's bank, so the linker checks
     // the object lies there.
     RELOCT_NEAR = 11,
-    RELOCT_MOVLR = 12,   // bank literal of MOVLR naming a symbol (inline assembly)
-    RELOCT_MOVLB = 13,   // bank literal of MOVLB naming a symbol (inline assembly)
+    RELOCT_MOVLR = 12,  // bank literal of MOVLR naming a symbol (inline assembly)
+    RELOCT_MOVLB = 13,  // bank literal of MOVLB naming a symbol (inline assembly)
 };
 
 typedef struct operand_tag {
@@ -76,17 +76,17 @@ typedef struct instruction_tag {
             // Used from index 0 upwards, in the order of the assembler syntax.
             operand_t operand[INSTRUCTION_OPERANDS];
             char* comment;  // private copy or null; carried into listings
-        } ins;                   // INSTRUCTION
-        symbol_t* label;         // LABEL
+        } ins;              // INSTRUCTION
+        symbol_t* label;    // LABEL
         struct {
             symbol_t* symbol;
-        } decl;                  // DECLARATION
+        } decl;  // DECLARATION
         struct {
             symbol_t* fsym;
-        } func;                  // FUNCTION_BEGIN, FUNCTION_END
+        } func;  // FUNCTION_BEGIN, FUNCTION_END
         struct {
             struct instruction_tag* label;
-        } branch;                // BRANCH
+        } branch;  // BRANCH
     } data;
     uint32_t lineno;              // source line current when the record was made
     uint32_t offset;              // in words from the function's start
@@ -97,8 +97,7 @@ typedef struct instruction_tag {
 
 // Operands are set left to right after the record is made.
 void set_literal_operand(instruction_t* ins, int i, int32_t literal);
-void set_variable_operand(instruction_t* ins, int i, symbol_t* variable, int32_t offset,
-                          int32_t reloc);
+void set_variable_operand(instruction_t* ins, int i, symbol_t* variable, int32_t offset, int32_t reloc);
 
 // What one record owns (its comment and label names): the callback for
 // list_free of any list of instruction_t records.

@@ -11,26 +11,51 @@ namespace {
 // The library's registers: one-byte far RAM variables that the linker
 // places.  Multi-byte values are held most significant byte first by name.
 const char* const kRegisters[] = {
-    "ACCB7", "ACCB6", "ACCB5", "ACCB4", "ACCB3", "ACCB2", "ACCB1", "ACCB0", "ACC", "EXP", "AEXP", "SIGN",
-    "FPFLAGS", "AARGB7", "AARGB6", "AARGB5", "AARGB4", "AARGB3", "AARGB2", "AARGB1", "AARGB0", "AARG",
-    "BARGB3", "BARGB2", "BARGB1", "BARGB0", "BARG", "BEXP", "TEMPB3", "TEMPB2", "TEMPB1", "TEMPB0", "TEMP",
-    "REMB3", "REMB2", "REMB1", "REMB0", "CEXP", "CARGB0", "CARGB1", "CARGB2", "CARGB3", "DEXP", "DARGB0",
-    "DARGB1", "DARGB2", "DARGB3", "EEXP", "EARGB0", "EARGB1", "EARGB2", "EARGB3", "ZARGB0", "ZARGB1",
-    "ZARGB2", "ZARGB3", "RANDB0", "RANDB1", "RANDB2", "RANDB3",
+    "ACCB7",  "ACCB6",  "ACCB5",   "ACCB4",  "ACCB3",  "ACCB2",  "ACCB1",  "ACCB0",  "ACC",    "EXP",
+    "AEXP",   "SIGN",   "FPFLAGS", "AARGB7", "AARGB6", "AARGB5", "AARGB4", "AARGB3", "AARGB2", "AARGB1",
+    "AARGB0", "AARG",   "BARGB3",  "BARGB2", "BARGB1", "BARGB0", "BARG",   "BEXP",   "TEMPB3", "TEMPB2",
+    "TEMPB1", "TEMPB0", "TEMP",    "REMB3",  "REMB2",  "REMB1",  "REMB0",  "CEXP",   "CARGB0", "CARGB1",
+    "CARGB2", "CARGB3", "DEXP",    "DARGB0", "DARGB1", "DARGB2", "DARGB3", "EEXP",   "EARGB0", "EARGB1",
+    "EARGB2", "EARGB3", "ZARGB0",  "ZARGB1", "ZARGB2", "ZARGB3", "RANDB0", "RANDB1", "RANDB2", "RANDB3",
 };
 
 const char* const kRoutines[] = {
     // integer multiply and divide
-    "FXM0808U", "FXM0808S", "FXD0808U", "FXD0808S", "FXM1616U", "FXM1616S", "FXD1616U", "FXD1616S",
-    "FXM3232U", "FXM3232S", "FXD3232U", "FXD3232S",
+    "FXM0808U",
+    "FXM0808S",
+    "FXD0808U",
+    "FXD0808S",
+    "FXM1616U",
+    "FXM1616S",
+    "FXD1616U",
+    "FXD1616S",
+    "FXM3232U",
+    "FXM3232S",
+    "FXD3232U",
+    "FXD3232S",
     // floating add, subtract, divide, multiply
-    "FPA32", "FPS32", "FPD32", "FPM32",
+    "FPA32",
+    "FPS32",
+    "FPD32",
+    "FPM32",
     // floating relations: !=, >=, >, <=, <, ==
-    "TANEB32", "TAGEB32", "TAGTB32", "TALEB32", "TALTB32", "TAEQB32",
+    "TANEB32",
+    "TAGEB32",
+    "TAGTB32",
+    "TALEB32",
+    "TALTB32",
+    "TAEQB32",
     // integer to float, unsigned and signed
-    "FLO0832U", "FLO0832S", "FLO1632U", "FLO1632S", "FLO3232U", "FLO3232S",
+    "FLO0832U",
+    "FLO0832S",
+    "FLO1632U",
+    "FLO1632S",
+    "FLO3232U",
+    "FLO3232S",
     // float to integer
-    "INT3208", "INT3216", "INT3232",
+    "INT3208",
+    "INT3216",
+    "INT3232",
 };
 
 }  // namespace

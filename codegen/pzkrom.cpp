@@ -19,8 +19,7 @@ const pcode_t* _pattern(const genargs_t* a, int opcode) {
 }
 
 bool _is_signed(const pcode_t* p) {
-    return p->basetype == CHAR_TYPE || p->basetype == INT_TYPE || p->basetype == SHORT_TYPE ||
-           p->basetype == LONG_TYPE;
+    return p->basetype == CHAR_TYPE || p->basetype == INT_TYPE || p->basetype == SHORT_TYPE || p->basetype == LONG_TYPE;
 }
 
 // Whether a byte offset counts backwards when its top bit is set: a signed

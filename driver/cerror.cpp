@@ -230,7 +230,8 @@ void _error_file_failed(int err) {
     if (ferr_failed) return;
     ferr_failed = true;
     error_count++;
-    print_error(stdout, _format("Error: unable to write error file '%s': %s\n", efilename.c_str(), strerror(err)).c_str());
+    print_error(stdout,
+                _format("Error: unable to write error file '%s': %s\n", efilename.c_str(), strerror(err)).c_str());
 }
 
 // Writes into the error file and checks that it took it.
@@ -313,8 +314,10 @@ void error_uninit() {
 void driver_error(const char* text) {
     error_count++;
     print_error(stdout, text);
-    if (ferrptr) _to_error_file(text);
-    else driver_errors += text;
+    if (ferrptr)
+        _to_error_file(text);
+    else
+        driver_errors += text;
 }
 
 unsigned get_error_count() { return error_count; }
@@ -373,14 +376,18 @@ void vpost_error(unsigned resource_id, va_list ap) {
     int level = _message_level(resource_id);
     // A fatal message ends the run as a failure: it counts as an error, so
     // the sign-off and the exit status never show a clean run.
-    if (resource_id < 2000) error_count++;
-    else if (resource_id >= 2000 && resource_id < 3000) warning_count++;
-    else if (resource_id >= 3000 && resource_id < 4000) message_count++;
+    if (resource_id < 2000)
+        error_count++;
+    else if (resource_id >= 2000 && resource_id < 3000)
+        warning_count++;
+    else if (resource_id >= 3000 && resource_id < 4000)
+        message_count++;
 
     if (level <= error_level) {
         const char* kind = kind_words[level];
         std::string text = _vformat(fmt, ap);
-        _report(_format("%s%*s%s(%4d): %u: ", kind, 8 - static_cast<int>(strlen(kind)), "", _filename(), _line(), resource_id),
+        _report(_format("%s%*s%s(%4d): %u: ", kind, 8 - static_cast<int>(strlen(kind)), "", _filename(), _line(),
+                        resource_id),
                 _format("%s[%u] %s %d : ", kind, resource_id, _filename(), _line()), text);
     }
 
@@ -411,7 +418,8 @@ void yyerror(const char* s, ...) {
     va_start(ap, s);
     std::string text = _vformat(s, ap);
     va_end(ap);
-    _report(_format("Error   %s(%4d): 0: ", _filename(), _line()), _format("Error[yy] %s %d : ", _filename(), _line()), text);
+    _report(_format("Error   %s(%4d): 0: ", _filename(), _line()), _format("Error[yy] %s %d : ", _filename(), _line()),
+            text);
     if (error_count >= maxerror) _limit_reached();
 }
 

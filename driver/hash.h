@@ -9,9 +9,9 @@ typedef void (*hash_free_fn)(void* element);
 struct hash_node_tag;
 
 typedef struct htable_tag {
-    unsigned count;  // number of elements
-    unsigned esize;  // element size in bytes
-    unsigned keysize_;                // private from here on
+    unsigned count;     // number of elements
+    unsigned esize;     // element size in bytes
+    unsigned keysize_;  // private from here on
     unsigned bcount_;
     hash_compare_fn compare_;
     hash_fn hash_;

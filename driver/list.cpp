@@ -17,7 +17,8 @@ struct list_node_tag {
 static const size_t kHeader = offsetof(list_node_tag, data);
 
 static list_node_tag* _node_of(const void* item) {
-    return reinterpret_cast<list_node_tag*>(const_cast<unsigned char*>(static_cast<const unsigned char*>(item)) - kHeader);
+    return reinterpret_cast<list_node_tag*>(const_cast<unsigned char*>(static_cast<const unsigned char*>(item)) -
+                                            kHeader);
 }
 
 // Nodes come from the node pools.
@@ -38,8 +39,14 @@ static void* _link_after(list_t* L, list_node_tag* after) {
     if (!n) return nullptr;
     n->prev = after;
     n->next = after ? after->next : L->first_;
-    if (n->next) n->next->prev = n; else L->last_ = n;
-    if (after) after->next = n; else L->first_ = n;
+    if (n->next)
+        n->next->prev = n;
+    else
+        L->last_ = n;
+    if (after)
+        after->next = n;
+    else
+        L->first_ = n;
     L->count++;
     return n->data;
 }
@@ -78,8 +85,14 @@ void* list_find(const list_t* list, const void* key, list_compare_fn compare) {
 }
 
 static void _unlink(list_t* L, list_node_tag* n) {
-    if (n->prev) n->prev->next = n->next; else L->first_ = n->next;
-    if (n->next) n->next->prev = n->prev; else L->last_ = n->prev;
+    if (n->prev)
+        n->prev->next = n->next;
+    else
+        L->first_ = n->next;
+    if (n->next)
+        n->next->prev = n->prev;
+    else
+        L->last_ = n->prev;
     L->count--;
     _drop_node(L, n);
 }

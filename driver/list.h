@@ -5,8 +5,8 @@
 struct list_node_tag;
 
 typedef struct list_tag {
-    unsigned count;  // number of elements
-    unsigned esize;  // element size in bytes, fixed at creation
+    unsigned count;                // number of elements
+    unsigned esize;                // element size in bytes, fixed at creation
     struct list_node_tag* first_;  // private
     struct list_node_tag* last_;   // private
 } list_t;

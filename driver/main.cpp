@@ -34,9 +34,7 @@
 #include "preprocessor/macro.h"
 #include "preprocessor/scan.h"
 
-
 namespace {
-
 
 const char* _source_file_name = nullptr;
 const char* _object_file_name = nullptr;
@@ -129,9 +127,12 @@ bool _set_model(const char* text) {
 // "/Ob-", "/Ob+" and "/Ob" style switches; true when `rest` was one of them.
 bool _toggle(const char* rest, char letter, void (*setter)(int)) {
     if (tolower(static_cast<unsigned char>(rest[0])) != letter) return false;
-    if (rest[1] == '\0' || (rest[1] == '+' && rest[2] == '\0')) setter(1);
-    else if (rest[1] == '-' && rest[2] == '\0') setter(0);
-    else return false;
+    if (rest[1] == '\0' || (rest[1] == '+' && rest[2] == '\0'))
+        setter(1);
+    else if (rest[1] == '-' && rest[2] == '\0')
+        setter(0);
+    else
+        return false;
     return true;
 }
 
@@ -175,8 +176,10 @@ std::string _strip(const char* s) {
 // Returns false when an unknown processor ends option processing.
 bool _set_processor(const char* arg) {
     const char* name;
-    if (arg[2] == '=') name = arg + 3;
-    else if (isDvsProcNameStart(static_cast<unsigned char>(arg[2]))) name = arg + 2;
+    if (arg[2] == '=')
+        name = arg + 3;
+    else if (isDvsProcNameStart(static_cast<unsigned char>(arg[2])))
+        name = arg + 2;
     else {
         printf("Expecting '=' after '-P', option ignored\n");
         return true;
@@ -226,75 +229,67 @@ void _free_define(void* item) {
 bool _process_option(const char* arg) {
     const char letter = static_cast<char>(toupper(static_cast<unsigned char>(arg[1])));
     switch (letter) {
-        case '?':
-            show_usage();
-            break;
-        case 'H':
-            show_usage();
-            exit(0);
-        case 'I':
-            add_to_include_path(arg + 2);
-            break;
-        case 'F': {
-            const char which = static_cast<char>(toupper(static_cast<unsigned char>(arg[2])));
-            if (which != 'O' && which != 'E') {
-                _unrecognized(arg + 1);
-            } else if (arg[3] != '=') {
-                printf("Expecting '=' after '-f%c', option ignored\n", which == 'O' ? 'o' : 'e');
-            } else if (which == 'O') {
-                _object_file_name = arg + 4;
-            } else {
-                _error_file_name = arg + 4;
-            }
-            break;
-        }
-        case 'O':
-            _set_optimizer(arg);
-            break;
-        case 'M':
-            // A model that is none of s, m, c, l is no silent default.
-            if (!_set_model(arg + 2)) _unrecognized(arg + 1);
-            break;
-        case 'P':
-            return _set_processor(arg);
-        case 'D':
-            _add_define(arg);
-            break;
-        case 'W': {
-            long n = _leading_number(arg + 2);
-            if (n >= 1 && n <= 3) set_error_level(static_cast<int>(n));
-            else printf("error level must be between 1 and 3. ignoring /w option\n");
-            break;
-        }
-        case 'N':
-            if (toupper(static_cast<unsigned char>(arg[2])) == 'W') {
-                long n = _leading_number(arg + 3);
-                if (n >= 1200) suppress_message(static_cast<unsigned>(n));
-                else printf("error messages cannot be suppressed\n");
-            } else {
-                _unrecognized(arg);
-            }
-            break;
-        case 'Q':
-            if (arg[2] != '\0') _unrecognized(arg);
-            break;
-        case 'S':
-            if (arg[2] == '\0' || strcmp(arg + 2, "1") == 0) emit_assembly_flag = 1;
-            else if (strcmp(arg + 2, "2") == 0) emit_optimized_assembly_flag = 1;
-            else _unrecognized(arg + 1);
-            break;
-        case 'T':
-            if (_leading_number(arg + 2) == 1) DumpStringTable = 1;
-            _set_model(arg + 2);
-            break;
-        case 'L':
-            debug_lburg_flag = 1;
-            break;
-        case '-':  // "--fortify" and any other "--" text: accepted, no effect
-            break;
-        default:
+    case '?': show_usage(); break;
+    case 'H': show_usage(); exit(0);
+    case 'I': add_to_include_path(arg + 2); break;
+    case 'F': {
+        const char which = static_cast<char>(toupper(static_cast<unsigned char>(arg[2])));
+        if (which != 'O' && which != 'E') {
             _unrecognized(arg + 1);
-            break;
+        } else if (arg[3] != '=') {
+            printf("Expecting '=' after '-f%c', option ignored\n", which == 'O' ? 'o' : 'e');
+        } else if (which == 'O') {
+            _object_file_name = arg + 4;
+        } else {
+            _error_file_name = arg + 4;
+        }
+        break;
+    }
+    case 'O': _set_optimizer(arg); break;
+    case 'M':
+        // A model that is none of s, m, c, l is no silent default.
+        if (!_set_model(arg + 2)) _unrecognized(arg + 1);
+        break;
+    case 'P': return _set_processor(arg);
+    case 'D': _add_define(arg); break;
+    case 'W': {
+        long n = _leading_number(arg + 2);
+        if (n >= 1 && n <= 3)
+            set_error_level(static_cast<int>(n));
+        else
+            printf("error level must be between 1 and 3. ignoring /w option\n");
+        break;
+    }
+    case 'N':
+        if (toupper(static_cast<unsigned char>(arg[2])) == 'W') {
+            long n = _leading_number(arg + 3);
+            if (n >= 1200)
+                suppress_message(static_cast<unsigned>(n));
+            else
+                printf("error messages cannot be suppressed\n");
+        } else {
+            _unrecognized(arg);
+        }
+        break;
+    case 'Q':
+        if (arg[2] != '\0') _unrecognized(arg);
+        break;
+    case 'S':
+        if (arg[2] == '\0' || strcmp(arg + 2, "1") == 0)
+            emit_assembly_flag = 1;
+        else if (strcmp(arg + 2, "2") == 0)
+            emit_optimized_assembly_flag = 1;
+        else
+            _unrecognized(arg + 1);
+        break;
+    case 'T':
+        if (_leading_number(arg + 2) == 1) DumpStringTable = 1;
+        _set_model(arg + 2);
+        break;
+    case 'L': debug_lburg_flag = 1; break;
+    case '-':  // "--fortify" and any other "--" text: accepted, no effect
+        break;
+    default: _unrecognized(arg + 1); break;
     }
     return true;
 }
@@ -375,8 +370,7 @@ void _remove_stale_object(const char* filename, const char* oname) {
     std::filesystem::path cwd = std::filesystem::current_path(ec);
     if (ec) return;
     std::filesystem::path source = cwd / _source_name(filename);
-    std::filesystem::path object =
-        oname ? source.parent_path() / oname : cwd / (_split(filename).base + ".o");
+    std::filesystem::path object = oname ? source.parent_path() / oname : cwd / (_split(filename).base + ".o");
     if (_same_file(object.string(), source.string())) return;
     _remove_old_object(object.string());
 }

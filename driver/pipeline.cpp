@@ -68,14 +68,9 @@ void s_dump_assembly(list_t* instruction_list) {
         case LABEL:
             if (r->data.label) printf("%s:\n", r->data.label->name);
             break;
-        case BLOCK_BEGIN:
-            printf("BEGIN BLOCK\n");
-            break;
-        case BLOCK_END:
-            printf("END BLOCK\n");
-            break;
-        default:
-            break;
+        case BLOCK_BEGIN: printf("BEGIN BLOCK\n"); break;
+        case BLOCK_END: printf("END BLOCK\n"); break;
+        default: break;
         }
     }
 }
@@ -146,8 +141,7 @@ int _frame_bytes(list_t* forest) {
 
 }  // namespace
 
-void pipeline_function(symbol_t* fsym, list_t* forest, list_t* symlist, int varoffset,
-                       symbol_t* epilogue_label) {
+void pipeline_function(symbol_t* fsym, list_t* forest, list_t* symlist, int varoffset, symbol_t* epilogue_label) {
     // An interrupt function's temporaries are its own: the code it
     // interrupts keeps values in the module's.
     const bool interrupt = isInterruptFunction(fsym->name);
@@ -208,9 +202,12 @@ void _source_file_end() { objSourceFileEnd(); }
 
 void _source_file_begin(const char* name, int line) { objSourceFileBegin(name, line); }
 
-const yy_backend_t pipeline = {pipeline_function, _data, objSection, objSectionGprBank, objCurrentSection,
-                               objReturnToSection, _source_file_begin, _source_file_end, objListing,
-                               genGetTempSym, genIsTemporaryArea, objReferencePending};
+const yy_backend_t pipeline = {pipeline_function,  _data,
+                               objSection,         objSectionGprBank,
+                               objCurrentSection,  objReturnToSection,
+                               _source_file_begin, _source_file_end,
+                               objListing,         genGetTempSym,
+                               genIsTemporaryArea, objReferencePending};
 
 }  // namespace
 

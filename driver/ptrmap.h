@@ -35,39 +35,30 @@ public:
 
     // The key's value, or null when it has none.
     template <typename W = V>
-        requires(!std::is_void_v<W>)
-    W* find(const void* key) {
+    requires(!std::is_void_v<W>) W* find(const void* key) {
         const size_t i = at(key);
         return i == npos ? nullptr : &slots_[i].value;
     }
     template <typename W = V>
-        requires(!std::is_void_v<W>)
-    const W* find(const void* key) const {
+    requires(!std::is_void_v<W>) const W* find(const void* key) const {
         const size_t i = at(key);
         return i == npos ? nullptr : &slots_[i].value;
     }
     // The key's value, made value-initialised when the key is new.
     template <typename W = V>
-        requires(!std::is_void_v<W>)
-    W& operator[](const void* key) {
-        return slots_[place(key).first].value;
-    }
+    requires(!std::is_void_v<W>) W& operator[](const void* key) { return slots_[place(key).first].value; }
     // False when the key was there already.
     bool insert(const void* key) { return place(key).second; }
     // A map's insertion: the value of a key already there stays.
     template <typename W = V>
-        requires(!std::is_void_v<W>)
-    bool insert(const void* key, W value) {
+    requires(!std::is_void_v<W>) bool insert(const void* key, W value) {
         const auto [i, added] = place(key);
         if (added) slots_[i].value = value;
         return added;
     }
     // A map's assignment: the value of a key already there is replaced.
     template <typename W = V>
-        requires(!std::is_void_v<W>)
-    void set(const void* key, W value) {
-        slots_[place(key).first].value = value;
-    }
+    requires(!std::is_void_v<W>) void set(const void* key, W value) { slots_[place(key).first].value = value; }
 
     // False when the key was not there.
     bool erase(const void* key) {

@@ -25,8 +25,7 @@ void _free_tree(pcode_t* p) {
 pcode_t* _decay(pcode_t* p) { return is_pcode_array(p) ? convert_array_to_pointer(p) : p; }
 
 bool _is_int_constant(const pcode_t* p) {
-    return (p->opcode == I_CONSTANT8 || p->opcode == I_CONSTANT16 || p->opcode == I_CONSTANT32) &&
-           is_pcode_integral(p);
+    return (p->opcode == I_CONSTANT8 || p->opcode == I_CONSTANT16 || p->opcode == I_CONSTANT32) && is_pcode_integral(p);
 }
 
 // Element `index` of the array behind `address`, the address of a variable
@@ -35,8 +34,7 @@ pcode_t* _fold_into_variable(pcode_t* address, pcode_t* index) {
     pcode_t* var = address->left;
     address->left = nullptr;
     _free_tree(address);
-    const int32_t i = get_signed_constant_value(
-        do_convert_constant_type(index->value.constant, INT_TYPE));
+    const int32_t i = get_signed_constant_value(do_convert_constant_type(index->value.constant, INT_TYPE));
     _free_tree(index);
     pop_pcode_declarator(var);
     var->value.offset += i * static_cast<int32_t>(SizeofExpression(var));
@@ -59,9 +57,7 @@ pcode_t* _refused(pcode_t* a, pcode_t* b) {
     return n;
 }
 
-bool _is_signed(basetype_t t) {
-    return t == CHAR_TYPE || t == INT_TYPE || t == SHORT_TYPE || t == LONG_TYPE;
-}
+bool _is_signed(basetype_t t) { return t == CHAR_TYPE || t == INT_TYPE || t == SHORT_TYPE || t == LONG_TYPE; }
 
 // Element b of a table in program memory whose elements are pointers into
 // program memory (three bytes: a word address and the half of the word).
@@ -93,12 +89,12 @@ pcode_t* _read_odd_rom_pointer(pcode_t* a, pcode_t* b, const type_t* element, un
         b = save_in_temporary(b, lineno);
         again[0] = again[1] = b;
     }
-    pcode_t* half_index = do_shift_expression(again[0], new_constant_pcode(new_unsigned_constant(1), lineno),
-                                              SHIFT_RIGHT, lineno);
+    pcode_t* half_index =
+        do_shift_expression(again[0], new_constant_pcode(new_unsigned_constant(1), lineno), SHIFT_RIGHT, lineno);
     pcode_t* words = do_additive_expression(b, half_index, '+', 0, lineno);
     if (is_signed)
-        words = do_additive_expression(words, new_constant_pcode(new_unsigned_constant(0x4000), lineno), '+', 0,
-                                       lineno);
+        words =
+            do_additive_expression(words, new_constant_pcode(new_unsigned_constant(0x4000), lineno), '+', 0, lineno);
     pcode_t* at = do_additive_expression(a, words, '+', 1, lineno);
 
     type_t whole;
@@ -117,8 +113,7 @@ pcode_t* _read_odd_rom_pointer(pcode_t* a, pcode_t* b, const type_t* element, un
     // index is odd, and is then moved down by 8 bits.
     constant_t one = do_convert_constant_type(new_unsigned_constant(1), again[1]->basetype);
     pcode_t* odd = do_binary_bitwise_expression(again[1], new_constant_pcode(one, lineno), '&');
-    pcode_t* count = do_shift_expression(odd, new_constant_pcode(new_unsigned_constant(3), lineno),
-                                         SHIFT_LEFT, lineno);
+    pcode_t* count = do_shift_expression(odd, new_constant_pcode(new_unsigned_constant(3), lineno), SHIFT_LEFT, lineno);
     pcode_t* value = do_shift_expression(four, count, SHIFT_RIGHT, lineno);
     // The low three bytes are the pointer.
     return explicit_cast_expression(element, value);
@@ -139,8 +134,8 @@ pcode_t* do_array_access(pcode_t* a, pcode_t* b, unsigned lineno) {
         post_error(1038);
         return _refused(a, b);
     }
-    if (is_reference_opcode(a->opcode) && a->left && a->left->opcode == I_VARIABLE &&
-        is_pcode_array(a->left) && _is_int_constant(b))
+    if (is_reference_opcode(a->opcode) && a->left && a->left->opcode == I_VARIABLE && is_pcode_array(a->left) &&
+        _is_int_constant(b))
         return _fold_into_variable(a, b);
 
     if (is_pcode_pointer_to_array(a) && get_pcode_pointer_type(a) == ROM16_POINTER) {
@@ -175,8 +170,7 @@ pcode_t* do_array_access(pcode_t* a, pcode_t* b, unsigned lineno) {
             // Element 0 stands in, for what follows.
             _free_tree(b);
             b = new_constant_pcode(new_signed_constant(0), lineno);
-            if (is_reference_opcode(a->opcode) && a->left && a->left->opcode == I_VARIABLE &&
-                is_pcode_array(a->left))
+            if (is_reference_opcode(a->opcode) && a->left && a->left->opcode == I_VARIABLE && is_pcode_array(a->left))
                 return _fold_into_variable(a, b);
             _free_tree(b);
             return right_dereference_pointer(a, lineno);

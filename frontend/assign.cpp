@@ -39,9 +39,8 @@ bool _same_place(const type_t* a, const type_t* b) {
 }
 
 bool _is_side_effect(iopcode_t op) {
-    return (op >= I_PREINC8U && op <= I_PSTDECF) || op == I_CALL || op == I_ICALL ||
-           (op >= I_MOV8 && op <= I_MOV32) || (op >= I_LD8_RAM8 && op <= I_LD32_ROM16) ||
-           (op >= I_SETBITF && op <= I_SETBITF_RAM16);
+    return (op >= I_PREINC8U && op <= I_PSTDECF) || op == I_CALL || op == I_ICALL || (op >= I_MOV8 && op <= I_MOV32) ||
+           (op >= I_LD8_RAM8 && op <= I_LD32_ROM16) || (op >= I_SETBITF && op <= I_SETBITF_RAM16);
 }
 
 // The compound assignment tokens and the operator each applies.
@@ -85,10 +84,9 @@ pcode_t* _copy_sharing_registers(pcode_t* p, unsigned lineno) {
 // store both go through the temporary.  Returns the tree for the store; `dst`
 // becomes the tree for the read.
 pcode_t* _second_destination(pcode_t* dst, unsigned lineno) {
-    const bool through_address = is_rd_opcode(dst->opcode) || dst->opcode == I_GETBITF_RAM8 ||
-                                 dst->opcode == I_GETBITF_RAM16;
-    if (!through_address || is_pcode_free_of_side_effects(dst->left))
-        return _copy_sharing_registers(dst, lineno);
+    const bool through_address =
+        is_rd_opcode(dst->opcode) || dst->opcode == I_GETBITF_RAM8 || dst->opcode == I_GETBITF_RAM16;
+    if (!through_address || is_pcode_free_of_side_effects(dst->left)) return _copy_sharing_registers(dst, lineno);
     pcode_t* reg = save_in_temporary(dst->left, lineno);
     // Read and store share the register node, as every use of a temporary does.
     dst->left = nullptr;
@@ -136,8 +134,7 @@ int can_assign_pcode_to_type(const type_t* dst, const pcode_t* src, int const_ma
         // Compatible pointers, or a void pointer on either side, into the
         // same memory and reach.
         ok = _same_place(dst, &s) &&
-             (are_pointer_types_compatible(dst, &s) || is_type_void_pointer(dst) ||
-              is_type_void_pointer(&s));
+             (are_pointer_types_compatible(dst, &s) || is_type_void_pointer(dst) || is_type_void_pointer(&s));
     } else if (is_type_pointer(dst) && is_pcode_null_constant(src)) {
         ok = 1;
     }
@@ -183,15 +180,12 @@ pcode_t* do_operand_conversion_for_assignment(const type_t* dst, pcode_t* src) {
     }
     if (is_type_pointer(dst) && !is_pcode_pointer(src) && is_pcode_null_constant(src)) {
         const bool byte = get_type_pointer_type(dst) == RAM8_POINTER;
-        pcode_t* zero = new_constant_pcode(byte ? new_unsigned_constant(0)
-                                                : constant_t{UNSIGNED_TYPE, {}},
-                                           src->lineno);
+        pcode_t* zero =
+            new_constant_pcode(byte ? new_unsigned_constant(0) : constant_t{UNSIGNED_TYPE, {}}, src->lineno);
         _free_tree(src);
         return zero;
     }
-    if ((is_type_suedef(dst) && is_pcode_suedef(src)) ||
-        (is_type_pointer(dst) && is_pcode_pointer(src)))
-        return src;
+    if ((is_type_suedef(dst) && is_pcode_suedef(src)) || (is_type_pointer(dst) && is_pcode_pointer(src))) return src;
     yywarning("<INTERNAL>incompatible operands in assignment operand conversion");
     post_error(1097, describe_pcode_type(src).c_str(), describe_type(dst).c_str());
     return src;
@@ -273,21 +267,15 @@ pcode_t* assignment_expression(pcode_t* dst, pcode_t* src, int op) {
     switch (arith) {
     case '*':
     case '/':
-    case '%':
-        value = do_multiplicative_expression(dst, src, arith, lineno);
-        break;
+    case '%': value = do_multiplicative_expression(dst, src, arith, lineno); break;
     case '+':
     case '-':
         // Pointer += and -= step by whole elements.
         value = do_additive_expression(dst, src, arith, 0, lineno);
         break;
     case SHIFT_LEFT:
-    case SHIFT_RIGHT:
-        value = do_shift_expression(dst, src, arith, lineno);
-        break;
-    default:
-        value = do_binary_bitwise_expression(dst, src, arith);
-        break;
+    case SHIFT_RIGHT: value = do_shift_expression(dst, src, arith, lineno); break;
+    default: value = do_binary_bitwise_expression(dst, src, arith); break;
     }
     return do_assignment(store, value, 1);
 }

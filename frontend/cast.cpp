@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kKinds = ROM24_POINTER + 1;             // NOT_A_POINTER to ROM24_POINTER
+constexpr int kKinds = ROM24_POINTER + 1;               // NOT_A_POINTER to ROM24_POINTER
 constexpr int kArithmeticTypes = LONG_DOUBLE_TYPE + 1;  // NO_TYPE to LONG_DOUBLE_TYPE
 
 const char* const kKindNames[kKinds] = {nullptr, "RAM8", "RAM16", "ROM16", "ROM24"};
@@ -37,14 +37,12 @@ iopcode_t _pointer_rule(int from, int to) {
 
 iopcode_t _to_arithmetic_rule(int from, int to) {
     if (from == NOT_A_POINTER || to == NO_TYPE) return I_NOP;
-    return find_iopcode(std::string("I_") + kKindNames[from] + "TOI" +
-                        _integer_suffix(static_cast<basetype_t>(to)));
+    return find_iopcode(std::string("I_") + kKindNames[from] + "TOI" + _integer_suffix(static_cast<basetype_t>(to)));
 }
 
 iopcode_t _to_pointer_rule(int from, int to) {
     if (from == NO_TYPE || to == NOT_A_POINTER) return I_NOP;
-    return find_iopcode("I_I" + _integer_suffix(static_cast<basetype_t>(from)) + "TO" +
-                        kKindNames[to]);
+    return find_iopcode("I_I" + _integer_suffix(static_cast<basetype_t>(from)) + "TO" + kKindNames[to]);
 }
 
 template <int R, int C>

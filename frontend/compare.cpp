@@ -9,17 +9,13 @@
 #include "frontend/pcode.h"
 #include "frontend/symtbl.h"
 
-static const declarator_t* _next(const declarator_t* d) {
-    return static_cast<const declarator_t*>(list_next(d));
-}
+static const declarator_t* _next(const declarator_t* d) { return static_cast<const declarator_t*>(list_next(d)); }
 
 static const symbol_t* _first_symbol(const list_t* list) {
     return list ? static_cast<const symbol_t*>(list_first(list)) : nullptr;
 }
 
-static const symbol_t* _next_symbol(const symbol_t* s) {
-    return static_cast<const symbol_t*>(list_next(s));
-}
+static const symbol_t* _next_symbol(const symbol_t* s) { return static_cast<const symbol_t*>(list_next(s)); }
 
 compare_symbols_error_t compare_symbols(const symbol_t* a, const symbol_t* b, int names_flag) {
     if (a == b) return CS_NO_ERROR;
@@ -34,8 +30,7 @@ compare_symbols_error_t compare_symbols(const symbol_t* a, const symbol_t* b, in
     if ((a->SUE_def == nullptr) != (b->SUE_def == nullptr)) return CS_TYPE_ERROR;
     if (a->SUE_def && compare_SUEdefs(a->SUE_def, b->SUE_def)) return CS_TYPE_ERROR;
     if ((a->declarator_list == nullptr) != (b->declarator_list == nullptr)) return CS_DECL_ERROR;
-    if (a->declarator_list && compare_declarator_lists(a->declarator_list, b->declarator_list))
-        return CS_DECL_ERROR;
+    if (a->declarator_list && compare_declarator_lists(a->declarator_list, b->declarator_list)) return CS_DECL_ERROR;
     return result;
 }
 
@@ -61,8 +56,8 @@ compare_declarator_lists_error_t compare_declarator_lists(const list_t* a, const
             if (da->arguments->count != db->arguments->count) {
                 result = CDL_NUMPARAM_ERROR;
             } else {
-                for (auto *pa = _first_symbol(da->arguments), *pb = _first_symbol(db->arguments);
-                     pa && pb; pa = _next_symbol(pa), pb = _next_symbol(pb)) {
+                for (auto *pa = _first_symbol(da->arguments), *pb = _first_symbol(db->arguments); pa && pb;
+                     pa = _next_symbol(pa), pb = _next_symbol(pb)) {
                     compare_symbols_error_t r = compare_symbols(pa, pb, 0);
                     if (r != CS_NO_ERROR && r != CS_NAME_ERROR) result = CDL_PARAMMISMATCH_ERROR;
                 }
@@ -82,7 +77,8 @@ int compare_SUEdefs(const SUEdef_t* a, const SUEdef_t* b) {
     if (!a || !b) return 1;
     if (a->type != b->type || a->size != b->size) {
         static const char* const kTag[] = {"enum ", "union ", "struct "};
-        post_error(1097, (kTag[a->type] + std::string(a->name)).c_str(), (kTag[b->type] + std::string(b->name)).c_str());
+        post_error(1097, (kTag[a->type] + std::string(a->name)).c_str(),
+                   (kTag[b->type] + std::string(b->name)).c_str());
         return 1;
     }
     for (auto& pr : _suedefs_in_progress)
@@ -108,15 +104,12 @@ int compare_function_types(const type_t* type1, const type_t* type2) {
     get_function_type_return_type(&r2, type2);
     // The records' own attributes: they say where a returned pointer points,
     // which the declarator lists do not show.
-    bool same = r1.basetype == r2.basetype && r1.location == r2.location &&
-                r1.range == r2.range && r1.SUE_def == r2.SUE_def;
+    bool same =
+        r1.basetype == r2.basetype && r1.location == r2.location && r1.range == r2.range && r1.SUE_def == r2.SUE_def;
     free_type(&r1);
     free_type(&r2);
     if (!same) return 1;
-    return compare_declarator_lists(type1->declarator_list, type2->declarator_list) ==
-                   CDL_NO_ERROR
-               ? 0
-               : 1;
+    return compare_declarator_lists(type1->declarator_list, type2->declarator_list) == CDL_NO_ERROR ? 0 : 1;
 }
 
 int are_pointer_types_compatible(const type_t* type1, const type_t* type2) {
@@ -127,11 +120,10 @@ int are_pointer_types_compatible(const type_t* type1, const type_t* type2) {
         const declarator_t* n1 = _next(d1);
         const declarator_t* n2 = _next(d2);
         bool compare_attributes =
-            d1->type == ARRAY_DECLARATOR ||
-            (d1->type == POINTER_DECLARATOR && n1 && n1->type == POINTER_DECLARATOR && n2 &&
-             n2->type == POINTER_DECLARATOR);
-        if (compare_attributes && (d1->qualifier != d2->qualifier ||
-                                   d1->location != d2->location || d1->range != d2->range))
+            d1->type == ARRAY_DECLARATOR || (d1->type == POINTER_DECLARATOR && n1 && n1->type == POINTER_DECLARATOR &&
+                                             n2 && n2->type == POINTER_DECLARATOR);
+        if (compare_attributes &&
+            (d1->qualifier != d2->qualifier || d1->location != d2->location || d1->range != d2->range))
             return 0;
     }
     return type1->basetype == type2->basetype && type1->SUE_def == type2->SUE_def;

@@ -23,8 +23,7 @@ enum compare_declarator_lists_error_t {
     CDL_PARAMMISMATCH_ERROR = 6,
 };
 
-compare_symbols_error_t compare_symbols(const struct tag_symbol* a, const struct tag_symbol* b,
-                                        int names_flag);
+compare_symbols_error_t compare_symbols(const struct tag_symbol* a, const struct tag_symbol* b, int names_flag);
 compare_declarator_lists_error_t compare_declarator_lists(const list_t* a, const list_t* b);
 // 0 when the two definitions agree, 1 otherwise.
 int compare_SUEdefs(const SUEdef_t* a, const SUEdef_t* b);

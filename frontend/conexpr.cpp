@@ -9,33 +9,23 @@
 
 namespace {
 
-bool _is_float_type(basetype_t t) {
-    return t == FLOAT_TYPE || t == DOUBLE_TYPE || t == LONG_DOUBLE_TYPE;
-}
+bool _is_float_type(basetype_t t) { return t == FLOAT_TYPE || t == DOUBLE_TYPE || t == LONG_DOUBLE_TYPE; }
 
 bool _is_integral_type(basetype_t t) { return t >= CHAR_TYPE && t <= UNSIGNED_LONG_TYPE; }
 
-bool _is_signed_type(basetype_t t) {
-    return t == CHAR_TYPE || t == INT_TYPE || t == SHORT_TYPE || t == LONG_TYPE;
-}
+bool _is_signed_type(basetype_t t) { return t == CHAR_TYPE || t == INT_TYPE || t == SHORT_TYPE || t == LONG_TYPE; }
 
 // The integer value of a non-floating constant, extended by its signedness.
 int64_t _int_value(const constant_t& c) {
     switch (c.type) {
-        case CHAR_TYPE:
-            return c.value.int8;
-        case UNSIGNED_CHAR_TYPE:
-            return c.value.uint8;
-        case INT_TYPE:
-        case SHORT_TYPE:
-            return c.value.int16;
-        case UNSIGNED_TYPE:
-        case UNSIGNED_SHORT_TYPE:
-            return c.value.uint16;
-        case LONG_TYPE:
-            return c.value.int32;
-        default:
-            return c.value.uint32;
+    case CHAR_TYPE: return c.value.int8;
+    case UNSIGNED_CHAR_TYPE: return c.value.uint8;
+    case INT_TYPE:
+    case SHORT_TYPE: return c.value.int16;
+    case UNSIGNED_TYPE:
+    case UNSIGNED_SHORT_TYPE: return c.value.uint16;
+    case LONG_TYPE: return c.value.int32;
+    default: return c.value.uint32;
     }
 }
 
@@ -53,15 +43,9 @@ constant_t _make_int(basetype_t t, int64_t v) {
     c.type = t;
     uint64_t bits = static_cast<uint64_t>(v);
     switch (nbits_in_type(t)) {
-        case 8:
-            c.value.uint8 = static_cast<uint8_t>(bits);
-            break;
-        case 16:
-            c.value.uint16 = static_cast<uint16_t>(bits);
-            break;
-        default:
-            c.value.uint32 = static_cast<uint32_t>(bits);
-            break;
+    case 8: c.value.uint8 = static_cast<uint8_t>(bits); break;
+    case 16: c.value.uint16 = static_cast<uint16_t>(bits); break;
+    default: c.value.uint32 = static_cast<uint32_t>(bits); break;
     }
     return c;
 }
@@ -78,30 +62,30 @@ constant_t _truth(basetype_t t, bool b) { return _make_int(t, b ? 1 : 0); }
 // Compound assignments fold like their operator.
 int _plain_operator(int op) {
     switch (op) {
-        case MUL_ASSIGN: return '*';
-        case DIV_ASSIGN: return '/';
-        case MOD_ASSIGN: return '%';
-        case ADD_ASSIGN: return '+';
-        case SUB_ASSIGN: return '-';
-        case SHL_ASSIGN: return SHIFT_LEFT;
-        case SHR_ASSIGN: return SHIFT_RIGHT;
-        case AND_ASSIGN: return '&';
-        case XOR_ASSIGN: return '^';
-        case OR_ASSIGN: return '|';
-        default: return op;
+    case MUL_ASSIGN: return '*';
+    case DIV_ASSIGN: return '/';
+    case MOD_ASSIGN: return '%';
+    case ADD_ASSIGN: return '+';
+    case SUB_ASSIGN: return '-';
+    case SHL_ASSIGN: return SHIFT_LEFT;
+    case SHR_ASSIGN: return SHIFT_RIGHT;
+    case AND_ASSIGN: return '&';
+    case XOR_ASSIGN: return '^';
+    case OR_ASSIGN: return '|';
+    default: return op;
     }
 }
 
 const char* _basetype_name(basetype_t t) {
     switch (t) {
-        case CHAR_TYPE: return "char";
-        case UNSIGNED_CHAR_TYPE: return "unsigned char";
-        case INT_TYPE: return "int";
-        case SHORT_TYPE: return "short";
-        case UNSIGNED_TYPE: return "unsigned int";
-        case UNSIGNED_SHORT_TYPE: return "unsigned short";
-        case LONG_TYPE: return "long";
-        default: return "unsigned long";
+    case CHAR_TYPE: return "char";
+    case UNSIGNED_CHAR_TYPE: return "unsigned char";
+    case INT_TYPE: return "int";
+    case SHORT_TYPE: return "short";
+    case UNSIGNED_TYPE: return "unsigned int";
+    case UNSIGNED_SHORT_TYPE: return "unsigned short";
+    case LONG_TYPE: return "long";
+    default: return "unsigned long";
     }
 }
 
@@ -140,13 +124,9 @@ void const_end_unevaluated() {
     if (unevaluated_depth > 0) unevaluated_depth--;
 }
 
-constant_t make_integral_constant(basetype_t basetype, int64_t value) {
-    return _make_int(basetype, value);
-}
+constant_t make_integral_constant(basetype_t basetype, int64_t value) { return _make_int(basetype, value); }
 
-constant_t make_float_constant(basetype_t basetype, float value) {
-    return _make_float(basetype, value);
-}
+constant_t make_float_constant(basetype_t basetype, float value) { return _make_float(basetype, value); }
 
 constant_t do_convert_constant_type(constant_t constant, basetype_t basetype) {
     if (constant.type == basetype) return constant;
@@ -174,26 +154,22 @@ basetype_t convert_constant_arithmetic_operands(constant_t* op1, constant_t* op2
 
 basetype_t const_result_type(int op, basetype_t left, basetype_t right) {
     switch (_plain_operator(op)) {
-        case SHIFT_LEFT:
-        case SHIFT_RIGHT:
-            return left;
-        case '<':
-        case '>':
-        case LESS_EQUAL:
-        case GREATER_EQUAL:
-            return CHAR_TYPE;
-        case EQUAL:
-        case NOT_EQUAL:
-        case LOGICAL_AND:
-        case LOGICAL_OR:
-        case '!':
-            return UNSIGNED_CHAR_TYPE;
-        case '~':
-            return left;
-        default:
-            // * / % + - & | ^: the later type wins.  A prefix + or - passes
-            // NO_TYPE as the right type, which never wins.
-            return left < right ? right : left;
+    case SHIFT_LEFT:
+    case SHIFT_RIGHT: return left;
+    case '<':
+    case '>':
+    case LESS_EQUAL:
+    case GREATER_EQUAL: return CHAR_TYPE;
+    case EQUAL:
+    case NOT_EQUAL:
+    case LOGICAL_AND:
+    case LOGICAL_OR:
+    case '!': return UNSIGNED_CHAR_TYPE;
+    case '~': return left;
+    default:
+        // * / % + - & | ^: the later type wins.  A prefix + or - passes
+        // NO_TYPE as the right type, which never wins.
+        return left < right ? right : left;
     }
 }
 
@@ -289,16 +265,15 @@ constant_t const_relational_expr(constant_t op1, constant_t op2, int op) {
     auto compare = [op](auto a, auto b) {
         return op == '<' ? a < b : op == '>' ? a > b : op == LESS_EQUAL ? a <= b : a >= b;
     };
-    bool r = _is_float_type(t) ? compare(op1.value.float32, op2.value.float32)
-                               : compare(_int_value(op1), _int_value(op2));
+    bool r =
+        _is_float_type(t) ? compare(op1.value.float32, op2.value.float32) : compare(_int_value(op1), _int_value(op2));
     return _truth(const_result_type(op, t, t), r);
 }
 
 constant_t const_equality_expr(constant_t op1, constant_t op2, int op) {
     if (op != EQUAL && op != NOT_EQUAL) return _bad_operator(op1);
     basetype_t t = convert_constant_arithmetic_operands(&op1, &op2);
-    bool eq = _is_float_type(t) ? op1.value.float32 == op2.value.float32
-                                : _int_value(op1) == _int_value(op2);
+    bool eq = _is_float_type(t) ? op1.value.float32 == op2.value.float32 : _int_value(op1) == _int_value(op2);
     return _truth(const_result_type(op, t, t), op == EQUAL ? eq : !eq);
 }
 
@@ -375,21 +350,18 @@ constant_t const_logical_OR_expr(constant_t op1, constant_t op2, int op) {
 
 constant_t const_unary_expr(constant_t op1, int op) {
     switch (op) {
-        case '+':
+    case '+': return op1;
+    case '-':
+        if (_is_float_type(op1.type)) return _make_float(op1.type, -op1.value.float32);
+        return _negate_integer(op1);
+    case '~':
+        if (_is_float_type(op1.type)) {
+            _report(1038);
             return op1;
-        case '-':
-            if (_is_float_type(op1.type)) return _make_float(op1.type, -op1.value.float32);
-            return _negate_integer(op1);
-        case '~':
-            if (_is_float_type(op1.type)) {
-                _report(1038);
-                return op1;
-            }
-            return _make_int(op1.type, ~_int_value(op1));
-        case '!':
-            return _truth(const_result_type('!', op1.type, NO_TYPE), !const_is_true(op1));
-        default:
-            return _bad_operator(op1);
+        }
+        return _make_int(op1.type, ~_int_value(op1));
+    case '!': return _truth(const_result_type('!', op1.type, NO_TYPE), !const_is_true(op1));
+    default: return _bad_operator(op1);
     }
 }
 

@@ -49,11 +49,11 @@ constant_t const_additive_expr(constant_t op1, constant_t op2, int op);        /
 constant_t const_shift_expr(constant_t op1, constant_t op2, int op);           // << >>
 constant_t const_relational_expr(constant_t op1, constant_t op2, int op);      // < > <= >=
 constant_t const_equality_expr(constant_t op1, constant_t op2, int op);        // == !=
-constant_t const_AND_expr(constant_t op1, constant_t op2, int op);            // &
-constant_t const_inclusive_OR_expr(constant_t op1, constant_t op2, int op);   // |
-constant_t const_exclusive_OR_expr(constant_t op1, constant_t op2, int op);   // ^
-constant_t const_logical_AND_expr(constant_t op1, constant_t op2, int op);    // &&
-constant_t const_logical_OR_expr(constant_t op1, constant_t op2, int op);     // ||
+constant_t const_AND_expr(constant_t op1, constant_t op2, int op);             // &
+constant_t const_inclusive_OR_expr(constant_t op1, constant_t op2, int op);    // |
+constant_t const_exclusive_OR_expr(constant_t op1, constant_t op2, int op);    // ^
+constant_t const_logical_AND_expr(constant_t op1, constant_t op2, int op);     // &&
+constant_t const_logical_OR_expr(constant_t op1, constant_t op2, int op);      // ||
 
 // Prefix '+', '-', '~' and '!'.  '+' and '~' keep the operand's type, '!'
 // gives an UNSIGNED_CHAR_TYPE 0 or 1.  '-' gives the negative number: in the

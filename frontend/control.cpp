@@ -65,8 +65,7 @@ void _drop_label(pcode_t* label) {
 
 symbol_t* _symbol_of(const pcode_t* label) { return label ? label->label : nullptr; }
 
-pcode_t* _jump(iopcode_t op, pcode_t* test, symbol_t* destination, goto_origin_t origin,
-               unsigned lineno) {
+pcode_t* _jump(iopcode_t op, pcode_t* test, symbol_t* destination, goto_origin_t origin, unsigned lineno) {
     pcode_t* n = new_pcode(op, test, nullptr, lineno);
     n->destination = destination;
     n->origin = origin;
@@ -117,8 +116,7 @@ pcode_t* _loop_test(pcode_t* condition, pcode_t* exit, unsigned lineno) {
 // Case values are compared in 64 bits, each read in its own type.
 int64_t _case_value(constant_t c) {
     const basetype_t t = c.type;
-    if (t == UNSIGNED_CHAR_TYPE || t == UNSIGNED_TYPE || t == UNSIGNED_SHORT_TYPE ||
-        t == UNSIGNED_LONG_TYPE)
+    if (t == UNSIGNED_CHAR_TYPE || t == UNSIGNED_TYPE || t == UNSIGNED_SHORT_TYPE || t == UNSIGNED_LONG_TYPE)
         return static_cast<int64_t>(get_integral_constant_value(c));
     return get_signed_constant_value(c);
 }
@@ -137,9 +135,7 @@ void push_continue_destination(pcode_t* label) { continue_stack.push_back(label)
 void pop_continue_destination() {
     if (!continue_stack.empty()) continue_stack.pop_back();
 }
-pcode_t* get_continue_destination() {
-    return continue_stack.empty() ? nullptr : continue_stack.back();
-}
+pcode_t* get_continue_destination() { return continue_stack.empty() ? nullptr : continue_stack.back(); }
 void push_switch_statement() { switch_stack.emplace_back(); }
 void pop_switch_statement() {
     if (!switch_stack.empty()) switch_stack.pop_back();
@@ -150,9 +146,7 @@ const std::vector<switch_case_t>* get_switch_label_list() {
 void set_switch_default(symbol_t* label) {
     if (!switch_stack.empty()) switch_stack.back().default_label = label;
 }
-symbol_t* get_switch_default() {
-    return switch_stack.empty() ? nullptr : switch_stack.back().default_label;
-}
+symbol_t* get_switch_default() { return switch_stack.empty() ? nullptr : switch_stack.back().default_label; }
 void reset_control_stacks() {
     break_stack.clear();
     continue_stack.clear();
@@ -250,8 +244,7 @@ void do_dowhile_continue_label(pcode_t* testnode, unsigned) {
     if (testnode) intEmitTree(testnode);
 }
 
-void do_dowhile_statement(pcode_t* loopnode, pcode_t* donenode, pcode_t*, pcode_t* condition,
-                          unsigned lineno) {
+void do_dowhile_statement(pcode_t* loopnode, pcode_t* donenode, pcode_t*, pcode_t* condition, unsigned lineno) {
     condition = _condition(condition, lineno);
     if (_is_constant_condition(condition)) {
         const bool again = const_is_true(condition->value.constant);
@@ -270,8 +263,7 @@ pcode_t* do_for_header(pcode_t* init, unsigned lineno) {
     return _emit_new_label(lineno);
 }
 
-pcode_t* do_for_condition(pcode_t* condition, pcode_t** pdonenode, pcode_t** pbody,
-                          unsigned lineno) {
+pcode_t* do_for_condition(pcode_t* condition, pcode_t** pdonenode, pcode_t** pbody, unsigned lineno) {
     *pdonenode = _new_label(lineno);
     *pbody = _new_label(lineno);
     push_break_destination(*pdonenode);
@@ -324,8 +316,7 @@ symbol_t* _user_label(const char* name) {
     // The function's label list is checked for labels never placed when the
     // function ends.
     if (label)
-        if (auto** slot = static_cast<symbol_t**>(list_append(get_function_label_list())))
-            *slot = label;
+        if (auto** slot = static_cast<symbol_t**>(list_append(get_function_label_list()))) *slot = label;
     return label;
 }
 
@@ -393,8 +384,7 @@ void do_default_label(unsigned lineno) {
     set_switch_default(_emit_new_label(lineno)->label);
 }
 
-void do_switch_statement(pcode_t* header, pcode_t* donenode, pcode_t* expression,
-                         unsigned lineno) {
+void do_switch_statement(pcode_t* header, pcode_t* donenode, pcode_t* expression, unsigned lineno) {
     if (switch_stack.empty()) {
         _free_tree(expression);
         return;
@@ -448,8 +438,7 @@ void do_switch_statement(pcode_t* header, pcode_t* donenode, pcode_t* expression
             pcode_t* reg = intAllocTemp(size)->left;
             copy_pcode_type(reg, expression);
             reg->lvalue_flag = 0;
-            pcode_t* store = new_pcode(find_iopcode("I_MOV" + std::to_string(size * 8)), reg,
-                                       expression, lineno);
+            pcode_t* store = new_pcode(find_iopcode("I_MOV" + std::to_string(size * 8)), reg, expression, lineno);
             copy_pcode_type(store, expression);
             intEmitTree(store);
             value = reg;
@@ -463,8 +452,8 @@ void do_switch_statement(pcode_t* header, pcode_t* donenode, pcode_t* expression
         const bool bias = !unsigned_range;
         if (bias)
             wide = do_additive_expression(
-                wide, new_constant_pcode(do_convert_constant_type(new_unsigned_constant(128), ut), lineno),
-                '+', 0, lineno);
+                wide, new_constant_pcode(do_convert_constant_type(new_unsigned_constant(128), ut), lineno), '+', 0,
+                lineno);
         pcode_t* limit = new_constant_pcode(do_convert_constant_type(new_unsigned_constant(255), ut), lineno);
         pcode_t* outside = do_relational_expression(wide, limit, '>', lineno);
         _jump(I_IF, outside, sw.default_label ? sw.default_label : done, ORIGIN_GOTO, lineno);
@@ -614,8 +603,7 @@ const pcode_t* _reconcile(pcode_t** a, pcode_t** b, bool* ok) {
 
 }  // namespace
 
-pcode_t* do_conditional_header(pcode_t* p, int* constant_selection, pcode_t** pareg,
-                               pcode_t** preg, unsigned lineno) {
+pcode_t* do_conditional_header(pcode_t* p, int* constant_selection, pcode_t** pareg, pcode_t** preg, unsigned lineno) {
     *pareg = nullptr;
     *preg = nullptr;
     *constant_selection = 0;
@@ -685,8 +673,8 @@ pcode_t* do_conditional_option_one(pcode_t* ifnode, pcode_t* p, pcode_t* reg, pc
     return gotodone;
 }
 
-pcode_t* do_conditional_option_two(pcode_t* gotodone, pcode_t* b, pcode_t* first, pcode_t* reg,
-                                   pcode_t* allocreg, int constant_selection, unsigned lineno) {
+pcode_t* do_conditional_option_two(pcode_t* gotodone, pcode_t* b, pcode_t* first, pcode_t* reg, pcode_t* allocreg,
+                                   int constant_selection, unsigned lineno) {
     if (!reg) {
         // Constant condition: `first` is the first option's value.
         pcode_t* a = first;
@@ -694,14 +682,18 @@ pcode_t* do_conditional_option_two(pcode_t* gotodone, pcode_t* b, pcode_t* first
         const pcode_t* common = a ? _reconcile(&a, &b, &ok) : nullptr;
         pcode_t* result;
         pcode_t* other;
-        if (constant_selection) result = a, other = b;
-        else result = b, other = a;
+        if (constant_selection)
+            result = a, other = b;
+        else
+            result = b, other = a;
         if (!common || is_pcode_void(common)) {
             _free_tree(result);
             result = _void_value(lineno);
         }
-        if (constant_selection) end_dead_operand(gotodone, other);
-        else _free_tree(other);
+        if (constant_selection)
+            end_dead_operand(gotodone, other);
+        else
+            _free_tree(other);
         result->lvalue_flag = 0;
         result->decayed_flag = 0;
         return result;
@@ -716,8 +708,10 @@ pcode_t* do_conditional_option_two(pcode_t* gotodone, pcode_t* b, pcode_t* first
 
     pcode_t* result;
     if (!common || is_pcode_void(common)) {
-        if (common) intEmitTree(b);
-        else _free_tree(b);
+        if (common)
+            intEmitTree(b);
+        else
+            _free_tree(b);
         result = _void_value(lineno);
     } else {
         const unsigned size = SizeofExpression(common);

@@ -10,8 +10,7 @@
 iopcode_t find_iopcode(const std::string& name) {
     static const std::unordered_map<std::string, iopcode_t> by_name = [] {
         std::unordered_map<std::string, iopcode_t> m;
-        for (int op = I_NOP; op < I_OPCODE_ENDVAL; ++op)
-            m.emplace(get_iopcode_name(op), static_cast<iopcode_t>(op));
+        for (int op = I_NOP; op < I_OPCODE_ENDVAL; ++op) m.emplace(get_iopcode_name(op), static_cast<iopcode_t>(op));
         return m;
     }();
     auto it = by_name.find(name);
@@ -43,7 +42,6 @@ iopcode_t arithmetic_opcode(const char* family, basetype_t basetype) {
 }
 
 namespace {
-
 
 // One entry of the conversion table, by the rule: no node between types of
 // one width and sign, from or to NO_TYPE, or between floating types;
@@ -98,13 +96,13 @@ pcode_t* do_cast_arithmetic_expression(pcode_t* p, basetype_t type) {
     return n;
 }
 
-pcode_t* do_convert_arithmetic_operand(basetype_t dst, pcode_t* src) {
-    return do_cast_arithmetic_expression(src, dst);
-}
+pcode_t* do_convert_arithmetic_operand(basetype_t dst, pcode_t* src) { return do_cast_arithmetic_expression(src, dst); }
 
 basetype_t do_usual_arithmetic_conversions(pcode_t** p1, pcode_t** p2) {
     basetype_t t1 = (*p1)->basetype, t2 = (*p2)->basetype;
-    if (t1 < t2) *p1 = do_cast_arithmetic_expression(*p1, t2);
-    else if (t2 < t1) *p2 = do_cast_arithmetic_expression(*p2, t1);
+    if (t1 < t2)
+        *p1 = do_cast_arithmetic_expression(*p1, t2);
+    else if (t2 < t1)
+        *p2 = do_cast_arithmetic_expression(*p2, t1);
     return t1 < t2 ? t2 : t1;
 }

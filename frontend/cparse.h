@@ -41,8 +41,8 @@ typedef struct yy_backend_tag {
     void (*data)(struct tag_symbol* sym, list_t* initvalue_list);
     // Makes the named (or, with an empty name, the default) section of the
     // type current; false with *error set to a message number on failure.
-    bool (*section)(const char* name, section_type_t type, int shared, int overlay, int isAbs,
-                    unsigned address, unsigned* error);
+    bool (*section)(const char* name, section_type_t type, int shared, int overlay, int isAbs, unsigned address,
+                    unsigned* error);
     // The GPR bank a section's code selects by number: the object records
     // it, so that the linker places the section there.
     bool (*section_gpr_bank)(section_type_t type, unsigned bank, unsigned* error);

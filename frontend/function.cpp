@@ -109,8 +109,7 @@ declarator_t* _called_declarator(const pcode_t* p) {
 
 unsigned _count_arguments(const declarator_t* d) {
     unsigned n = 0;
-    for (symbol_t* a = d ? symDeclaratorFirstArgument(d) : nullptr; a; a = symDeclaratorNextArgument(a))
-        n++;
+    for (symbol_t* a = d ? symDeclaratorFirstArgument(d) : nullptr; a; a = symDeclaratorNextArgument(a)) n++;
     return n;
 }
 
@@ -153,8 +152,7 @@ void _drop(pcode_t* p) {
 
 void _free_argument_list(list_t* args) {
     if (!args) return;
-    for (auto** a = static_cast<pcode_t**>(list_first(args)); a; a = static_cast<pcode_t**>(list_next(a)))
-        _drop(*a);
+    for (auto** a = static_cast<pcode_t**>(list_first(args)); a; a = static_cast<pcode_t**>(list_next(a))) _drop(*a);
     list_free(args, nullptr);
 }
 
@@ -275,9 +273,10 @@ pcode_t* do_function_call(pcode_t* p, list_t* arg_list) {
             if (callee) {
                 _give_parameter_object(callee, param, i);
             } else {
-                yyerror("argument %d cannot be passed through a function pointer while locals are "
-                        "static",
-                        i + 1);
+                yyerror(
+                    "argument %d cannot be passed through a function pointer while locals are "
+                    "static",
+                    i + 1);
                 _drop(value);
                 for (pcode_t* t : trees) _drop(t);
                 trees.clear();
@@ -436,25 +435,28 @@ bool _end_is_reachable(list_t* plist) {
             if (t->opcode == I_LABEL && reached.count(t->label)) live = true;
             if (!live) continue;
             switch (t->opcode) {
-                case I_ASM: return false;
-                case I_GOTO:
-                    if (!t->destination) return false;
-                    reach(t->destination);
-                    live = false;
-                    break;
-                case I_IF:
-                case I_CASE8:
-                    if (!t->destination) return false;
-                    reach(t->destination);
-                    break;
-                case I_SWITCH8: reach(t->sw.defaultlabel ? t->sw.defaultlabel : t->sw.donelabel); break;
-                case I_RET:
-                    // The function's own closing return has no value node.
-                    if (!t->left) end = true;
-                    live = false;
-                    break;
-                case I_RET8: case I_RET16: case I_RET24: case I_RET32: live = false; break;
-                default: break;
+            case I_ASM: return false;
+            case I_GOTO:
+                if (!t->destination) return false;
+                reach(t->destination);
+                live = false;
+                break;
+            case I_IF:
+            case I_CASE8:
+                if (!t->destination) return false;
+                reach(t->destination);
+                break;
+            case I_SWITCH8: reach(t->sw.defaultlabel ? t->sw.defaultlabel : t->sw.donelabel); break;
+            case I_RET:
+                // The function's own closing return has no value node.
+                if (!t->left) end = true;
+                live = false;
+                break;
+            case I_RET8:
+            case I_RET16:
+            case I_RET24:
+            case I_RET32: live = false; break;
+            default: break;
             }
         }
     }
@@ -463,8 +465,8 @@ bool _end_is_reachable(list_t* plist) {
 
 }  // namespace
 
-void process_function_definition(symbol_t* fsym, list_t* plist, list_t* symlist, int varoffset,
-                                 unsigned, unsigned, symbol_t* epilogue_label) {
+void process_function_definition(symbol_t* fsym, list_t* plist, list_t* symlist, int varoffset, unsigned, unsigned,
+                                 symbol_t* epilogue_label) {
     _note_definition(fsym);
     check_for_unresolved_labels();
     free_function_label_list();

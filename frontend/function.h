@@ -22,9 +22,8 @@ struct tag_declarator;
 struct pcode_tag* do_function_call(struct pcode_tag* p, list_t* arg_list);
 void process_function_parameters(struct tag_symbol* fsym);
 void update_prototype_parameter_aliases(struct tag_symbol* psym, struct tag_declarator* ndec);
-void process_function_definition(struct tag_symbol* fsym, list_t* plist, list_t* symlist,
-                                 int varoffset, unsigned start_lineno, unsigned end_lineno,
-                                 struct tag_symbol* epilogue_label);
+void process_function_definition(struct tag_symbol* fsym, list_t* plist, list_t* symlist, int varoffset,
+                                 unsigned start_lineno, unsigned end_lineno, struct tag_symbol* epilogue_label);
 
 // The number of parameters of the function's declarator (0 without a list).
 int get_function_arg_count(const struct tag_symbol* fsym);

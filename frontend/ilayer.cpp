@@ -37,8 +37,8 @@ list_t* pcode_list;  // of pcode_t*
 // generated, and possibly sharing nodes with the initialiser's own tree, so
 // they are kept rather than freed.
 list_t* file_scope_trees;  // of pcode_t*
-list_t* label_list;  // of symbol_t*, newest first
-list_t* temp_list;   // of pcode_t*, newest first
+list_t* label_list;        // of symbol_t*, newest first
+list_t* temp_list;         // of pcode_t*, newest first
 
 int current_block_var_offset;
 int current_block_var_size;
@@ -125,8 +125,7 @@ unsigned _bytes_for_bits(unsigned bits) { return (bits + 7) / 8; }
 void _layout_members(SUEdef_t* def) {
     unsigned offset = 0, bits = 0, largest = 0;
     const bool is_union = def->type == SUE_UNION_TYPE;
-    for (auto* m = static_cast<symbol_t*>(list_first(def->symbols)); m;
-         m = static_cast<symbol_t*>(list_next(m))) {
+    for (auto* m = static_cast<symbol_t*>(list_first(def->symbols)); m; m = static_cast<symbol_t*>(list_next(m))) {
         if (get_symbol_location(m) == NO_LOCATION) set_symbol_location(m, RAM_LOCATION);
         if (is_symbol_function(m)) yyerror("function prototypes not allowed in structures");
         const bool bitfield = m->type == BITFIELD_SYM_TYPE;
@@ -159,9 +158,7 @@ void _layout_members(SUEdef_t* def) {
     def->size = is_union ? largest : offset + _bytes_for_bits(bits);
 }
 
-int _same_pointer(const void* element, const void* key) {
-    return *static_cast<void* const*>(element) == key ? 0 : 1;
-}
+int _same_pointer(const void* element, const void* key) { return *static_cast<void* const*>(element) == key ? 0 : 1; }
 
 }  // namespace
 
@@ -240,8 +237,7 @@ void intBeginBlock(unsigned lineno) {
 void intEndBlock(unsigned lineno) {
     intEmitTree(new_pcode(I_ENDBLOCK, nullptr, nullptr, lineno));
     pop_symtbl();
-    if (current_block_var_offset > max_block_var_offset)
-        max_block_var_offset = current_block_var_offset;
+    if (current_block_var_offset > max_block_var_offset) max_block_var_offset = current_block_var_offset;
     current_block_var_offset -= current_block_var_size;
     current_block_var_size = 0;
 }
@@ -286,8 +282,7 @@ symbol_t* intVariable(const char* name, const type_t* type, int global_flag, int
             }
             // A definition after extern declarations defines the object
             // they named, with or without an initialiser.
-            if (type && !reference_flag && old->reference_flag && !is_symbol_function(old))
-                old->reference_flag = 0;
+            if (type && !reference_flag && old->reference_flag && !is_symbol_function(old)) old->reference_flag = 0;
         } else if (!reference_flag && !old->reference_flag) {
             post_error(1091, old->name);
         }
@@ -314,8 +309,7 @@ symbol_t* intVariable(const char* name, const type_t* type, int global_flag, int
         // Parameters live in the function's own scope and have their slots
         // below the frame; a local of an inner block that shadows one is an
         // ordinary local and needs its slot.
-        const bool is_parameter = tbl == function_symtbl &&
-                                  is_symbol_function_parameter(current_function, sym->name);
+        const bool is_parameter = tbl == function_symtbl && is_symbol_function_parameter(current_function, sym->name);
         if (sym->storage_class == AUTO_CLASS && !is_parameter) {
             const int size = static_cast<int>(SizeofSymbol(sym));
             sym->offset = current_block_var_offset;
@@ -323,8 +317,7 @@ symbol_t* intVariable(const char* name, const type_t* type, int global_flag, int
             current_block_var_size += size;
         }
         if (!sym->reference_flag && sym->storage_class != TYPEDEF_CLASS) {
-            pcode_t* p = new_pcode(I_DECLARATION, nullptr, nullptr,
-                                   sym->lineno ? sym->lineno : _current_lineno());
+            pcode_t* p = new_pcode(I_DECLARATION, nullptr, nullptr, sym->lineno ? sym->lineno : _current_lineno());
             if (p) {
                 p->value.symbol = sym;
                 intEmitTree(p);
@@ -388,16 +381,14 @@ SUEdef_t* intSUEdef(const char* name, SUE_type_t type, list_t* symbols) {
 
 symbol_t* intLookupSymbol(const char* name) {
     if (!symtbl_list) return nullptr;
-    for (auto** t = static_cast<symtable_t**>(list_first(symtbl_list)); t;
-         t = static_cast<symtable_t**>(list_next(t)))
+    for (auto** t = static_cast<symtable_t**>(list_first(symtbl_list)); t; t = static_cast<symtable_t**>(list_next(t)))
         if (symbol_t* sym = symLookupSymbol(*t, name)) return sym;
     return nullptr;
 }
 
 SUEdef_t* intLookupSUEdef(const char* name) {
     if (!symtbl_list) return nullptr;
-    for (auto** t = static_cast<symtable_t**>(list_first(symtbl_list)); t;
-         t = static_cast<symtable_t**>(list_next(t)))
+    for (auto** t = static_cast<symtable_t**>(list_first(symtbl_list)); t; t = static_cast<symtable_t**>(list_next(t)))
         if (SUEdef_t* def = symLookupSUEdef(*t, name)) return def;
     return nullptr;
 }
@@ -412,9 +403,7 @@ symbol_t* intLookupGlobal(const char* name) {
     return tbl ? symLookupSymbol(tbl, name) : nullptr;
 }
 
-symbol_t* intLookupLabel(const char* name) {
-    return function_symtbl ? symLookupLabel(function_symtbl, name) : nullptr;
-}
+symbol_t* intLookupLabel(const char* name) { return function_symtbl ? symLookupLabel(function_symtbl, name) : nullptr; }
 
 void intRemoveGlobal(const char* name) {
     symtable_t* tbl = get_global_symtbl();
@@ -529,9 +518,7 @@ list_t* intEndFunction(unsigned lineno) {
     return forest;
 }
 
-int intGetVarOffset() {
-    return function_begin_node ? function_begin_node->varoffset : last_frame_size;
-}
+int intGetVarOffset() { return function_begin_node ? function_begin_node->varoffset : last_frame_size; }
 
 symbol_t* intGetCurrentFunction() { return current_function; }
 
@@ -542,8 +529,7 @@ pcode_t* intAllocTemp(unsigned size) {
     TAV_ASSERT(size >= 1 && size <= 4);
     static const iopcode_t reg_ops[] = {I_REG8, I_REG16, I_REG24, I_REG32};
     static const iopcode_t alloc_ops[] = {I_ALLOCREG8, I_ALLOCREG16, I_ALLOCREG24, I_ALLOCREG32};
-    static const basetype_t types[] = {UNSIGNED_CHAR_TYPE, UNSIGNED_TYPE, VOID_TYPE,
-                                       UNSIGNED_LONG_TYPE};
+    static const basetype_t types[] = {UNSIGNED_CHAR_TYPE, UNSIGNED_TYPE, VOID_TYPE, UNSIGNED_LONG_TYPE};
     const unsigned lineno = _current_lineno();
     pcode_t* reg = new_pcode(reg_ops[size - 1], nullptr, nullptr, lineno);
     pcode_t* alloc = new_pcode(alloc_ops[size - 1], reg, nullptr, lineno);

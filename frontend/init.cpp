@@ -36,9 +36,7 @@ struct owned_type {
 initializer_t* _next(initializer_t* it) { return static_cast<initializer_t*>(list_next(it)); }
 initializer_t* _first(list_t* l) { return l ? static_cast<initializer_t*>(list_first(l)) : nullptr; }
 
-bool _is_aggregate(const type_t& t) {
-    return is_type_array(&t) || is_type_structure(&t) || is_type_union(&t);
-}
+bool _is_aggregate(const type_t& t) { return is_type_array(&t) || is_type_structure(&t) || is_type_union(&t); }
 bool _is_scalar(const type_t& t) { return !_is_aggregate(t) && !is_type_function(&t) && !is_type_void(&t); }
 
 bool _is_char_array(const type_t& t) {
@@ -54,9 +52,7 @@ symbol_t* _string_of(const pcode_t* v) {
     return v->value.symbol->string_literal_flag ? v->value.symbol : nullptr;
 }
 
-bool _is_conversion(int op) {
-    return is_cast_opcode(op) || (op >= I_CVT8_TO_RAM8 && op <= I_CVT32_TO_ROM24);
-}
+bool _is_conversion(int op) { return is_cast_opcode(op) || (op >= I_CVT8_TO_RAM8 && op <= I_CVT32_TO_ROM24); }
 
 enum address_result_t { ADDRESS_OK, NOT_AN_ADDRESS, BAD_POINTER_OPERAND };
 
@@ -78,15 +74,13 @@ address_result_t _constant_address(const pcode_t* p, symbol_t** sym, int* offset
         // The constant counts words on a word pointer into program memory.
         const int32_t words = p->opcode == I_ADD16ROM || p->opcode == I_SUB16ROM ? 2 : 1;
         const int32_t n = get_signed_constant_value(k->value.constant) * words;
-        const bool minus = (p->opcode >= I_SUB8U && p->opcode <= I_SUB24ROM) ||
-                           (p->opcode >= I_SUB8S && p->opcode <= I_SUB32S);
+        const bool minus =
+            (p->opcode >= I_SUB8U && p->opcode <= I_SUB24ROM) || (p->opcode >= I_SUB8S && p->opcode <= I_SUB32S);
         const pcode_t* base = p->left;
         while (base && _is_conversion(base->opcode)) base = base->left;
-        if (!base || !is_reference_opcode(base->opcode) || !base->left ||
-            base->left->opcode != I_VARIABLE)
-            return base && (is_reference_opcode(base->opcode) || is_additive_opcode(base->opcode))
-                       ? BAD_POINTER_OPERAND
-                       : NOT_AN_ADDRESS;
+        if (!base || !is_reference_opcode(base->opcode) || !base->left || base->left->opcode != I_VARIABLE)
+            return base && (is_reference_opcode(base->opcode) || is_additive_opcode(base->opcode)) ? BAD_POINTER_OPERAND
+                                                                                                   : NOT_AN_ADDRESS;
         *offset += minus ? -n : n;
         return _constant_address(base, sym, offset);
     }
@@ -192,8 +186,7 @@ struct walk_t {
         case NOT_AN_ADDRESS: {
             const pcode_t* inner = v;
             while (inner && _is_conversion(inner->opcode)) inner = inner->left;
-            if (is_type_integral(&t) && inner && is_pcode_constant(inner) &&
-                is_float_constant(inner->value.constant))
+            if (is_type_integral(&t) && inner && is_pcode_constant(inner) && is_float_constant(inner->value.constant))
                 post_error(1038);
             else
                 post_error(1013);
@@ -204,8 +197,7 @@ struct walk_t {
     }
 
     // A bit-field member: its bits go into the bytes of its unit.
-    void bit_field(symbol_t* member, unsigned offset, const std::vector<step_t>& path,
-                   pcode_t* value) {
+    void bit_field(symbol_t* member, unsigned offset, const std::vector<step_t>& path, pcode_t* value) {
         type_t t = symbol_type_view(member);
         if (automatic) {
             store(t, path, value);
@@ -224,8 +216,7 @@ struct walk_t {
         }
         const uint32_t width = member->bit_field.number_of_bits;
         const uint32_t mask = width >= 32 ? 0xFFFFFFFFu : (1u << width) - 1;
-        const uint32_t bits = (get_integral_constant_value(v->value.constant) & mask)
-                              << member->bit_field.start_bit;
+        const uint32_t bits = (get_integral_constant_value(v->value.constant) & mask) << member->bit_field.start_bit;
         free_pcode_list(v);
         const unsigned unit = SizeofSymbol(member);
         starts.insert(offset);
@@ -270,8 +261,7 @@ struct walk_t {
     }
 
     // -- a character array from a string literal
-    void string(const type_t& t, unsigned offset, std::vector<step_t>& path, symbol_t* str,
-                unsigned* count) {
+    void string(const type_t& t, unsigned offset, std::vector<step_t>& path, symbol_t* str, unsigned* count) {
         // The characters are copied into the array, so the literal itself is
         // never placed.
         str->reference_flag = 1;
@@ -304,8 +294,7 @@ struct walk_t {
     // -- the parts of an aggregate, taken from the cursor `it` for as long as
     // the aggregate needs them (its own brace list, or the enclosing list
     // when the braces are left out).  Returns the number of elements filled.
-    unsigned members(const type_t& t, unsigned offset, std::vector<step_t>& path,
-                     initializer_t*& it) {
+    unsigned members(const type_t& t, unsigned offset, std::vector<step_t>& path, initializer_t*& it) {
         if (is_type_array(&t)) {
             owned_type elem;
             copy_type(&elem.t, &t);
@@ -387,8 +376,7 @@ struct walk_t {
     }
 
     // -- a whole object with its own initialiser
-    void object(const type_t& t, unsigned offset, std::vector<step_t>& path, initializer_t* init,
-                unsigned* count) {
+    void object(const type_t& t, unsigned offset, std::vector<step_t>& path, initializer_t* init, unsigned* count) {
         if (_is_scalar(t)) {
             if (pcode_t* v = value_of(init)) scalar(t, offset, path, v);
             return;
@@ -444,8 +432,7 @@ struct walk_t {
             e.type = LITERAL_INITIALIZER;
             do {
                 e.data.literal.data[e.data.literal.length++] = image[pos++];
-            } while (pos < size && e.data.literal.length < 4 && !addresses.count(pos) &&
-                     !starts.count(pos));
+            } while (pos < size && e.data.literal.length < 4 && !addresses.count(pos) && !starts.count(pos));
             add(e);
         }
         return list;
@@ -462,8 +449,7 @@ void _walk(walk_t& w) {
     unsigned count = 0;
     w.object(t.t, 0, path, &sym->initializer, &count);
     declarator_t* d = get_first_declarator(sym->declarator_list);
-    if (d && d->type == ARRAY_DECLARATOR && d->ecount == 0 && d->isIncompleteArrayType)
-        d->ecount = count;
+    if (d && d->type == ARRAY_DECLARATOR && d->ecount == 0 && d->isIncompleteArrayType) d->ecount = count;
 }
 
 }  // namespace
@@ -485,7 +471,6 @@ void process_local_initializer(symbol_t* sym, unsigned lineno) {
     _walk(w);
     // A stack slot is given when the variable is declared; one declared
     // without a size got none.
-    if (unsized && sym->storage_class == AUTO_CLASS)
-        yyerror("automatic array '%s' needs a size", sym->name);
+    if (unsized && sym->storage_class == AUTO_CLASS) yyerror("automatic array '%s' needs a size", sym->name);
     intFreeTempStorage();
 }

@@ -24,7 +24,7 @@ typedef struct initvalue_tag {
     initvalue_type_t type;
     union {
         struct {
-            unsigned length;                             // bytes used in data
+            unsigned length;                            // bytes used in data
             unsigned char data[INITVALUE_LITERAL_MAX];  // least significant first
         } literal;
         struct {

@@ -37,17 +37,14 @@ bool _is_int_constant(const pcode_t* p) {
     return p->opcode == I_CONSTANT8 || p->opcode == I_CONSTANT16 || p->opcode == I_CONSTANT32;
 }
 
-bool _is_arith_constant(const pcode_t* p) {
-    return is_pcode_constant(p) && is_pcode_arithmetic(p);
-}
+bool _is_arith_constant(const pcode_t* p) { return is_pcode_constant(p) && is_pcode_arithmetic(p); }
 
 // The constant's value compared with a small integer, in its own type.
 bool _constant_equals(const pcode_t* p, int v) {
     if (!_is_arith_constant(p)) return false;
     const constant_t& c = p->value.constant;
     if (is_float_constant(c)) return get_float_constant_value(c) == static_cast<float>(v);
-    return get_signed_constant_value(c) == v ||
-           (v >= 0 && get_integral_constant_value(c) == static_cast<uint32_t>(v));
+    return get_signed_constant_value(c) == v || (v >= 0 && get_integral_constant_value(c) == static_cast<uint32_t>(v));
 }
 
 pcode_t* _constant(constant_t c, unsigned lineno) { return new_constant_pcode(c, lineno); }
@@ -61,8 +58,7 @@ pcode_t* _decay(pcode_t* p) { return is_pcode_array(p) ? convert_array_to_pointe
 
 // Folds two constants with a folding function; the result is a new constant
 // node and both operands are freed.
-pcode_t* _fold(pcode_t* op1, pcode_t* op2, constant_t (*fn)(constant_t, constant_t, int), int op,
-               unsigned lineno) {
+pcode_t* _fold(pcode_t* op1, pcode_t* op2, constant_t (*fn)(constant_t, constant_t, int), int op, unsigned lineno) {
     constant_t c = fn(op1->value.constant, op2->value.constant, op);
     _free_tree(op1);
     _free_tree(op2);
@@ -86,7 +82,6 @@ pcode_t* _refuse(pcode_t* op1, pcode_t* op2) {
 void _report_live(unsigned id) {
     if (!intGetIgnoreExpressionFlag()) post_error(id);
 }
-
 
 // The type a pointer node points at: its own pointer level (the last of the
 // leading run of pointer declarators, which carries the pointer's own
@@ -138,9 +133,8 @@ iopcode_t _opposite_comparison(iopcode_t op) {
                 // A float ordering has no opposite: with a NaN both a < b
                 // and a >= b are false, so its negation stays a negation.
                 const bool ok = prefix == "F" ? rest.empty() && f >= 4
-                                              : (rest == "8U" || rest == "8S" || rest == "16U" ||
-                                                 rest == "16S" || rest == "24" || rest == "32U" ||
-                                                 rest == "32S");
+                                              : (rest == "8U" || rest == "8S" || rest == "16U" || rest == "16S" ||
+                                                 rest == "24" || rest == "32U" || rest == "32S");
                 if (ok) t[o] = find_iopcode("I_" + prefix + kOppositeFamilies[f] + rest);
                 break;
             }
@@ -157,8 +151,10 @@ bool _is_comparison(const pcode_t* p) { return _opposite_comparison(p->opcode) !
 pcode_t* _logical_not_node(pcode_t* p) {
     unsigned size = SizeofExpression(p);
     iopcode_t op;
-    if (is_pcode_arithmetic(p) && p->basetype >= FLOAT_TYPE) op = I_LNOTF;
-    else op = size == 1 ? I_LNOT8 : size == 2 ? I_LNOT16 : size == 3 ? I_LNOT24 : I_LNOT32;
+    if (is_pcode_arithmetic(p) && p->basetype >= FLOAT_TYPE)
+        op = I_LNOTF;
+    else
+        op = size == 1 ? I_LNOT8 : size == 2 ? I_LNOT16 : size == 3 ? I_LNOT24 : I_LNOT32;
     TAV_ASSERT(size >= 1 && size <= 4);
     pcode_t* n = new_pcode(op, p, nullptr, p->lineno);
     n->basetype = const_result_type('!', p->basetype, NO_TYPE);
@@ -176,8 +172,7 @@ pcode_t* _float_truth(pcode_t* p) {
 // The test of a jump taken when `p` is false.  The 24-bit orderings are
 // wrapped rather than swapped, as the code generator tests them only one way.
 pcode_t* _invert_condition(pcode_t* p) {
-    const bool rel24 = p->opcode == I_LT24 || p->opcode == I_GT24 || p->opcode == I_LTE24 ||
-                       p->opcode == I_GTE24;
+    const bool rel24 = p->opcode == I_LT24 || p->opcode == I_GT24 || p->opcode == I_LTE24 || p->opcode == I_GTE24;
     if (_is_comparison(p) && !rel24) {
         p->opcode = _opposite_comparison(p->opcode);
         return p;
@@ -200,8 +195,7 @@ pcode_t* _revert_condition(pcode_t* test, pcode_t* original) {
 // Pointer arithmetic.
 
 // pointer op index, for '+' and '-'.
-pcode_t* _pointer_offset(pcode_t* ptr, pcode_t* index, int op, int no_size_promotion_flag,
-                         unsigned lineno) {
+pcode_t* _pointer_offset(pcode_t* ptr, pcode_t* index, int op, int no_size_promotion_flag, unsigned lineno) {
     // The sum is a new value even where it is the same node (p + 0, or a
     // constant offset folded into a named array's address).
     ptr->decayed_flag = 0;
@@ -213,16 +207,13 @@ pcode_t* _pointer_offset(pcode_t* ptr, pcode_t* index, int op, int no_size_promo
     // A word address cannot hold the odd byte address of every other element
     // of odd size; only a constant offset from a named object stays exact.
     if (kind == ROM16_POINTER && !no_size_promotion_flag && size % 2 &&
-        !(_is_int_constant(index) && is_reference_opcode(ptr->opcode) && ptr->left &&
-          ptr->left->opcode == I_VARIABLE))
+        !(_is_int_constant(index) && is_reference_opcode(ptr->opcode) && ptr->left && ptr->left->opcode == I_VARIABLE))
         yyerror("elements of odd size in program memory cannot be reached through a word pointer");
 
     if (_is_int_constant(index)) {
-        const int64_t value = get_signed_constant_value(
-            do_convert_constant_type(index->value.constant,
-                                     is_pcode_integral(index) && (index->basetype == UNSIGNED_LONG_TYPE)
-                                         ? UNSIGNED_LONG_TYPE
-                                         : LONG_TYPE));
+        const int64_t value = get_signed_constant_value(do_convert_constant_type(
+            index->value.constant,
+            is_pcode_integral(index) && (index->basetype == UNSIGNED_LONG_TYPE) ? UNSIGNED_LONG_TYPE : LONG_TYPE));
         if (value == 0) {
             _free_tree(index);
             return ptr;
@@ -232,8 +223,8 @@ pcode_t* _pointer_offset(pcode_t* ptr, pcode_t* index, int op, int no_size_promo
         if (is_reference_opcode(ptr->opcode) && ptr->left && ptr->left->opcode == I_VARIABLE) {
             const int64_t bytes = value * (no_size_promotion_flag ? 1 : size);
             // Offsets wrap like addresses rather than overflow.
-            ptr->left->value.offset = static_cast<int>(static_cast<uint32_t>(ptr->left->value.offset) +
-                                                       static_cast<uint32_t>(sign * bytes));
+            ptr->left->value.offset =
+                static_cast<int>(static_cast<uint32_t>(ptr->left->value.offset) + static_cast<uint32_t>(sign * bytes));
             _free_tree(index);
             return ptr;
         }
@@ -242,22 +233,25 @@ pcode_t* _pointer_offset(pcode_t* ptr, pcode_t* index, int op, int no_size_promo
         if (_is_int_constant(ptr)) {
             const_begin_unevaluated();
             constant_t c = const_additive_expr(
-                ptr->value.constant, do_convert_constant_type(new_signed_constant(static_cast<int32_t>(scaled)), ptr->value.constant.type), op);
+                ptr->value.constant,
+                do_convert_constant_type(new_signed_constant(static_cast<int32_t>(scaled)), ptr->value.constant.type),
+                op);
             const_end_unevaluated();
             ptr->value.constant = c;
             _free_tree(index);
             return ptr;
         }
         // p + c1 + c2 is p + (c1 + c2) while the sum fits the index type.
-        if (is_additive_opcode(ptr->opcode) && ptr->right && _is_int_constant(ptr->right) &&
-            is_pcode_pointer(ptr) && !is_pcode_pointer(ptr->right)) {
+        if (is_additive_opcode(ptr->opcode) && ptr->right && _is_int_constant(ptr->right) && is_pcode_pointer(ptr) &&
+            !is_pcode_pointer(ptr->right)) {
             const bool same = (op == '-') == (ptr->opcode >= I_SUB8U && ptr->opcode <= I_SUB24ROM);
             const int64_t old = get_integral_constant_value(ptr->right->value.constant);
             const int64_t sum = same ? old + scaled : old - scaled;
             const basetype_t rt = ptr->right->basetype;
             const int64_t max = nbits_in_type(rt) == 8 ? 255 : nbits_in_type(rt) == 16 ? 65535 : 0xFFFFFFFFll;
             if (sum >= 0 && sum <= max) {
-                ptr->right->value.constant = do_convert_constant_type(new_unsigned_constant(static_cast<uint32_t>(sum)), rt);
+                ptr->right->value.constant =
+                    do_convert_constant_type(new_unsigned_constant(static_cast<uint32_t>(sum)), rt);
                 _free_tree(index);
                 return ptr;
             }
@@ -275,14 +269,14 @@ pcode_t* _pointer_offset(pcode_t* ptr, pcode_t* index, int op, int no_size_promo
     // report (nq[-1] scales -1 in the index's byte).
     const_begin_unevaluated();
     if (scale != 1)
-        index = do_multiplicative_expression(index, _constant(new_unsigned_constant(scale), lineno), '*',
-                                             lineno);
+        index = do_multiplicative_expression(index, _constant(new_unsigned_constant(scale), lineno), '*', lineno);
     const_end_unevaluated();
-    static const char* const kFamilies[][2] = {
-        {nullptr, nullptr}, {"I_ADD8U", "I_SUB8U"}, {"I_ADD16RAM", "I_SUB16RAM"},
-        {"I_ADD16ROM", "I_SUB16ROM"}, {"I_ADD24ROM", "I_SUB24ROM"}};
-    const basetype_t index_type =
-        kind == RAM8_POINTER || kind == RAM16_POINTER ? UNSIGNED_CHAR_TYPE : UNSIGNED_TYPE;
+    static const char* const kFamilies[][2] = {{nullptr, nullptr},
+                                               {"I_ADD8U", "I_SUB8U"},
+                                               {"I_ADD16RAM", "I_SUB16RAM"},
+                                               {"I_ADD16ROM", "I_SUB16ROM"},
+                                               {"I_ADD24ROM", "I_SUB24ROM"}};
+    const basetype_t index_type = kind == RAM8_POINTER || kind == RAM16_POINTER ? UNSIGNED_CHAR_TYPE : UNSIGNED_TYPE;
     index = do_cast_arithmetic_expression(index, index_type);
     pcode_t* n = new_pcode(find_iopcode(kFamilies[kind][op == '-']), ptr, index, lineno);
     copy_pcode_type(n, ptr);
@@ -298,12 +292,8 @@ pcode_t* _pointer_difference(pcode_t* p1, pcode_t* p2, unsigned lineno) {
     basetype_t type;
     unsigned divisor;
     switch (kind) {
-    case RAM8_POINTER:
-        op = I_SUB8S, type = CHAR_TYPE, divisor = size;
-        break;
-    case RAM16_POINTER:
-        op = I_SUB16S, type = INT_TYPE, divisor = size;
-        break;
+    case RAM8_POINTER: op = I_SUB8S, type = CHAR_TYPE, divisor = size; break;
+    case RAM16_POINTER: op = I_SUB16S, type = INT_TYPE, divisor = size; break;
     case ROM16_POINTER:
         // A word pointer steps by half the element size (see _pointer_offset).
         op = I_SUB16S, type = INT_TYPE, divisor = size / 2;
@@ -351,8 +341,10 @@ void _free_dropped(pcode_t* p, const std::unordered_set<pcode_t*>& kept) {
         if (!seen.insert(n).second) continue;
         for (pcode_t** child : {&n->left, &n->right}) {
             if (!*child) continue;
-            if (kept.count(*child)) *child = nullptr;
-            else stack.push_back(*child);
+            if (kept.count(*child))
+                *child = nullptr;
+            else
+                stack.push_back(*child);
         }
     }
     _free_tree(p);
@@ -384,8 +376,8 @@ pcode_t* _step(pcode_t* p, const char* family) {
     pcode_t* n;
     if (is_pcode_pointer(p)) {
         static const char* const kSteps[] = {nullptr, "8RAM", "16RAM", "16ROM", "24ROM"};
-        n = new_pcode(find_iopcode(std::string("I_") + family + kSteps[get_pcode_pointer_type(p)]), p,
-                      nullptr, p->lineno);
+        n = new_pcode(find_iopcode(std::string("I_") + family + kSteps[get_pcode_pointer_type(p)]), p, nullptr,
+                      p->lineno);
         // A word pointer into program memory steps in words, as in p + 1.
         const unsigned size = _element_size(p);
         const bool words = get_pcode_pointer_type(p) == ROM16_POINTER;
@@ -477,8 +469,8 @@ pcode_t* _logical_rightside(const logical_rule& rule, pcode_t* p, logical_t* dat
             return data->resultnode;
         }
         // 1 && x and 0 || x are x as a truth value.
-        pcode_t* zero = is_pcode_arithmetic(p) ? _zero_of(p->basetype, lineno)
-                                               : _constant(new_unsigned_constant(0), lineno);
+        pcode_t* zero =
+            is_pcode_arithmetic(p) ? _zero_of(p->basetype, lineno) : _constant(new_unsigned_constant(0), lineno);
         data->resultnode = do_equality_expression(p, zero, NOT_EQUAL, lineno);
         return data->resultnode;
     }
@@ -494,8 +486,7 @@ pcode_t* _logical_rightside(const logical_rule& rule, pcode_t* p, logical_t* dat
         if (rule.op == LOGICAL_AND) left = _revert_condition(test, left);
         p = _float_truth(p);
         data->resultnode = _binary_node(rule.op == LOGICAL_AND ? I_LAND : I_LOR, left, p,
-                                        const_result_type(rule.op, left->basetype, p->basetype),
-                                        lineno);
+                                        const_result_type(rule.op, left->basetype, p->basetype), lineno);
         return data->resultnode;
     }
 
@@ -607,14 +598,12 @@ pcode_t* do_multiplicative_expression(pcode_t* op1, pcode_t* op2, int op, unsign
             return _refuse(op1, op2);
         }
     }
-    if (is_pcode_constant(op1) && is_pcode_constant(op2))
-        return _fold(op1, op2, const_multiplicative_expr, op, lineno);
+    if (is_pcode_constant(op1) && is_pcode_constant(op2)) return _fold(op1, op2, const_multiplicative_expr, op, lineno);
     const char* family = op == '*' ? "MUL" : op == '/' ? "DIV" : "MOD";
     return _binary_node(arithmetic_opcode(family, t), op1, op2, const_result_type(op, t, t), lineno);
 }
 
-pcode_t* do_additive_expression(pcode_t* op1, pcode_t* op2, int op, int no_size_promotion_flag,
-                                unsigned lineno) {
+pcode_t* do_additive_expression(pcode_t* op1, pcode_t* op2, int op, int no_size_promotion_flag, unsigned lineno) {
     op1 = _decay(op1);
     op2 = _decay(op2);
     const bool ptr1 = is_pcode_pointer(op1), ptr2 = is_pcode_pointer(op2);
@@ -626,10 +615,9 @@ pcode_t* do_additive_expression(pcode_t* op1, pcode_t* op2, int op, int no_size_
             _free_tree(op2);
             return op1;
         }
-        if (is_pcode_constant(op1) && is_pcode_constant(op2))
-            return _fold(op1, op2, const_additive_expr, op, lineno);
-        return _binary_node(arithmetic_opcode(op == '+' ? "ADD" : "SUB", t), op1, op2,
-                            const_result_type(op, t, t), lineno);
+        if (is_pcode_constant(op1) && is_pcode_constant(op2)) return _fold(op1, op2, const_additive_expr, op, lineno);
+        return _binary_node(arithmetic_opcode(op == '+' ? "ADD" : "SUB", t), op1, op2, const_result_type(op, t, t),
+                            lineno);
     }
     // Pointer arithmetic needs the size of what is pointed at.
     if ((ptr1 && (is_pcode_void_pointer(op1) || is_pcode_function_pointer(op1))) ||
@@ -658,8 +646,7 @@ pcode_t* do_additive_expression(pcode_t* op1, pcode_t* op2, int op, int no_size_
 pcode_t* do_shift_expression(pcode_t* op1, pcode_t* op2, int op, unsigned lineno) {
     op1 = _decay(op1);
     op2 = _decay(op2);
-    if (is_pcode_constant(op1) && is_pcode_constant(op2) && is_pcode_arithmetic(op1) &&
-        is_pcode_arithmetic(op2))
+    if (is_pcode_constant(op1) && is_pcode_constant(op2) && is_pcode_arithmetic(op1) && is_pcode_arithmetic(op2))
         return _fold(op1, op2, const_shift_expr, op, lineno);
     if (!is_pcode_integral(op1) || !is_pcode_integral(op2)) {
         post_error(1038);
@@ -698,8 +685,8 @@ pcode_t* do_shift_expression(pcode_t* op1, pcode_t* op2, int op, unsigned lineno
     if (op2->basetype != CHAR_TYPE && op2->basetype != UNSIGNED_CHAR_TYPE)
         op2 = do_cast_arithmetic_expression(op2, UNSIGNED_CHAR_TYPE);
     const unsigned bits = nbits_in_type(op1->basetype);
-    const std::string name = std::string(op == SHIFT_LEFT || op == SHL_ASSIGN ? "I_SHL" : "I_SHR") +
-                             std::to_string(bits);
+    const std::string name =
+        std::string(op == SHIFT_LEFT || op == SHL_ASSIGN ? "I_SHL" : "I_SHR") + std::to_string(bits);
     pcode_t* n = _binary_node(find_iopcode(name), op1, op2, t, lineno);
     return n;
 }
@@ -713,11 +700,10 @@ int can_compare_pcode_for_equality(const pcode_t* p1, const pcode_t* p2) {
     if (can_compare_pcode(p1, p2)) return 1;
     if (is_pcode_pointer(p1) && is_pcode_pointer(p2)) {
         return (is_pcode_void_pointer(p1) || is_pcode_void_pointer(p2)) &&
-               get_pcode_pointer_type(p1) == get_pcode_pointer_type(p2) &&
-               p1->location == p2->location && p1->range == p2->range;
+               get_pcode_pointer_type(p1) == get_pcode_pointer_type(p2) && p1->location == p2->location &&
+               p1->range == p2->range;
     }
-    return (is_pcode_pointer(p1) && is_pcode_null_constant(p2)) ||
-           (is_pcode_pointer(p2) && is_pcode_null_constant(p1));
+    return (is_pcode_pointer(p1) && is_pcode_null_constant(p2)) || (is_pcode_pointer(p2) && is_pcode_null_constant(p1));
 }
 
 pcode_t* do_relational_expression(pcode_t* op1, pcode_t* op2, int op, unsigned lineno) {
@@ -729,8 +715,7 @@ pcode_t* do_relational_expression(pcode_t* op1, pcode_t* op2, int op, unsigned l
     }
     static const char* const kFamily[] = {"LT", "GT", "LTE", "GTE"};
     const int f = op == '<' ? 0 : op == '>' ? 1 : op == LESS_EQUAL ? 2 : 3;
-    if (is_pcode_constant(op1) && is_pcode_constant(op2))
-        return _fold(op1, op2, const_relational_expr, op, lineno);
+    if (is_pcode_constant(op1) && is_pcode_constant(op2)) return _fold(op1, op2, const_relational_expr, op, lineno);
     iopcode_t code;
     basetype_t t;
     if (is_pcode_arithmetic(op1)) {
@@ -752,8 +737,7 @@ pcode_t* do_equality_expression(pcode_t* op1, pcode_t* op2, int op, unsigned lin
         post_error(1097, describe_pcode_type(op1).c_str(), describe_pcode_type(op2).c_str());
         return _refuse(op1, op2);
     }
-    if (is_pcode_constant(op1) && is_pcode_constant(op2))
-        return _fold(op1, op2, const_equality_expr, op, lineno);
+    if (is_pcode_constant(op1) && is_pcode_constant(op2)) return _fold(op1, op2, const_equality_expr, op, lineno);
     const char* family = op == EQUAL ? "EQ" : "NE";
     // x == 0 is !x.
     if (op == EQUAL && (_is_int_constant(op1) || _is_int_constant(op2)) &&
@@ -780,8 +764,7 @@ pcode_t* do_equality_expression(pcode_t* op1, pcode_t* op2, int op, unsigned lin
     }
     if (is_pcode_arithmetic(op1) && is_pcode_arithmetic(op2)) {
         const basetype_t t = do_usual_arithmetic_conversions(&op1, &op2);
-        return _binary_node(arithmetic_opcode(family, t), op1, op2, const_result_type(op, t, t),
-                            lineno);
+        return _binary_node(arithmetic_opcode(family, t), op1, op2, const_result_type(op, t, t), lineno);
     }
     // Pointers: a null constant takes the other operand's pointer type.
     if (!is_pcode_pointer(op1) || !is_pcode_pointer(op2)) {
@@ -813,8 +796,8 @@ pcode_t* do_binary_bitwise_expression(pcode_t* op1, pcode_t* op2, int op) {
         return _fold(op1, op2, fn, op, lineno);
     }
     const char* family = op == '&' ? "I_AND" : op == '|' ? "I_OR" : "I_XOR";
-    return _binary_node(find_iopcode(family + std::to_string(nbits_in_type(t))), op1, op2,
-                        const_result_type(op, t, t), lineno);
+    return _binary_node(find_iopcode(family + std::to_string(nbits_in_type(t))), op1, op2, const_result_type(op, t, t),
+                        lineno);
 }
 
 // ---------------------------------------------------------------------------
@@ -914,8 +897,7 @@ pcode_t* do_unary_expression(pcode_t* p, int op) {
             post_error(1038);
             return p;
         }
-        pcode_t* n = new_pcode(find_iopcode("I_NOT" + std::to_string(nbits_in_type(p->basetype))), p,
-                               nullptr, lineno);
+        pcode_t* n = new_pcode(find_iopcode("I_NOT" + std::to_string(nbits_in_type(p->basetype))), p, nullptr, lineno);
         copy_pcode_type(n, p);
         n->basetype = const_result_type('~', p->basetype, NO_TYPE);
         return n;
@@ -934,9 +916,7 @@ pcode_t* do_unary_expression(pcode_t* p, int op) {
             return p;
         }
         return _logical_not_node(p);
-    default:
-        post_error(999, "invalid unary operator");
-        return p;
+    default: post_error(999, "invalid unary operator"); return p;
     }
 }
 
@@ -977,20 +957,17 @@ pcode_t* reference_object(pcode_t* p) {
         op = I_REF_ROM16;
     } else {
         switch (get_pcode_location(p)) {
-        case RAM_LOCATION:
-            op = get_pcode_range(p) == FAR_RANGE ? I_REF_RAM16 : I_REF_RAM8;
-            break;
+        case RAM_LOCATION: op = get_pcode_range(p) == FAR_RANGE ? I_REF_RAM16 : I_REF_RAM8; break;
         case ROM_LOCATION:
             op = SizeofExpression(p) == 1 ? I_REF_ROM24 : I_REF_ROM16;
             // A word address of the high half of a word would be the word
             // before: refused rather than pointing at the wrong bytes.
             if (op == I_REF_ROM16 && p->opcode == I_VARIABLE && (p->value.offset & 1))
-                yyerror("an object at an odd offset in program memory cannot be reached through a word "
-                        "pointer");
+                yyerror(
+                    "an object at an odd offset in program memory cannot be reached through a word "
+                    "pointer");
             break;
-        default:
-            post_error(999, "object pcode w/o a location specifier found");
-            return p;
+        default: post_error(999, "object pcode w/o a location specifier found"); return p;
         }
     }
 
@@ -1000,15 +977,13 @@ pcode_t* reference_object(pcode_t* p) {
     r->decayed_flag = is_pcode_function(p);
     declarator_t* d;
     bool pointers_only = true;
-    for (declarator_t* e = get_first_declarator(r->declarator_list); e;
-         e = static_cast<declarator_t*>(list_next(e)))
+    for (declarator_t* e = get_first_declarator(r->declarator_list); e; e = static_cast<declarator_t*>(list_next(e)))
         if (e->type != POINTER_DECLARATOR) pointers_only = false;
     if (!r->declarator_list) {
         r->declarator_list = list_create(sizeof(declarator_t));
         if (!r->declarator_list) post_error(100);
     }
-    d = static_cast<declarator_t*>(pointers_only ? list_append(r->declarator_list)
-                                                 : list_insert(r->declarator_list));
+    d = static_cast<declarator_t*>(pointers_only ? list_append(r->declarator_list) : list_insert(r->declarator_list));
     if (!d) post_error(100);
     d->type = POINTER_DECLARATOR;
     d->location = get_pcode_location(p);

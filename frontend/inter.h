@@ -15,8 +15,7 @@ struct logical_tag;  // logical_t, the parser's state between the halves of && a
 pcode_t* do_multiplicative_expression(pcode_t* op1, pcode_t* op2, int op, unsigned lineno);
 // Pointer arithmetic scales the index by the element size unless
 // no_size_promotion_flag is set (member offsets are already in bytes).
-pcode_t* do_additive_expression(pcode_t* op1, pcode_t* op2, int op, int no_size_promotion_flag,
-                                unsigned lineno);
+pcode_t* do_additive_expression(pcode_t* op1, pcode_t* op2, int op, int no_size_promotion_flag, unsigned lineno);
 pcode_t* do_shift_expression(pcode_t* op1, pcode_t* op2, int op, unsigned lineno);
 pcode_t* do_relational_expression(pcode_t* op1, pcode_t* op2, int op, unsigned lineno);
 pcode_t* do_equality_expression(pcode_t* op1, pcode_t* op2, int op, unsigned lineno);
@@ -36,7 +35,6 @@ pcode_t* reference_object(pcode_t* p);
 // The size of the array whose designator decayed to `p` (a node with
 // `decayed_flag`), as sizeof sees it.
 unsigned decayed_array_size(const pcode_t* p);
-
 
 // && and ||: the left side after the left operand, the right side after the
 // right one; both return data->resultnode, the result once the right side is

@@ -88,7 +88,6 @@ yy_function_observer_t function_observer = nullptr;
 
 unsigned _line() { return yylineno > 0 ? static_cast<unsigned>(yylineno) : 0; }
 
-
 list_t* _new_list(unsigned esize) {
     list_t* l = list_create(esize);
     if (!l) post_error(100);
@@ -106,8 +105,6 @@ void* _zalloc(size_t size) {
 // the keywords collected for it; the value stack holds the type record's
 // address, which is also the specifier's.
 
-
-
 specifier_t* _specifier(type_t* t) { return reinterpret_cast<specifier_t*>(t); }
 
 type_t* _new_specifier() {
@@ -117,8 +114,7 @@ type_t* _new_specifier() {
 
 void _free_member_records(list_t* members) {
     if (!members) return;
-    for (auto* m = static_cast<symbol_t*>(list_first(members)); m;
-         m = static_cast<symbol_t*>(list_next(m)))
+    for (auto* m = static_cast<symbol_t*>(list_first(members)); m; m = static_cast<symbol_t*>(list_next(m)))
         free_declarator_list(m->declarator_list);
     list_free(members, nullptr);
 }
@@ -187,16 +183,14 @@ void _specifier_add_code(type_t* t, int code) {
 
 void _specifier_add_codes(type_t* t, const list_t* codes) {
     if (!codes) return;
-    for (auto* c = static_cast<const int*>(list_first(codes)); c;
-         c = static_cast<const int*>(list_next(c)))
+    for (auto* c = static_cast<const int*>(list_first(codes)); c; c = static_cast<const int*>(list_next(c)))
         _specifier_add_code(t, *c);
 }
 
 // Adds a code to a declaration-qualifier list; a second storage class is refused.
 list_t* _codes_add(list_t* l, int code) {
     if (code >= kClassCode && l) {
-        for (auto* c = static_cast<const int*>(list_first(l)); c;
-             c = static_cast<const int*>(list_next(c)))
+        for (auto* c = static_cast<const int*>(list_first(l)); c; c = static_cast<const int*>(list_next(c)))
             if (*c >= kClassCode) {
                 post_error(1088);
                 return l;
@@ -208,14 +202,13 @@ list_t* _codes_add(list_t* l, int code) {
 
 // Resolves a list of qualifier codes.  `named_range` and `named_location`
 // tell whether "near"/"far" and "ram"/"rom" were written.
-void _resolve_quals(const list_t* codes, squalifier_t* q, slocation_t* l, srange_t* r,
-                    bool* named_range, bool* named_location) {
+void _resolve_quals(const list_t* codes, squalifier_t* q, slocation_t* l, srange_t* r, bool* named_range,
+                    bool* named_location) {
     list_t* quals = list_create(sizeof(qualifier_t));
     if (!quals) post_error(100);
     bool nr = false, nl = false;
     if (codes)
-        for (auto* c = static_cast<const int*>(list_first(codes)); c;
-             c = static_cast<const int*>(list_next(c))) {
+        for (auto* c = static_cast<const int*>(list_first(codes)); c; c = static_cast<const int*>(list_next(c))) {
             if (auto* slot = _append<qualifier_t>(quals)) *slot = static_cast<qualifier_t>(*c);
             if (*c == NEAR_QUALIFIER || *c == FAR_QUALIFIER) nr = true;
             if (*c == RAM_QUALIFIER || *c == ROM_QUALIFIER) nl = true;
@@ -367,8 +360,7 @@ void _free_loose(symbol_t* s) {
 // Once a declared symbol shares the parameter lists, the loose record no
 // longer owns them.
 void _disown_parameters(symbol_t* s) {
-    for (declarator_t* d = get_first_declarator(s->declarator_list); d;
-         d = static_cast<declarator_t*>(list_next(d)))
+    for (declarator_t* d = get_first_declarator(s->declarator_list); d; d = static_cast<declarator_t*>(list_next(d)))
         d->arguments = nullptr;
 }
 
@@ -500,10 +492,12 @@ void _no_listing(int, int) {}
 symbol_t* _no_temporary_area() { return nullptr; }
 bool _no_is_temporary_area(const symbol_t*) { return false; }
 bool _no_reference_pending(const symbol_t*) { return false; }
-const yy_backend_t no_backend = {_no_function,         _no_data,          _no_section,
-                                 _no_section_gpr_bank, _no_current_section, _no_return_to_section,
-                                 _no_source_file_begin, _no_source_file_end, _no_listing,
-                                 _no_temporary_area,   _no_is_temporary_area, _no_reference_pending};
+const yy_backend_t no_backend = {_no_function,          _no_data,
+                                 _no_section,           _no_section_gpr_bank,
+                                 _no_current_section,   _no_return_to_section,
+                                 _no_source_file_begin, _no_source_file_end,
+                                 _no_listing,           _no_temporary_area,
+                                 _no_is_temporary_area, _no_reference_pending};
 const yy_backend_t* backend = &no_backend;
 }  // namespace parsehelp
 
@@ -525,8 +519,7 @@ symbol_t* _complete_declarator(symbol_t* s) {
 // Gives every level without a location data memory and every level without
 // a range the default range of its memory.
 void _default_attributes(type_t* t) {
-    for (declarator_t* d = get_first_declarator(t->declarator_list); d;
-         d = static_cast<declarator_t*>(list_next(d))) {
+    for (declarator_t* d = get_first_declarator(t->declarator_list); d; d = static_cast<declarator_t*>(list_next(d))) {
         if (d->type == FUNCTION_DECLARATOR) {
             d->location = ROM_LOCATION;
             if (d->range == NO_RANGE) d->range = intGetDefaultRomRange();
@@ -545,8 +538,7 @@ void _default_attributes(type_t* t) {
 void _object_type(const type_t* specifier, symbol_t* decl, type_t* out) {
     _settle(decl);
     copy_type(out, specifier);
-    out->declarator_list =
-        merge_declarator_lists(copy_declarator_list(decl->declarator_list), out->declarator_list);
+    out->declarator_list = merge_declarator_lists(copy_declarator_list(decl->declarator_list), out->declarator_list);
     _default_attributes(out);
 }
 
@@ -638,8 +630,7 @@ void _free_initializer_contents(initializer_t* init);
 
 void _free_initializer_list(list_t* l) {
     if (!l) return;
-    for (auto* i = static_cast<initializer_t*>(list_first(l)); i;
-         i = static_cast<initializer_t*>(list_next(i)))
+    for (auto* i = static_cast<initializer_t*>(list_first(l)); i; i = static_cast<initializer_t*>(list_next(i)))
         _free_initializer_contents(i);
     list_free(l, nullptr);
 }
@@ -669,8 +660,7 @@ void _finish_declarator(symbol_t* sym, initializer_t* init, sclass_t written) {
         if (SizeofTypeWide(&view) > UINT32_MAX) post_error(1132, sym->name);
     }
     if (init) {
-        if (sym->storage_class == TYPEDEF_CLASS || is_symbol_function(sym) ||
-            sym->initializer.type != NO_INITIALIZER) {
+        if (sym->storage_class == TYPEDEF_CLASS || is_symbol_function(sym) || sym->initializer.type != NO_INITIALIZER) {
             if (sym->storage_class == TYPEDEF_CLASS || is_symbol_function(sym))
                 yyerror("cannot initialize '%s'", sym->name);
             else
@@ -691,8 +681,8 @@ void _finish_declarator(symbol_t* sym, initializer_t* init, sclass_t written) {
                 process_global_initializer(sym);
         }
     }
-    if (sym->storage_class == TYPEDEF_CLASS || sym->storage_class == AUTO_CLASS ||
-        sym->reference_flag || is_symbol_function(sym))
+    if (sym->storage_class == TYPEDEF_CLASS || sym->storage_class == AUTO_CLASS || sym->reference_flag ||
+        is_symbol_function(sym))
         return;
     // Static only because locals are: one copy for every activation.
     if (!file_scope && written != STATIC_CLASS && written != EXTERN_CLASS && sym->storage_class == STATIC_CLASS &&
@@ -706,7 +696,8 @@ void _finish_declarator(symbol_t* sym, initializer_t* init, sclass_t written) {
     // declaration of that kind (a named or absolute one a pragma chose).
     if (file_scope) {
         const banked_section_t* had = _banked_sections().find(sym);
-        if (!had || had->kind != kind) _banked_sections().set(sym, banked_section_t{kind, backend->current_section(kind)});
+        if (!had || had->kind != kind)
+            _banked_sections().set(sym, banked_section_t{kind, backend->current_section(kind)});
     }
     if (in_rom) return;
     const int bank = initialised ? intGetCurrentIDataBank() : intGetCurrentUDataBank();
@@ -916,8 +907,7 @@ list_t* _take_members(list_t* list, type_t* specifier) {
     _free_specifier(specifier);
     if (!members) return list;
     if (!list) return members;
-    for (auto* m = static_cast<symbol_t*>(list_first(members)); m;
-         m = static_cast<symbol_t*>(list_next(m)))
+    for (auto* m = static_cast<symbol_t*>(list_first(members)); m; m = static_cast<symbol_t*>(list_next(m)))
         if (auto* slot = _append<symbol_t>(list)) {
             *slot = *m;
             m->declarator_list = nullptr;
@@ -1009,8 +999,7 @@ void _function_end(symbol_t* fsym, list_t* symlist, unsigned end_lineno) {
     // should a fatal error abandon the compilation meanwhile.
     forest_in_generation = forest;
     if (function_observer) function_observer(fsym, forest, symlist);
-    process_function_definition(fsym, forest, symlist, intGetVarOffset(), fsym->lineno,
-                                end_lineno, exit_label);
+    process_function_definition(fsym, forest, symlist, intGetVarOffset(), fsym->lineno, end_lineno, exit_label);
     forest_in_generation = nullptr;
     // The function is written: its trees go, unless an observer may look at
     // them after the parse, or temporaries still wait for a statement's end
@@ -1057,15 +1046,14 @@ void _end_of_program() {
         if (backend->is_temporary_area(sym)) continue;  // placed when code generation ends
         if (is_symbol_function(sym)) {
             declarator_t* d = get_first_declarator(sym->declarator_list);
-            if (sym->storage_class == STATIC_CLASS && d && !d->defined_flag)
-                post_error(1087, sym->name);
+            if (sym->storage_class == STATIC_CLASS && d && !d->defined_flag) post_error(1087, sym->name);
             continue;
         }
         // Initialised symbols had theirs processed when declared.
         if (sym->initializer.type == NO_INITIALIZER) process_global_initializer(sym);
         const section_type_t kind = get_symbol_location(sym) != RAM_LOCATION ? SCN_ROMDATA
-                                    : sym->initvalue_list                 ? SCN_IDATA
-                                                                          : SCN_UDATA;
+                                    : sym->initvalue_list                    ? SCN_IDATA
+                                                                             : SCN_UDATA;
         const banked_section_t* banked = _banked_sections().find(sym);
         const bool moved = banked && banked->kind == kind;
         const unsigned now = backend->current_section(kind);
@@ -1080,8 +1068,8 @@ void _end_of_program() {
 // Expressions.
 
 bool _is_undefined(const pcode_t* p) {
-    return p && p->opcode == I_NOP && !p->left && !p->right && !p->value.symbol &&
-           p->basetype == NO_TYPE && !p->declarator_list && p->value.name[0] != '\0';
+    return p && p->opcode == I_NOP && !p->left && !p->right && !p->value.symbol && p->basetype == NO_TYPE &&
+           !p->declarator_list && p->value.name[0] != '\0';
 }
 
 // An operand naming no symbol is reported and stands as an int 0 from then on.
@@ -1298,8 +1286,7 @@ initializer_t* _value_initializer(pcode_t* p) {
     init->value = p;
     // A string literal, as it is or as the address its array decays to.
     const pcode_t* object = p && is_reference_opcode(p->opcode) ? p->left : p;
-    if (object && object->opcode == I_VARIABLE && object->value.symbol &&
-        object->value.symbol->string_literal_flag)
+    if (object && object->opcode == I_VARIABLE && object->value.symbol && object->value.symbol->string_literal_flag)
         init->is_string_flag = 1;
     return init;
 }

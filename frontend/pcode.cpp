@@ -12,14 +12,12 @@
 #include "driver/ptrmap.h"
 #include "frontend/symtbl.h"
 
-static const char* const _iopcode_names[] = {
-    "I_OPCODE_STARTVAL",
+static const char* const _iopcode_names[] = {"I_OPCODE_STARTVAL",
 #define X(name) #name,
-    IOPCODE_LIST(X)
+                                             IOPCODE_LIST(X)
 #undef X
 };
-static_assert(sizeof _iopcode_names / sizeof _iopcode_names[0] ==
-                  I_OPCODE_ENDVAL - I_OPCODE_STARTVAL + 1,
+static_assert(sizeof _iopcode_names / sizeof _iopcode_names[0] == I_OPCODE_ENDVAL - I_OPCODE_STARTVAL + 1,
               "one name per opcode");
 
 const char* get_iopcode_name(int op) {
@@ -75,26 +73,17 @@ pcode_t* new_constant_pcode(constant_t constant, unsigned lineno) {
     iopcode_t op;
     switch (constant.type) {
     case CHAR_TYPE:
-    case UNSIGNED_CHAR_TYPE:
-        op = I_CONSTANT8;
-        break;
+    case UNSIGNED_CHAR_TYPE: op = I_CONSTANT8; break;
     case INT_TYPE:
     case SHORT_TYPE:
     case UNSIGNED_TYPE:
-    case UNSIGNED_SHORT_TYPE:
-        op = I_CONSTANT16;
-        break;
+    case UNSIGNED_SHORT_TYPE: op = I_CONSTANT16; break;
     case LONG_TYPE:
-    case UNSIGNED_LONG_TYPE:
-        op = I_CONSTANT32;
-        break;
+    case UNSIGNED_LONG_TYPE: op = I_CONSTANT32; break;
     case FLOAT_TYPE:
     case DOUBLE_TYPE:
-    case LONG_DOUBLE_TYPE:
-        op = I_CONSTANTF;
-        break;
-    default:
-        TAV_ASSERT(!"constant of a non-arithmetic type");
+    case LONG_DOUBLE_TYPE: op = I_CONSTANTF; break;
+    default: TAV_ASSERT(!"constant of a non-arithmetic type");
     }
     pcode_t* p = new_pcode(op, nullptr, nullptr, lineno);
     if (!p) return nullptr;
@@ -203,9 +192,7 @@ static void _free_node(pcode_t* p) {
     _release_node(p);
 }
 
-bool pcode_is_live(const void* p) {
-    return _live_nodes().contains(p);
-}
+bool pcode_is_live(const void* p) { return _live_nodes().contains(p); }
 
 void pcode_reset() {
     std::vector<pcode_t*> nodes;
@@ -311,6 +298,4 @@ int is_reference_opcode(int op) { return op >= I_REF_RAM8 && op <= I_REF_ROM24; 
 
 int is_rd_opcode(int op) { return op >= I_RD8_RAM8 && op <= I_RD32_ROM16; }
 
-int is_additive_opcode(int op) {
-    return (op >= I_ADD8U && op <= I_SUB24ROM) || (op >= I_ADD8S && op <= I_SUB32S);
-}
+int is_additive_opcode(int op) { return (op >= I_ADD8U && op <= I_SUB24ROM) || (op >= I_ADD8S && op <= I_SUB32S); }

@@ -13,6 +13,8 @@ struct _state;           // the instruction selector's labelling state
 
 // Every opcode after I_OPCODE_STARTVAL, in value order.  The enumeration and
 // the name table are both generated from this one list.
+// (rulegen reads the list as it stands: clang-format leaves it.)
+// clang-format off
 #define IOPCODE_LIST(X) \
     X(I_NOP) X(I_LABEL) X(I_MUL8U) X(I_MUL16U) X(I_MUL32U) X(I_DIV8U) X(I_DIV16U) X(I_DIV32U) \
     X(I_MOD8U) X(I_MOD16U) X(I_MOD32U) X(I_ADD8U) X(I_ADD16U) X(I_ADD32U) X(I_ADD16RAM) \
@@ -70,6 +72,7 @@ struct _state;           // the instruction selector's labelling state
     X(I_BEGINFUNCTION) X(I_ENDFUNCTION) X(I_DECLARATION) X(I_ASM) X(I_ALLOCREG8) X(I_ALLOCREG16) \
     X(I_ALLOCREG24) X(I_ALLOCREG32) X(I_REG8) X(I_REG16) X(I_REG24) X(I_REG32) X(I_FREEREG8) \
     X(I_FREEREG16) X(I_FREEREG24) X(I_FREEREG32) X(I_OPCODE_ENDVAL)
+// clang-format on
 
 enum iopcode_t : uint16_t {
     I_OPCODE_STARTVAL = 99,
@@ -78,8 +81,7 @@ enum iopcode_t : uint16_t {
 #undef X
 };
 
-static_assert(I_NOP == 100 && I_FREEREG32 == 450 && I_OPCODE_ENDVAL == 451,
-              "opcode numbering is fixed");
+static_assert(I_NOP == 100 && I_FREEREG32 == 450 && I_OPCODE_ENDVAL == 451, "opcode numbering is fixed");
 // Reads and stores of one width and pointer kind are twelve apart.
 static_assert(I_LD8_RAM8 - I_RD8_RAM8 == 12 && I_LD32_ROM16 - I_RD32_ROM16 == 12,
               "I_LD... must follow I_RD... at a distance of 12");
@@ -99,7 +101,7 @@ typedef struct pcode_tag {
     // is the number -200.  Any other constant (a cast, a folded result) has
     // the type it names, and negating it wraps in that type.
     int literal_flag;
-    int varoffset;      // I_BEGINFUNCTION/I_ENDFUNCTION: automatic frame size
+    int varoffset;  // I_BEGINFUNCTION/I_ENDFUNCTION: automatic frame size
     struct {
         struct tag_symtable* symtbl;
         list_t* symlist;
@@ -107,7 +109,7 @@ typedef struct pcode_tag {
     struct {
         struct tag_symbol* argsym;  // parameter that receives the argument
         int argnum;                 // position, from 0
-    } arg;  // I_ARG...
+    } arg;                          // I_ARG...
     struct {
         int is_contiguous_flag;
         struct tag_symbol* defaultlabel;
@@ -115,7 +117,7 @@ typedef struct pcode_tag {
         struct tag_symbol* casetable;
         int maxval;
         int firstval;
-    } sw;  // I_SWITCH8, I_CASE8
+    } sw;              // I_SWITCH8, I_CASE8
     list_t* asm_list;  // I_ASM: inline-assembly records; not freed with the node
     struct {
         uint32_t start_bit;
@@ -125,8 +127,8 @@ typedef struct pcode_tag {
 
     // The node's type.
     basetype_t basetype;
-    list_t* declarator_list;  // of declarator_t, owned
-    SUEdef_t* SUE_def;        // shared
+    list_t* declarator_list;         // of declarator_t, owned
+    SUEdef_t* SUE_def;               // shared
     struct tag_symbol* typedef_def;  // shared
     char* dest_name;                 // private copy, freed with the node
     struct tag_symbol* destination;  // label a jump goes to
@@ -141,7 +143,7 @@ typedef struct pcode_tag {
     // converted, so they look through it to the array or the function.
     // Operations that hand the same node on as a new value clear it.
     int decayed_flag;
-    struct tag_symbol* label;      // I_LABEL: the label defined
+    struct tag_symbol* label;  // I_LABEL: the label defined
     unsigned lineno;
     struct {
         constant_t constant;

@@ -9,37 +9,29 @@
 unsigned nbits_in_type(basetype_t basetype) {
     switch (basetype) {
     case CHAR_TYPE:
-    case UNSIGNED_CHAR_TYPE:
-        return 8;
+    case UNSIGNED_CHAR_TYPE: return 8;
     case INT_TYPE:
     case SHORT_TYPE:
     case UNSIGNED_TYPE:
-    case UNSIGNED_SHORT_TYPE:
-        return 16;
-    default:
-        return 32;
+    case UNSIGNED_SHORT_TYPE: return 16;
+    default: return 32;
     }
 }
 
 static unsigned _sizeof_arithmetic(basetype_t basetype) {
     switch (basetype) {
     case CHAR_TYPE:
-    case UNSIGNED_CHAR_TYPE:
-        return 1;
+    case UNSIGNED_CHAR_TYPE: return 1;
     case INT_TYPE:
     case SHORT_TYPE:
     case UNSIGNED_TYPE:
-    case UNSIGNED_SHORT_TYPE:
-        return 2;
+    case UNSIGNED_SHORT_TYPE: return 2;
     case LONG_TYPE:
     case UNSIGNED_LONG_TYPE:
     case FLOAT_TYPE:
     case DOUBLE_TYPE:
-    case LONG_DOUBLE_TYPE:
-        return 4;
-    default:
-        post_error(999, "illegal type in SizeofType");
-        return 1;
+    case LONG_DOUBLE_TYPE: return 4;
+    default: post_error(999, "illegal type in SizeofType"); return 1;
     }
 }
 
@@ -49,12 +41,9 @@ unsigned SizeofType(const type_t* type) {
         switch (d->type) {
         case POINTER_DECLARATOR:
             switch (get_type_pointer_type(type)) {
-            case RAM8_POINTER:
-                return 1;
-            case ROM24_POINTER:
-                return 3;
-            default:
-                return 2;
+            case RAM8_POINTER: return 1;
+            case ROM24_POINTER: return 3;
+            default: return 2;
             }
         case ARRAY_DECLARATOR: {
             // The element counts of a run of array levels multiply out; the
@@ -78,8 +67,7 @@ unsigned SizeofType(const type_t* type) {
             free_type(&element);
             return count * size;
         }
-        case FUNCTION_DECLARATOR:
-            return 2;
+        case FUNCTION_DECLARATOR: return 2;
         }
     }
     // An enumeration's definition may ride on an int; the base type decides.
@@ -169,9 +157,7 @@ static const symbol_t* _first_member(const SUEdef_t* def) {
     return def->symbols ? static_cast<const symbol_t*>(list_first(def->symbols)) : nullptr;
 }
 
-static const symbol_t* _next_member(const symbol_t* m) {
-    return static_cast<const symbol_t*>(list_next(m));
-}
+static const symbol_t* _next_member(const symbol_t* m) { return static_cast<const symbol_t*>(list_next(m)); }
 
 unsigned SizeofSUEdef(const SUEdef_t* def) {
     if (def->type == SUE_ENUM_TYPE) return 2;

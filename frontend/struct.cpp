@@ -33,8 +33,7 @@ symbol_t* _find_member(const SUEdef_t* def, const char* name, int* offset, int d
     // An unnamed member of its own type cannot be defined; the depth only
     // guards against a definition list that is malformed.
     if (!def || !def->symbols || depth > 64) return nullptr;
-    for (auto* m = static_cast<symbol_t*>(list_first(def->symbols)); m;
-         m = static_cast<symbol_t*>(list_next(m))) {
+    for (auto* m = static_cast<symbol_t*>(list_first(def->symbols)); m; m = static_cast<symbol_t*>(list_next(m))) {
         if (m->name[0] == '\0') {
             if (m->SUE_def && !m->declarator_list) {
                 int inner = 0;
@@ -65,13 +64,12 @@ type_t _member_type(const symbol_t* m, slocation_t location, srange_t range) {
 // declarator otherwise.
 void _make_pointer_to(type_t* t, slocation_t location, srange_t range) {
     bool pointers_only = true;
-    for (declarator_t* e = get_first_declarator(t->declarator_list); e;
-         e = static_cast<declarator_t*>(list_next(e)))
+    for (declarator_t* e = get_first_declarator(t->declarator_list); e; e = static_cast<declarator_t*>(list_next(e)))
         if (e->type != POINTER_DECLARATOR) pointers_only = false;
     if (!t->declarator_list) t->declarator_list = list_create(sizeof(declarator_t));
     if (!t->declarator_list) post_error(100);
-    auto* d = static_cast<declarator_t*>(pointers_only ? list_append(t->declarator_list)
-                                                       : list_insert(t->declarator_list));
+    auto* d =
+        static_cast<declarator_t*>(pointers_only ? list_append(t->declarator_list) : list_insert(t->declarator_list));
     if (!d) post_error(100);
     d->type = POINTER_DECLARATOR;
     d->location = location;
@@ -131,8 +129,10 @@ pcode_t* _pointer_access(pcode_t* address, const symbol_t* m, int offset, unsign
     // The address of the member, or of its first element for an array.
     type_t t = _member_type(m, location, range);
     const bool array = is_type_array(&t);
-    if (array) get_first_declarator(t.declarator_list)->type = POINTER_DECLARATOR;
-    else _make_pointer_to(&t, location, range);
+    if (array)
+        get_first_declarator(t.declarator_list)->type = POINTER_DECLARATOR;
+    else
+        _make_pointer_to(&t, location, range);
     const pointer_type_t target = get_type_pointer_type(&t);
 
     pcode_t* base = address;
@@ -145,8 +145,10 @@ pcode_t* _pointer_access(pcode_t* address, const symbol_t* m, int offset, unsign
     } else if (kind == ROM16_POINTER) {
         // A word address moves in words.
         if (offset % 2)
-            yyerror("member '%s' at an odd offset cannot be reached through a word pointer into "
-                    "program memory", m->name);
+            yyerror(
+                "member '%s' at an odd offset cannot be reached through a word pointer into "
+                "program memory",
+                m->name);
         step = offset / 2;
     }
     set_pcode_type(&t, base);
@@ -155,8 +157,7 @@ pcode_t* _pointer_access(pcode_t* address, const symbol_t* m, int offset, unsign
     base->lvalue_flag = 0;
     base->decayed_flag = 0;
     pcode_t* at = do_additive_expression(
-        base, new_constant_pcode(new_unsigned_constant(static_cast<uint32_t>(step)), lineno), '+', 1,
-        lineno);
+        base, new_constant_pcode(new_unsigned_constant(static_cast<uint32_t>(step)), lineno), '+', 1, lineno);
 
     if (array) {
         // An array member is its first element's address, as a named array is.
@@ -170,8 +171,7 @@ pcode_t* _pointer_access(pcode_t* address, const symbol_t* m, int offset, unsign
     }
     if (bitfield) {
         type_t mt = _member_type(m, location, range);
-        pcode_t* n = new_pcode(kind == RAM8_POINTER ? I_GETBITF_RAM8 : I_GETBITF_RAM16, at, nullptr,
-                               lineno);
+        pcode_t* n = new_pcode(kind == RAM8_POINTER ? I_GETBITF_RAM8 : I_GETBITF_RAM16, at, nullptr, lineno);
         _as_bitfield_value(&mt, m);
         set_pcode_type(&mt, n);
         free_type(&mt);
@@ -184,7 +184,6 @@ pcode_t* _pointer_access(pcode_t* address, const symbol_t* m, int offset, unsign
 }
 
 }  // namespace
-
 
 pcode_t* structure_access(pcode_t* p, const char* name, int op, unsigned lineno) {
     if (op == ARROW) {
@@ -224,8 +223,7 @@ pcode_t* do_direct_structure_access(pcode_t* p, const char* name, unsigned linen
     int offset = 0;
     symbol_t* m = _member(p->SUE_def, name, &offset);
     if (!m) return _refused(p);
-    if (p->opcode == I_VARIABLE && !p->structure_reference_flag)
-        return _direct_access(p, m, offset, lineno);
+    if (p->opcode == I_VARIABLE && !p->structure_reference_flag) return _direct_access(p, m, offset, lineno);
     if (p->structure_reference_flag) {
         p->structure_reference_flag = 0;
         return _pointer_access(p, m, offset, lineno);

@@ -8,9 +8,7 @@ namespace {
 
 const unsigned kBuckets = 512;
 
-unsigned _name_hash(const void* key, unsigned) {
-    return hash_string_pjw(static_cast<const char*>(key));
-}
+unsigned _name_hash(const void* key, unsigned) { return hash_string_pjw(static_cast<const char*>(key)); }
 
 int _name_compare(const void* key, const void* element, unsigned keysize) {
     return strncmp(static_cast<const char*>(key), static_cast<const char*>(element), keysize);
@@ -71,8 +69,7 @@ symbol_t* _lookup_member(const SUEdef_t* def, const char* name, const sue_chain_
         if (c->def == def) return nullptr;
     if (!def->symbols) return nullptr;
     sue_chain_t here{def, outer};
-    for (auto* m = static_cast<symbol_t*>(list_first(def->symbols)); m;
-         m = static_cast<symbol_t*>(list_next(m))) {
+    for (auto* m = static_cast<symbol_t*>(list_first(def->symbols)); m; m = static_cast<symbol_t*>(list_next(m))) {
         if (m->name[0] == '\0') {
             // An unnamed structure or union member lends its members to this one.
             if (m->SUE_def && !m->declarator_list)
@@ -91,9 +88,7 @@ void symCopyName(char dst[SYMBOL_NAME_SIZE], const char* name) {
     if (name) strncpy(dst, name, SYMBOL_NAME_SIGNIFICANT);
 }
 
-int symSameName(const char* a, const char* b) {
-    return strncmp(a ? a : "", b ? b : "", SYMBOL_NAME_SIGNIFICANT) == 0;
-}
+int symSameName(const char* a, const char* b) { return strncmp(a ? a : "", b ? b : "", SYMBOL_NAME_SIGNIFICANT) == 0; }
 
 symtable_t* symCreateSymbolTable() {
     symtable_t* tbl = static_cast<symtable_t*>(calloc(1, sizeof(symtable_t)));
@@ -111,34 +106,24 @@ symtable_t* symCreateSymbolTable() {
     return tbl;
 }
 
-symbol_t* symInsertSymbol(symtable_t* tbl, const char* name) {
-    return _insert<symbol_t>(tbl->sym_table, name);
-}
+symbol_t* symInsertSymbol(symtable_t* tbl, const char* name) { return _insert<symbol_t>(tbl->sym_table, name); }
 
-symbol_t* symLookupSymbol(const symtable_t* tbl, const char* name) {
-    return _lookup<symbol_t>(tbl->sym_table, name);
-}
+symbol_t* symLookupSymbol(const symtable_t* tbl, const char* name) { return _lookup<symbol_t>(tbl->sym_table, name); }
 
 int symRemoveSymbol(symtable_t* tbl, const char* name) {
     name_key_t key(name);
     return hash_delete(tbl->sym_table, key.name, _free_symbol_contents);
 }
 
-SUEdef_t* symInsertSUEdef(symtable_t* tbl, const char* name) {
-    return _insert<SUEdef_t>(tbl->SUEdef_table, name);
-}
+SUEdef_t* symInsertSUEdef(symtable_t* tbl, const char* name) { return _insert<SUEdef_t>(tbl->SUEdef_table, name); }
 
 SUEdef_t* symLookupSUEdef(const symtable_t* tbl, const char* name) {
     return _lookup<SUEdef_t>(tbl->SUEdef_table, name);
 }
 
-symbol_t* symInsertLabel(symtable_t* tbl, const char* name) {
-    return _insert<symbol_t>(tbl->label_table, name);
-}
+symbol_t* symInsertLabel(symtable_t* tbl, const char* name) { return _insert<symbol_t>(tbl->label_table, name); }
 
-symbol_t* symLookupLabel(const symtable_t* tbl, const char* name) {
-    return _lookup<symbol_t>(tbl->label_table, name);
-}
+symbol_t* symLookupLabel(const symtable_t* tbl, const char* name) { return _lookup<symbol_t>(tbl->label_table, name); }
 
 int symRemoveLabel(symtable_t* tbl, const char* name) {
     name_key_t key(name);

@@ -41,7 +41,7 @@ typedef struct initializer_tag {
     initializer_type_t type;
     struct pcode_tag* value;  // INITIALIZER_VALUE: the value's tree
     int is_string_flag;
-    list_t* list;             // INITIALIZER_LIST: of initializer_t
+    list_t* list;  // INITIALIZER_LIST: of initializer_t
 } initializer_t;
 
 typedef struct tag_symbol {
@@ -77,8 +77,8 @@ typedef struct tag_symbol {
     int has_been_referenced_flag;
 
     // The symbol's copy of its type.
-    list_t* declarator_list;  // of declarator_t, owned
-    SUEdef_t* SUE_def;        // shared
+    list_t* declarator_list;         // of declarator_t, owned
+    SUEdef_t* SUE_def;               // shared
     struct tag_symbol* typedef_def;  // shared
     sclass_t storage_class;
     squalifier_t qualifier;
@@ -91,7 +91,7 @@ typedef struct tag_symbol {
 
     int string_literal_flag;  // the object made for a string literal
     initializer_t initializer;
-    list_t* initvalue_list;   // initial data for the object layer
+    list_t* initvalue_list;  // initial data for the object layer
 } symbol_t;
 
 // One scope: symbols, structure/union/enumeration tags and labels, each in a

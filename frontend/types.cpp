@@ -20,9 +20,7 @@ declarator_t* get_first_declarator(const list_t* list) {
     return list ? static_cast<declarator_t*>(list_first(list)) : nullptr;
 }
 
-static declarator_t* _next_declarator(const declarator_t* d) {
-    return static_cast<declarator_t*>(list_next(d));
-}
+static declarator_t* _next_declarator(const declarator_t* d) { return static_cast<declarator_t*>(list_next(d)); }
 
 list_t* copy_declarator_list(const list_t* list) {
     if (!list) return nullptr;
@@ -86,8 +84,7 @@ declarator_t* add_unary_declarator_to_declarator_list(list_t* list) {
     declarator_t* last_suffix = nullptr;
     for (declarator_t* d = get_first_declarator(list); d; d = _next_declarator(d))
         if (d->type == ARRAY_DECLARATOR || d->type == FUNCTION_DECLARATOR) last_suffix = d;
-    auto* n = static_cast<declarator_t*>(last_suffix ? list_inject(list, last_suffix)
-                                                     : list_insert(list));
+    auto* n = static_cast<declarator_t*>(last_suffix ? list_inject(list, last_suffix) : list_insert(list));
     if (!n) {
         post_error(100);
         return nullptr;
@@ -238,33 +235,24 @@ static const char* const _basic_type_spelling[] = {
 basetype_t resolve_basetype(const list_t* type_list) {
     // For each token, the tokens already seen that it cannot follow.
     static const unsigned conflicts[9] = {
-        /* int */ 1u << CHAR_TYPE_NAME | 1u << FLOAT_TYPE_NAME | 1u << DOUBLE_TYPE_NAME |
+        /* int */ 1u << CHAR_TYPE_NAME | 1u << FLOAT_TYPE_NAME | 1u << DOUBLE_TYPE_NAME | 1u << VOID_TYPE_NAME,
+        /* long */ 1u << CHAR_TYPE_NAME | 1u << SHORT_TYPE_NAME | 1u << FLOAT_TYPE_NAME | 1u << VOID_TYPE_NAME,
+        /* char */ 1u << SHORT_TYPE_NAME | 1u << LONG_TYPE_NAME | 1u << FLOAT_TYPE_NAME | 1u << DOUBLE_TYPE_NAME |
             1u << VOID_TYPE_NAME,
-        /* long */ 1u << CHAR_TYPE_NAME | 1u << SHORT_TYPE_NAME | 1u << FLOAT_TYPE_NAME |
-            1u << VOID_TYPE_NAME,
-        /* char */ 1u << SHORT_TYPE_NAME | 1u << LONG_TYPE_NAME | 1u << FLOAT_TYPE_NAME |
-            1u << DOUBLE_TYPE_NAME | 1u << VOID_TYPE_NAME,
-        /* short */ 1u << LONG_TYPE_NAME | 1u << FLOAT_TYPE_NAME | 1u << DOUBLE_TYPE_NAME |
-            1u << VOID_TYPE_NAME,
-        /* signed */ 1u << UNSIGNED_TYPE_NAME | 1u << FLOAT_TYPE_NAME |
-            1u << DOUBLE_TYPE_NAME | 1u << VOID_TYPE_NAME,
-        /* unsigned */ 1u << SIGNED_TYPE_NAME | 1u << FLOAT_TYPE_NAME |
-            1u << DOUBLE_TYPE_NAME | 1u << VOID_TYPE_NAME,
-        /* double */ 1u << INT_TYPE_NAME | 1u << CHAR_TYPE_NAME | 1u << SIGNED_TYPE_NAME |
-            1u << UNSIGNED_TYPE_NAME | 1u << SHORT_TYPE_NAME | 1u << FLOAT_TYPE_NAME |
-            1u << VOID_TYPE_NAME,
-        /* float */ 1u << INT_TYPE_NAME | 1u << CHAR_TYPE_NAME | 1u << SIGNED_TYPE_NAME |
-            1u << UNSIGNED_TYPE_NAME | 1u << SHORT_TYPE_NAME | 1u << LONG_TYPE_NAME |
-            1u << DOUBLE_TYPE_NAME | 1u << VOID_TYPE_NAME,
-        /* void */ 1u << INT_TYPE_NAME | 1u << CHAR_TYPE_NAME | 1u << SIGNED_TYPE_NAME |
-            1u << UNSIGNED_TYPE_NAME | 1u << SHORT_TYPE_NAME | 1u << LONG_TYPE_NAME |
-            1u << DOUBLE_TYPE_NAME | 1u << FLOAT_TYPE_NAME,
+        /* short */ 1u << LONG_TYPE_NAME | 1u << FLOAT_TYPE_NAME | 1u << DOUBLE_TYPE_NAME | 1u << VOID_TYPE_NAME,
+        /* signed */ 1u << UNSIGNED_TYPE_NAME | 1u << FLOAT_TYPE_NAME | 1u << DOUBLE_TYPE_NAME | 1u << VOID_TYPE_NAME,
+        /* unsigned */ 1u << SIGNED_TYPE_NAME | 1u << FLOAT_TYPE_NAME | 1u << DOUBLE_TYPE_NAME | 1u << VOID_TYPE_NAME,
+        /* double */ 1u << INT_TYPE_NAME | 1u << CHAR_TYPE_NAME | 1u << SIGNED_TYPE_NAME | 1u << UNSIGNED_TYPE_NAME |
+            1u << SHORT_TYPE_NAME | 1u << FLOAT_TYPE_NAME | 1u << VOID_TYPE_NAME,
+        /* float */ 1u << INT_TYPE_NAME | 1u << CHAR_TYPE_NAME | 1u << SIGNED_TYPE_NAME | 1u << UNSIGNED_TYPE_NAME |
+            1u << SHORT_TYPE_NAME | 1u << LONG_TYPE_NAME | 1u << DOUBLE_TYPE_NAME | 1u << VOID_TYPE_NAME,
+        /* void */ 1u << INT_TYPE_NAME | 1u << CHAR_TYPE_NAME | 1u << SIGNED_TYPE_NAME | 1u << UNSIGNED_TYPE_NAME |
+            1u << SHORT_TYPE_NAME | 1u << LONG_TYPE_NAME | 1u << DOUBLE_TYPE_NAME | 1u << FLOAT_TYPE_NAME,
     };
     unsigned seen = 0;
     bool failed = false;
-    for (auto* t = type_list ? static_cast<const basic_type_name_t*>(list_first(type_list))
-                             : nullptr;
-         t && !failed; t = static_cast<const basic_type_name_t*>(list_next(t))) {
+    for (auto* t = type_list ? static_cast<const basic_type_name_t*>(list_first(type_list)) : nullptr; t && !failed;
+         t = static_cast<const basic_type_name_t*>(list_next(t))) {
         unsigned tok = *t;
         TAV_ASSERT(tok <= VOID_TYPE_NAME);
         // A repeated token is also checked for conflicts: both are reported.
@@ -299,24 +287,21 @@ static const char* const _qualifier_spelling[] = {
     "", "const", "volatile", "near", "far", "ram", "rom",
 };
 
-int resolve_qualifiers(const list_t* qual_list, squalifier_t* pqual, slocation_t* plocation,
-                       srange_t* prange) {
+int resolve_qualifiers(const list_t* qual_list, squalifier_t* pqual, slocation_t* plocation, srange_t* prange) {
     *pqual = NO_SQUAL;
     *plocation = NO_LOCATION;
     *prange = NO_RANGE;
     int ok = 1;
     unsigned seen = 0;
     auto has = [&seen](qualifier_t q) { return (seen & (1u << q)) != 0; };
-    for (auto* q = qual_list ? static_cast<const qualifier_t*>(list_first(qual_list)) : nullptr;
-         q; q = static_cast<const qualifier_t*>(list_next(q))) {
+    for (auto* q = qual_list ? static_cast<const qualifier_t*>(list_first(qual_list)) : nullptr; q;
+         q = static_cast<const qualifier_t*>(list_next(q))) {
         qualifier_t tok = *q;
         TAV_ASSERT(tok <= ROM_QUALIFIER);
         if (tok == NO_QUALIFIER) continue;
         if (has(tok)) post_error(1053, _qualifier_spelling[tok]);
         switch (tok) {
-        case CONST_QUALIFIER:
-            *pqual = CONST_SQUAL;
-            break;
+        case CONST_QUALIFIER: *pqual = CONST_SQUAL; break;
         case VOLATILE_QUALIFIER:
             if (!has(CONST_QUALIFIER)) *pqual = VOLATILE_SQUAL;
             if (has(ROM_QUALIFIER)) post_error(2003);
@@ -337,13 +322,11 @@ int resolve_qualifiers(const list_t* qual_list, squalifier_t* pqual, slocation_t
                 ok = 0;
             }
             break;
-        default:
-            break;
+        default: break;
         }
         seen |= 1u << tok;
     }
-    if (*prange == NO_RANGE)
-        *prange = *plocation == ROM_LOCATION ? intGetDefaultRomRange() : intGetDefaultRamRange();
+    if (*prange == NO_RANGE) *prange = *plocation == ROM_LOCATION ? intGetDefaultRomRange() : intGetDefaultRamRange();
     return ok;
 }
 
@@ -356,19 +339,15 @@ int is_integral(const symbol_t* sym) {
     case INT_TYPE:
     case UNSIGNED_TYPE:
     case LONG_TYPE:
-    case UNSIGNED_LONG_TYPE:
-        return 1;
-    default:
-        return 0;
+    case UNSIGNED_LONG_TYPE: return 1;
+    default: return 0;
     }
 }
 
 // ---------------------------------------------------------------------------
 // Predicates on type records.
 
-static bool _no_declarators(const type_t* t) {
-    return !t->declarator_list || t->declarator_list->count == 0;
-}
+static bool _no_declarators(const type_t* t) { return !t->declarator_list || t->declarator_list->count == 0; }
 
 static bool _first_is(const type_t* t, type_declarator_t kind) {
     declarator_t* d = get_first_declarator(t->declarator_list);
@@ -386,56 +365,42 @@ int is_type_function_pointer(const type_t* type) {
     return n && n->type == FUNCTION_DECLARATOR;
 }
 
-int is_type_void(const type_t* type) {
-    return type->basetype == VOID_TYPE && _no_declarators(type);
-}
+int is_type_void(const type_t* type) { return type->basetype == VOID_TYPE && _no_declarators(type); }
 
 int is_type_void_pointer(const type_t* type) {
-    return type->basetype == VOID_TYPE && type->declarator_list &&
-           type->declarator_list->count == 1 && is_type_pointer(type);
+    return type->basetype == VOID_TYPE && type->declarator_list && type->declarator_list->count == 1 &&
+           is_type_pointer(type);
 }
 
 int is_type_integral(const type_t* type) {
-    return type->basetype >= CHAR_TYPE && type->basetype <= UNSIGNED_LONG_TYPE &&
-           _no_declarators(type);
+    return type->basetype >= CHAR_TYPE && type->basetype <= UNSIGNED_LONG_TYPE && _no_declarators(type);
 }
 
 int is_type_arithmetic(const type_t* type) {
-    return type->basetype >= CHAR_TYPE && type->basetype <= LONG_DOUBLE_TYPE &&
-           _no_declarators(type);
+    return type->basetype >= CHAR_TYPE && type->basetype <= LONG_DOUBLE_TYPE && _no_declarators(type);
 }
 
 int is_type_scalar(const type_t* type) {
     return is_type_arithmetic(type) || is_type_pointer(type) || is_type_array(type);
 }
 
-int is_type_suedef(const type_t* type) {
-    return _no_declarators(type) && type->SUE_def != nullptr;
-}
+int is_type_suedef(const type_t* type) { return _no_declarators(type) && type->SUE_def != nullptr; }
 
-int is_type_structure(const type_t* type) {
-    return is_type_suedef(type) && type->SUE_def->type == SUE_STRUCT_TYPE;
-}
+int is_type_structure(const type_t* type) { return is_type_suedef(type) && type->SUE_def->type == SUE_STRUCT_TYPE; }
 
-int is_type_union(const type_t* type) {
-    return is_type_suedef(type) && type->SUE_def->type == SUE_UNION_TYPE;
-}
+int is_type_union(const type_t* type) { return is_type_suedef(type) && type->SUE_def->type == SUE_UNION_TYPE; }
 
-int is_type_aggregate(const type_t* type) {
-    return is_type_array(type) || is_type_structure(type);
-}
+int is_type_aggregate(const type_t* type) { return is_type_array(type) || is_type_structure(type); }
 
-int is_type_const_qualified(const type_t* type) {
-    return get_type_qualifier(type) == CONST_SQUAL;
-}
+int is_type_const_qualified(const type_t* type) { return get_type_qualifier(type) == CONST_SQUAL; }
 
 // ---------------------------------------------------------------------------
 // Predicates on symbols.
 
-#define SYMBOL_PREDICATE(name)                     \
-    int is_symbol_##name(const symbol_t* sym) {    \
-        type_t view = symbol_type_view(sym);           \
-        return is_type_##name(&view);              \
+#define SYMBOL_PREDICATE(name)                  \
+    int is_symbol_##name(const symbol_t* sym) { \
+        type_t view = symbol_type_view(sym);    \
+        return is_type_##name(&view);           \
     }
 SYMBOL_PREDICATE(array)
 SYMBOL_PREDICATE(function)
@@ -444,10 +409,10 @@ SYMBOL_PREDICATE(function)
 // ---------------------------------------------------------------------------
 // Predicates on pcode nodes.
 
-#define PCODE_PREDICATE(name)                      \
-    int is_pcode_##name(const pcode_t* p) {        \
-        type_t view = pcode_type_view(p);              \
-        return is_type_##name(&view);              \
+#define PCODE_PREDICATE(name)               \
+    int is_pcode_##name(const pcode_t* p) { \
+        type_t view = pcode_type_view(p);   \
+        return is_type_##name(&view);       \
     }
 PCODE_PREDICATE(array)
 PCODE_PREDICATE(function)
@@ -478,8 +443,7 @@ int is_pcode_pointer_to_suedef(const pcode_t* p) {
 // A bit field read directly from a variable counts too: it has no address
 // either.
 int is_pcode_bitfield(const pcode_t* p) {
-    return p->opcode == I_GETBITF || p->opcode == I_GETBITF_RAM8 ||
-           p->opcode == I_GETBITF_RAM16;
+    return p->opcode == I_GETBITF || p->opcode == I_GETBITF_RAM8 || p->opcode == I_GETBITF_RAM16;
 }
 
 int is_pcode_constant(const pcode_t* p) {
@@ -489,17 +453,13 @@ int is_pcode_constant(const pcode_t* p) {
 
 int is_pcode_null_constant(const pcode_t* p) {
     switch (p->opcode) {
-    case I_CONSTANT8:
-        return p->value.constant.value.uint8 == 0;
-    case I_CONSTANT16:
-        return p->value.constant.value.uint16 == 0;
-    case I_CONSTANT32:
-        return p->value.constant.value.uint32 == 0;
+    case I_CONSTANT8: return p->value.constant.value.uint8 == 0;
+    case I_CONSTANT16: return p->value.constant.value.uint16 == 0;
+    case I_CONSTANT32: return p->value.constant.value.uint32 == 0;
     case I_CONSTANTF:
         // Plus and minus zero alike.
         return (p->value.constant.value.uint32 & 0x7FFFFFFFu) == 0;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -513,9 +473,7 @@ static declarator_t* _governing_declarator(const list_t* list) {
     declarator_t* d = get_first_declarator(list);
     while (d && d->type == ARRAY_DECLARATOR) d = _next_declarator(d);
     if (!d || d->type != POINTER_DECLARATOR) return nullptr;
-    for (declarator_t* n = _next_declarator(d); n && n->type == POINTER_DECLARATOR;
-         n = _next_declarator(n))
-        d = n;
+    for (declarator_t* n = _next_declarator(d); n && n->type == POINTER_DECLARATOR; n = _next_declarator(n)) d = n;
     return d;
 }
 
@@ -577,8 +535,7 @@ srange_t get_function_symbol_range(const symbol_t* fsym) {
 static declarator_t* _attribute_target(const list_t* list) {
     declarator_t* d = get_first_declarator(list);
     if (!d || (d->type != POINTER_DECLARATOR && d->type != FUNCTION_DECLARATOR)) return nullptr;
-    for (declarator_t* n = _next_declarator(d); n && n->type == d->type; n = _next_declarator(n))
-        d = n;
+    for (declarator_t* n = _next_declarator(d); n && n->type == d->type; n = _next_declarator(n)) d = n;
     return d;
 }
 
@@ -611,20 +568,20 @@ void set_symbol_location(symbol_t* sym, slocation_t location) {
 
 static const char* _basetype_words(basetype_t t) {
     switch (t) {
-        case CHAR_TYPE: return "char";
-        case UNSIGNED_CHAR_TYPE: return "unsigned char";
-        case INT_TYPE: return "int";
-        case SHORT_TYPE: return "short";
-        case UNSIGNED_TYPE: return "unsigned int";
-        case UNSIGNED_SHORT_TYPE: return "unsigned short";
-        case LONG_TYPE: return "long";
-        case UNSIGNED_LONG_TYPE: return "unsigned long";
-        case FLOAT_TYPE: return "float";
-        case DOUBLE_TYPE: return "double";
-        case LONG_DOUBLE_TYPE: return "long double";
-        case VOID_TYPE: return "void";
-        case LABEL_TYPE: return "label";
-        default: return "?";
+    case CHAR_TYPE: return "char";
+    case UNSIGNED_CHAR_TYPE: return "unsigned char";
+    case INT_TYPE: return "int";
+    case SHORT_TYPE: return "short";
+    case UNSIGNED_TYPE: return "unsigned int";
+    case UNSIGNED_SHORT_TYPE: return "unsigned short";
+    case LONG_TYPE: return "long";
+    case UNSIGNED_LONG_TYPE: return "unsigned long";
+    case FLOAT_TYPE: return "float";
+    case DOUBLE_TYPE: return "double";
+    case LONG_DOUBLE_TYPE: return "long double";
+    case VOID_TYPE: return "void";
+    case LABEL_TYPE: return "label";
+    default: return "?";
     }
 }
 
@@ -694,8 +651,10 @@ std::string describe_pcode_type(const pcode_t* p) {
     get_pcode_type(&t, p);
     // A value that is no object (a constant, a result) has no const to show.
     if (!p->lvalue_flag) {
-        if (declarator_t* own = _governing_declarator(t.declarator_list)) own->qualifier = NO_SQUAL;
-        else if (!t.declarator_list) t.qualifier = NO_SQUAL;
+        if (declarator_t* own = _governing_declarator(t.declarator_list))
+            own->qualifier = NO_SQUAL;
+        else if (!t.declarator_list)
+            t.qualifier = NO_SQUAL;
     }
     std::string s = describe_type(&t);
     free_type(&t);

@@ -121,9 +121,9 @@ enum basic_type_name_t : unsigned char {
 
 // Definition of a structure, union or enumeration tag.
 typedef struct tag_SUEdef {
-    char name[72];    // the tag, or a generated name for an untagged definition
+    char name[72];  // the tag, or a generated name for an untagged definition
     SUE_type_t type;
-    uint32_t size;    // bytes
+    uint32_t size;  // bytes
     // Members in declaration order: the list's elements are the member
     // symbol_t records themselves (list_first/list_next yield symbol_t*).
     // Null while the tag is only declared.
@@ -134,7 +134,7 @@ typedef struct tag_SUEdef {
 // constructor of the declared object.
 typedef struct tag_declarator {
     type_declarator_t type;
-    uint32_t ecount;  // array element count, 0 when not given
+    uint32_t ecount;         // array element count, 0 when not given
     uint8_t implicit_flag;   // function declared implicitly
     uint8_t defined_flag;    // function body seen
     uint8_t prototype_flag;  // function declared with a prototype
@@ -154,8 +154,8 @@ typedef struct type_tag {
     slocation_t location;    // declarator chain
     srange_t range;
     basetype_t basetype;
-    list_t* declarator_list;      // of declarator_t, owned; null for a plain base type
-    SUEdef_t* SUE_def;            // shared, never owned
+    list_t* declarator_list;         // of declarator_t, owned; null for a plain base type
+    SUEdef_t* SUE_def;               // shared, never owned
     struct tag_symbol* typedef_def;  // shared
 } type_t;
 
@@ -203,8 +203,7 @@ void set_pcode_type(const type_t* type, struct pcode_tag* p);
 basetype_t resolve_basetype(const list_t* type_list);
 // `qual_list`: elements are qualifier_t, in source order (null = empty).
 // Returns 1 when no conflict was found, else 0.
-int resolve_qualifiers(const list_t* qual_list, squalifier_t* pqual,
-                       slocation_t* plocation, srange_t* prange);
+int resolve_qualifiers(const list_t* qual_list, squalifier_t* pqual, slocation_t* plocation, srange_t* prange);
 int is_integral(const struct tag_symbol* sym);
 
 // ---------------------------------------------------------------------------

@@ -52,8 +52,8 @@ outcome_t compile_once(const uint8_t* data, size_t size) {
     if (!fuzz::write_file(source, data, size)) abort();
 
     static const char* const models[] = {"/Ms", "/Mm", "/Mc", "/Ml"};
-    std::vector<std::string> args = {"tavcc",        "/W3", models[size % 4], (size / 4) % 2 ? "/Ol-" : "/Ol+",
-                                     "/FO=" + object, "/FE=" + errors, source};
+    std::vector<std::string> args = {
+        "tavcc", "/W3", models[size % 4], (size / 4) % 2 ? "/Ol-" : "/Ol+", "/FO=" + object, "/FE=" + errors, source};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -111,8 +111,8 @@ void read_open_faults() {
 bool internal_failure(const std::string& console) {
     for (const std::string& known : open_faults)
         if (console.find(known) != std::string::npos) return false;
-    static const char* const texts[] = {"Assertion failed", "Bad terminal", "Bad rule number", "Null kids",
-                                        "Null tree", "-internal-"};
+    static const char* const texts[] = {"Assertion failed", "Bad terminal", "Bad rule number",
+                                        "Null kids",        "Null tree",    "-internal-"};
     for (size_t at = 0; at < console.size();) {
         size_t nl = console.find('\n', at);
         if (nl == std::string::npos) nl = console.size();

@@ -6,52 +6,40 @@
 #include "instset.h"
 #include "isaprivate.h"
 
-void _isaFail(const char *what, const char *module, int line)
-{
+void _isaFail(const char* what, const char* module, int line) {
     std::fflush(stdout);
     std::fprintf(stderr, "Assertion failed: %s, file %s, line %d\n", what, module, line);
     std::abort();
 }
 
-void _isaUnknownFamily(inst_set_t instSet, const char *module, int line)
-{
+void _isaUnknownFamily(inst_set_t instSet, const char* module, int line) {
     char what[48];
     std::snprintf(what, sizeof what, "unknown instruction-set family %d", (int)instSet);
     _isaFail(what, module, line);
 }
 
-static int _lower(int c)
-{
-    return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
-}
+static int _lower(int c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
 
-bool_t _isaSameNameNoCase(const char *a, const char *b)
-{
-    if (a == nullptr || b == nullptr)
-        return 0;
+bool_t _isaSameNameNoCase(const char* a, const char* b) {
+    if (a == nullptr || b == nullptr) return 0;
     for (; *a != '\0' && *b != '\0'; a++, b++)
-        if (_lower((unsigned char)*a) != _lower((unsigned char)*b))
-            return 0;
+        if (_lower((unsigned char)*a) != _lower((unsigned char)*b)) return 0;
     return *a == *b;
 }
 
-bool_t _isaLookupMnemonic(const char *mnemonic, bool_t (*isMember)(inst_type_t),
-                          inst_type_t *instType)
-{
+bool_t _isaLookupMnemonic(const char* mnemonic, bool_t (*isMember)(inst_type_t), inst_type_t* instType) {
     // BANKSEL and PAGESEL (97, 98) are in no family's table.
     for (int t = ADDLW; t <= XORWF; t++) {
         inst_type_t type = (inst_type_t)t;
         if (isMember(type) && _isaSameNameNoCase(mnemonic, getInstName(type))) {
-            if (instType != nullptr)
-                *instType = type;
+            if (instType != nullptr) *instType = type;
             return 1;
         }
     }
     return 0;
 }
 
-const char *getInstName(inst_type_t type)
-{
+const char* getInstName(inst_type_t type) {
     switch (type) {
     case ADDLW: return "ADDLW";
     case ADDWF: return "ADDWF";
@@ -155,8 +143,7 @@ const char *getInstName(inst_type_t type)
     ISA_FAIL("instruction type outside 1 to 98");
 }
 
-inst_type_t getInstType(unsigned short opcode, inst_set_t instSet)
-{
+inst_type_t getInstType(unsigned short opcode, inst_set_t instSet) {
     switch (instSet) {
     case _ZK14: return getInstType_ZK14(opcode);
     case _ZK16: return getInstType_ZK16(opcode);
@@ -166,8 +153,7 @@ inst_type_t getInstType(unsigned short opcode, inst_set_t instSet)
     _isaUnknownFamily(instSet, __FILE_NAME__, __LINE__);
 }
 
-void setInstType(unsigned short *opcode, inst_type_t instType, inst_set_t instSet)
-{
+void setInstType(unsigned short* opcode, inst_type_t instType, inst_set_t instSet) {
     switch (instSet) {
     case _ZK14: return setInstType_ZK14(opcode, instType);
     case _ZK16: return setInstType_ZK16(opcode, instType);
@@ -177,8 +163,7 @@ void setInstType(unsigned short *opcode, inst_type_t instType, inst_set_t instSe
     _isaUnknownFamily(instSet, __FILE_NAME__, __LINE__);
 }
 
-void setOperandOne(unsigned short *opcode, unsigned short value, inst_set_t instSet)
-{
+void setOperandOne(unsigned short* opcode, unsigned short value, inst_set_t instSet) {
     switch (instSet) {
     case _ZK14: return setOperandOne_ZK14(opcode, value);
     case _ZK16: return setOperandOne_ZK16(opcode, value);
@@ -188,8 +173,7 @@ void setOperandOne(unsigned short *opcode, unsigned short value, inst_set_t inst
     _isaUnknownFamily(instSet, __FILE_NAME__, __LINE__);
 }
 
-void setOperandTwo(unsigned short *opcode, unsigned short value, inst_set_t instSet)
-{
+void setOperandTwo(unsigned short* opcode, unsigned short value, inst_set_t instSet) {
     switch (instSet) {
     case _ZK14: return setOperandTwo_ZK14(opcode, value);
     case _ZK16: return setOperandTwo_ZK16(opcode, value);
@@ -199,8 +183,7 @@ void setOperandTwo(unsigned short *opcode, unsigned short value, inst_set_t inst
     _isaUnknownFamily(instSet, __FILE_NAME__, __LINE__);
 }
 
-void setOperandThree(unsigned short *opcode, unsigned short value, inst_set_t instSet)
-{
+void setOperandThree(unsigned short* opcode, unsigned short value, inst_set_t instSet) {
     switch (instSet) {
     case _ZK14: return setOperandThree_ZK14(opcode, value);
     case _ZK16: return setOperandThree_ZK16(opcode, value);
@@ -210,8 +193,7 @@ void setOperandThree(unsigned short *opcode, unsigned short value, inst_set_t in
     _isaUnknownFamily(instSet, __FILE_NAME__, __LINE__);
 }
 
-unsigned short getOperandOne(unsigned short opcode, inst_set_t instSet)
-{
+unsigned short getOperandOne(unsigned short opcode, inst_set_t instSet) {
     switch (instSet) {
     case _ZK14: return getOperandOne_ZK14(opcode);
     case _ZK16: return getOperandOne_ZK16(opcode);
@@ -221,8 +203,7 @@ unsigned short getOperandOne(unsigned short opcode, inst_set_t instSet)
     _isaUnknownFamily(instSet, __FILE_NAME__, __LINE__);
 }
 
-unsigned short getOperandTwo(unsigned short opcode, inst_set_t instSet)
-{
+unsigned short getOperandTwo(unsigned short opcode, inst_set_t instSet) {
     switch (instSet) {
     case _ZK14: return getOperandTwo_ZK14(opcode);
     case _ZK16: return getOperandTwo_ZK16(opcode);
@@ -232,8 +213,7 @@ unsigned short getOperandTwo(unsigned short opcode, inst_set_t instSet)
     _isaUnknownFamily(instSet, __FILE_NAME__, __LINE__);
 }
 
-unsigned short getOperand(unsigned short opcode, inst_set_t instSet, int n)
-{
+unsigned short getOperand(unsigned short opcode, inst_set_t instSet, int n) {
     switch (instSet) {
     case _ZK14: return getOperand_ZK14(opcode, n);
     case _ZK16: return getOperand_ZK16(opcode, n);
@@ -243,8 +223,7 @@ unsigned short getOperand(unsigned short opcode, inst_set_t instSet, int n)
     _isaUnknownFamily(instSet, __FILE_NAME__, __LINE__);
 }
 
-bool_t hasOperandOne(inst_type_t type, inst_set_t instSet)
-{
+bool_t hasOperandOne(inst_type_t type, inst_set_t instSet) {
     switch (instSet) {
     case _ZK14: return hasOperandOne_ZK14(type);
     case _ZK16: return hasOperandOne_ZK16(type);
@@ -254,8 +233,7 @@ bool_t hasOperandOne(inst_type_t type, inst_set_t instSet)
     _isaUnknownFamily(instSet, __FILE_NAME__, __LINE__);
 }
 
-bool_t hasOperandTwo(inst_type_t type, inst_set_t instSet)
-{
+bool_t hasOperandTwo(inst_type_t type, inst_set_t instSet) {
     switch (instSet) {
     case _ZK14: return hasOperandTwo_ZK14(type);
     case _ZK16: return hasOperandTwo_ZK16(type);
@@ -265,8 +243,7 @@ bool_t hasOperandTwo(inst_type_t type, inst_set_t instSet)
     _isaUnknownFamily(instSet, __FILE_NAME__, __LINE__);
 }
 
-bool_t hasOperandThree(inst_type_t type, inst_set_t instSet)
-{
+bool_t hasOperandThree(inst_type_t type, inst_set_t instSet) {
     switch (instSet) {
     case _ZK14: return hasOperandThree_ZK14(type);
     case _ZK16: return hasOperandThree_ZK16(type);
@@ -276,8 +253,7 @@ bool_t hasOperandThree(inst_type_t type, inst_set_t instSet)
     _isaUnknownFamily(instSet, __FILE_NAME__, __LINE__);
 }
 
-bool_t hasOperand(unsigned short opcode, inst_set_t instSet, int n)
-{
+bool_t hasOperand(unsigned short opcode, inst_set_t instSet, int n) {
     switch (instSet) {
     case _ZK14: return hasOperand_ZK14(opcode, n);
     case _ZK16: return hasOperand_ZK16(opcode, n);
@@ -287,8 +263,7 @@ bool_t hasOperand(unsigned short opcode, inst_set_t instSet, int n)
     _isaUnknownFamily(instSet, __FILE_NAME__, __LINE__);
 }
 
-bool_t hasWord2(inst_type_t type, inst_set_t instSet)
-{
+bool_t hasWord2(inst_type_t type, inst_set_t instSet) {
     switch (instSet) {
     case _ZK14: return hasWord2_ZK14(type);
     case _ZK16: return hasWord2_ZK16(type);
@@ -298,8 +273,7 @@ bool_t hasWord2(inst_type_t type, inst_set_t instSet)
     _isaUnknownFamily(instSet, __FILE_NAME__, __LINE__);
 }
 
-aux_type_t getOperandOneReloct(inst_type_t type, inst_set_t instSet)
-{
+aux_type_t getOperandOneReloct(inst_type_t type, inst_set_t instSet) {
     switch (instSet) {
     case _ZK14: return getOperandOneReloct_ZK14(type);
     case _ZK16: return getOperandOneReloct_ZK16(type);
@@ -309,8 +283,7 @@ aux_type_t getOperandOneReloct(inst_type_t type, inst_set_t instSet)
     _isaUnknownFamily(instSet, __FILE_NAME__, __LINE__);
 }
 
-aux_type_t getOperandTwoReloct(inst_type_t type, inst_set_t instSet)
-{
+aux_type_t getOperandTwoReloct(inst_type_t type, inst_set_t instSet) {
     switch (instSet) {
     case _ZK14: return getOperandTwoReloct_ZK14(type);
     case _ZK16: return getOperandTwoReloct_ZK16(type);
@@ -320,8 +293,7 @@ aux_type_t getOperandTwoReloct(inst_type_t type, inst_set_t instSet)
     _isaUnknownFamily(instSet, __FILE_NAME__, __LINE__);
 }
 
-aux_type_t getOperandThreeReloct(inst_type_t type, inst_set_t instSet)
-{
+aux_type_t getOperandThreeReloct(inst_type_t type, inst_set_t instSet) {
     switch (instSet) {
     case _ZK14: return getOperandThreeReloct_ZK14(type);
     case _ZK16: return getOperandThreeReloct_ZK16(type);
@@ -331,8 +303,7 @@ aux_type_t getOperandThreeReloct(inst_type_t type, inst_set_t instSet)
     _isaUnknownFamily(instSet, __FILE_NAME__, __LINE__);
 }
 
-aux_type_t getWord2Reloct(inst_type_t type, inst_set_t instSet)
-{
+aux_type_t getWord2Reloct(inst_type_t type, inst_set_t instSet) {
     switch (instSet) {
     case _ZK14: return getWord2Reloct_ZK14(type);
     case _ZK16: return getWord2Reloct_ZK16(type);
@@ -342,8 +313,7 @@ aux_type_t getWord2Reloct(inst_type_t type, inst_set_t instSet)
     _isaUnknownFamily(instSet, __FILE_NAME__, __LINE__);
 }
 
-aux_type_t getOperandReloct(unsigned short opcode, inst_set_t instSet, int n)
-{
+aux_type_t getOperandReloct(unsigned short opcode, inst_set_t instSet, int n) {
     switch (instSet) {
     case _ZK14: return getOperandReloct_ZK14(opcode, n);
     case _ZK16: return getOperandReloct_ZK16(opcode, n);
@@ -353,8 +323,7 @@ aux_type_t getOperandReloct(unsigned short opcode, inst_set_t instSet, int n)
     _isaUnknownFamily(instSet, __FILE_NAME__, __LINE__);
 }
 
-aux_type_t getWord2Arg(inst_type_t type, inst_set_t instSet)
-{
+aux_type_t getWord2Arg(inst_type_t type, inst_set_t instSet) {
     switch (instSet) {
     case _ZK14: return getWord2Arg_ZK14(type);
     case _ZK16: return getWord2Arg_ZK16(type);
@@ -364,8 +333,7 @@ aux_type_t getWord2Arg(inst_type_t type, inst_set_t instSet)
     _isaUnknownFamily(instSet, __FILE_NAME__, __LINE__);
 }
 
-bool_t isOpcodeValid(unsigned short opcode, inst_set_t instSet)
-{
+bool_t isOpcodeValid(unsigned short opcode, inst_set_t instSet) {
     switch (instSet) {
     case _ZK14: return isOpcodeValid_ZK14(opcode);
     case _ZK16: return isOpcodeValid_ZK16(opcode);
@@ -375,8 +343,7 @@ bool_t isOpcodeValid(unsigned short opcode, inst_set_t instSet)
     _isaUnknownFamily(instSet, __FILE_NAME__, __LINE__);
 }
 
-const char *disasm(unsigned long pc, unsigned short word1, unsigned short word2, int *wordsUsed, inst_set_t instSet)
-{
+const char* disasm(unsigned long pc, unsigned short word1, unsigned short word2, int* wordsUsed, inst_set_t instSet) {
     switch (instSet) {
     case _ZK14: return disasm_ZK14(pc, word1, word2, wordsUsed);
     case _ZK16: return disasm_ZK16(pc, word1, word2, wordsUsed);
@@ -386,8 +353,7 @@ const char *disasm(unsigned long pc, unsigned short word1, unsigned short word2,
     _isaUnknownFamily(instSet, __FILE_NAME__, __LINE__);
 }
 
-bool_t mnemonic2type(const char *mnemonic, inst_type_t *instType, inst_set_t instSet)
-{
+bool_t mnemonic2type(const char* mnemonic, inst_type_t* instType, inst_set_t instSet) {
     switch (instSet) {
     case _ZK14: return mnemonic2type_ZK14(mnemonic, instType);
     case _ZK16: return mnemonic2type_ZK16(mnemonic, instType);
@@ -396,4 +362,3 @@ bool_t mnemonic2type(const char *mnemonic, inst_type_t *instType, inst_set_t ins
     }
     _isaUnknownFamily(instSet, __FILE_NAME__, __LINE__);
 }
-

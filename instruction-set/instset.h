@@ -124,7 +124,7 @@ enum inst_type_t : unsigned char {
 };
 
 // The mnemonic of any type 1 to 98; any other value is an internal error.
-const char *getInstName(inst_type_t type);
+const char* getInstName(inst_type_t type);
 
 // Decodes a program word to its instruction type.  A word that matches no
 // row of the family's table is an internal error (see isOpcodeValid).
@@ -136,31 +136,31 @@ inst_type_t getInstType_ZK16E(unsigned short opcode);
 
 // Writes the fixed bits of instType into *opcode.  Operand and don't-care
 // bits are kept; for a type without operands the whole word is replaced.
-void setInstType(unsigned short *opcode, inst_type_t instType, inst_set_t instSet);
-void setInstType_ZK14(unsigned short *opcode, inst_type_t instType);
-void setInstType_ZK16(unsigned short *opcode, inst_type_t instType);
-void setInstType_ZK12(unsigned short *opcode, inst_type_t instType);
-void setInstType_ZK16E(unsigned short *opcode, inst_type_t instType);
+void setInstType(unsigned short* opcode, inst_type_t instType, inst_set_t instSet);
+void setInstType_ZK14(unsigned short* opcode, inst_type_t instType);
+void setInstType_ZK16(unsigned short* opcode, inst_type_t instType);
+void setInstType_ZK12(unsigned short* opcode, inst_type_t instType);
+void setInstType_ZK16E(unsigned short* opcode, inst_type_t instType);
 
 // Decode the word's current type, clear the operand's field and OR in the
 // low bits of value that fit it (the rest is dropped).  Set the type first.
-void setOperandOne(unsigned short *opcode, unsigned short value, inst_set_t instSet);
-void setOperandOne_ZK14(unsigned short *opcode, unsigned short value);
-void setOperandOne_ZK16(unsigned short *opcode, unsigned short value);
-void setOperandOne_ZK12(unsigned short *opcode, unsigned short value);
-void setOperandOne_ZK16E(unsigned short *opcode, unsigned short value);
+void setOperandOne(unsigned short* opcode, unsigned short value, inst_set_t instSet);
+void setOperandOne_ZK14(unsigned short* opcode, unsigned short value);
+void setOperandOne_ZK16(unsigned short* opcode, unsigned short value);
+void setOperandOne_ZK12(unsigned short* opcode, unsigned short value);
+void setOperandOne_ZK16E(unsigned short* opcode, unsigned short value);
 
-void setOperandTwo(unsigned short *opcode, unsigned short value, inst_set_t instSet);
-void setOperandTwo_ZK14(unsigned short *opcode, unsigned short value);
-void setOperandTwo_ZK16(unsigned short *opcode, unsigned short value);
-void setOperandTwo_ZK12(unsigned short *opcode, unsigned short value);
-void setOperandTwo_ZK16E(unsigned short *opcode, unsigned short value);
+void setOperandTwo(unsigned short* opcode, unsigned short value, inst_set_t instSet);
+void setOperandTwo_ZK14(unsigned short* opcode, unsigned short value);
+void setOperandTwo_ZK16(unsigned short* opcode, unsigned short value);
+void setOperandTwo_ZK12(unsigned short* opcode, unsigned short value);
+void setOperandTwo_ZK16E(unsigned short* opcode, unsigned short value);
 
-void setOperandThree(unsigned short *opcode, unsigned short value, inst_set_t instSet);
-void setOperandThree_ZK14(unsigned short *opcode, unsigned short value);
-void setOperandThree_ZK16(unsigned short *opcode, unsigned short value);
-void setOperandThree_ZK12(unsigned short *opcode, unsigned short value);
-void setOperandThree_ZK16E(unsigned short *opcode, unsigned short value);
+void setOperandThree(unsigned short* opcode, unsigned short value, inst_set_t instSet);
+void setOperandThree_ZK14(unsigned short* opcode, unsigned short value);
+void setOperandThree_ZK16(unsigned short* opcode, unsigned short value);
+void setOperandThree_ZK12(unsigned short* opcode, unsigned short value);
+void setOperandThree_ZK16E(unsigned short* opcode, unsigned short value);
 
 // The operand's field shifted down to bit 0; getOperand picks it by number
 // (1 to 3).
@@ -266,16 +266,16 @@ bool_t isOpcodeValid_ZK16E(unsigned short opcode);
 // One instruction as text, in a static buffer that the next call overwrites:
 // the mnemonic padded to ten columns, then the operands as 0x%x separated
 // by commas.  *wordsUsed receives the number of program words taken.
-const char *disasm(unsigned long pc, unsigned short word1, unsigned short word2, int *wordsUsed, inst_set_t instSet);
-const char *disasm_ZK14(unsigned long pc, unsigned short word1, unsigned short word2, int *wordsUsed);
-const char *disasm_ZK16(unsigned long pc, unsigned short word1, unsigned short word2, int *wordsUsed);
-const char *disasm_ZK12(unsigned long pc, unsigned short word1, unsigned short word2, int *wordsUsed);
-const char *disasm_ZK16E(unsigned long pc, unsigned short word1, unsigned short word2, int *wordsUsed);
+const char* disasm(unsigned long pc, unsigned short word1, unsigned short word2, int* wordsUsed, inst_set_t instSet);
+const char* disasm_ZK14(unsigned long pc, unsigned short word1, unsigned short word2, int* wordsUsed);
+const char* disasm_ZK16(unsigned long pc, unsigned short word1, unsigned short word2, int* wordsUsed);
+const char* disasm_ZK12(unsigned long pc, unsigned short word1, unsigned short word2, int* wordsUsed);
+const char* disasm_ZK16E(unsigned long pc, unsigned short word1, unsigned short word2, int* wordsUsed);
 
 // Looks a mnemonic up among the family's types, ignoring case.  Stores the
 // type and returns 1, or returns 0 when the family has no such mnemonic.
-bool_t mnemonic2type(const char *mnemonic, inst_type_t *instType, inst_set_t instSet);
-bool_t mnemonic2type_ZK14(const char *mnemonic, inst_type_t *instType);
-bool_t mnemonic2type_ZK16(const char *mnemonic, inst_type_t *instType);
-bool_t mnemonic2type_ZK12(const char *mnemonic, inst_type_t *instType);
-bool_t mnemonic2type_ZK16E(const char *mnemonic, inst_type_t *instType);
+bool_t mnemonic2type(const char* mnemonic, inst_type_t* instType, inst_set_t instSet);
+bool_t mnemonic2type_ZK14(const char* mnemonic, inst_type_t* instType);
+bool_t mnemonic2type_ZK16(const char* mnemonic, inst_type_t* instType);
+bool_t mnemonic2type_ZK12(const char* mnemonic, inst_type_t* instType);
+bool_t mnemonic2type_ZK16E(const char* mnemonic, inst_type_t* instType);

@@ -37,25 +37,25 @@ enum proc_type_t : unsigned char {
 // linker and the simulator all read.
 typedef struct proc_model_tag {
     proc_type_t proc;
-    const char *name;      // e.g. "ZK121"
-    unsigned short code;   // the object-file processor code
-    unsigned progWords;    // program memory: words 0 .. progWords-1
-    unsigned gprBanks;     // general-purpose RAM banks 0 .. gprBanks-1
-    bool multiplier;       // whether MULWF and MULLW exist
+    const char* name;     // e.g. "ZK121"
+    unsigned short code;  // the object-file processor code
+    unsigned progWords;   // program memory: words 0 .. progWords-1
+    unsigned gprBanks;    // general-purpose RAM banks 0 .. gprBanks-1
+    bool multiplier;      // whether MULWF and MULLW exist
 } proc_model_t;
 
 // The model record, or null for a value that is no carried model.
-const proc_model_t *getProcModel(proc_type_t p);
+const proc_model_t* getProcModel(proc_type_t p);
 
 // The model's family, name (e.g. "ZK121") and object-file processor code.
 // An unknown model is an internal error.
 inst_set_t getInstSet(proc_type_t p);
-const char *getDvsProcName(proc_type_t p);
+const char* getDvsProcName(proc_type_t p);
 unsigned short getDvsProcType(proc_type_t p);
 
 // Finds the model whose name equals name ignoring case; stores it and
 // returns 1, or returns 0 when no model has that name.
-bool_t convertDvsProcName(const char *name, proc_type_t *result);
+bool_t convertDvsProcName(const char* name, proc_type_t* result);
 
 // Whether c, ignoring case, is the first character of every model's name
 // (so that a processor name may follow an option letter directly).

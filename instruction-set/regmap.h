@@ -38,13 +38,13 @@ enum : unsigned {
 
 // One named register.
 typedef struct zk16_register_tag {
-    const char *name;
+    const char* name;
     unsigned short address;
-    unsigned char size;   // bytes: 1, or 2 for a pair named as one
-    bool hardwareChanged; // the machine changes it on its own (flags, timer, PC)
+    unsigned char size;    // bytes: 1, or 2 for a pair named as one
+    bool hardwareChanged;  // the machine changes it on its own (flags, timer, PC)
 } zk16_register_t;
 
 // The named registers, in the order the compiler declares them; i from 0
 // to getRegisterCount_ZK16() - 1.
 int getRegisterCount_ZK16();
-const zk16_register_t *getRegister_ZK16(int i);
+const zk16_register_t* getRegister_ZK16(int i);

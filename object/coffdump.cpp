@@ -50,17 +50,17 @@ std::string _flag_names(uint32_t flags, const std::pair<uint32_t, const char*>* 
 }
 
 std::string _file_flags(uint16_t f) {
-    static const std::pair<uint32_t, const char*> names[] = {
-        {F_RELFLG, "relocs-stripped"}, {F_EXEC, "executable"},
-        {F_LNNO, "lines-stripped"}, {F_LSYMS, "locals-stripped"}};
+    static const std::pair<uint32_t, const char*> names[] = {{F_RELFLG, "relocs-stripped"},
+                                                             {F_EXEC, "executable"},
+                                                             {F_LNNO, "lines-stripped"},
+                                                             {F_LSYMS, "locals-stripped"}};
     return _flag_names(f, names, 4);
 }
 
 std::string _section_flags(uint32_t f) {
     static const std::pair<uint32_t, const char*> names[] = {
-        {STYP_TEXT, "code"},     {STYP_DATA, "idata"},     {STYP_BSS, "udata"},
-        {STYP_DATA_ROM, "romdata"}, {STYP_ABS, "absolute"}, {STYP_SHARED, "shared"},
-        {STYP_OVERLAY, "overlay"}, {STYP_ACCESS, "access"}};
+        {STYP_TEXT, "code"},    {STYP_DATA, "idata"},    {STYP_BSS, "udata"},       {STYP_DATA_ROM, "romdata"},
+        {STYP_ABS, "absolute"}, {STYP_SHARED, "shared"}, {STYP_OVERLAY, "overlay"}, {STYP_ACCESS, "access"}};
     return _flag_names(f, names, 8);
 }
 
@@ -79,56 +79,54 @@ std::string _scnum(int16_t n) {
 }
 
 std::string _type(uint16_t t) {
-    static const char* basic[16] = {"null",   "1",    "char",  "short", "int",  "long",
-                                    "float",  "double", "struct", "union", "enum", "moe",
-                                    "uchar",  "ushort", "uint",  "ulong"};
+    static const char* basic[16] = {"null",   "1",     "char", "short", "int",   "long",   "float", "double",
+                                    "struct", "union", "enum", "moe",   "uchar", "ushort", "uint",  "ulong"};
     static const char* derived[4] = {"-", "ptr", "fcn", "ary"};
     std::string out = basic[t & 0xF];
     unsigned levels = 0;
     for (unsigned l = 0; l < N_DERIVED_LEVELS; ++l)
         if ((t >> (N_BTSHFT + N_TSHIFT * l)) & 3u) levels = l + 1;
-    for (unsigned l = 0; l < levels; ++l)
-        out += std::string(" ") + derived[(t >> (N_BTSHFT + N_TSHIFT * l)) & 3u];
+    for (unsigned l = 0; l < levels; ++l) out += std::string(" ") + derived[(t >> (N_BTSHFT + N_TSHIFT * l)) & 3u];
     return out;
 }
 
 const char* _sclass(uint8_t c) {
     switch (c) {
-        case C_NULL: return "null";
-        case C_AUTO: return "auto";
-        case C_EXT: return "ext";
-        case C_STAT: return "stat";
-        case C_REG: return "reg";
-        case C_LABEL: return "label";
-        case C_MOS: return "mos";
-        case C_ARG: return "arg";
-        case C_STRTAG: return "strtag";
-        case C_MOU: return "mou";
-        case C_UNTAG: return "untag";
-        case C_TPDEF: return "tpdef";
-        case C_ENTAG: return "entag";
-        case C_MOE: return "moe";
-        case C_BLOCK: return "block";
-        case C_FCN: return "fcn";
-        case C_EOS: return "eos";
-        case C_FILE: return "file";
-        case C_EOF: return "eof";
-        case C_LIST: return "list";
-        case C_SECTION: return "section";
-        case C_FRAME: return "frame";
-        default: return "?";
+    case C_NULL: return "null";
+    case C_AUTO: return "auto";
+    case C_EXT: return "ext";
+    case C_STAT: return "stat";
+    case C_REG: return "reg";
+    case C_LABEL: return "label";
+    case C_MOS: return "mos";
+    case C_ARG: return "arg";
+    case C_STRTAG: return "strtag";
+    case C_MOU: return "mou";
+    case C_UNTAG: return "untag";
+    case C_TPDEF: return "tpdef";
+    case C_ENTAG: return "entag";
+    case C_MOE: return "moe";
+    case C_BLOCK: return "block";
+    case C_FCN: return "fcn";
+    case C_EOS: return "eos";
+    case C_FILE: return "file";
+    case C_EOF: return "eof";
+    case C_LIST: return "list";
+    case C_SECTION: return "section";
+    case C_FRAME: return "frame";
+    default: return "?";
     }
 }
 
 const char* _reloc_type(uint16_t t) {
     switch (t) {
-        case 1: return " (call)";
-        case 2: return " (goto)";
-        case 3: return " (high)";
-        case 4: return " (low)";
-        case 5: return " (p)";
-        case 6: return " (banksel)";
-        default: return "";
+    case 1: return " (call)";
+    case 2: return " (goto)";
+    case 3: return " (high)";
+    case 4: return " (low)";
+    case 5: return " (p)";
+    case 6: return " (banksel)";
+    default: return "";
     }
 }
 
@@ -153,15 +151,13 @@ void _dump_disassembly(FILE* out, const coff_t* c, const section_t* s) {
     std::vector<uint32_t> by_word;
     for (uint32_t k = 0; k < h->s_nreloc; ++k)
         if (s->cReloc[k].r_vaddr / 2 < words) by_word.push_back(k);
-    std::stable_sort(by_word.begin(), by_word.end(), [s](uint32_t a, uint32_t b) {
-        return s->cReloc[a].r_vaddr / 2 < s->cReloc[b].r_vaddr / 2;
-    });
+    std::stable_sort(by_word.begin(), by_word.end(),
+                     [s](uint32_t a, uint32_t b) { return s->cReloc[a].r_vaddr / 2 < s->cReloc[b].r_vaddr / 2; });
     size_t next = 0;
     std::fprintf(out, "  disassembly\n");
     for (uint32_t i = 0; i < words;) {
         unsigned short w1 = uint16_t(s->cRawData[2 * i] | s->cRawData[2 * i + 1] << 8);
-        unsigned short w2 =
-            i + 1 < words ? uint16_t(s->cRawData[2 * i + 2] | s->cRawData[2 * i + 3] << 8) : 0;
+        unsigned short w2 = i + 1 < words ? uint16_t(s->cRawData[2 * i + 2] | s->cRawData[2 * i + 3] << 8) : 0;
         unsigned long pc = h->s_paddr + i;
         std::string text;
         int used = 1;
@@ -176,9 +172,8 @@ void _dump_disassembly(FILE* out, const coff_t* c, const section_t* s) {
         while (next < by_word.size() && s->cReloc[by_word[next]].r_vaddr / 2 < i) ++next;
         for (; next < by_word.size() && s->cReloc[by_word[next]].r_vaddr / 2 == i; ++next) {
             const reloc* r = &s->cReloc[by_word[next]];
-            text += "  ; r_type " + std::to_string(r->r_type) + " " +
-                    _symbol_ref(c, r->r_symndx) + (r->r_offset < 0 ? "" : "+") +
-                    std::to_string(r->r_offset);
+            text += "  ; r_type " + std::to_string(r->r_type) + " " + _symbol_ref(c, r->r_symndx) +
+                    (r->r_offset < 0 ? "" : "+") + std::to_string(r->r_offset);
         }
         std::fprintf(out, "    0x%04lx %04x %s\n", pc, w1, text.c_str());
         for (int k = 1; k < used && i + k < words; ++k) {
@@ -187,16 +182,14 @@ void _dump_disassembly(FILE* out, const coff_t* c, const section_t* s) {
         }
         i += uint32_t(used);
     }
-    if (h->s_size % 2 != 0)
-        std::fprintf(out, "    odd byte 0x%02x\n", s->cRawData[h->s_size - 1]);
+    if (h->s_size % 2 != 0) std::fprintf(out, "    odd byte 0x%02x\n", s->cRawData[h->s_size - 1]);
 }
 
 void _dump_bytes(FILE* out, const section_t* s) {
     std::fprintf(out, "  raw data\n");
     for (uint32_t at = 0; at < s->cScnHdr.s_size; at += 16) {
         std::fprintf(out, "    %04x:", at);
-        for (uint32_t k = at; k < at + 16 && k < s->cScnHdr.s_size; ++k)
-            std::fprintf(out, " %02x", s->cRawData[k]);
+        for (uint32_t k = at; k < at + 16 && k < s->cScnHdr.s_size; ++k) std::fprintf(out, " %02x", s->cRawData[k]);
         std::fprintf(out, "\n");
     }
 }
@@ -218,19 +211,16 @@ void _dump_section(FILE* out, const coff_t* c, unsigned number) {
         std::fprintf(out, "  relocations\n");
         for (unsigned k = 0; k < h->s_nreloc; ++k) {
             const reloc* r = &s->cReloc[k];
-            std::fprintf(out, "    r_vaddr 0x%04x r_symndx %u %s r_offset %d r_type %u%s\n",
-                         r->r_vaddr, r->r_symndx, _symbol_ref(c, r->r_symndx).c_str(),
-                         r->r_offset, r->r_type, _reloc_type(r->r_type));
+            std::fprintf(out, "    r_vaddr 0x%04x r_symndx %u %s r_offset %d r_type %u%s\n", r->r_vaddr, r->r_symndx,
+                         _symbol_ref(c, r->r_symndx).c_str(), r->r_offset, r->r_type, _reloc_type(r->r_type));
         }
     }
     if (h->s_nlnno != 0 && s->cLine != nullptr) {
         std::fprintf(out, "  line numbers\n");
         for (unsigned k = 0; k < h->s_nlnno; ++k) {
             const coff_lineno* l = &s->cLine[k];
-            std::fprintf(out,
-                         "    l_lnno %u l_paddr 0x%04x l_srcndx %u l_fcnndx %u %s l_flags %u\n",
-                         l->l_lnno, l->l_paddr, l->l_srcndx, l->l_fcnndx,
-                         _symbol_ref(c, l->l_fcnndx).c_str(), l->l_flags);
+            std::fprintf(out, "    l_lnno %u l_paddr 0x%04x l_srcndx %u l_fcnndx %u %s l_flags %u\n", l->l_lnno,
+                         l->l_paddr, l->l_srcndx, l->l_fcnndx, _symbol_ref(c, l->l_fcnndx).c_str(), l->l_flags);
         }
     }
     if (getScnType(h) == SCN_UDATA || h->s_size == 0 || s->cRawData == nullptr) return;
@@ -247,14 +237,16 @@ struct aux_used_t {
 
 aux_used_t _aux_used(aux_kind_t kind) {
     switch (kind) {
-        case FILE_AUX: return {0, 8, 0, 0};
-        case SCN_AUX: return {0, 10, 0, 0};
-        case TAG_AUX: return {6, 8, 12, 16};
-        case EOS_AUX: case VAR_AUX: return {0, 4, 6, 8};
-        case FCN_AUX: case ARR_AUX: return {0, 16, 0, 0};
-        case EOBF_AUX: return {4, 6, 0, 0};
-        case BOBF_AUX: return {4, 6, 12, 16};
-        case NO_AUX: break;
+    case FILE_AUX: return {0, 8, 0, 0};
+    case SCN_AUX: return {0, 10, 0, 0};
+    case TAG_AUX: return {6, 8, 12, 16};
+    case EOS_AUX:
+    case VAR_AUX: return {0, 4, 6, 8};
+    case FCN_AUX:
+    case ARR_AUX: return {0, 16, 0, 0};
+    case EOBF_AUX: return {4, 6, 0, 0};
+    case BOBF_AUX: return {4, 6, 12, 16};
+    case NO_AUX: break;
     }
     return {0, 0, 0, 0};
 }
@@ -275,46 +267,36 @@ void _dump_aux(FILE* out, const coff_t* c, uint32_t index, aux_kind_t kind) {
     if (kind != NO_AUX && !_unused_are_zero(a, kind)) _dump_aux(out, c, index, NO_AUX);
     std::fprintf(out, "  [%u] aux ", index);
     switch (kind) {
-        case FILE_AUX: {
-            const char* name = coff_getString(c, a->x_file.x_offset);
-            std::fprintf(out, "file x_offset %u %s x_incline %u\n", a->x_file.x_offset,
-                         name ? _quote(name).c_str() : "<bad string offset>", a->x_file.x_incline);
-            return;
-        }
-        case SCN_AUX:
-            std::fprintf(out, "scn x_scnlen %u x_nreloc %u x_nlinno %u", a->x_scn.x_scnlen,
-                         a->x_scn.x_nreloc, a->x_scn.x_nlinno);
-            if (a->x_scn.x_bankkind == SCN_BANK_GPR)
-                std::fprintf(out, " gpr bank %u", a->x_scn.x_bank);
-            else if (a->x_scn.x_bankkind != SCN_BANK_NONE || a->x_scn.x_bank != 0)
-                std::fprintf(out, " x_bankkind %u x_bank %u", a->x_scn.x_bankkind, a->x_scn.x_bank);
-            std::fprintf(out, "\n");
-            return;
-        case TAG_AUX:
-            std::fprintf(out, "tag x_size %u x_endndx %u\n", a->x_tag.x_size, a->x_tag.x_endndx);
-            return;
-        case EOS_AUX:
-            std::fprintf(out, "eos x_tagndx %u x_size %u\n", a->x_eos.x_tagndx, a->x_eos.x_size);
-            return;
-        case FCN_AUX:
-            std::fprintf(out, "fcn x_tagndx %u x_size %u x_lnnoptr %u x_endndx %u\n",
-                         a->x_fcn.x_tagndx, a->x_fcn.x_size, a->x_fcn.x_lnnoptr, a->x_fcn.x_endndx);
-            return;
-        case ARR_AUX:
-            std::fprintf(out, "arr x_tagndx %u x_lnno %u x_size %u x_dimen %u %u %u %u\n",
-                         a->x_arr.x_tagndx, a->x_arr.x_lnno, a->x_arr.x_size, a->x_arr.x_dimen[0],
-                         a->x_arr.x_dimen[1], a->x_arr.x_dimen[2], a->x_arr.x_dimen[3]);
-            return;
-        case EOBF_AUX:
-            std::fprintf(out, "eobf x_lnno %u\n", a->x_eobf.x_lnno);
-            return;
-        case BOBF_AUX:
-            std::fprintf(out, "bobf x_lnno %u x_endndx %u\n", a->x_bobf.x_lnno, a->x_bobf.x_endndx);
-            return;
-        case VAR_AUX:
-            std::fprintf(out, "var x_tagndx %u x_size %u\n", a->x_var.x_tagndx, a->x_var.x_size);
-            return;
-        case NO_AUX: break;
+    case FILE_AUX: {
+        const char* name = coff_getString(c, a->x_file.x_offset);
+        std::fprintf(out, "file x_offset %u %s x_incline %u\n", a->x_file.x_offset,
+                     name ? _quote(name).c_str() : "<bad string offset>", a->x_file.x_incline);
+        return;
+    }
+    case SCN_AUX:
+        std::fprintf(out, "scn x_scnlen %u x_nreloc %u x_nlinno %u", a->x_scn.x_scnlen, a->x_scn.x_nreloc,
+                     a->x_scn.x_nlinno);
+        if (a->x_scn.x_bankkind == SCN_BANK_GPR)
+            std::fprintf(out, " gpr bank %u", a->x_scn.x_bank);
+        else if (a->x_scn.x_bankkind != SCN_BANK_NONE || a->x_scn.x_bank != 0)
+            std::fprintf(out, " x_bankkind %u x_bank %u", a->x_scn.x_bankkind, a->x_scn.x_bank);
+        std::fprintf(out, "\n");
+        return;
+    case TAG_AUX: std::fprintf(out, "tag x_size %u x_endndx %u\n", a->x_tag.x_size, a->x_tag.x_endndx); return;
+    case EOS_AUX: std::fprintf(out, "eos x_tagndx %u x_size %u\n", a->x_eos.x_tagndx, a->x_eos.x_size); return;
+    case FCN_AUX:
+        std::fprintf(out, "fcn x_tagndx %u x_size %u x_lnnoptr %u x_endndx %u\n", a->x_fcn.x_tagndx, a->x_fcn.x_size,
+                     a->x_fcn.x_lnnoptr, a->x_fcn.x_endndx);
+        return;
+    case ARR_AUX:
+        std::fprintf(out, "arr x_tagndx %u x_lnno %u x_size %u x_dimen %u %u %u %u\n", a->x_arr.x_tagndx,
+                     a->x_arr.x_lnno, a->x_arr.x_size, a->x_arr.x_dimen[0], a->x_arr.x_dimen[1], a->x_arr.x_dimen[2],
+                     a->x_arr.x_dimen[3]);
+        return;
+    case EOBF_AUX: std::fprintf(out, "eobf x_lnno %u\n", a->x_eobf.x_lnno); return;
+    case BOBF_AUX: std::fprintf(out, "bobf x_lnno %u x_endndx %u\n", a->x_bobf.x_lnno, a->x_bobf.x_endndx); return;
+    case VAR_AUX: std::fprintf(out, "var x_tagndx %u x_size %u\n", a->x_var.x_tagndx, a->x_var.x_size); return;
+    case NO_AUX: break;
     }
     std::fprintf(out, "raw");
     for (uint8_t b : a->x_raw) std::fprintf(out, " %02x", b);
@@ -327,13 +309,11 @@ void _dump_symbols(FILE* out, const coff_t* c) {
     if (n == 0) std::fprintf(out, "  none\n");
     for (uint32_t i = 0; i < n;) {
         const syment* s = &c->cSymbol[i];
-        std::fprintf(out, "  [%u] %s n_value 0x%x n_scnum %s n_type 0x%04x (%s) n_sclass %u (%s) n_numaux %u\n",
-                     i, _quote(coff_getSymbolName(c, s)).c_str(), s->n_value,
-                     _scnum(s->n_scnum).c_str(), s->n_type, _type(s->n_type).c_str(), s->n_sclass,
-                     _sclass(s->n_sclass), s->n_numaux);
+        std::fprintf(out, "  [%u] %s n_value 0x%x n_scnum %s n_type 0x%04x (%s) n_sclass %u (%s) n_numaux %u\n", i,
+                     _quote(coff_getSymbolName(c, s)).c_str(), s->n_value, _scnum(s->n_scnum).c_str(), s->n_type,
+                     _type(s->n_type).c_str(), s->n_sclass, _sclass(s->n_sclass), s->n_numaux);
         aux_kind_t kind = coff_hasAux(s);
-        for (uint32_t k = 1; k <= s->n_numaux && i + k < n; ++k)
-            _dump_aux(out, c, i + k, k == 1 ? kind : NO_AUX);
+        for (uint32_t k = 1; k <= s->n_numaux && i + k < n; ++k) _dump_aux(out, c, i + k, k == 1 ? kind : NO_AUX);
         i += 1u + s->n_numaux;
     }
 }
@@ -377,12 +357,12 @@ void coff_dump(FILE* out, const coff_t* c, const coff_dump_options_t* options) {
     std::fprintf(out, "optional header\n");
     if (fh->f_opthdr == 0) std::fprintf(out, "  none\n");
     if (fh->f_opthdr != 0) {
-    std::fprintf(out, "  magic      0x%04x\n", oh->magic);
-    std::fprintf(out, "  vstamp     %u\n", oh->vstamp);
-    const char* proc = _processor_name(oh->proc_type);
-    std::fprintf(out, "  proc_type  0x%04x%s%s\n", oh->proc_type, proc ? " " : "", proc ? proc : "");
-    std::fprintf(out, "  rom_width_bits %u\n", oh->rom_width_bits);
-    std::fprintf(out, "  ram_width_bits %u\n", oh->ram_width_bits);
+        std::fprintf(out, "  magic      0x%04x\n", oh->magic);
+        std::fprintf(out, "  vstamp     %u\n", oh->vstamp);
+        const char* proc = _processor_name(oh->proc_type);
+        std::fprintf(out, "  proc_type  0x%04x%s%s\n", oh->proc_type, proc ? " " : "", proc ? proc : "");
+        std::fprintf(out, "  rom_width_bits %u\n", oh->rom_width_bits);
+        std::fprintf(out, "  ram_width_bits %u\n", oh->ram_width_bits);
     }
 
     if (c->cSection != nullptr)

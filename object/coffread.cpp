@@ -54,16 +54,13 @@ bool _alloc(reader_t* r, T** out, uint64_t count, const char* what) {
 bool _read_headers(reader_t* r) {
     coff_t* c = r->c;
     if (r->size < FILHSZ)
-        return _fail(r, "file header truncated: the file has %llu bytes, the header needs %u",
-                     _ull(r->size), FILHSZ);
+        return _fail(r, "file header truncated: the file has %llu bytes, the header needs %u", _ull(r->size), FILHSZ);
     std::memcpy(&c->cFileHdr, r->data, FILHSZ);
     const filehdr* fh = &c->cFileHdr;
     if (fh->f_magic != COFF_MAGIC)
-        return _fail(r, "bad magic number 0x%04x at offset 0 (expected 0x%04x)", fh->f_magic,
-                     COFF_MAGIC);
+        return _fail(r, "bad magic number 0x%04x at offset 0 (expected 0x%04x)", fh->f_magic, COFF_MAGIC);
     if (fh->f_opthdr != 0 && fh->f_opthdr != OPTHSZ)
-        return _fail(r, "optional header size %u at offset 16 is neither 0 nor %u", fh->f_opthdr,
-                     OPTHSZ);
+        return _fail(r, "optional header size %u at offset 16 is neither 0 nor %u", fh->f_opthdr, OPTHSZ);
     if (!_inside(r, FILHSZ, fh->f_opthdr))
         return _fail(r, "optional header truncated: it ends at offset %u, the file has %llu bytes",
                      FILHSZ + fh->f_opthdr, _ull(r->size));
@@ -84,12 +81,10 @@ bool _read_headers(reader_t* r) {
 
 // Checks one area of `count` records of `esize` bytes at `ptr` and copies it.
 template <typename T>
-bool _read_area(reader_t* r, T** out, uint32_t ptr, uint64_t count, const char* where,
-                const char* what) {
+bool _read_area(reader_t* r, T** out, uint32_t ptr, uint64_t count, const char* where, const char* what) {
     uint64_t bytes = count * sizeof(T);
     if (count == 0) return true;
-    if (ptr == 0)
-        return _fail(r, "%s: %llu %s but no file offset for them", where, _ull(count), what);
+    if (ptr == 0) return _fail(r, "%s: %llu %s but no file offset for them", where, _ull(count), what);
     if (!_inside(r, ptr, bytes))
         return _fail(r,
                      "%s: %llu %s at offset %u (%llu bytes) run past the end of the file "
@@ -111,10 +106,8 @@ bool _read_sections(reader_t* r) {
         if (getScnType(h) != SCN_UDATA &&
             !_read_area(r, &s->cRawData, h->s_scnptr, h->s_size, where, "bytes of raw data"))
             return false;
-        if (!_read_area(r, &s->cReloc, h->s_relptr, h->s_nreloc, where, "relocation entries"))
-            return false;
-        if (!_read_area(r, &s->cLine, h->s_lnnoptr, h->s_nlnno, where, "line-number entries"))
-            return false;
+        if (!_read_area(r, &s->cReloc, h->s_relptr, h->s_nreloc, where, "relocation entries")) return false;
+        if (!_read_area(r, &s->cLine, h->s_lnnoptr, h->s_nlnno, where, "line-number entries")) return false;
     }
     const filehdr* fh = &c->cFileHdr;
     return _read_area(r, &c->cSymbol, fh->f_symptr, fh->f_nsyms, "symbol table", "entries");
@@ -144,13 +137,11 @@ bool _read_string_table(reader_t* r) {
     uint64_t at = _string_table_start(r);
     if (at == r->size) return true;  // no string table at all
     if (!_inside(r, at, 4))
-        return _fail(r,
-                     "string table truncated: %llu bytes at offset %llu, its length word needs 4",
+        return _fail(r, "string table truncated: %llu bytes at offset %llu, its length word needs 4",
                      _ull(at < r->size ? r->size - at : 0), _ull(at));
     uint32_t length;
     std::memcpy(&length, r->data + at, 4);
-    if (length < 4)
-        return _fail(r, "string table length %u at offset %llu is less than 4", length, _ull(at));
+    if (length < 4) return _fail(r, "string table length %u at offset %llu is less than 4", length, _ull(at));
     if (!_inside(r, at, length))
         return _fail(r,
                      "string table length %u at offset %llu runs past the end of the file "
@@ -160,8 +151,7 @@ bool _read_string_table(reader_t* r) {
         return _fail(r, "unexpected data after the string table: %llu bytes at offset %llu",
                      _ull(r->size - at - length), _ull(at + length));
     if (length > 4 && r->data[at + length - 1] != '\0')
-        return _fail(r, "string table: its last string, ending at offset %llu, has no NUL",
-                     _ull(at + length));
+        return _fail(r, "string table: its last string, ending at offset %llu, has no NUL", _ull(at + length));
     if (!_alloc(r, &c->cString, length, "the string table")) return false;
     std::memcpy(c->cString, r->data + at, length);
     return true;
@@ -169,18 +159,15 @@ bool _read_string_table(reader_t* r) {
 
 bool _check_string(reader_t* r, uint32_t offset, const char* where, const char* what) {
     if (coff_getString(r->c, offset) != nullptr) return true;
-    return _fail(r, "%s: %s offset %u is outside the string table (length %u)", where, what,
-                 offset, coff_stringTableLength(r->c));
+    return _fail(r, "%s: %s offset %u is outside the string table (length %u)", where, what, offset,
+                 coff_stringTableLength(r->c));
 }
 
-bool _check_index(reader_t* r, uint32_t index, bool pastEndOk, const char* where,
-                  const char* what) {
+bool _check_index(reader_t* r, uint32_t index, bool pastEndOk, const char* where, const char* what) {
     uint32_t n = r->c->cFileHdr.f_nsyms;
     if (pastEndOk && index == n) return true;
-    if (index >= n)
-        return _fail(r, "%s: %s %u is outside the symbol table (%u entries)", where, what, index, n);
-    if (!r->isMain[index])
-        return _fail(r, "%s: %s %u is an auxiliary entry, not a symbol", where, what, index);
+    if (index >= n) return _fail(r, "%s: %s %u is outside the symbol table (%u entries)", where, what, index, n);
+    if (!r->isMain[index]) return _fail(r, "%s: %s %u is an auxiliary entry, not a symbol", where, what, index);
     return true;
 }
 
@@ -188,8 +175,7 @@ bool _check_index(reader_t* r, uint32_t index, bool pastEndOk, const char* where
 bool _is_line_entry(const coff_t* c, uint32_t ptr) {
     for (unsigned i = 0; i < c->cFileHdr.f_nscns; ++i) {
         const scnhdr* h = &c->cSection[i].cScnHdr;
-        if (h->s_nlnno != 0 && ptr >= h->s_lnnoptr &&
-            ptr < uint64_t{h->s_lnnoptr} + uint64_t{LINESZ} * h->s_nlnno &&
+        if (h->s_nlnno != 0 && ptr >= h->s_lnnoptr && ptr < uint64_t{h->s_lnnoptr} + uint64_t{LINESZ} * h->s_nlnno &&
             (ptr - h->s_lnnoptr) % LINESZ == 0)
             return true;
     }
@@ -200,19 +186,21 @@ bool _check_aux(reader_t* r, uint32_t i, const syment* s, const syment* a) {
     char where[64];
     std::snprintf(where, sizeof where, "symbol %u, auxiliary entry %u", i, i + 1);
     switch (coff_hasAux(s)) {
-        case FILE_AUX: return _check_string(r, a->x_file.x_offset, where, "file name");
-        case TAG_AUX: return _check_index(r, a->x_tag.x_endndx, true, where, "end index");
-        case EOS_AUX: return _check_index(r, a->x_eos.x_tagndx, false, where, "tag index");
-        case FCN_AUX:
-            if (a->x_fcn.x_lnnoptr != 0 && !_is_line_entry(r->c, a->x_fcn.x_lnnoptr))
-                return _fail(r, "%s: line-number pointer %u is not the offset of a line-number entry",
-                             where, a->x_fcn.x_lnnoptr);
-            return _check_index(r, a->x_fcn.x_tagndx, true, where, "tag index") &&
-                   _check_index(r, a->x_fcn.x_endndx, true, where, "end index");
-        case ARR_AUX: return _check_index(r, a->x_arr.x_tagndx, true, where, "tag index");
-        case BOBF_AUX: return _check_index(r, a->x_bobf.x_endndx, true, where, "end index");
-        case VAR_AUX: return _check_index(r, a->x_var.x_tagndx, true, where, "tag index");
-        case SCN_AUX: case EOBF_AUX: case NO_AUX: return true;
+    case FILE_AUX: return _check_string(r, a->x_file.x_offset, where, "file name");
+    case TAG_AUX: return _check_index(r, a->x_tag.x_endndx, true, where, "end index");
+    case EOS_AUX: return _check_index(r, a->x_eos.x_tagndx, false, where, "tag index");
+    case FCN_AUX:
+        if (a->x_fcn.x_lnnoptr != 0 && !_is_line_entry(r->c, a->x_fcn.x_lnnoptr))
+            return _fail(r, "%s: line-number pointer %u is not the offset of a line-number entry", where,
+                         a->x_fcn.x_lnnoptr);
+        return _check_index(r, a->x_fcn.x_tagndx, true, where, "tag index") &&
+               _check_index(r, a->x_fcn.x_endndx, true, where, "end index");
+    case ARR_AUX: return _check_index(r, a->x_arr.x_tagndx, true, where, "tag index");
+    case BOBF_AUX: return _check_index(r, a->x_bobf.x_endndx, true, where, "end index");
+    case VAR_AUX: return _check_index(r, a->x_var.x_tagndx, true, where, "tag index");
+    case SCN_AUX:
+    case EOBF_AUX:
+    case NO_AUX: return true;
     }
     return true;
 }
@@ -225,8 +213,10 @@ bool _index_symbols(reader_t* r) {
     for (uint32_t i = 0; i < n; i += 1u + c->cSymbol[i].n_numaux) {
         r->isMain[i] = true;
         if (c->cSymbol[i].n_numaux > n - 1 - i)
-            return _fail(r, "symbol %u: %u auxiliary entries run past the end of the symbol "
-                         "table (%u entries)", i, c->cSymbol[i].n_numaux, n);
+            return _fail(r,
+                         "symbol %u: %u auxiliary entries run past the end of the symbol "
+                         "table (%u entries)",
+                         i, c->cSymbol[i].n_numaux, n);
     }
     return true;
 }
@@ -238,11 +228,10 @@ bool _check_symbols(reader_t* r) {
         const syment* s = &c->cSymbol[i];
         char where[32];
         std::snprintf(where, sizeof where, "symbol %u", i);
-        if (s->_n_n._n_zeroes == 0 && !_check_string(r, s->_n_n._n_offset, where, "name"))
-            return false;
+        if (s->_n_n._n_zeroes == 0 && !_check_string(r, s->_n_n._n_offset, where, "name")) return false;
         if (s->n_scnum < N_DEBUG || s->n_scnum > c->cFileHdr.f_nscns)
-            return _fail(r, "%s: section number %d is neither special nor one of the %u sections",
-                         where, s->n_scnum, c->cFileHdr.f_nscns);
+            return _fail(r, "%s: section number %d is neither special nor one of the %u sections", where, s->n_scnum,
+                         c->cFileHdr.f_nscns);
         if (s->n_numaux != 0 && !_check_aux(r, i, s, &c->cSymbol[i + 1])) return false;
     }
     return true;
@@ -255,14 +244,12 @@ bool _check_sections(reader_t* r) {
         const scnhdr* h = &s->cScnHdr;
         char where[64];
         std::snprintf(where, sizeof where, "section %u", i + 1);
-        if (h->_s_s._s_zeroes == 0 && !_check_string(r, h->_s_s._s_offset, where, "name"))
-            return false;
+        if (h->_s_s._s_zeroes == 0 && !_check_string(r, h->_s_s._s_offset, where, "name")) return false;
         for (unsigned k = 0; k < h->s_nreloc; ++k) {
             const reloc* e = &s->cReloc[k];
             std::snprintf(where, sizeof where, "section %u, relocation %u", i + 1, k);
             if (e->r_vaddr >= h->s_size)
-                return _fail(r, "%s: address %u is outside the section (%u bytes)", where,
-                             e->r_vaddr, h->s_size);
+                return _fail(r, "%s: address %u is outside the section (%u bytes)", where, e->r_vaddr, h->s_size);
             if (!_check_index(r, e->r_symndx, false, where, "symbol index")) return false;
         }
         for (unsigned k = 0; k < h->s_nlnno; ++k) {
@@ -289,8 +276,8 @@ coff_t* coff_readBuffer(const uint8_t* data, size_t size, const char* name, std:
         _fail(&r, "out of memory");
         return nullptr;
     }
-    bool ok = coff_setFileName(r.c, name) && _read_headers(&r) && _read_sections(&r) &&
-              _read_string_table(&r) && _index_symbols(&r) && _check_sections(&r) && _check_symbols(&r);
+    bool ok = coff_setFileName(r.c, name) && _read_headers(&r) && _read_sections(&r) && _read_string_table(&r) &&
+              _index_symbols(&r) && _check_sections(&r) && _check_symbols(&r);
     if (!ok) {
         if (r.c->cFileName == nullptr) _fail(&r, "out of memory");
         coff_free(r.c);

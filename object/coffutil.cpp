@@ -22,9 +22,7 @@ void _put32(void* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
 bool _is_udata(const scnhdr* h) { return getScnType(h) == SCN_UDATA; }
 
-unsigned _derived(uint16_t type, unsigned level) {
-    return (type >> (N_BTSHFT + N_TSHIFT * level)) & 3u;
-}
+unsigned _derived(uint16_t type, unsigned level) { return (type >> (N_BTSHFT + N_TSHIFT * level)) & 3u; }
 
 bool _name_is(const syment* n, const char* a, const char* b) {
     if (n->_n_n._n_zeroes == 0) return false;  // a string-table name is never this short
@@ -45,8 +43,8 @@ bool _write_block(FILE* f, const char* file, const void* data, size_t size, cons
 
 // A section's block: from the image's array, or from `fill` when the image
 // leaves the array out.
-bool _write_section_block(FILE* f, const char* file, const void* data, size_t size, const char* what,
-                          unsigned index, coff_block_t kind, coff_block_writer_t fill, void* ctx) {
+bool _write_section_block(FILE* f, const char* file, const void* data, size_t size, const char* what, unsigned index,
+                          coff_block_t kind, coff_block_writer_t fill, void* ctx) {
     if (size == 0 || data != nullptr || fill == nullptr) return _write_block(f, file, data, size, what);
     if (fill(f, index, kind, size, ctx)) return true;
     std::printf("File '%s' could not write COFF %s. \n", file, what);
@@ -96,15 +94,14 @@ void coff_free(coff_t* c) {
 
 // ---- section flags ----
 
-void setScnFlags(scnhdr* h, section_type_t t, bool isAbs, bool isShared, bool isOverlay,
-                 bool isAccess) {
+void setScnFlags(scnhdr* h, section_type_t t, bool isAbs, bool isShared, bool isOverlay, bool isAccess) {
     h->s_flags = 0;
     switch (t) {
-        case SCN_CODE: h->s_flags |= STYP_TEXT; break;
-        case SCN_IDATA: h->s_flags |= STYP_DATA; break;
-        case SCN_UDATA: h->s_flags |= STYP_BSS; break;
-        case SCN_ROMDATA: h->s_flags |= STYP_DATA_ROM; break;
-        case SCN_UNKNOWN: break;
+    case SCN_CODE: h->s_flags |= STYP_TEXT; break;
+    case SCN_IDATA: h->s_flags |= STYP_DATA; break;
+    case SCN_UDATA: h->s_flags |= STYP_BSS; break;
+    case SCN_ROMDATA: h->s_flags |= STYP_DATA_ROM; break;
+    case SCN_UNKNOWN: break;
     }
     if (isAbs) h->s_flags |= STYP_ABS;
     if (isShared) h->s_flags |= STYP_SHARED;
@@ -139,9 +136,7 @@ bool coff_isAry(const syment* n) {
     return false;
 }
 
-bool coff_isTag(const syment* n) {
-    return n->n_sclass == C_STRTAG || n->n_sclass == C_UNTAG || n->n_sclass == C_ENTAG;
-}
+bool coff_isTag(const syment* n) { return n->n_sclass == C_STRTAG || n->n_sclass == C_UNTAG || n->n_sclass == C_ENTAG; }
 
 bool coff_isVar(const syment* n) {
     unsigned basic = n->n_type & 0xFu;
@@ -190,9 +185,7 @@ void coff_setSectionNameOffset(scnhdr* h, uint32_t offset) {
     h->_s_s._s_offset = offset;
 }
 
-uint32_t coff_stringTableLength(const coff_t* c) {
-    return c->cString == nullptr ? 0 : _get32(c->cString);
-}
+uint32_t coff_stringTableLength(const coff_t* c) { return c->cString == nullptr ? 0 : _get32(c->cString); }
 
 uint32_t coff_addString(coff_t* c, const char* s) {
     uint32_t length = coff_stringTableLength(c);
@@ -338,19 +331,17 @@ bool coff_writeWith(coff_t* c, coff_block_writer_t fill, void* ctx) {
     if (!_write_block(f, name, fh, FILHSZ, "file header")) return false;
     if (!_write_block(f, name, &c->cOptHdr, OPTHSZ, "optional file header")) return false;
     for (unsigned i = 0; i < n; ++i)
-        if (!_write_block(f, name, &c->cSection[i].cScnHdr, SCNHSZ, "section header"))
-            return false;
+        if (!_write_block(f, name, &c->cSection[i].cScnHdr, SCNHSZ, "section header")) return false;
     for (unsigned i = 0; i < n; ++i) {
         const section_t* s = &c->cSection[i];
         if (s->cScnHdr.s_scnptr != 0 && s->cScnHdr.s_size != 0 &&
-            !_write_section_block(f, name, s->cRawData, s->cScnHdr.s_size, "raw data", i, COFF_RAW_DATA,
-                                  fill, ctx))
+            !_write_section_block(f, name, s->cRawData, s->cScnHdr.s_size, "raw data", i, COFF_RAW_DATA, fill, ctx))
             return false;
     }
     for (unsigned i = 0; i < n; ++i) {
         const section_t* s = &c->cSection[i];
-        if (!_write_section_block(f, name, s->cReloc, size_t{RELSZ} * s->cScnHdr.s_nreloc,
-                                  "relocation entries", i, COFF_RELOCATIONS, fill, ctx))
+        if (!_write_section_block(f, name, s->cReloc, size_t{RELSZ} * s->cScnHdr.s_nreloc, "relocation entries", i,
+                                  COFF_RELOCATIONS, fill, ctx))
             return false;
     }
     for (unsigned i = 0; i < n; ++i) {
@@ -359,10 +350,8 @@ bool coff_writeWith(coff_t* c, coff_block_writer_t fill, void* ctx) {
                                   COFF_LINE_NUMBERS, fill, ctx))
             return false;
     }
-    if (!_write_block(f, name, c->cSymbol, size_t{SYMESZ} * fh->f_nsyms, "symbol table"))
-        return false;
-    if (!_write_block(f, name, c->cString, coff_stringTableLength(c), "string table"))
-        return false;
+    if (!_write_block(f, name, c->cSymbol, size_t{SYMESZ} * fh->f_nsyms, "symbol table")) return false;
+    if (!_write_block(f, name, c->cString, coff_stringTableLength(c), "string table")) return false;
     if (std::fclose(f) != 0) {
         std::printf("File '%s' could not be closed. \n", name);
         return false;

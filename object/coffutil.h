@@ -53,7 +53,7 @@ typedef struct scnhdr_tag {
     uint32_t s_lnnoptr;  // file offset of the first line-number entry, 0 when none
     uint16_t s_nreloc;
     uint16_t s_nlnno;
-    uint32_t s_flags;    // STYP_... bits, see setScnFlags
+    uint32_t s_flags;  // STYP_... bits, see setScnFlags
 } scnhdr;
 
 // Relocation entry, 12 bytes.
@@ -94,7 +94,7 @@ enum { SCN_BANK_NONE = 0, SCN_BANK_GPR = 1 };
 
 typedef struct aux_tag_tag {
     uint8_t x_unused1[6];
-    uint16_t x_size;    // size of the structure, union or enumeration
+    uint16_t x_size;  // size of the structure, union or enumeration
     uint8_t x_unused2[4];
     uint32_t x_endndx;  // index of the entry after the matching ".eos"
     uint8_t x_unused3[2];
@@ -180,9 +180,9 @@ typedef struct syment_tag {
 
 static_assert(sizeof(filehdr) == 20 && sizeof(opthdr) == 16 && sizeof(scnhdr) == 40);
 static_assert(sizeof(reloc) == 12 && sizeof(coff_lineno) == 16 && sizeof(syment) == 18);
-static_assert(sizeof(aux_file) == 18 && sizeof(aux_scn) == 18 && sizeof(aux_tag) == 18 &&
-              sizeof(aux_eos) == 18 && sizeof(aux_fcn) == 18 && sizeof(aux_arr) == 18 &&
-              sizeof(aux_eobf) == 18 && sizeof(aux_bobf) == 18 && sizeof(aux_var) == 18);
+static_assert(sizeof(aux_file) == 18 && sizeof(aux_scn) == 18 && sizeof(aux_tag) == 18 && sizeof(aux_eos) == 18 &&
+              sizeof(aux_fcn) == 18 && sizeof(aux_arr) == 18 && sizeof(aux_eobf) == 18 && sizeof(aux_bobf) == 18 &&
+              sizeof(aux_var) == 18);
 static_assert(offsetof(scnhdr, s_flags) == 36 && offsetof(syment, n_numaux) == 17 &&
               offsetof(coff_lineno, l_fcnndx) == 12 && offsetof(aux_bobf, x_endndx) == 12 &&
               offsetof(aux_tag, x_endndx) == 12 && offsetof(aux_arr, x_dimen) == 8);
@@ -208,11 +208,11 @@ enum : uint16_t {
 
 // s_flags bits.
 enum : uint32_t {
-    STYP_TEXT = 0x00000020,     // code
-    STYP_DATA = 0x00000040,     // initialised data
-    STYP_BSS = 0x00000080,      // uninitialised data
-    STYP_DATA_ROM = 0x00000100, // ROM data
-    STYP_ABS = 0x00001000,      // located at s_paddr
+    STYP_TEXT = 0x00000020,      // code
+    STYP_DATA = 0x00000040,      // initialised data
+    STYP_BSS = 0x00000080,       // uninitialised data
+    STYP_DATA_ROM = 0x00000100,  // ROM data
+    STYP_ABS = 0x00001000,       // located at s_paddr
     STYP_SHARED = 0x00002000,
     STYP_OVERLAY = 0x00004000,
     STYP_ACCESS = 0x00008000,
@@ -223,10 +223,27 @@ enum : int16_t { N_UNDEF = 0, N_ABS = -1, N_DEBUG = -2 };
 
 // Storage classes.
 enum : uint8_t {
-    C_NULL = 0, C_AUTO = 1, C_EXT = 2, C_STAT = 3, C_REG = 4, C_LABEL = 6, C_MOS = 8,
-    C_ARG = 9, C_STRTAG = 10, C_MOU = 11, C_UNTAG = 12, C_TPDEF = 13, C_ENTAG = 15,
-    C_MOE = 16, C_BLOCK = 100, C_FCN = 101, C_EOS = 102, C_FILE = 103, C_EOF = 107,
-    C_LIST = 108, C_SECTION = 109,
+    C_NULL = 0,
+    C_AUTO = 1,
+    C_EXT = 2,
+    C_STAT = 3,
+    C_REG = 4,
+    C_LABEL = 6,
+    C_MOS = 8,
+    C_ARG = 9,
+    C_STRTAG = 10,
+    C_MOU = 11,
+    C_UNTAG = 12,
+    C_TPDEF = 13,
+    C_ENTAG = 15,
+    C_MOE = 16,
+    C_BLOCK = 100,
+    C_FCN = 101,
+    C_EOS = 102,
+    C_FILE = 103,
+    C_EOF = 107,
+    C_LIST = 108,
+    C_SECTION = 109,
     // A function's own bytes of the software stack (n_value): its frame and
     // the most it pushes for one call; the linker adds them up along calls.
     C_FRAME = 110,
@@ -234,9 +251,22 @@ enum : uint8_t {
 
 // Basic types (bits 0-3 of n_type) and derived types (two bits per level above them).
 enum : uint16_t {
-    T_NULL = 0, T_CHAR = 2, T_SHORT = 3, T_INT = 4, T_LONG = 5, T_FLOAT = 6, T_DOUBLE = 7,
-    T_STRUCT = 8, T_UNION = 9, T_ENUM = 10, T_MOE = 11, T_UCHAR = 12, T_USHORT = 13,
-    T_UINT = 14, T_ULONG = 15, T_LNGDBL = 16,
+    T_NULL = 0,
+    T_CHAR = 2,
+    T_SHORT = 3,
+    T_INT = 4,
+    T_LONG = 5,
+    T_FLOAT = 6,
+    T_DOUBLE = 7,
+    T_STRUCT = 8,
+    T_UNION = 9,
+    T_ENUM = 10,
+    T_MOE = 11,
+    T_UCHAR = 12,
+    T_USHORT = 13,
+    T_UINT = 14,
+    T_ULONG = 15,
+    T_LNGDBL = 16,
 };
 enum : uint16_t { DT_NON = 0, DT_PTR = 1, DT_FCN = 2, DT_ARY = 3 };
 enum : unsigned { N_BTSHFT = 4, N_TSHIFT = 2, N_DERIVED_LEVELS = 6 };
@@ -266,16 +296,16 @@ typedef enum aux_kind_tag {
 // One section of the image.  The arrays are owned by it.
 typedef struct section_tag {
     scnhdr cScnHdr;
-    reloc* cReloc;         // s_nreloc entries
-    coff_lineno* cLine;    // s_nlnno entries
-    uint8_t* cRawData;     // s_size bytes, none for uninitialised data; code words low byte first
+    reloc* cReloc;       // s_nreloc entries
+    coff_lineno* cLine;  // s_nlnno entries
+    uint8_t* cRawData;   // s_size bytes, none for uninitialised data; code words low byte first
 } section_t;
 
 // The object image.  Every pointer in it, and every array that a section
 // holds, is owned by the image and comes from malloc/calloc/realloc, so that
 // coff_free can release it.
 typedef struct coff_tag {
-    char* cFileName;      // path of the file to write (a private copy)
+    char* cFileName;  // path of the file to write (a private copy)
     filehdr cFileHdr;
     opthdr cOptHdr;
     section_t* cSection;  // f_nscns sections, numbered from 1
@@ -292,8 +322,7 @@ void coff_free_section(section_t* s);
 void coff_free(coff_t* c);
 
 // Section flags.  setScnFlags clears the whole word first.
-void setScnFlags(scnhdr* h, section_type_t t, bool isAbs, bool isShared, bool isOverlay,
-                 bool isAccess);
+void setScnFlags(scnhdr* h, section_type_t t, bool isAbs, bool isShared, bool isOverlay, bool isAccess);
 section_type_t getScnType(const scnhdr* h);
 bool isScnAbs(const scnhdr* h);
 bool isScnShared(const scnhdr* h);

@@ -69,7 +69,6 @@ struct obj_scope_t {
     ptr_map_t<uint32_t> varFuncLabel, typedefs, sueDefs;
 };
 
-
 bool cInitialised = false;
 bool cWritten = false;
 bool cLineClampWarned = false;  // a line above 65535 was reported
@@ -101,9 +100,9 @@ ptr_map_t<resolved_t> cResolved;
 // symbol index (PENDING_REFERENCE | number); the number's symbol index is
 // known by the time the file is written, and put in as it is.
 constexpr uint32_t PENDING_REFERENCE = 0x80000000u;
-std::vector<symbol_t*> cReferenceList;              // by reference number
-std::vector<uint32_t> cReferenceIndex;              // by reference number; PENDING_REFERENCE until defined
-ptr_map_t<uint32_t> cReferenceHash;  // undefined symbol -> its reference number
+std::vector<symbol_t*> cReferenceList;  // by reference number
+std::vector<uint32_t> cReferenceIndex;  // by reference number; PENDING_REFERENCE until defined
+ptr_map_t<uint32_t> cReferenceHash;     // undefined symbol -> its reference number
 
 std::vector<first_line_t> cFirstLines;
 std::vector<std::pair<std::string, unsigned>> cFrames;  // function, its own stack bytes
@@ -254,26 +253,26 @@ uint32_t addAux(uint32_t main) {
 uint16_t convertBasicType(const symbol_t* sym) {
     if (sym->SUE_def) {
         switch (sym->SUE_def->type) {
-            case SUE_ENUM_TYPE: return T_ENUM;
-            case SUE_UNION_TYPE: return T_UNION;
-            case SUE_STRUCT_TYPE: return T_STRUCT;
+        case SUE_ENUM_TYPE: return T_ENUM;
+        case SUE_UNION_TYPE: return T_UNION;
+        case SUE_STRUCT_TYPE: return T_STRUCT;
         }
     }
     switch (sym->basetype) {
-        case CHAR_TYPE: return T_CHAR;
-        case UNSIGNED_CHAR_TYPE: return T_UCHAR;
-        case INT_TYPE: return T_INT;
-        case SHORT_TYPE: return T_SHORT;
-        case UNSIGNED_TYPE: return T_UINT;
-        case UNSIGNED_SHORT_TYPE: return T_USHORT;
-        case LONG_TYPE: return T_LONG;
-        case UNSIGNED_LONG_TYPE: return T_ULONG;
-        case FLOAT_TYPE: return T_FLOAT;
-        case DOUBLE_TYPE: return T_DOUBLE;
-        // The basic type has four bits: long double's own code (16) would
-        // read as a pointer to nothing.  It is the same 32-bit format.
-        case LONG_DOUBLE_TYPE: return T_DOUBLE;
-        default: return T_NULL;
+    case CHAR_TYPE: return T_CHAR;
+    case UNSIGNED_CHAR_TYPE: return T_UCHAR;
+    case INT_TYPE: return T_INT;
+    case SHORT_TYPE: return T_SHORT;
+    case UNSIGNED_TYPE: return T_UINT;
+    case UNSIGNED_SHORT_TYPE: return T_USHORT;
+    case LONG_TYPE: return T_LONG;
+    case UNSIGNED_LONG_TYPE: return T_ULONG;
+    case FLOAT_TYPE: return T_FLOAT;
+    case DOUBLE_TYPE: return T_DOUBLE;
+    // The basic type has four bits: long double's own code (16) would
+    // read as a pointer to nothing.  It is the same 32-bit format.
+    case LONG_DOUBLE_TYPE: return T_DOUBLE;
+    default: return T_NULL;
     }
 }
 
@@ -284,10 +283,10 @@ uint16_t convertType(const symbol_t* sym) {
          d && level < N_DERIVED_LEVELS; d = static_cast<const declarator_t*>(list_next(d)), ++level) {
         unsigned derived;
         switch (d->type) {
-            case POINTER_DECLARATOR: derived = DT_PTR; break;
-            case ARRAY_DECLARATOR: derived = DT_ARY; break;
-            case FUNCTION_DECLARATOR: derived = DT_FCN; break;
-            default: return t;
+        case POINTER_DECLARATOR: derived = DT_PTR; break;
+        case ARRAY_DECLARATOR: derived = DT_ARY; break;
+        case FUNCTION_DECLARATOR: derived = DT_FCN; break;
+        default: return t;
         }
         t = static_cast<uint16_t>(t | derived << (N_BTSHFT + N_TSHIFT * level));
     }
@@ -297,12 +296,12 @@ uint16_t convertType(const symbol_t* sym) {
 uint8_t convertStorageClass(const symbol_t* sym) {
     if (sym->basetype == LABEL_TYPE) return C_LABEL;
     switch (sym->storage_class) {
-        case AUTO_CLASS: return C_AUTO;
-        case TYPEDEF_CLASS: return C_TPDEF;
-        case REGISTER_CLASS: return C_REG;
-        case EXTERN_CLASS: return C_EXT;
-        case STATIC_CLASS: return C_STAT;
-        default: return C_NULL;
+    case AUTO_CLASS: return C_AUTO;
+    case TYPEDEF_CLASS: return C_TPDEF;
+    case REGISTER_CLASS: return C_REG;
+    case EXTERN_CLASS: return C_EXT;
+    case STATIC_CLASS: return C_STAT;
+    default: return C_NULL;
     }
 }
 
@@ -422,8 +421,7 @@ void populateExternalReferences() {
     }
 }
 
-void generateReloc(unsigned scn, uint32_t coffSymIndex, int32_t relocType, int32_t offset, symbol_t* sym,
-                   bool isRef) {
+void generateReloc(unsigned scn, uint32_t coffSymIndex, int32_t relocType, int32_t offset, symbol_t* sym, bool isRef) {
     obj_section_t& s = cSectionList[scn];
     reloc r{};
     r.r_vaddr = static_cast<uint32_t>(s.cRawData.size);
@@ -599,7 +597,6 @@ bool sourceDateEpoch(uint32_t* stamp) {
     return true;
 }
 
-
 // The image borrows the table for the write rather than holding a second
 // copy of it; objWrite hands it back before returning.
 void makeSymbolTable() {
@@ -699,7 +696,8 @@ bool writeImage() {
     // The file is made beside its final name under a short name of its own,
     // so that a name near the system's limit still fits.
     const size_t slash = cObjFileName.find_last_of('/');
-    std::string temp = (slash == std::string::npos ? std::string() : cObjFileName.substr(0, slash + 1)) + ".tavcc-XXXXXX";
+    std::string temp =
+        (slash == std::string::npos ? std::string() : cObjFileName.substr(0, slash + 1)) + ".tavcc-XXXXXX";
     errno = 0;
     int fd = mkstemp(temp.data());
     if (!noteWrite(fd >= 0)) return false;
@@ -989,8 +987,7 @@ bool objInstruction(const instruction_t* inst) {
         spoolAppend(s.cLines, &l, sizeof l);
         s.cLastLine = l.l_lnno;
         for (uint32_t a : cAuxBobfList)
-            if (cCoffSymbolList[a].x_bobf.x_lnno == 0)
-                cCoffSymbolList[a].x_bobf.x_lnno = l.l_lnno;
+            if (cCoffSymbolList[a].x_bobf.x_lnno == 0) cCoffSymbolList[a].x_bobf.x_lnno = l.l_lnno;
     }
 
     struct target_t {
@@ -1035,9 +1032,7 @@ bool objInstruction(const instruction_t* inst) {
     return true;
 }
 
-bool objReferencePending(const symbol_t* sym) {
-    return cReferenceHash.contains(sym);
-}
+bool objReferencePending(const symbol_t* sym) { return cReferenceHash.contains(sym); }
 
 // ---------------------------------------------------------------- variables and types
 
@@ -1054,8 +1049,8 @@ bool objVariable(symbol_t* sym, list_t* init) {
     unsigned scn = 0;
     if (placed)
         scn = cCurrentSection[get_symbol_location(sym) == ROM_LOCATION ? SCN_ROMDATA
-                              : init == nullptr                       ? SCN_UDATA
-                                                                      : SCN_IDATA];
+                              : init == nullptr                        ? SCN_UDATA
+                                                                       : SCN_IDATA];
 
     if (objsymLookupVarFuncLabel(sym, nullptr)) {
         const declarator_t* d = get_first_declarator(sym->declarator_list);
@@ -1067,8 +1062,8 @@ bool objVariable(symbol_t* sym, list_t* init) {
     patchReferenceReloc(sym, index);
     objsymInsertVar(sym, index);
     const int16_t scnum = placed ? sectionNumber(scn) : int16_t{N_ABS};
-    addSymbol(sym->name, placed ? cSectionList[scn].cCtr : static_cast<uint32_t>(sym->offset), scnum,
-              convertType(sym), convertStorageClass(sym));
+    addSymbol(sym->name, placed ? cSectionList[scn].cCtr : static_cast<uint32_t>(sym->offset), scnum, convertType(sym),
+              convertStorageClass(sym));
     addAuxArrOrVar(sym, index);
     sym->emitted_flag = 1;
     if (!placed) return true;
@@ -1111,8 +1106,7 @@ bool objSUEdef(SUEdef_t* def) {
     cCoffSymbolList[tagAux].x_tag.x_size = static_cast<uint16_t>(def->size);
 
     if (def->symbols) {
-        for (auto* m = static_cast<symbol_t*>(list_first(def->symbols)); m;
-             m = static_cast<symbol_t*>(list_next(m))) {
+        for (auto* m = static_cast<symbol_t*>(list_first(def->symbols)); m; m = static_cast<symbol_t*>(list_next(m))) {
             if (def->type == SUE_ENUM_TYPE) {
                 addSymbol(m->name, static_cast<uint32_t>(m->value), N_ABS, T_MOE, C_MOE);
                 continue;

@@ -41,17 +41,21 @@ bool s_is_op(const instruction_t* r, inst_type_t op) { return r->type == INSTRUC
 bool sIsSkipConditional(const instruction_t* r) {
     if (r->type != INSTRUCTION) return false;
     switch (r->data.ins.opcode) {
-    case TSTFSZ: case CPFSLT: case CPFSGT: case CPFSEQ: case BTFSC: case BTFSS:
-    case DECFSZ: case DCFSNZ: case INFSNZ: case INCFSZ:
-        return true;
-    default:
-        return false;
+    case TSTFSZ:
+    case CPFSLT:
+    case CPFSGT:
+    case CPFSEQ:
+    case BTFSC:
+    case BTFSS:
+    case DECFSZ:
+    case DCFSNZ:
+    case INFSNZ:
+    case INCFSZ: return true;
+    default: return false;
     }
 }
 
-bool sIsReturn(const instruction_t* r) {
-    return s_is_op(r, RETURN) || s_is_op(r, RETFIE) || s_is_op(r, RETLW);
-}
+bool sIsReturn(const instruction_t* r) { return s_is_op(r, RETURN) || s_is_op(r, RETFIE) || s_is_op(r, RETLW); }
 
 bool s_is_bank_selection(const instruction_t* r) {
     return s_is_op(r, MOVLB) || s_is_op(r, MOVLR) || s_is_op(r, BANKSEL);
@@ -74,17 +78,37 @@ bool s_is_operand_PCL(const operand_t& o) { return s_is_register(o, ZK16_PCL, "P
 const operand_t* s_written_operand(const instruction_t* r) {
     if (r->type != INSTRUCTION) return nullptr;
     switch (r->data.ins.opcode) {
-    case ADDWF: case ADDWFC: case ANDWF: case BCF: case BSF: case BTG: case CLRF: case COMF:
-    case DCFSNZ: case DECF: case DECFSZ: case INCF: case INCFSZ: case INFSNZ: case IORWF:
-    case MOVWF: case NEGW: case RLCF: case RLNCF: case RRCF: case RRNCF: case SETF:
-    case SUBWF: case SUBWFB: case SWAPF: case XORWF:
-        return &r->data.ins.operand[0];
-    case MOVFP: case MOVPF: case TLRD:
-        return &r->data.ins.operand[1];
-    case TABLRD:
-        return &r->data.ins.operand[2];
-    default:
-        return nullptr;
+    case ADDWF:
+    case ADDWFC:
+    case ANDWF:
+    case BCF:
+    case BSF:
+    case BTG:
+    case CLRF:
+    case COMF:
+    case DCFSNZ:
+    case DECF:
+    case DECFSZ:
+    case INCF:
+    case INCFSZ:
+    case INFSNZ:
+    case IORWF:
+    case MOVWF:
+    case NEGW:
+    case RLCF:
+    case RLNCF:
+    case RRCF:
+    case RRNCF:
+    case SETF:
+    case SUBWF:
+    case SUBWFB:
+    case SWAPF:
+    case XORWF: return &r->data.ins.operand[0];
+    case MOVFP:
+    case MOVPF:
+    case TLRD: return &r->data.ins.operand[1];
+    case TABLRD: return &r->data.ins.operand[2];
+    default: return nullptr;
     }
 }
 
@@ -103,14 +127,29 @@ bool s_writes_PCL(const instruction_t* r) {
     if (!o || !s_is_operand_PCL(*o)) return false;
     // With a destination of 0 the result goes to WREG: PCL is only read.
     switch (r->data.ins.opcode) {
-    case ADDWF: case ADDWFC: case ANDWF: case COMF: case DCFSNZ: case DECF: case DECFSZ: case INCF:
-    case INCFSZ: case INFSNZ: case IORWF: case RLCF: case RLNCF: case RRCF: case RRNCF: case SUBWF:
-    case SUBWFB: case SWAPF: case XORWF: {
+    case ADDWF:
+    case ADDWFC:
+    case ANDWF:
+    case COMF:
+    case DCFSNZ:
+    case DECF:
+    case DECFSZ:
+    case INCF:
+    case INCFSZ:
+    case INFSNZ:
+    case IORWF:
+    case RLCF:
+    case RLNCF:
+    case RRCF:
+    case RRNCF:
+    case SUBWF:
+    case SUBWFB:
+    case SWAPF:
+    case XORWF: {
         const operand_t& d = r->data.ins.operand[1];
         return !(d.type == LITERAL_OPERAND && d.data.literal == 0);
     }
-    default:
-        return true;
+    default: return true;
     }
 }
 
@@ -322,8 +361,10 @@ void s_convert_function(instruction_t* bfunct, instruction_t* efunct) {
         if (r == bfunct || is_end) return;
         if (r->type == LABEL && r->data.label) labels.insert(r->data.label, r);
         if (r->type != INSTRUCTION) return;
-        if (r->offset == at_offset.size()) at_offset.push_back(nullptr);  // the usual next offset
-        else if (r->offset > at_offset.size()) at_offset.resize(size_t{r->offset} + 1, nullptr);
+        if (r->offset == at_offset.size())
+            at_offset.push_back(nullptr);  // the usual next offset
+        else if (r->offset > at_offset.size())
+            at_offset.resize(size_t{r->offset} + 1, nullptr);
         if (!at_offset[r->offset]) at_offset[r->offset] = r;
         end_offset = std::max(end_offset, r->offset + 1);
         const inst_type_t op = r->data.ins.opcode;
@@ -474,8 +515,7 @@ bool sIsInBank(unsigned bankNum, bank_t bankType, const bankdata_t& bank) {
 
 bool sIsSymInBank(const symbol_t* sym, const bankdata_t& bank) {
     if (bank.knowSymbol && bank.sym == sym) return true;
-    if (bank.knowSection && sym->knowSection && sym->scnName && strcmp(bank.scnName, sym->scnName) == 0)
-        return true;
+    if (bank.knowSection && sym->knowSection && sym->scnName && strcmp(bank.scnName, sym->scnName) == 0) return true;
     return bank.knowBank && sym->knowBank && sIsInBank(sym->bankNum, sym->bank_type, bank);
 }
 
@@ -533,10 +573,11 @@ void s_pinned_selections(instruction_t* bfunct, instruction_t* efunct, pinned_t&
     bool in_pcl_span = false;
     s_each(bfunct, efunct, [&](instruction_t* r, bool is_end) {
         if (is_end || !s_is_real(r)) return;
-        if (s_is_bank_selection(r) && (in_pcl_span || (last_real && sIsSkipConditional(last_real))))
-            pinned.insert(r);
-        if (s_writes_PCL(r)) in_pcl_span = false;
-        else if (s_names_PCL(r)) in_pcl_span = true;
+        if (s_is_bank_selection(r) && (in_pcl_span || (last_real && sIsSkipConditional(last_real)))) pinned.insert(r);
+        if (s_writes_PCL(r))
+            in_pcl_span = false;
+        else if (s_names_PCL(r))
+            in_pcl_span = true;
         last_real = r;
     });
 }
@@ -599,8 +640,8 @@ bool s_bank_records(const blocklist_t& blocks, bank_records_t& out, pinned_t& pi
     uint32_t end = 0;
     for (const auto& b : blocks) {
         if (b->removed) continue;
-        if (!indexed.covers(b->bblock, b->eblock) || b->bblock->index < from->index ||
-            b->eblock->index > to->index || (any && b->bblock->index <= end))
+        if (!indexed.covers(b->bblock, b->eblock) || b->bblock->index < from->index || b->eblock->index > to->index ||
+            (any && b->bblock->index <= end))
             return false;
         end = b->eblock->index;
         any = true;
@@ -615,14 +656,16 @@ bool s_bank_records(const blocklist_t& blocks, bank_records_t& out, pinned_t& pi
         instruction_t* r = indexed.at[i];
         if (!r) continue;
         // The block r belongs to, if it is one left in the graph.
-        while (k < blocks.size() && (blocks[k]->removed || blocks[k]->eblock->index < i)) out.first[++k] = out.records.size();
+        while (k < blocks.size() && (blocks[k]->removed || blocks[k]->eblock->index < i))
+            out.first[++k] = out.records.size();
         if (k < blocks.size() && blocks[k]->bblock->index <= i && s_touches_bank(r)) out.records.push_back(r);
         // As s_pinned_selections.
         if (r == to || !s_is_real(r)) continue;
-        if (s_is_bank_selection(r) && (in_pcl_span || (last_real && sIsSkipConditional(last_real))))
-            pinned.insert(r);
-        if (s_writes_PCL(r)) in_pcl_span = false;
-        else if (s_names_PCL(r)) in_pcl_span = true;
+        if (s_is_bank_selection(r) && (in_pcl_span || (last_real && sIsSkipConditional(last_real)))) pinned.insert(r);
+        if (s_writes_PCL(r))
+            in_pcl_span = false;
+        else if (s_names_PCL(r))
+            in_pcl_span = true;
         last_real = r;
     }
     while (k < blocks.size()) out.first[++k] = out.records.size();
@@ -667,8 +710,7 @@ void sEnumerate(list_t* list) {
 void sConvertLiteralBranches(list_t* list) {
     cur_list = list;
     funct_iter_t fi{};
-    for (bool more = sFirstFunct(&fi, list); more; more = sNextFunct(&fi))
-        s_convert_function(fi.bfunct, fi.efunct);
+    for (bool more = sFirstFunct(&fi, list); more; more = sNextFunct(&fi)) s_convert_function(fi.bfunct, fi.efunct);
 }
 
 bool sBranchOptimizations(instruction_t* bfunct, instruction_t* efunct) {
@@ -746,8 +788,9 @@ blocklist_t sCalculateBasicBlocks(instruction_t* bfunct, instruction_t* efunct) 
     // it, by index.
     auto block_of = [&](const instruction_t* r) {
         TAV_ASSERT(r->index >= bfunct->index && r->index <= efunct->index);
-        const auto after = std::upper_bound(blocks.begin(), blocks.end(), r->index,
-                                            [](uint32_t i, const std::unique_ptr<bblock_t>& b) { return i < b->bblock->index; });
+        const auto after =
+            std::upper_bound(blocks.begin(), blocks.end(), r->index,
+                             [](uint32_t i, const std::unique_ptr<bblock_t>& b) { return i < b->bblock->index; });
         bblock_t* b = std::prev(after)->get();
         TAV_ASSERT(r->index <= b->eblock->index);
         return b;
@@ -931,8 +974,7 @@ void s_finish(list_t* list) {
 
 template <typename Step>
 void s_repeat(Step step) {
-    for (int i = 0; i < kMaxRounds && step(); ++i) {
-    }
+    for (int i = 0; i < kMaxRounds && step(); ++i) {}
 }
 
 void sOptimizeFunction(instruction_t* bfunct, instruction_t* efunct) {

@@ -17,8 +17,8 @@ struct bankdata_t {
     unsigned knowSection : 1;
     unsigned knowBank : 1;
     bank_t bankType;
-    symbol_t* sym;          // the variable whose bank is selected
-    const char* scnName;    // the section that holds it
+    symbol_t* sym;        // the variable whose bank is selected
+    const char* scnName;  // the section that holds it
     unsigned bankNum;
 };
 
@@ -28,7 +28,7 @@ typedef struct bblock {
     bool isImmutable;       // never removed
     std::vector<struct bblock*> succ;
     std::vector<struct bblock*> pred;
-    unsigned livePreds;            // predecessors not removed as unreachable
+    unsigned livePreds;  // predecessors not removed as unreachable
     bankdata_t entryBank;
     bankdata_t exitBank;
     unsigned isBankOptimized : 1;  // processed with its current entryBank

@@ -45,12 +45,26 @@ constexpr int kBSR = ZK16_BSR;
 
 bool _is_fd(inst_type_t op) {
     switch (op) {
-        case ADDWF: case ADDWFC: case ANDWF: case COMF: case DCFSNZ: case DECF: case DECFSZ:
-        case INCF: case INCFSZ: case INFSNZ: case IORWF: case RLCF: case RLNCF: case RRCF:
-        case RRNCF: case SUBWF: case SUBWFB: case SWAPF: case XORWF:
-            return true;
-        default:
-            return false;
+    case ADDWF:
+    case ADDWFC:
+    case ANDWF:
+    case COMF:
+    case DCFSNZ:
+    case DECF:
+    case DECFSZ:
+    case INCF:
+    case INCFSZ:
+    case INFSNZ:
+    case IORWF:
+    case RLCF:
+    case RLNCF:
+    case RRCF:
+    case RRNCF:
+    case SUBWF:
+    case SUBWFB:
+    case SWAPF:
+    case XORWF: return true;
+    default: return false;
     }
 }
 
@@ -59,11 +73,17 @@ bool _is_fs(inst_type_t op) { return op == CLRF || op == SETF || op == NEGW || o
 
 bool _is_skip(inst_type_t op) {
     switch (op) {
-        case BTFSC: case BTFSS: case CPFSEQ: case CPFSGT: case CPFSLT: case DECFSZ: case DCFSNZ:
-        case INCFSZ: case INFSNZ: case TSTFSZ:
-            return true;
-        default:
-            return false;
+    case BTFSC:
+    case BTFSS:
+    case CPFSEQ:
+    case CPFSGT:
+    case CPFSLT:
+    case DECFSZ:
+    case DCFSNZ:
+    case INCFSZ:
+    case INFSNZ:
+    case TSTFSZ: return true;
+    default: return false;
     }
 }
 
@@ -145,21 +165,22 @@ const operand_t* optWrittenOperand(const instruction_t* r, bool* p_field) {
         if (_bit(in.operand[1]) != 0) o = &in.operand[0];
     } else {
         switch (in.opcode) {
-            case CLRF: case SETF: case NEGW: case DAW: case MOVWF: case BCF: case BSF: case BTG:
-                o = &in.operand[0];
-                break;
-            case MOVFP:
-                o = &in.operand[1];
-                p = true;
-                break;
-            case MOVPF: case TLRD:
-                o = &in.operand[1];
-                break;
-            case TABLRD:
-                o = &in.operand[2];
-                break;
-            default:
-                break;
+        case CLRF:
+        case SETF:
+        case NEGW:
+        case DAW:
+        case MOVWF:
+        case BCF:
+        case BSF:
+        case BTG: o = &in.operand[0]; break;
+        case MOVFP:
+            o = &in.operand[1];
+            p = true;
+            break;
+        case MOVPF:
+        case TLRD: o = &in.operand[1]; break;
+        case TABLRD: o = &in.operand[2]; break;
+        default: break;
         }
     }
     if (!o || o->type == NO_OPERAND) return nullptr;
@@ -185,8 +206,7 @@ bool optReadsPCL(const instruction_t* r) {
     const inst_type_t op = in.opcode;
     const operand_t* src = nullptr;
     bool p = false;
-    if (_is_fd(op) || _is_skip(op) || op == BCF || op == BSF || op == BTG || op == MULWF ||
-        op == MOVFP) {
+    if (_is_fd(op) || _is_skip(op) || op == BCF || op == BSF || op == BTG || op == MULWF || op == MOVFP) {
         src = &in.operand[0];
     } else if (op == MOVPF) {
         src = &in.operand[0];
@@ -233,13 +253,13 @@ uint8_t _props_of(const instruction_t* r) {
 
 struct code_t {
     symbol_t* fsym = nullptr;
-    std::vector<instruction_t*> records;    // every record, in list order
-    std::vector<instruction_t*> ins;        // INSTRUCTION records by offset
-    std::vector<char> label_before;         // by offset, up to n: a LABEL record comes just before
-    std::vector<uint8_t> props;             // _props_of each, by offset
-    ptr_map_t<int> labels;  // label symbol -> its record's offset
-    size_t marks = 0;                       // instructions marked for deletion (redundant_flag)
-    bool valid = false;                     // describes the list as it is
+    std::vector<instruction_t*> records;  // every record, in list order
+    std::vector<instruction_t*> ins;      // INSTRUCTION records by offset
+    std::vector<char> label_before;       // by offset, up to n: a LABEL record comes just before
+    std::vector<uint8_t> props;           // _props_of each, by offset
+    ptr_map_t<int> labels;                // label symbol -> its record's offset
+    size_t marks = 0;                     // instructions marked for deletion (redundant_flag)
+    bool valid = false;                   // describes the list as it is
 };
 
 // The function being optimised, by position.  It is collected from the list
@@ -262,8 +282,7 @@ void _collect(code_t& c, list_t* ilist) {
     c.label_before.clear();
     c.labels.clear();
     char label = 0;
-    for (auto* r = static_cast<instruction_t*>(list_first(ilist)); r;
-         r = static_cast<instruction_t*>(list_next(r))) {
+    for (auto* r = static_cast<instruction_t*>(list_first(ilist)); r; r = static_cast<instruction_t*>(list_next(r))) {
         c.records.push_back(r);
         if (r->type == INSTRUCTION) {
             TAV_ASSERT(r->offset == c.ins.size());
@@ -689,17 +708,69 @@ bool _single_gpr_bank() { return getProcModel(intGetProcessor())->gprBanks == 1;
 
 bool _known_zk16(inst_type_t op) {
     switch (op) {
-        case ADDLW: case ADDWF: case ADDWFC: case ANDLW: case ANDWF: case BCF: case BSF: case BTFSC:
-        case BTFSS: case BTG: case CALL: case CLRF: case CLRWDT: case COMF: case CPFSEQ: case CPFSGT:
-        case CPFSLT: case DAW: case DCFSNZ: case DECF: case DECFSZ: case GOTO: case INCF: case INCFSZ:
-        case INFSNZ: case IORLW: case IORWF: case LCALL: case LOG: case MOVFP: case MOVLB: case MOVLR:
-        case MOVLW: case MOVPF: case MOVWF: case MULLW: case MULWF: case NEGW: case NOP: case PAUSE:
-        case RETFIE: case RETLW: case RETURN: case RLCF: case RLNCF: case RRCF: case RRNCF: case SETF:
-        case SLEEP: case STOP: case SUBLW: case SUBWF: case SUBWFB: case SWAPF: case TABLRD: case TABLWT:
-        case TLRD: case TLWT: case TSTFSZ: case XORLW: case XORWF: case BANKSEL:
-            return true;
-        default:
-            return false;
+    case ADDLW:
+    case ADDWF:
+    case ADDWFC:
+    case ANDLW:
+    case ANDWF:
+    case BCF:
+    case BSF:
+    case BTFSC:
+    case BTFSS:
+    case BTG:
+    case CALL:
+    case CLRF:
+    case CLRWDT:
+    case COMF:
+    case CPFSEQ:
+    case CPFSGT:
+    case CPFSLT:
+    case DAW:
+    case DCFSNZ:
+    case DECF:
+    case DECFSZ:
+    case GOTO:
+    case INCF:
+    case INCFSZ:
+    case INFSNZ:
+    case IORLW:
+    case IORWF:
+    case LCALL:
+    case LOG:
+    case MOVFP:
+    case MOVLB:
+    case MOVLR:
+    case MOVLW:
+    case MOVPF:
+    case MOVWF:
+    case MULLW:
+    case MULWF:
+    case NEGW:
+    case NOP:
+    case PAUSE:
+    case RETFIE:
+    case RETLW:
+    case RETURN:
+    case RLCF:
+    case RLNCF:
+    case RRCF:
+    case RRNCF:
+    case SETF:
+    case SLEEP:
+    case STOP:
+    case SUBLW:
+    case SUBWF:
+    case SUBWFB:
+    case SWAPF:
+    case TABLRD:
+    case TABLWT:
+    case TLRD:
+    case TLWT:
+    case TSTFSZ:
+    case XORLW:
+    case XORWF:
+    case BANKSEL: return true;
+    default: return false;
     }
 }
 
@@ -712,80 +783,86 @@ bool process_instruction(const instruction_t* r) {
     const bool lit = o0.type == LITERAL_OPERAND;
     const uint8_t k = static_cast<uint8_t>(lit ? o0.data.literal : 0);
     switch (op) {
-        case MOVLW:
-            if (lit) return value_update(kWREG, nullptr, 0, k, 0xFF);
+    case MOVLW:
+        if (lit) return value_update(kWREG, nullptr, 0, k, 0xFF);
+        clear_value(kWREG);
+        return false;
+    case ADDLW:
+    case SUBLW:
+    case ANDLW:
+    case IORLW:
+    case XORLW: {
+        const rvalue_t w = get_current_value(kWREG);
+        if (!lit || w.type != 0 || w.mask != 0xFF) {
             clear_value(kWREG);
             return false;
-        case ADDLW: case SUBLW: case ANDLW: case IORLW: case XORLW: {
-            const rvalue_t w = get_current_value(kWREG);
-            if (!lit || w.type != 0 || w.mask != 0xFF) {
-                clear_value(kWREG);
-                return false;
-            }
-            uint8_t v = w.value;
-            switch (op) {
-                case ADDLW: v = static_cast<uint8_t>(v + k); break;
-                case SUBLW: v = static_cast<uint8_t>(k - v); break;
-                case ANDLW: v &= k; break;
-                case IORLW: v |= k; break;
-                default: v ^= k; break;
-            }
-            set_current_value(kWREG, nullptr, 0, v, 0xFF);
-            return false;
         }
-        case MOVLB:
-            if (lit) return value_update(kBSR, nullptr, 0, k & 0x0F, 0x0F);
+        uint8_t v = w.value;
+        switch (op) {
+        case ADDLW: v = static_cast<uint8_t>(v + k); break;
+        case SUBLW: v = static_cast<uint8_t>(k - v); break;
+        case ANDLW: v &= k; break;
+        case IORLW: v |= k; break;
+        default: v ^= k; break;
+        }
+        set_current_value(kWREG, nullptr, 0, v, 0xFF);
+        return false;
+    }
+    case MOVLB:
+        if (lit) return value_update(kBSR, nullptr, 0, k & 0x0F, 0x0F);
+        clear_value(kBSR);
+        return false;
+    case MOVLR:
+        if (lit && _single_gpr_bank()) return true;  // one GPR bank: nothing to select
+        if (lit) return value_update(kBSR, nullptr, 0, static_cast<uint8_t>((k & 0x0F) << 4), 0xF0);
+        clear_value(kBSR);
+        return false;
+    case BANKSEL: {
+        if (o0.type != VARIABLE_OPERAND || !o0.data.variable.symbol) {
             clear_value(kBSR);
             return false;
-        case MOVLR:
-            if (lit && _single_gpr_bank()) return true;  // one GPR bank: nothing to select
-            if (lit) return value_update(kBSR, nullptr, 0, static_cast<uint8_t>((k & 0x0F) << 4), 0xF0);
-            clear_value(kBSR);
+        }
+        const symbol_t* sym = o0.data.variable.symbol;
+        if (address_memo.lookup(sym) >= 0) return false;  // the linker leaves a NOP
+        if (sym->knowBank && sym->bank_type == GPR_BANK) {
+            if (_single_gpr_bank()) return true;
+            return value_update(kBSR, nullptr, 0, static_cast<uint8_t>((sym->bankNum & 0x0F) << 4), 0xF0);
+        }
+        // The bank is the linker's, and an SFR-bank symbol may lie where
+        // the linker leaves a NOP: only a repeat of this very selection
+        // is known to change nothing.
+        return value_update(kBSR, sym, o0.data.variable.offset, 0, 0);
+    }
+    case CLRF:
+    case SETF: {
+        const uint8_t v = op == CLRF ? 0x00 : 0xFF;
+        const int f = optRegisterAddress(&o0, false);
+        const bool w_too = _bit(in.operand[1]) != 1;
+        bool redundant = false;
+        if (f == kWREG || f == kBSR)
+            redundant = value_update(f, nullptr, 0, v, 0xFF);
+        else
+            _clobber(&o0, false);
+        if (w_too) redundant = value_update(kWREG, nullptr, 0, v, 0xFF) && redundant;
+        return redundant;
+    }
+    case BCF:
+    case BSF: {
+        const int f = optRegisterAddress(&o0, false);
+        if (f != kWREG && f != kBSR) {
+            _clobber(&o0, false);
             return false;
-        case BANKSEL: {
-            if (o0.type != VARIABLE_OPERAND || !o0.data.variable.symbol) {
-                clear_value(kBSR);
-                return false;
-            }
-            const symbol_t* sym = o0.data.variable.symbol;
-            if (address_memo.lookup(sym) >= 0) return false;  // the linker leaves a NOP
-            if (sym->knowBank && sym->bank_type == GPR_BANK) {
-                if (_single_gpr_bank()) return true;
-                return value_update(kBSR, nullptr, 0, static_cast<uint8_t>((sym->bankNum & 0x0F) << 4), 0xF0);
-            }
-            // The bank is the linker's, and an SFR-bank symbol may lie where
-            // the linker leaves a NOP: only a repeat of this very selection
-            // is known to change nothing.
-            return value_update(kBSR, sym, o0.data.variable.offset, 0, 0);
         }
-        case CLRF: case SETF: {
-            const uint8_t v = op == CLRF ? 0x00 : 0xFF;
-            const int f = optRegisterAddress(&o0, false);
-            const bool w_too = _bit(in.operand[1]) != 1;
-            bool redundant = false;
-            if (f == kWREG || f == kBSR) redundant = value_update(f, nullptr, 0, v, 0xFF);
-            else _clobber(&o0, false);
-            if (w_too) redundant = value_update(kWREG, nullptr, 0, v, 0xFF) && redundant;
-            return redundant;
-        }
-        case BCF: case BSF: {
-            const int f = optRegisterAddress(&o0, false);
-            if (f != kWREG && f != kBSR) {
-                _clobber(&o0, false);
-                return false;
-            }
-            if (in.operand[1].type != LITERAL_OPERAND) {
-                clear_value(f);
-                return false;
-            }
-            const uint8_t bit = static_cast<uint8_t>(1u << (in.operand[1].data.literal & 7));
-            return value_update(f, nullptr, 0, op == BSF ? bit : 0, bit);
-        }
-        case CALL: case LCALL:
-            clear_all_values();
+        if (in.operand[1].type != LITERAL_OPERAND) {
+            clear_value(f);
             return false;
-        default:
-            break;
+        }
+        const uint8_t bit = static_cast<uint8_t>(1u << (in.operand[1].data.literal & 7));
+        return value_update(f, nullptr, 0, op == BSF ? bit : 0, bit);
+    }
+    case CALL:
+    case LCALL: clear_all_values(); return false;
+    default: break;
     }
     if (!_known_zk16(op)) {
         clear_all_values();
@@ -793,8 +870,8 @@ bool process_instruction(const instruction_t* r) {
     }
     bool p = false;
     if (const operand_t* dst = optWrittenOperand(r, &p)) _clobber(dst, p);
-    const bool w_too = (_is_fd(op) && _bit(in.operand[1]) != 1) || (_is_fs(op) && _bit(in.operand[1]) != 1) ||
-                       op == RETLW;
+    const bool w_too =
+        (_is_fd(op) && _bit(in.operand[1]) != 1) || (_is_fs(op) && _bit(in.operand[1]) != 1) || op == RETLW;
     if (w_too) clear_value(kWREG);
     return false;
 }

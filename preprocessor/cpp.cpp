@@ -300,8 +300,8 @@ static void _section_pragma(section_type_t type) {
         _select_section(name.c_str(), type, shared, overlay, 1, address);
         return;
     }
-    if (_is_word(yylookahead) && (strcmp(cursor_value.identifier.name, "sfr") == 0 ||
-                                  strcmp(cursor_value.identifier.name, "gpr") == 0)) {
+    if (_is_word(yylookahead) &&
+        (strcmp(cursor_value.identifier.name, "sfr") == 0 || strcmp(cursor_value.identifier.name, "gpr") == 0)) {
         bank_t bank_type = strcmp(cursor_value.identifier.name, "sfr") == 0 ? SFR_BANK : GPR_BANK;
         if (type != SCN_IDATA && type != SCN_UDATA) {
             _refuse_directive(1061);
@@ -361,8 +361,8 @@ static void _varlocate_pragma() {
             sym->knowBank = 1;
             sym->bankNum = bank;
             sym->bank_type = bank_type;
-        }
-        else yywarning("variables must be in scope for #pragma varlocate");
+        } else
+            yywarning("variables must be in scope for #pragma varlocate");
         advance();
         if (yylookahead == ',') {
             advance();

@@ -144,7 +144,8 @@ void const_primary_expression(constant_t* result) {
             post_error(1029);
             return;
         }
-        if (is_macro(macrotable, get_current_value()->identifier.name)) *result = make_integral_constant(UNSIGNED_CHAR_TYPE, 1);
+        if (is_macro(macrotable, get_current_value()->identifier.name))
+            *result = make_integral_constant(UNSIGNED_CHAR_TYPE, 1);
         no_macro_expand_flag = 0;
         advance();
         if (paren) {

@@ -2,8 +2,8 @@
 // Include files and the include search path.
 
 enum {
-    INCLUDE_PATH_MAX = 2048,   // characters of the /I search path
-    INCLUDE_NESTING_MAX = 200, // include files open at once
+    INCLUDE_PATH_MAX = 2048,    // characters of the /I search path
+    INCLUDE_NESTING_MAX = 200,  // include files open at once
 };
 
 // Appends a /I directory (and ";" unless it ends in one) to the search path.

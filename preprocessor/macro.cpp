@@ -18,9 +18,7 @@ macrotable_t* macrotable = nullptr;
 
 static const unsigned kMacroBuckets = 128;
 
-static unsigned _macro_hash(const void* key, unsigned) {
-    return hash_string_pjw(static_cast<const char*>(key));
-}
+static unsigned _macro_hash(const void* key, unsigned) { return hash_string_pjw(static_cast<const char*>(key)); }
 
 static int _macro_compare(const void* key, const void* element, unsigned keysize) {
     return strncmp(static_cast<const char*>(key), static_cast<const char*>(element), keysize);
@@ -146,7 +144,7 @@ void define_predefined_macros() {
 // ---------------------------------------------------------------- sources
 
 static std::vector<isource_t*> isource_stack;  // back() is the top
-static std::vector<std::string> macro_stack;    // back() is the most recent
+static std::vector<std::string> macro_stack;   // back() is the most recent
 
 static isource_t* _new_source(isource_kind_t tag) {
     isource_t* s = new (std::nothrow) isource_t();
@@ -194,13 +192,11 @@ static void _push_macro_text(const macro_copy_t& m, const macro_args_t& args, co
     macro_expand_level++;
 }
 
-void push_macro_input_source(const macrodef_t* m, const macro_args_t& args, const char* lookahead,
-                             int len) {
+void push_macro_input_source(const macrodef_t* m, const macro_args_t& args, const char* lookahead, int len) {
     _push_macro_text(_copy_macro(m), args, lookahead, len);
 }
 
-void push_macro_argument_input_source(const std::vector<std::string>& arg, const char* lookahead,
-                                      int len) {
+void push_macro_argument_input_source(const std::vector<std::string>& arg, const char* lookahead, int len) {
     isource_t* s = _new_source(MACRO_ARG_SOURCE);
     if (!s) return;
     s->tokens = arg;
@@ -233,18 +229,16 @@ void pop_input_source() {
     isource_t* s = isource_stack.back();
     isource_stack.pop_back();
     switch (s->tag) {
-        case MACRO_TEXT_SOURCE:
-            _leave_macro(s->macro_name);
-            macro_expand_level--;
-            break;
-        case MACRO_ARG_SOURCE:
-            macro_expand_level--;
-            break;
-        case INCLUDE_SOURCE:
-            if (yyin) fclose(yyin);
-            yyRestoreScan(s->saved_scan);
-            yyfilename = s->saved_filename;
-            break;
+    case MACRO_TEXT_SOURCE:
+        _leave_macro(s->macro_name);
+        macro_expand_level--;
+        break;
+    case MACRO_ARG_SOURCE: macro_expand_level--; break;
+    case INCLUDE_SOURCE:
+        if (yyin) fclose(yyin);
+        yyRestoreScan(s->saved_scan);
+        yyfilename = s->saved_filename;
+        break;
     }
     delete s;
 }
@@ -278,8 +272,7 @@ int macro_source_getc(isource_t* s) {
         return ' ';
     }
     s->tail = true;
-    if (s->lookahead_pos < s->lookahead.size())
-        return static_cast<unsigned char>(s->lookahead[s->lookahead_pos++]);
+    if (s->lookahead_pos < s->lookahead.size()) return static_cast<unsigned char>(s->lookahead[s->lookahead_pos++]);
     return -1;
 }
 
@@ -406,8 +399,10 @@ static bool _collect_arguments(const macro_copy_t& m, macro_args_t* args, int* t
             separated = true;
             continue;
         }
-        if (t == '(') depth++;
-        else if (t == ')') depth--;
+        if (t == '(')
+            depth++;
+        else if (t == ')')
+            depth--;
         current.push_back(text);
     }
     return true;

@@ -86,10 +86,8 @@ typedef struct isource_tag {
 isource_t* top_input_source();
 int input_source_count();
 int include_nesting_depth();
-void push_macro_input_source(const macrodef_t* m, const macro_args_t& args, const char* lookahead,
-                             int len);
-void push_macro_argument_input_source(const std::vector<std::string>& arg, const char* lookahead,
-                                      int len);
+void push_macro_input_source(const macrodef_t* m, const macro_args_t& args, const char* lookahead, int len);
+void push_macro_argument_input_source(const std::vector<std::string>& arg, const char* lookahead, int len);
 void push_include_input_source(const char* fname, FILE* fptr);
 void pop_input_source();
 void free_input_sources();

@@ -55,7 +55,8 @@ int yy_message_line() { return directive_line > 0 ? directive_line : yylineno; }
 
 // Reports name the file and line the scanner is at.
 static const char* _message_file() { return yyfilename; }
-[[maybe_unused]] static const bool position_source_set = (error_set_position_source(_message_file, yy_message_line), true);
+[[maybe_unused]] static const bool position_source_set =
+    (error_set_position_source(_message_file, yy_message_line), true);
 
 // A syntax error names the token the scanner stopped at.
 static const char* _message_token() {
@@ -110,16 +111,16 @@ static void _rawungetc(int c) {
 
 static int _trigraph(int c) {
     switch (c) {
-        case '=': return '#';
-        case '/': return '\\';
-        case '\'': return '^';
-        case '(': return '[';
-        case ')': return ']';
-        case '!': return '|';
-        case '<': return '{';
-        case '>': return '}';
-        case '-': return '~';
-        default: return 0;
+    case '=': return '#';
+    case '/': return '\\';
+    case '\'': return '^';
+    case '(': return '[';
+    case ')': return ']';
+    case '!': return '|';
+    case '<': return '{';
+    case '>': return '}';
+    case '-': return '~';
+    default: return 0;
     }
 }
 
@@ -328,22 +329,21 @@ void yyuninitlex() {
 
 void yyfree_token_value(int t, YYSTYPE* v) {
     switch (t) {
-        case IDENTIFIER:
-        case TYPEDEF_NAME:
-            free(v->identifier.name);
-            v->identifier.name = nullptr;
-            break;
-        case STRING_LITERAL:
-            free(v->string);
-            v->string = nullptr;
-            break;
-        case ASM_BLOCK:
-            // A block read but never placed in a function.
-            asmFreeInstructionList(v->instruction_list);
-            v->instruction_list = nullptr;
-            break;
-        default:
-            break;
+    case IDENTIFIER:
+    case TYPEDEF_NAME:
+        free(v->identifier.name);
+        v->identifier.name = nullptr;
+        break;
+    case STRING_LITERAL:
+        free(v->string);
+        v->string = nullptr;
+        break;
+    case ASM_BLOCK:
+        // A block read but never placed in a function.
+        asmFreeInstructionList(v->instruction_list);
+        v->instruction_list = nullptr;
+        break;
+    default: break;
     }
 }
 
@@ -355,37 +355,69 @@ struct word_t {
 };
 
 static const word_t keyword_table[] = {
-    {"auto", AUTO},         {"break", BREAK},     {"case", CASE},         {"char", CHAR},
-    {"const", CONST},       {"continue", CONTINUE}, {"default", DEFAULT}, {"do", DO},
-    {"double", DOUBLE},     {"else", ELSE},       {"enum", ENUM},         {"extern", EXTERN},
-    {"far", FAR},           {"float", FLOAT},     {"for", FOR},           {"goto", GOTO},
-    {"if", IF},             {"int", INT},         {"long", LONG},         {"near", NEAR},
-    {"ram", RAM},           {"register", REGISTER}, {"return", RETURN},   {"rom", ROM},
-    {"short", SHORT},       {"signed", SIGNED},   {"sizeof", SIZEOF},     {"static", STATIC},
-    {"struct", STRUCT},     {"switch", SWITCH},   {"typedef", TYPEDEF},   {"union", UNION},
-    {"unsigned", UNSIGNED}, {"void", VOID},       {"volatile", VOLATILE}, {"while", WHILE},
+    {"auto", AUTO},
+    {"break", BREAK},
+    {"case", CASE},
+    {"char", CHAR},
+    {"const", CONST},
+    {"continue", CONTINUE},
+    {"default", DEFAULT},
+    {"do", DO},
+    {"double", DOUBLE},
+    {"else", ELSE},
+    {"enum", ENUM},
+    {"extern", EXTERN},
+    {"far", FAR},
+    {"float", FLOAT},
+    {"for", FOR},
+    {"goto", GOTO},
+    {"if", IF},
+    {"int", INT},
+    {"long", LONG},
+    {"near", NEAR},
+    {"ram", RAM},
+    {"register", REGISTER},
+    {"return", RETURN},
+    {"rom", ROM},
+    {"short", SHORT},
+    {"signed", SIGNED},
+    {"sizeof", SIZEOF},
+    {"static", STATIC},
+    {"struct", STRUCT},
+    {"switch", SWITCH},
+    {"typedef", TYPEDEF},
+    {"union", UNION},
+    {"unsigned", UNSIGNED},
+    {"void", VOID},
+    {"volatile", VOLATILE},
+    {"while", WHILE},
     {nullptr, 0},
 };
 
 // Each word is held in lower case; its upper-case form matches as well.
 static const word_t asm_table[] = {
-    {"addlw", ASM_ADDLW},   {"addwf", ASM_ADDWF},   {"addwfc", ASM_ADDWFC}, {"andlw", ASM_ANDLW},
-    {"andwf", ASM_ANDWF},   {"bcf", ASM_BCF},       {"bsf", ASM_BSF},       {"btfsc", ASM_BTFSC},
-    {"btfss", ASM_BTFSS},   {"btg", ASM_BTG},       {"call", ASM_CALL},     {"clrf", ASM_CLRF},
-    {"clrwdt", ASM_CLRWDT}, {"comf", ASM_COMF},     {"cpfseq", ASM_CPFSEQ}, {"cpfsgt", ASM_CPFSGT},
-    {"cpfslt", ASM_CPFSLT}, {"daw", ASM_DAW},       {"decf", ASM_DECF},     {"decfsz", ASM_DECFSZ},
-    {"dcfsnz", ASM_DCFSNZ}, {"goto", ASM_GOTO},     {"incf", ASM_INCF},     {"incfsz", ASM_INCFSZ},
-    {"infsnz", ASM_INFSNZ}, {"iorlw", ASM_IORLW},   {"iorwf", ASM_IORWF},   {"lcall", ASM_LCALL},
-    {"movfp", ASM_MOVFP},   {"movlb", ASM_MOVLB},   {"movlr", ASM_MOVLR},   {"movlw", ASM_MOVLW},
-    {"movpf", ASM_MOVPF},   {"movwf", ASM_MOVWF},   {"mullw", ASM_MULLW},   {"mulwf", ASM_MULWF},
-    {"negw", ASM_NEGW},     {"nop", ASM_NOP},       {"retfie", ASM_RETFIE}, {"retlw", ASM_RETLW},
-    {"return", ASM_RETURN}, {"rlcf", ASM_RLCF},     {"rlncf", ASM_RLNCF},   {"rrcf", ASM_RRCF},
-    {"rrncf", ASM_RRNCF},   {"setf", ASM_SETF},     {"sleep", ASM_SLEEP},   {"sublw", ASM_SUBLW},
-    {"subwf", ASM_SUBWF},   {"subwfb", ASM_SUBWFB}, {"swapf", ASM_SWAPF},   {"tablrd", ASM_TABLRD},
-    {"tablwt", ASM_TABLWT}, {"tlrd", ASM_TLRD},     {"tlwt", ASM_TLWT},     {"tstfsz", ASM_TSTFSZ},
-    {"xorlw", ASM_XORLW},   {"xorwf", ASM_XORWF},   {"stop", ASM_STOP},     {"pause", ASM_PAUSE},
-    {"log", ASM_LOG},       {"banksel", ASM_BANKSEL}, {"pagesel", ASM_PAGESEL}, {"high", ASM_HIGH},
-    {"low", ASM_LOW},       {nullptr, 0},
+    {"addlw", ASM_ADDLW},   {"addwf", ASM_ADDWF},     {"addwfc", ASM_ADDWFC},
+    {"andlw", ASM_ANDLW},   {"andwf", ASM_ANDWF},     {"bcf", ASM_BCF},
+    {"bsf", ASM_BSF},       {"btfsc", ASM_BTFSC},     {"btfss", ASM_BTFSS},
+    {"btg", ASM_BTG},       {"call", ASM_CALL},       {"clrf", ASM_CLRF},
+    {"clrwdt", ASM_CLRWDT}, {"comf", ASM_COMF},       {"cpfseq", ASM_CPFSEQ},
+    {"cpfsgt", ASM_CPFSGT}, {"cpfslt", ASM_CPFSLT},   {"daw", ASM_DAW},
+    {"decf", ASM_DECF},     {"decfsz", ASM_DECFSZ},   {"dcfsnz", ASM_DCFSNZ},
+    {"goto", ASM_GOTO},     {"incf", ASM_INCF},       {"incfsz", ASM_INCFSZ},
+    {"infsnz", ASM_INFSNZ}, {"iorlw", ASM_IORLW},     {"iorwf", ASM_IORWF},
+    {"lcall", ASM_LCALL},   {"movfp", ASM_MOVFP},     {"movlb", ASM_MOVLB},
+    {"movlr", ASM_MOVLR},   {"movlw", ASM_MOVLW},     {"movpf", ASM_MOVPF},
+    {"movwf", ASM_MOVWF},   {"mullw", ASM_MULLW},     {"mulwf", ASM_MULWF},
+    {"negw", ASM_NEGW},     {"nop", ASM_NOP},         {"retfie", ASM_RETFIE},
+    {"retlw", ASM_RETLW},   {"return", ASM_RETURN},   {"rlcf", ASM_RLCF},
+    {"rlncf", ASM_RLNCF},   {"rrcf", ASM_RRCF},       {"rrncf", ASM_RRNCF},
+    {"setf", ASM_SETF},     {"sleep", ASM_SLEEP},     {"sublw", ASM_SUBLW},
+    {"subwf", ASM_SUBWF},   {"subwfb", ASM_SUBWFB},   {"swapf", ASM_SWAPF},
+    {"tablrd", ASM_TABLRD}, {"tablwt", ASM_TABLWT},   {"tlrd", ASM_TLRD},
+    {"tlwt", ASM_TLWT},     {"tstfsz", ASM_TSTFSZ},   {"xorlw", ASM_XORLW},
+    {"xorwf", ASM_XORWF},   {"stop", ASM_STOP},       {"pause", ASM_PAUSE},
+    {"log", ASM_LOG},       {"banksel", ASM_BANKSEL}, {"pagesel", ASM_PAGESEL},
+    {"high", ASM_HIGH},     {"low", ASM_LOW},         {nullptr, 0},
 };
 
 static bool _is_upper_of(const char* text, const char* lower) {
@@ -399,8 +431,7 @@ static int _identifier_token(bool lookup) {
     yylval.identifier.name = strdup(yytext);
     if (!yylval.identifier.name) post_error(100);
     yylval.identifier.lineno = static_cast<unsigned>(yylineno);
-    if (yylval.identifier.symbol && yylval.identifier.symbol->storage_class == TYPEDEF_CLASS)
-        return TYPEDEF_NAME;
+    if (yylval.identifier.symbol && yylval.identifier.symbol->storage_class == TYPEDEF_CLASS) return TYPEDEF_NAME;
     return IDENTIFIER;
 }
 
@@ -441,22 +472,28 @@ static void _typed_integer(uint32_t v, bool is_unsigned, bool is_long) {
     }
     if (v <= 127) {
         k.type = is_unsigned ? UNSIGNED_CHAR_TYPE : CHAR_TYPE;
-        if (is_unsigned) k.value.uint8 = static_cast<uint8_t>(v);
-        else k.value.int8 = static_cast<int8_t>(v);
+        if (is_unsigned)
+            k.value.uint8 = static_cast<uint8_t>(v);
+        else
+            k.value.int8 = static_cast<int8_t>(v);
     } else if (v <= 255) {
         k.type = UNSIGNED_CHAR_TYPE;
         k.value.uint8 = static_cast<uint8_t>(v);
     } else if (v <= 32767) {
         k.type = is_unsigned ? UNSIGNED_TYPE : INT_TYPE;
-        if (is_unsigned) k.value.uint16 = static_cast<uint16_t>(v);
-        else k.value.int16 = static_cast<int16_t>(v);
+        if (is_unsigned)
+            k.value.uint16 = static_cast<uint16_t>(v);
+        else
+            k.value.int16 = static_cast<int16_t>(v);
     } else if (v <= 65535) {
         k.type = UNSIGNED_TYPE;
         k.value.uint16 = static_cast<uint16_t>(v);
     } else if (v <= 2147483647u) {
         k.type = is_unsigned ? UNSIGNED_LONG_TYPE : LONG_TYPE;
-        if (is_unsigned) k.value.uint32 = v;
-        else k.value.int32 = static_cast<int32_t>(v);
+        if (is_unsigned)
+            k.value.uint32 = v;
+        else
+            k.value.int32 = static_cast<int32_t>(v);
     } else {
         k.type = UNSIGNED_LONG_TYPE;
         k.value.uint32 = v;
@@ -469,13 +506,17 @@ int integer_constant() {
     const int n = static_cast<int>(up.size());
     bool is_unsigned = false, is_long = false;
     for (int i = n - 1; i > 0 && (up[i] == 'U' || up[i] == 'L'); i--) {
-        if (up[i] == 'U') is_unsigned = true;
-        else is_long = true;
+        if (up[i] == 'U')
+            is_unsigned = true;
+        else
+            is_long = true;
     }
     unsigned long long v;
     errno = 0;
-    if (n > 1 && up[0] == '0' && up[1] == 'B') v = strtoull(up.c_str() + 2, nullptr, 2);
-    else v = strtoull(up.c_str(), nullptr, 0);
+    if (n > 1 && up[0] == '0' && up[1] == 'B')
+        v = strtoull(up.c_str() + 2, nullptr, 2);
+    else
+        v = strtoull(up.c_str(), nullptr, 0);
     // No type is wider than 32 bits: a larger number is an error, and
     // saturates so that the parse goes on.
     if (v > 0xFFFFFFFFull || errno == ERANGE) {
@@ -512,21 +553,21 @@ int character_constant() {
                 v = std::min(v * 16 + static_cast<unsigned>(hex2bin(*p)), 0x10000u);
         } else {
             switch (c) {
-                case 'n': v = 10; break;
-                case 't': v = 9; break;
-                case 'v': v = 11; break;
-                case 'b': v = 8; break;
-                case 'r': v = 13; break;
-                case 'f': v = 12; break;
-                case 'a': v = 7; break;
-                case '\\': v = 92; break;
-                case '?': v = 63; break;
-                case '\'': v = 39; break;
-                case '"': v = 34; break;
-                default:
-                    v = 0;
-                    post_error(1040);
-                    break;
+            case 'n': v = 10; break;
+            case 't': v = 9; break;
+            case 'v': v = 11; break;
+            case 'b': v = 8; break;
+            case 'r': v = 13; break;
+            case 'f': v = 12; break;
+            case 'a': v = 7; break;
+            case '\\': v = 92; break;
+            case '?': v = 63; break;
+            case '\'': v = 39; break;
+            case '"': v = 34; break;
+            default:
+                v = 0;
+                post_error(1040);
+                break;
             }
         }
     }
@@ -551,39 +592,39 @@ int esc(const char** pp) {
     c = static_cast<unsigned char>(*p++);
     int v;
     switch (tolower(c)) {
-        case 'n': v = 10; break;
-        case 't': v = 9; break;
-        case 'v': v = 11; break;
-        case 'r': v = 13; break;
-        case 'b': v = 8; break;
-        case 'f': v = 12; break;
-        case 'a': v = 7; break;
-        case 'e': v = 27; break;
-        case 's': v = 's'; break;
-        case '^':
-            if (*p == '\0') {
-                v = '^';
-            } else {
-                v = (toupper(static_cast<unsigned char>(*p)) - 64) & 0xFF;
-                p++;
-            }
-            break;
-        case 'x':
-            v = 0;
-            for (int i = 0; i < 3 && isxdigit(static_cast<unsigned char>(*p)); i++, p++) v = v * 16 + hex2bin(*p);
+    case 'n': v = 10; break;
+    case 't': v = 9; break;
+    case 'v': v = 11; break;
+    case 'r': v = 13; break;
+    case 'b': v = 8; break;
+    case 'f': v = 12; break;
+    case 'a': v = 7; break;
+    case 'e': v = 27; break;
+    case 's': v = 's'; break;
+    case '^':
+        if (*p == '\0') {
+            v = '^';
+        } else {
+            v = (toupper(static_cast<unsigned char>(*p)) - 64) & 0xFF;
+            p++;
+        }
+        break;
+    case 'x':
+        v = 0;
+        for (int i = 0; i < 3 && isxdigit(static_cast<unsigned char>(*p)); i++, p++) v = v * 16 + hex2bin(*p);
+        if (v > 255) post_error(2022);
+        v &= 0xFF;
+        break;
+    default:
+        if (_is_oct(c)) {
+            v = oct2bin(c);
+            for (int i = 1; i < 3 && _is_oct(*p); i++, p++) v = v * 8 + oct2bin(*p);
             if (v > 255) post_error(2022);
             v &= 0xFF;
-            break;
-        default:
-            if (_is_oct(c)) {
-                v = oct2bin(c);
-                for (int i = 1; i < 3 && _is_oct(*p); i++, p++) v = v * 8 + oct2bin(*p);
-                if (v > 255) post_error(2022);
-                v &= 0xFF;
-            } else {
-                v = c;
-            }
-            break;
+        } else {
+            v = c;
+        }
+        break;
     }
     *pp = p;
     return v;
@@ -798,8 +839,7 @@ static bool _exponent() {
         _back_to(before);
         return false;
     }
-    while (_get_if(isdigit)) {
-    }
+    while (_get_if(isdigit)) {}
     return true;
 }
 
@@ -819,8 +859,7 @@ static int _number_rule(int c0) {
             yylval.ch = '.';
             return _token('.');
         }
-        while (_get_if(isdigit)) {
-        }
+        while (_get_if(isdigit)) {}
         accept(FLOAT_CONSTANT);
         if (_exponent()) accept(FLOAT_CONSTANT);
         if (_get_one_of("fFlL")) accept(FLOAT_CONSTANT);
@@ -829,16 +868,14 @@ static int _number_rule(int c0) {
         if (c0 == '0') {
             if (_get_one_of("xX")) {
                 if (_get_if(isxdigit)) {
-                    while (_get_if(isxdigit)) {
-                    }
+                    while (_get_if(isxdigit)) {}
                     prefixed = true;
                 } else {
                     _back_to(1);
                 }
             } else if (_get_one_of("bB")) {
                 if (_get_if(_is_bin)) {
-                    while (_get_if(_is_bin)) {
-                    }
+                    while (_get_if(_is_bin)) {}
                     prefixed = true;
                 } else {
                     _back_to(1);
@@ -846,16 +883,13 @@ static int _number_rule(int c0) {
             }
         }
         if (prefixed) {
-            while (_get_one_of("uUlL")) {
-            }
+            while (_get_one_of("uUlL")) {}
             accept(INTEGER_CONSTANT);
         } else {
-            while (_get_if(isdigit)) {
-            }
+            while (_get_if(isdigit)) {}
             accept(INTEGER_CONSTANT);
             if (_get_one_of(".")) {
-                while (_get_if(isdigit)) {
-                }
+                while (_get_if(isdigit)) {}
                 accept(FLOAT_CONSTANT);
                 if (_exponent()) accept(FLOAT_CONSTANT);
                 if (_get_one_of("fFlL")) accept(FLOAT_CONSTANT);
@@ -863,8 +897,7 @@ static int _number_rule(int c0) {
                 accept(FLOAT_CONSTANT);
                 if (_get_one_of("fFlL")) accept(FLOAT_CONSTANT);
             } else {
-                while (_get_one_of("uUlL")) {
-                }
+                while (_get_one_of("uUlL")) {}
                 accept(INTEGER_CONSTANT);
             }
         }
@@ -881,51 +914,59 @@ static int _single(int c) {
 
 static int _operator_rule(int c) {
     switch (c) {
-        case '>':
-            if (_get_one_of(">")) return _token(_get_one_of("=") ? SHR_ASSIGN : SHIFT_RIGHT);
-            if (_get_one_of("=")) return _token(GREATER_EQUAL);
-            return _single(c);
-        case '<':
-            if (_get_one_of("<")) return _token(_get_one_of("=") ? SHL_ASSIGN : SHIFT_LEFT);
-            if (_get_one_of("=")) return _token(LESS_EQUAL);
-            return _single(c);
-        case '-':
-            if (_get_one_of(">")) return _token(ARROW);
-            if (_get_one_of("-")) return _token(DECREMENT);
-            if (_get_one_of("=")) return _token(SUB_ASSIGN);
-            return _single(c);
-        case '+':
-            if (_get_one_of("+")) return _token(INCREMENT);
-            if (_get_one_of("=")) return _token(ADD_ASSIGN);
-            return _single(c);
-        case '&':
-            if (_get_one_of("&")) return _token(LOGICAL_AND);
-            if (_get_one_of("=")) return _token(AND_ASSIGN);
-            return _single(c);
-        case '|':
-            if (_get_one_of("|")) return _token(LOGICAL_OR);
-            if (_get_one_of("=")) return _token(OR_ASSIGN);
-            return _single(c);
-        case '=':
-            if (_get_one_of("=")) return _token(EQUAL);
-            return _single(c);
-        case '!':
-            if (_get_one_of("=")) return _token(NOT_EQUAL);
-            return _single(c);
-        case '*':
-            if (_get_one_of("=")) return _token(MUL_ASSIGN);
-            return _single(c);
-        case '%':
-            if (_get_one_of("=")) return _token(MOD_ASSIGN);
-            return _single(c);
-        case '^':
-            if (_get_one_of("=")) return _token(XOR_ASSIGN);
-            return _single(c);
-        case ';': case '{': case '}': case ',': case ':': case '(': case ')':
-        case '[': case ']': case '~': case '?': case '$':
-            return _single(c);
-        default:
-            return _skip();  // a stray character
+    case '>':
+        if (_get_one_of(">")) return _token(_get_one_of("=") ? SHR_ASSIGN : SHIFT_RIGHT);
+        if (_get_one_of("=")) return _token(GREATER_EQUAL);
+        return _single(c);
+    case '<':
+        if (_get_one_of("<")) return _token(_get_one_of("=") ? SHL_ASSIGN : SHIFT_LEFT);
+        if (_get_one_of("=")) return _token(LESS_EQUAL);
+        return _single(c);
+    case '-':
+        if (_get_one_of(">")) return _token(ARROW);
+        if (_get_one_of("-")) return _token(DECREMENT);
+        if (_get_one_of("=")) return _token(SUB_ASSIGN);
+        return _single(c);
+    case '+':
+        if (_get_one_of("+")) return _token(INCREMENT);
+        if (_get_one_of("=")) return _token(ADD_ASSIGN);
+        return _single(c);
+    case '&':
+        if (_get_one_of("&")) return _token(LOGICAL_AND);
+        if (_get_one_of("=")) return _token(AND_ASSIGN);
+        return _single(c);
+    case '|':
+        if (_get_one_of("|")) return _token(LOGICAL_OR);
+        if (_get_one_of("=")) return _token(OR_ASSIGN);
+        return _single(c);
+    case '=':
+        if (_get_one_of("=")) return _token(EQUAL);
+        return _single(c);
+    case '!':
+        if (_get_one_of("=")) return _token(NOT_EQUAL);
+        return _single(c);
+    case '*':
+        if (_get_one_of("=")) return _token(MUL_ASSIGN);
+        return _single(c);
+    case '%':
+        if (_get_one_of("=")) return _token(MOD_ASSIGN);
+        return _single(c);
+    case '^':
+        if (_get_one_of("=")) return _token(XOR_ASSIGN);
+        return _single(c);
+    case ';':
+    case '{':
+    case '}':
+    case ',':
+    case ':':
+    case '(':
+    case ')':
+    case '[':
+    case ']':
+    case '~':
+    case '?':
+    case '$': return _single(c);
+    default: return _skip();  // a stray character
     }
 }
 
@@ -1061,9 +1102,12 @@ static int _identifier_rule() {
 
     if (conditional_compile_flag && yy_start != YY_DIRECTIVE_LINE) return _skip();
     int t;
-    if (no_macro_expand_flag) t = _identifier_token(false);
-    else if (in_asm) t = check_asm();
-    else t = check_type();
+    if (no_macro_expand_flag)
+        t = _identifier_token(false);
+    else if (in_asm)
+        t = check_asm();
+    else
+        t = check_type();
     return _token(t);
 }
 
@@ -1134,8 +1178,10 @@ static void _include_directive() {
         // its backslashes.
         // A literal made by __FILE__ has no quotes in yytext: its name is the
         // literal's value.
-        if (yytext[0] == '"') name.assign(yytext + 1, static_cast<size_t>(yyleng - 2));
-        else name = yy_literal_bytes(get_current_value()->string);
+        if (yytext[0] == '"')
+            name.assign(yytext + 1, static_cast<size_t>(yyleng - 2));
+        else
+            name = yy_literal_bytes(get_current_value()->string);
         type = 1;
     } else {
         post_error(1092, yy_token_description().c_str());
@@ -1183,8 +1229,8 @@ static int _do_directive() {
     yy_start = YY_DIRECTIVE_LINE;
     resetlookahead();
 
-    bool conditional = name == "if" || name == "ifdef" || name == "ifndef" || name == "elif" ||
-                       name == "else" || name == "endif";
+    bool conditional =
+        name == "if" || name == "ifdef" || name == "ifndef" || name == "elif" || name == "else" || name == "endif";
     if (!conditional && skipping) {
         // Inside a skipped group only the nesting counts: any other line,
         // known directive or not, is dropped with the group.
@@ -1215,8 +1261,10 @@ static int _do_directive() {
         // Inside a skipped group the expression is neither expanded nor
         // evaluated: only the nesting counts.
         bool condition = false;
-        if (skipping) skip_directive_line();
-        else condition = cpp_if_condition();
+        if (skipping)
+            skip_directive_line();
+        else
+            condition = cpp_if_condition();
         conditional_compile_flag = add_conditional(condition);
     } else if (name == "elif") {
         // Evaluated only when it can still choose its group's branch.
@@ -1230,12 +1278,16 @@ static int _do_directive() {
         }
         conditional_compile_flag = elseif_conditional(condition);
     } else if (name == "else") {
-        if (_nested_in_skipped()) skip_directive_line();
-        else _expect_end("#else");
+        if (_nested_in_skipped())
+            skip_directive_line();
+        else
+            _expect_end("#else");
         conditional_compile_flag = else_conditional();
     } else if (name == "endif") {
-        if (_nested_in_skipped()) skip_directive_line();
-        else _expect_end("#endif");
+        if (_nested_in_skipped())
+            skip_directive_line();
+        else
+            _expect_end("#endif");
         conditional_compile_flag = endif_conditional();
     } else if (name == "include") {
         _include_directive();
@@ -1321,37 +1373,37 @@ static int _scan_one() {
     _add(c);
     if (c == YY_NUL) return _skip();  // a stray character
     switch (c) {
-        case '\n':
-            if (yy_start == YY_DIRECTIVE_LINE) {
-                yylval.ch = '\n';
-                _set_lastc();
-                return '\n';
-            }
-            return _skip();
-        case ' ': case '\t': case '\f': case '\v':
-            // Blanks before a "#" leave it at the start of its line.
-            return YY_NO_TOKEN;
-        case '#':
-            if (yy_start == YY_NORMAL && yy_lastc == '\n') {
-                directive_start_line = yylineno;
-                while (_get_one_of(" \t")) {
-                }
-                _set_lastc();
-                yy_start = YY_DIRECTIVE_NAME;
-                return YY_NO_TOKEN;
-            }
-            return _skip();
-        case '\'':
-            if (_quoted('\'')) return _char_token();
-            return _skip();
-        case '"':
-            return _string_rule();
-        case '/': {
-            bool comment;
-            return _slash_rule(&comment);
+    case '\n':
+        if (yy_start == YY_DIRECTIVE_LINE) {
+            yylval.ch = '\n';
+            _set_lastc();
+            return '\n';
         }
-        default:
-            break;
+        return _skip();
+    case ' ':
+    case '\t':
+    case '\f':
+    case '\v':
+        // Blanks before a "#" leave it at the start of its line.
+        return YY_NO_TOKEN;
+    case '#':
+        if (yy_start == YY_NORMAL && yy_lastc == '\n') {
+            directive_start_line = yylineno;
+            while (_get_one_of(" \t")) {}
+            _set_lastc();
+            yy_start = YY_DIRECTIVE_NAME;
+            return YY_NO_TOKEN;
+        }
+        return _skip();
+    case '\'':
+        if (_quoted('\'')) return _char_token();
+        return _skip();
+    case '"': return _string_rule();
+    case '/': {
+        bool comment;
+        return _slash_rule(&comment);
+    }
+    default: break;
     }
     if (isdigit(c) || c == '.') return _number_rule(c);
     if (isalpha(c) || c == '_') return _identifier_rule();

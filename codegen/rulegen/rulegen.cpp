@@ -90,7 +90,7 @@ std::map<std::string, int> nt_index;
 int nt_decl_line = 0;
 std::set<std::string> opcodes;
 std::set<std::string> emitters;
-bool check_emitters = false;  // only when emitter headers are given
+bool check_emitters = false;                          // only when emitter headers are given
 std::map<std::string, std::pair<size_t, int>> arity;  // opcode -> (kids, line)
 
 bool is_ident_start(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
@@ -233,9 +233,8 @@ Pattern parse_pattern(const std::string& text, size_t& i, int line) {
         if (it == arity.end()) {
             arity[p.name] = {p.kids.size(), line};
         } else if (it->second.first != p.kids.size()) {
-            fail_at(line, "opcode " + p.name + " has " + std::to_string(p.kids.size()) +
-                              " kids here but " + std::to_string(it->second.first) + " on line " +
-                              std::to_string(it->second.second));
+            fail_at(line, "opcode " + p.name + " has " + std::to_string(p.kids.size()) + " kids here but " +
+                              std::to_string(it->second.first) + " on line " + std::to_string(it->second.second));
         }
     } else if (p.name.rfind("I_", 0) == 0) {
         fail_at(line, "unknown opcode '" + p.name + "'");
@@ -267,25 +266,22 @@ bool parse_int(const std::string& s, int& v) {
 struct Directive {
     const char* name;
     const char* enumerator;
-    int code;               // negative: positive values of a rule's parameter are temporaries
+    int code;                      // negative: positive values of a rule's parameter are temporaries
     const char* library_register;  // or null
 };
 const Directive kDirectives[] = {
-    {"into_var", "GEN_INTO_VAR", -1, nullptr},     // the right kid computes into the variable of the left kid
-    {"at_var", "GEN_AT_VAR", -2, nullptr},         // the node's location is the variable of its left kid
-    {"own_var", "GEN_OWN_VAR", -4, nullptr},       // the node's location is its own variable
-    {"left_here", "GEN_LEFT_HERE", -5, nullptr},   // the left kid computes into the node's location
-    {"right_here", "GEN_RIGHT_HERE", -6, nullptr}, // the right kid computes into the node's location
-    {"left_slot", "GEN_LEFT_SLOT", -7, nullptr},   // the node takes over its left kid's location
-    {"param", "GEN_PARAM", -8, nullptr},           // the argument computes into the callee's parameter
-    {"reg_alloc", "GEN_REG_ALLOC", -32, nullptr},  // a register variable gets its slot for good
-    {"reg_free", "GEN_REG_FREE", -33, nullptr},    // a register variable's slot is given back
-    {"BARGB2", "GEN_IN_BARGB2", -34, "BARGB2"},
-    {"BARGB3", "GEN_IN_BARGB3", -35, "BARGB3"},
-    {"AARGB2", "GEN_IN_AARGB2", -36, "AARGB2"},
-    {"AARGB3", "GEN_IN_AARGB3", -37, "AARGB3"},
-    {"AARGB7", "GEN_IN_AARGB7", -38, "AARGB7"},
-    {"AARGB1", "GEN_IN_AARGB1", -39, "AARGB1"},
+    {"into_var", "GEN_INTO_VAR", -1, nullptr},      // the right kid computes into the variable of the left kid
+    {"at_var", "GEN_AT_VAR", -2, nullptr},          // the node's location is the variable of its left kid
+    {"own_var", "GEN_OWN_VAR", -4, nullptr},        // the node's location is its own variable
+    {"left_here", "GEN_LEFT_HERE", -5, nullptr},    // the left kid computes into the node's location
+    {"right_here", "GEN_RIGHT_HERE", -6, nullptr},  // the right kid computes into the node's location
+    {"left_slot", "GEN_LEFT_SLOT", -7, nullptr},    // the node takes over its left kid's location
+    {"param", "GEN_PARAM", -8, nullptr},            // the argument computes into the callee's parameter
+    {"reg_alloc", "GEN_REG_ALLOC", -32, nullptr},   // a register variable gets its slot for good
+    {"reg_free", "GEN_REG_FREE", -33, nullptr},     // a register variable's slot is given back
+    {"BARGB2", "GEN_IN_BARGB2", -34, "BARGB2"},    {"BARGB3", "GEN_IN_BARGB3", -35, "BARGB3"},
+    {"AARGB2", "GEN_IN_AARGB2", -36, "AARGB2"},    {"AARGB3", "GEN_IN_AARGB3", -37, "AARGB3"},
+    {"AARGB7", "GEN_IN_AARGB7", -38, "AARGB7"},    {"AARGB1", "GEN_IN_AARGB1", -39, "AARGB1"},
 };
 
 const Directive* find_directive(const std::string& name) {
@@ -314,8 +310,7 @@ std::string resolve_twin(const std::string& text, int side, int line, bool& twin
         std::string name = text.substr(b, i - b);
         if (i < text.size() && text[i] == '/') {
             char x = name.back(), y = i + 1 < text.size() ? text[i + 1] : '\0';
-            if (!((x == 'S' && y == 'U') || (x == 'U' && y == 'S')) ||
-                (i + 2 < text.size() && is_ident(text[i + 2])))
+            if (!((x == 'S' && y == 'U') || (x == 'U' && y == 'S')) || (i + 2 < text.size() && is_ident(text[i + 2])))
                 fail_at(line, "malformed twin '" + text.substr(b, i + 2 - b) +
                                   "': write the opcode with S/U or U/S, as I_ADD8S/U");
             name.back() = side ? y : x;
@@ -381,8 +376,7 @@ Rule parse_rule(const std::string& text, int line, int side, bool* is_twin) {
             size_t comma = args.find(',');
             std::string a = args.substr(0, comma);
             std::string b = comma == std::string::npos ? "0" : args.substr(comma + 1);
-            if (!parse_int(a, r.cost_a) || !parse_int(b, r.cost_b))
-                fail_at(line, "malformed cost '" + cost + "'");
+            if (!parse_int(a, r.cost_a) || !parse_int(b, r.cost_b)) fail_at(line, "malformed cost '" + cost + "'");
         }
         if (r.pattern.is_nt) fail_at(line, "a chain rule needs a constant cost");
     }
@@ -415,8 +409,7 @@ Rule parse_rule(const std::string& text, int line, int side, bool* is_twin) {
         for (char c : name)
             if (!is_ident(c)) fail_at(line, "malformed action '" + t + "'");
         if (paren != std::string::npos && t.back() != ')') fail_at(line, "malformed action '" + t + "'");
-        if (paren == std::string::npos && eq != std::string::npos)
-            fail_at(line, "malformed action '" + t + "'");
+        if (paren == std::string::npos && eq != std::string::npos) fail_at(line, "malformed action '" + t + "'");
         it.emitter = name;
         it.has_args = paren != std::string::npos;
         if (name == "log_base_two") {
@@ -492,7 +485,8 @@ void write_output(const std::string& path, const std::vector<Rule>& rules) {
     o << "};\n\n";
     o << "[[maybe_unused]] static const char* _directive_register(int param) {\n    switch (param) {\n";
     for (const Directive& d : kDirectives)
-        if (d.library_register) o << "    case " << d.enumerator << ": return " << c_string(d.library_register) << ";\n";
+        if (d.library_register)
+            o << "    case " << d.enumerator << ": return " << c_string(d.library_register) << ";\n";
     o << "    default: return nullptr;\n    }\n}\n\n";
     o << "static const char* const _ntname[] = {\n    nullptr,\n";
     for (size_t i = 1; i <= nnt; ++i) o << "    " << c_string(nts[i]) << ",\n";
@@ -627,7 +621,8 @@ void write_output(const std::string& path, const std::vector<Rule>& rules) {
             for (size_t k = 0; k < tests.size(); ++k) o << (k ? " && " : "") << tests[k];
             o << ") {\n";
             o << "            int c = 0;\n";
-            for (auto& l : leaves) o << "            c += _leaf_cost(" << l.first << ", " << nt_enum(l.second) << ");\n";
+            for (auto& l : leaves)
+                o << "            c += _leaf_cost(" << l.first << ", " << nt_enum(l.second) << ");\n";
             if (r->cost_is_const) {
                 o << "            c += " << r->cost << ";\n";
                 o << "            _record(s, " << nt_enum(r->lhs) << ", c, " << r->number << ");\n";
@@ -640,8 +635,8 @@ void write_output(const std::string& path, const std::vector<Rule>& rules) {
                 for (auto& n : nodes) o << "                m.pat[m.npat++] = " << n << ";\n";
                 o << "                const int own = " << r->cost_fn << "(&m, " << r->cost_a << ", " << r->cost_b
                   << ");\n";
-                o << "                if (own < GEN_NOFIT) _record(s, " << nt_enum(r->lhs) << ", c + own, "
-                  << r->number << ");\n";
+                o << "                if (own < GEN_NOFIT) _record(s, " << nt_enum(r->lhs) << ", c + own, " << r->number
+                  << ");\n";
                 o << "            }\n";
             }
             o << "        }\n";
@@ -709,16 +704,16 @@ std::string dead_rule(const Rule& earlier, const Rule& later) {
     const std::string text = later.lhs + ": " + later.pattern_text;
     if (earlier.cost_is_const && later.cost_is_const) {
         const Rule& dead = later.cost < earlier.cost ? earlier : later;
-        return "rule " + std::to_string(dead.number) + " can never be chosen: rules " +
-               std::to_string(earlier.number) + at + " and " + std::to_string(later.number) + " are both '" + text +
-               "' at fixed costs " + std::to_string(earlier.cost) + " and " + std::to_string(later.cost) +
+        return "rule " + std::to_string(dead.number) + " can never be chosen: rules " + std::to_string(earlier.number) +
+               at + " and " + std::to_string(later.number) + " are both '" + text + "' at fixed costs " +
+               std::to_string(earlier.cost) + " and " + std::to_string(later.cost) +
                " (the cheaper, or on a tie the earlier, always wins)";
     }
     if (!earlier.cost_is_const && !later.cost_is_const && earlier.cost_fn == later.cost_fn &&
         earlier.cost_a == later.cost_a && earlier.cost_b == later.cost_b)
-        return "rule " + std::to_string(later.number) + " can never be chosen: rule " +
-               std::to_string(earlier.number) + at + " is also '" + text + "' with the same cost " +
-               earlier.cost_fn + "(" + std::to_string(earlier.cost_a) + "," + std::to_string(earlier.cost_b) + ")";
+        return "rule " + std::to_string(later.number) + " can never be chosen: rule " + std::to_string(earlier.number) +
+               at + " is also '" + text + "' with the same cost " + earlier.cost_fn + "(" +
+               std::to_string(earlier.cost_a) + "," + std::to_string(earlier.cost_b) + ")";
     return "";
 }
 
@@ -786,8 +781,8 @@ int main(int argc, char** argv) {
                                   std::to_string(dup->second) + ")");
             if (!rules.empty() && r.number < rules.back().number)
                 fail_at(line, "rule numbers must rise: " + std::to_string(r.number) + " follows " +
-                                  std::to_string(rules.back().number) + " (line " +
-                                  std::to_string(rules.back().line) + ")");
+                                  std::to_string(rules.back().number) + " (line " + std::to_string(rules.back().line) +
+                                  ")");
             auto same = by_pattern.find(r.lhs + ": " + r.pattern_text);
             if (same != by_pattern.end())
                 for (size_t k : same->second) {

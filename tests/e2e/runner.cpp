@@ -64,7 +64,10 @@ std::vector<std::string> split_words(const std::string& s) {
     bool in_word = false, quoted = false;
     for (char c : s) {
         if (quoted) {
-            if (c == '\'') quoted = false; else cur += c;
+            if (c == '\'')
+                quoted = false;
+            else
+                cur += c;
         } else if (c == '\'') {
             quoted = in_word = true;
         } else if (c == ' ' || c == '\t') {
@@ -130,9 +133,8 @@ std::string tool_path(const std::string& tool) {
 }
 
 // Runs a program in `dir`, capturing both streams into files there.
-int run(const std::string& exe, const std::vector<std::string>& args,
-        const std::vector<std::string>& env, const fs::path& dir,
-        const fs::path& out, const fs::path& err) {
+int run(const std::string& exe, const std::vector<std::string>& args, const std::vector<std::string>& env,
+        const fs::path& dir, const fs::path& out, const fs::path& err) {
     pid_t pid = fork();
     if (pid == 0) {
         if (chdir(dir.c_str()) != 0) _exit(126);
@@ -173,7 +175,8 @@ bool is_listing(const Case& c) { return std::find(c.args.begin(), c.args.end(), 
 // the run's directory written back as $DIR.  False when the section is
 // missing or the text's final newline does not fit the section's form.
 bool rewrite_stdout(const std::string& path, std::string text, const std::string& dir) {
-    for (size_t p = 0; !dir.empty() && (p = text.find(dir, p)) != std::string::npos; p += 4) text.replace(p, dir.size(), "$DIR");
+    for (size_t p = 0; !dir.empty() && (p = text.find(dir, p)) != std::string::npos; p += 4)
+        text.replace(p, dir.size(), "$DIR");
     const std::string file = read_file(path);
     size_t head = file.find("\n--- stdout");
     if (head == std::string::npos) return false;
@@ -239,7 +242,8 @@ TEST_P(E2E, Case) {
             EXPECT_EQ(got, subst(s.text, d)) << "content of " << s.name;
         } else if (s.kind == "exists" || s.kind == "absent") {
             for (const auto& n : lines_of(s.text))
-                EXPECT_EQ(fs::exists(dir / n), s.kind == "exists") << n << (s.kind == "exists" ? " is missing" : " should not exist");
+                EXPECT_EQ(fs::exists(dir / n), s.kind == "exists")
+                    << n << (s.kind == "exists" ? " is missing" : " should not exist");
         } else if (s.kind == "dump") {
             std::string dump = tool_path("tavdump");
             if (dump.empty()) {

@@ -118,9 +118,8 @@ protected:
 
     // The listing of the one block in a function over the globals below.
     std::string block(const std::string& text) {
-        std::vector<std::string> msgs = parse(
-            "unsigned char x; int tbl[4]; void g(void);\n" +
-            head() + " { unsigned char y; y = 1;\n_asm\n" + text + "\n_endasm\n}\n");
+        std::vector<std::string> msgs = parse("unsigned char x; int tbl[4]; void g(void);\n" + head() +
+                                              " { unsigned char y; y = 1;\n_asm\n" + text + "\n_endasm\n}\n");
         EXPECT_TRUE(msgs.empty()) << text << ": " << out;
         EXPECT_EQ(blocks.size(), 1u) << text;
         return blocks.empty() ? "" : listing(blocks.back());

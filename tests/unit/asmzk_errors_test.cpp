@@ -22,8 +22,7 @@ TEST_F(Asm, EveryFaultHasItsMessageAndReadingGoesOn) {
         {"movlw x*2\nnop", {"1041: invalid expression in assembly statement"}, "MOVLW; NOP"},
         {"movlw -x", {"1041: invalid expression in assembly statement"}, "MOVLW"},
         {"movlw\nnop", {"1041: invalid expression in assembly statement"}, "MOVLW; NOP"},
-        {"banksel 3\nnop", {"1041: invalid expression in assembly statement"},
-         "BANKSEL; NOP"},
+        {"banksel 3\nnop", {"1041: invalid expression in assembly statement"}, "BANKSEL; NOP"},
         {"movlw (1+2\nnop", {"1014: ')' expected"}, "MOVLW 3; NOP"},
         {"movwf nowhere\nnop", {"0: Undefined symbol 'nowhere'"}, "MOVWF 0; NOP"},
         {"banksel nowhere", {"0: Undefined symbol 'nowhere'"}, "BANKSEL"},
@@ -47,8 +46,8 @@ TEST_F(Asm, EveryFaultHasItsMessageAndReadingGoesOn) {
     };
     for (const Bad& c : cases) {
         drop_blocks();
-        std::vector<std::string> msgs = parse(
-            "unsigned char x, y;\n" + head() + " {\n_asm\n" + std::string(c.text) + "\n_endasm\nx = 1;\n}\n");
+        std::vector<std::string> msgs =
+            parse("unsigned char x, y;\n" + head() + " {\n_asm\n" + std::string(c.text) + "\n_endasm\nx = 1;\n}\n");
         EXPECT_EQ(msgs, c.messages) << c.text << "\n" << out;
         ASSERT_EQ(blocks.size(), 1u) << c.text;
         EXPECT_EQ(listing(blocks[0]), c.records) << c.text;

@@ -31,13 +31,16 @@ TEST_F(Asm, EveryFormMakesItsRecordsAndOperands) {
          "IORWF x@10, 0; NEGW x@10, 1; RLCF x@10, 1; RLNCF x@10, 1; RRCF x@10, 1; RRNCF x@10, 1; "
          "SETF x@10, 1; SUBWF x@10, 1; SUBWFB x@10, 1; XORWF x@10, 0"},
         // Bit numbers.
-        {"bcf x,0\nbsf x,7\nbtfsc x,3 btfss x,1+1 btg x,6", "BCF x@10, 0; BSF x@10, 7; BTFSC x@10, 3; BTFSS x@10, 2; BTG x@10, 6"},
+        {"bcf x,0\nbsf x,7\nbtfsc x,3 btfss x,1+1 btg x,6",
+         "BCF x@10, 0; BSF x@10, 7; BTFSC x@10, 3; BTFSS x@10, 2; BTG x@10, 6"},
         // Peripheral moves and table words.
-        {"movfp x,3\nmovfp x\nmovpf 31,x\nmovpf 4\nmovfp x,x+1", "MOVFP x@10, 3; MOVFP x@10; MOVPF 31, x@10; MOVPF 4; MOVFP x@10, x+1@5"},
+        {"movfp x,3\nmovfp x\nmovpf 31,x\nmovpf 4\nmovfp x,x+1",
+         "MOVFP x@10, 3; MOVFP x@10; MOVPF 31, x@10; MOVPF 4; MOVFP x@10, x+1@5"},
         {"tablrd 0,1,x\ntablwt 1,0\ntablrd 1\ntlrd 1,x\ntlwt 0",
          "TABLRD 0, 1, x@10; TABLWT 1, 0; TABLRD 1; TLRD 1, x@10; TLWT 0"},
         // Banks and pseudo-instructions.
-        {"movlb 3\nmovlb x\nmovlr x+0\nbanksel x\npagesel g", "MOVLB 3; MOVLB x@13; MOVLR x@12; BANKSEL x@6; PAGESEL g@7"},
+        {"movlb 3\nmovlb x\nmovlr x+0\nbanksel x\npagesel g",
+         "MOVLB 3; MOVLB x@13; MOVLR x@12; BANKSEL x@6; PAGESEL g@7"},
         // Jumps and calls: labels by name, before and after their place.
         {"goto done\ncall g\nloop: decfsz x\ngoto loop\ndone: nop",
          "GOTO done@2[done]; CALL g@1; loop:; DECFSZ x@10, 1; GOTO loop@2[loop]; done:; NOP"},

@@ -214,7 +214,8 @@ TEST(DiagnosticsNoFile, ReportsBeforeTheFileGoToTheConsoleOnly) {
     EXPECT_EQ(error_init("/nonexistent-dir/x.err"), 1);
     testing::internal::CaptureStdout();
     EXPECT_THROW(post_error(103, "/nonexistent-dir/x.err"), compile_abort_tag);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Fatal   a.c(   1): 103: unable to open '/nonexistent-dir/x.err'\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Fatal   a.c(   1): 103: unable to open '/nonexistent-dir/x.err'\n");
 }
 
 TEST(DiagnosticsTable, RetrieveCopiesAtMostSize) {

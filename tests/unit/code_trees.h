@@ -36,7 +36,7 @@ protected:
     }
     // An unsigned constant of the node's width.
     pcode_t* k(iopcode_t o, int64_t v) {
-        const basetype_t bt = o == I_CONSTANT8 ? UNSIGNED_CHAR_TYPE
+        const basetype_t bt = o == I_CONSTANT8    ? UNSIGNED_CHAR_TYPE
                               : o == I_CONSTANT16 ? UNSIGNED_TYPE
                                                   : UNSIGNED_LONG_TYPE;
         pcode_t* p = op(o, nullptr, nullptr, bt);
@@ -47,8 +47,8 @@ protected:
     pcode_t* call(symbol_t* f, basetype_t result) { return op(I_CALL, op(I_REF_ROM16, var(f)), nullptr, result); }
 
     // A variable that no scope holds, freed with the trees.
-    symbol_t* heap_variable(const char* name, basetype_t bt, sclass_t sc = STATIC_CLASS,
-                            slocation_t l = RAM_LOCATION, srange_t r = NEAR_RANGE) {
+    symbol_t* heap_variable(const char* name, basetype_t bt, sclass_t sc = STATIC_CLASS, slocation_t l = RAM_LOCATION,
+                            srange_t r = NEAR_RANGE) {
         type_t t = make_type(bt, {}, l, r);
         symbol_t* s = make_symbol(name, t);
         free_type(&t);

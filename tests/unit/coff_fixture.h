@@ -14,9 +14,8 @@ inline T* alloc_array(size_t n) {
     return static_cast<T*>(std::calloc(n, sizeof(T)));
 }
 
-inline void set_section(coff_t* c, unsigned number, const char* name, section_type_t t,
-                        bool isAbs, bool isShared, bool isOverlay, bool isAccess, uint32_t size,
-                        std::initializer_list<uint8_t> bytes = {}) {
+inline void set_section(coff_t* c, unsigned number, const char* name, section_type_t t, bool isAbs, bool isShared,
+                        bool isOverlay, bool isAccess, uint32_t size, std::initializer_list<uint8_t> bytes = {}) {
     section_t* s = &c->cSection[number - 1];
     coff_setSectionName(c, &s->cScnHdr, name);
     setScnFlags(&s->cScnHdr, t, isAbs, isShared, isOverlay, isAccess);
@@ -34,8 +33,8 @@ inline void set_relocs(coff_t* c, unsigned number, std::initializer_list<reloc> 
     std::memcpy(s->cReloc, r.begin(), r.size() * sizeof(reloc));
 }
 
-inline syment* sym(coff_t* c, unsigned i, const char* name, uint32_t value, int16_t scnum,
-                   uint16_t type, uint8_t sclass, uint8_t numaux = 0) {
+inline syment* sym(coff_t* c, unsigned i, const char* name, uint32_t value, int16_t scnum, uint16_t type,
+                   uint8_t sclass, uint8_t numaux = 0) {
     syment* e = &c->cSymbol[i];
     coff_setSymbolName(c, e, name);
     e->n_value = value;

@@ -168,8 +168,7 @@ TEST(CoffDump, EveryRecordOfAWrittenAndReadObjectIsShown) {
     // The image as built and as read back look the same.
     EXPECT_EQ(dump(c), dump(back));
     std::string timed = dump(back, true);
-    EXPECT_NE(timed.find("  f_timdat   " + std::to_string(back->cFileHdr.f_timdat) + "\n"),
-              std::string::npos);
+    EXPECT_NE(timed.find("  f_timdat   " + std::to_string(back->cFileHdr.f_timdat) + "\n"), std::string::npos);
     coff_free(back);
     coff_free(c);
     std::remove(file.c_str());
@@ -310,8 +309,8 @@ TEST_F(CoffDumpMain, AFullOutputDeviceIsAFailureThatSaysWhy) {
 // limit's signal once killed it without a word).
 TEST_F(CoffDumpMain, AFileSizeLimitIsAFailureThatSaysWhy) {
 #ifdef TAVDUMP_EXE
-    const std::string cmd = "ulimit -f 1 && '" TAVDUMP_EXE "' '" + file + "' >'" + dir + "/dump.txt' 2>'" + dir +
-                            "/err.txt'";
+    const std::string cmd =
+        "ulimit -f 1 && '" TAVDUMP_EXE "' '" + file + "' >'" + dir + "/dump.txt' 2>'" + dir + "/err.txt'";
     const int st = std::system(cmd.c_str());
     std::ifstream in(dir + "/err.txt");
     const std::string err((std::istreambuf_iterator<char>(in)), {});

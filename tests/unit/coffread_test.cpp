@@ -162,28 +162,22 @@ TEST_F(CoffRead, DamagedFilesAreRefusedWithWhatAndWhere) {
         {"cut in relocations", truncate(scn(1).s_relptr + 20),
          "section 1: 2 relocation entries at offset " + std::to_string(scn(1).s_relptr) +
              " (24 bytes) run past the end"},
-        {"cut in line numbers", truncate(scn(1).s_lnnoptr + 16),
-         "section 1: 2 line-number entries at offset"},
+        {"cut in line numbers", truncate(scn(1).s_lnnoptr + 16), "section 1: 2 line-number entries at offset"},
         {"cut in symbol table", truncate(symAt(27) + 17),
          "symbol table: 28 entries at offset " + std::to_string(symAt(0))},
         {"cut before string table", truncate(strAt()),
          "section 1: name offset 4 is outside the string table (length 0)"},
         {"cut in length word", truncate(strAt() + 2),
-         "string table truncated: 2 bytes at offset " + std::to_string(strAt()) +
-             ", its length word needs 4"},
+         "string table truncated: 2 bytes at offset " + std::to_string(strAt()) + ", its length word needs 4"},
         {"cut in strings", truncate(size - 1),
-         "string table length " + std::to_string(lengthWord) + " at offset " +
-             std::to_string(strAt()) + " runs past the end of the file"},
-        {"bad magic", [](B& b) { put16(b, 0, 0x3412); },
-         "bad magic number 0x3412 at offset 0 (expected 0x1234)"},
+         "string table length " + std::to_string(lengthWord) + " at offset " + std::to_string(strAt()) +
+             " runs past the end of the file"},
+        {"bad magic", [](B& b) { put16(b, 0, 0x3412); }, "bad magic number 0x3412 at offset 0 (expected 0x1234)"},
         {"odd optional header", [](B& b) { put16(b, 16, 12); },
          "optional header size 12 at offset 16 is neither 0 nor 16"},
-        {"huge section count", [](B& b) { put16(b, 2, 0xFFFF); },
-         "section headers truncated: 65535 headers"},
-        {"huge symbol count", [](B& b) { put32(b, 12, 0xFFFFFFFF); },
-         "symbol table: 4294967295 entries at offset"},
-        {"no symbol pointer", [](B& b) { put32(b, 8, 0); },
-         "symbol table: 28 entries but no file offset for them"},
+        {"huge section count", [](B& b) { put16(b, 2, 0xFFFF); }, "section headers truncated: 65535 headers"},
+        {"huge symbol count", [](B& b) { put32(b, 12, 0xFFFFFFFF); }, "symbol table: 4294967295 entries at offset"},
+        {"no symbol pointer", [](B& b) { put32(b, 8, 0); }, "symbol table: 28 entries but no file offset for them"},
         {"symbol pointer past end", [](B& b) { put32(b, 8, 0xFFFFFFF0); },
          "symbol table: 28 entries at offset 4294967280 (504 bytes) run past the end"},
         {"raw data pointer past end", [&](B& b) { put32(b, scnAt(1) + 20, uint32_t(size - 2)); },
@@ -199,17 +193,15 @@ TEST_F(CoffRead, DamagedFilesAreRefusedWithWhatAndWhere) {
          "section 1: 2 line-number entries but no file offset"},
         {"short length word", [&](B& b) { put32(b, strAt(), 3); },
          "string table length 3 at offset " + std::to_string(strAt()) + " is less than 4"},
-        {"long length word", [&](B& b) { put32(b, strAt(), lengthWord + 1); },
-         "runs past the end of the file"},
+        {"long length word", [&](B& b) { put32(b, strAt(), lengthWord + 1); }, "runs past the end of the file"},
         {"trailing bytes", [](B& b) { b.push_back(0); },
          "unexpected data after the string table: 1 bytes at offset " + std::to_string(size)},
         {"unterminated last string", [](B& b) { b.back() = 'x'; },
          "string table: its last string, ending at offset " + std::to_string(size) + ", has no NUL"},
         {"symbol name past table", [&](B& b) { put32(b, symAt(6) + 4, lengthWord); },
-         "symbol 6: name offset " + std::to_string(lengthWord) +
-             " is outside the string table (length " + std::to_string(lengthWord) + ")"},
-        {"symbol name in length word", [&](B& b) { put32(b, symAt(6) + 4, 2); },
-         "symbol 6: name offset 2 is outside"},
+         "symbol 6: name offset " + std::to_string(lengthWord) + " is outside the string table (length " +
+             std::to_string(lengthWord) + ")"},
+        {"symbol name in length word", [&](B& b) { put32(b, symAt(6) + 4, 2); }, "symbol 6: name offset 2 is outside"},
         {"section name far away", [&](B& b) { put32(b, scnAt(3) + 4, 0xFFFFFFFF); },
          "section 3: name offset 4294967295 is outside the string table"},
         {"file name offset", [&](B& b) { put32(b, symAt(1), 0); },
@@ -226,8 +218,7 @@ TEST_F(CoffRead, DamagedFilesAreRefusedWithWhatAndWhere) {
          "section 2, relocation 0: address 3 is outside the section (3 bytes)"},
         {"line function", [&](B& b) { put32(b, scn(1).s_lnnoptr + 16 + 12, 100); },
          "section 1, line-number entry 1: function index 100 is outside"},
-        {"line file", [&](B& b) { put32(b, scn(1).s_lnnoptr, 28); },
-         "section 1, line-number entry 0: file index 28"},
+        {"line file", [&](B& b) { put32(b, scn(1).s_lnnoptr, 28); }, "section 1, line-number entry 0: file index 28"},
         {"relocation against an auxiliary entry", [&](B& b) { put32(b, scn(1).s_relptr + 4, 8); },
          "section 1, relocation 0: symbol index 8 is an auxiliary entry, not a symbol"},
         {"line of an auxiliary entry", [&](B& b) { put32(b, scn(1).s_lnnoptr + 12, 3); },
@@ -235,12 +226,11 @@ TEST_F(CoffRead, DamagedFilesAreRefusedWithWhatAndWhere) {
         {"block end inside an entry", [&](B& b) { put32(b, symAt(5) + 12, 11); },
          "symbol 4, auxiliary entry 5: end index 11 is an auxiliary entry"},
         {"function line pointer", [&](B& b) { put32(b, symAt(3) + 8, scn(1).s_lnnoptr + 1); },
-         "symbol 2, auxiliary entry 3: line-number pointer " +
-             std::to_string(scn(1).s_lnnoptr + 1) + " is not the offset of a line-number entry"},
+         "symbol 2, auxiliary entry 3: line-number pointer " + std::to_string(scn(1).s_lnnoptr + 1) +
+             " is not the offset of a line-number entry"},
         {"structure end tag", [&](B& b) { put32(b, symAt(16), 28); },
          "symbol 15, auxiliary entry 16: tag index 28 is outside"},
-        {"tag end index", [&](B& b) { put32(b, symAt(13) + 12, 29); },
-         "symbol 12, auxiliary entry 13: end index 29"},
+        {"tag end index", [&](B& b) { put32(b, symAt(13) + 12, 29); }, "symbol 12, auxiliary entry 13: end index 29"},
         {"block end at table end", [&](B& b) { put32(b, symAt(22) + 12, 28); }, ""},
     };
     for (const auto& k : cases) {
@@ -289,8 +279,7 @@ TEST_F(CoffRead, FilesThatCannotBeReadSayWhy) {
     EXPECT_EQ(coff_read(dir.c_str(), &error), nullptr);
     EXPECT_EQ(error, "cannot read: Is a directory");
     // Too large to take in: refused before a byte of it is looked at.
-    EXPECT_EQ(coff_readBuffer(good.data(), size_t{COFF_READ_MAX_SIZE} + 1, "big.o", &error),
-              nullptr);
+    EXPECT_EQ(coff_readBuffer(good.data(), size_t{COFF_READ_MAX_SIZE} + 1, "big.o", &error), nullptr);
     EXPECT_EQ(error, "the file has more than 67108864 bytes");
 }
 

@@ -27,9 +27,7 @@ std::vector<uint8_t> read_bytes(const fs::path& p) {
 uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
     return b.at(at) | b.at(at + 1) << 8 | b.at(at + 2) << 16 | uint32_t(b.at(at + 3)) << 24;
 }
-uint16_t le16(const std::vector<uint8_t>& b, size_t at) {
-    return uint16_t(b.at(at) | b.at(at + 1) << 8);
-}
+uint16_t le16(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b.at(at) | b.at(at + 1) << 8); }
 std::string str_at(const std::vector<uint8_t>& b, size_t at, size_t n) {
     return std::string(b.begin() + at, b.begin() + at + n);
 }
@@ -219,10 +217,10 @@ TEST_F(CoffWriter, UninitialisedDataReservesSizeButTakesNoRoomAndSectionsKeepThe
     EXPECT_EQ(b[raw], 0xA0);
     EXPECT_EQ(b[raw + 3], 0xA0);
     EXPECT_EQ(b[raw + 4], 0xA2);
-    EXPECT_EQ(le16(b, raw + 7 + 10), 2);        // section 1's relocation first
-    EXPECT_EQ(le16(b, raw + 7 + 12 + 10), 4);   // then section 3's
-    EXPECT_EQ(le32(b, 8), 0u);                  // f_symptr
-    EXPECT_EQ(le32(b, b.size() - 4), 4u);       // ends in the empty string table
+    EXPECT_EQ(le16(b, raw + 7 + 10), 2);       // section 1's relocation first
+    EXPECT_EQ(le16(b, raw + 7 + 12 + 10), 4);  // then section 3's
+    EXPECT_EQ(le32(b, 8), 0u);                 // f_symptr
+    EXPECT_EQ(le32(b, b.size() - 4), 4u);      // ends in the empty string table
 }
 
 TEST(CoffNames, SymbolAndSectionNamesFollowTheirLengthLimits) {
@@ -249,9 +247,7 @@ TEST(CoffNames, SymbolAndSectionNamesFollowTheirLengthLimits) {
             EXPECT_EQ(coff_getSymbolName(c, &e), k.name);
         }
         if (k.inTable) {
-            EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 8),
-                      (std::vector<uint8_t>{0, 0, 0, 0, 4, 0, 0, 0}))
-                << k.name;
+            EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 8), (std::vector<uint8_t>{0, 0, 0, 0, 4, 0, 0, 0})) << k.name;
             EXPECT_EQ(coff_stringTableLength(c), 4 + std::strlen(k.name) + 1) << k.name;
         } else {
             std::vector<uint8_t> want(8, 0);
@@ -349,8 +345,7 @@ TEST(CoffAux, KindIsDecidedInItsFixedOrder) {
     };
     for (const auto& k : cases)
         EXPECT_EQ(coff_hasAux(&k.e), k.kind)
-            << k.e._n_name << " type 0x" << std::hex << k.e.n_type << std::dec << " class "
-            << int(k.e.n_sclass);
+            << k.e._n_name << " type 0x" << std::hex << k.e.n_type << std::dec << " class " << int(k.e.n_sclass);
 
     // A name in the string table is never one of the short debugging names.
     syment far = make(".bf", 0, C_FCN);
@@ -415,10 +410,8 @@ TEST_F(CoffWriter, ShortWriteOfEachBlockIsReportedWithItsMessage) {
         rlim_t limit;
         const char* what;
     } cases[] = {
-        {0, "file header"},        {25, "optional file header"},
-        {36, "section header"},    {80, "raw data"},
-        {82, "relocation entries"}, {110, "line numbers"},
-        {200, "symbol table"},     {214, "string table"},
+        {0, "file header"},         {25, "optional file header"}, {36, "section header"}, {80, "raw data"},
+        {82, "relocation entries"}, {110, "line numbers"},        {200, "symbol table"},  {214, "string table"},
     };
     for (const auto& k : cases) {
         std::string file = (dir / "w.o").string();
@@ -465,8 +458,7 @@ TEST_F(CoffWriter, MissingArrayBehindANonZeroCountFailsInsteadOfCrashing) {
     coff_preWrite(c);
     testing::internal::CaptureStdout();
     EXPECT_FALSE(coff_write(c));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "File '" + file + "' could not write COFF line numbers. \n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "File '" + file + "' could not write COFF line numbers. \n");
     coff_free(c);
 }
 

@@ -68,8 +68,7 @@ TEST_F(Compare, SymbolsReportTheFirstDifferenceInFixedOrder) {
         compare_symbols_error_t expect;
     } cases[] = {
         {"nothing", [](type_t*, SUEdef_t*, SUEdef_t*) {}, CS_NO_ERROR},
-        {"basetype", [](type_t* t, SUEdef_t*, SUEdef_t*) { t->basetype = CHAR_TYPE; },
-         CS_TYPE_ERROR},
+        {"basetype", [](type_t* t, SUEdef_t*, SUEdef_t*) { t->basetype = CHAR_TYPE; }, CS_TYPE_ERROR},
         {"type and qualifier",
          [](type_t* t, SUEdef_t*, SUEdef_t*) {
              t->basetype = LONG_TYPE;
@@ -108,8 +107,7 @@ TEST_F(Compare, SymbolsReportTheFirstDifferenceInFixedOrder) {
          },
          CS_TYPE_ERROR},
         {"declarators on one side",
-         [](type_t* t, SUEdef_t*, SUEdef_t*) { t->declarator_list = fx::declarators({arr(2)}); },
-         CS_DECL_ERROR},
+         [](type_t* t, SUEdef_t*, SUEdef_t*) { t->declarator_list = fx::declarators({arr(2)}); }, CS_DECL_ERROR},
     };
     type_t b = base();
     symbol_t* first = fx::make_symbol("x", b);
@@ -164,36 +162,31 @@ TEST_F(Compare, DeclaratorListsKeepTheLastFinding) {
         list_t* b;
         compare_declarator_lists_error_t expect;
     } cases[] = {
-        {"same", fx::declarators({ptr(), arr(3)}), fx::declarators({ptr(), arr(3)}),
-         CDL_NO_ERROR},
+        {"same", fx::declarators({ptr(), arr(3)}), fx::declarators({ptr(), arr(3)}), CDL_NO_ERROR},
         {"one side null", fx::declarators({ptr()}), nullptr, CDL_NO_ERROR},
-        {"longer with equal start", fx::declarators({ptr()}), fx::declarators({ptr(), arr(2)}),
-         CDL_NO_ERROR},
+        {"longer with equal start", fx::declarators({ptr()}), fx::declarators({ptr(), arr(2)}), CDL_NO_ERROR},
         {"counts", fx::declarators({arr(3)}), fx::declarators({arr(4)}), CDL_NO_ERROR},
         {"kind", fx::declarators({ptr()}), fx::declarators({arr(1)}), CDL_TYPE_ERROR},
-        {"qualifier", fx::declarators({ptr(RAM_LOCATION, NEAR_RANGE, CONST_SQUAL)}),
-         fx::declarators({ptr()}), CDL_QUAL_ERROR},
-        {"range before location", fx::declarators({ptr(ROM_LOCATION, FAR_RANGE)}),
-         fx::declarators({ptr()}), CDL_RANGE_ERROR},
-        {"location", fx::declarators({ptr(ROM_LOCATION)}), fx::declarators({ptr()}),
-         CDL_LOCATION_ERROR},
-        {"qualifier then kind",
-         fx::declarators({ptr(RAM_LOCATION, NEAR_RANGE, CONST_SQUAL), arr(2)}),
+        {"qualifier", fx::declarators({ptr(RAM_LOCATION, NEAR_RANGE, CONST_SQUAL)}), fx::declarators({ptr()}),
+         CDL_QUAL_ERROR},
+        {"range before location", fx::declarators({ptr(ROM_LOCATION, FAR_RANGE)}), fx::declarators({ptr()}),
+         CDL_RANGE_ERROR},
+        {"location", fx::declarators({ptr(ROM_LOCATION)}), fx::declarators({ptr()}), CDL_LOCATION_ERROR},
+        {"qualifier then kind", fx::declarators({ptr(RAM_LOCATION, NEAR_RANGE, CONST_SQUAL), arr(2)}),
          fx::declarators({ptr(), ptr()}), CDL_TYPE_ERROR},
-        {"kind then location", fx::declarators({arr(2), ptr(ROM_LOCATION)}),
-         fx::declarators({ptr(), ptr()}), CDL_LOCATION_ERROR},
-        {"difference then agreement", fx::declarators({ptr(ROM_LOCATION), ptr()}),
-         fx::declarators({ptr(), ptr()}), CDL_LOCATION_ERROR},
-        {"parameters vs none, not a prototype", function(args({{"a", INT_TYPE}})),
-         function(nullptr, 0), CDL_NO_ERROR},
-        {"parameters vs none, a prototype", function(args({{"a", INT_TYPE}}), 0),
-         function(nullptr, 1), CDL_NUMPARAM_ERROR},
-        {"number of parameters", function(args({{"a", INT_TYPE}, {"b", CHAR_TYPE}})),
-         function(args({{"a", INT_TYPE}})), CDL_NUMPARAM_ERROR},
+        {"kind then location", fx::declarators({arr(2), ptr(ROM_LOCATION)}), fx::declarators({ptr(), ptr()}),
+         CDL_LOCATION_ERROR},
+        {"difference then agreement", fx::declarators({ptr(ROM_LOCATION), ptr()}), fx::declarators({ptr(), ptr()}),
+         CDL_LOCATION_ERROR},
+        {"parameters vs none, not a prototype", function(args({{"a", INT_TYPE}})), function(nullptr, 0), CDL_NO_ERROR},
+        {"parameters vs none, a prototype", function(args({{"a", INT_TYPE}}), 0), function(nullptr, 1),
+         CDL_NUMPARAM_ERROR},
+        {"number of parameters", function(args({{"a", INT_TYPE}, {"b", CHAR_TYPE}})), function(args({{"a", INT_TYPE}})),
+         CDL_NUMPARAM_ERROR},
         {"parameter types", function(args({{"a", INT_TYPE}, {"b", CHAR_TYPE}})),
          function(args({{"a", INT_TYPE}, {"b", LONG_TYPE}})), CDL_PARAMMISMATCH_ERROR},
-        {"parameter names do not matter", function(args({{"a", INT_TYPE}})),
-         function(args({{"z", INT_TYPE}})), CDL_NO_ERROR},
+        {"parameter names do not matter", function(args({{"a", INT_TYPE}})), function(args({{"z", INT_TYPE}})),
+         CDL_NO_ERROR},
     };
     for (auto& c : cases) {
         EXPECT_EQ(compare_declarator_lists(c.a, c.b), c.expect) << c.text;
@@ -213,8 +206,7 @@ TEST_F(Compare, Definitions) {
     SUEdef_t* s2i = fx::make_def(SUE_STRUCT_TYPE, {{"a", INT_TYPE}});
     SUEdef_t* u2 = fx::make_def(SUE_UNION_TYPE, {{"a", CHAR_TYPE}, {"b", INT_TYPE}});
     SUEdef_t* s3 = fx::make_def(SUE_STRUCT_TYPE, {{"a", CHAR_TYPE}, {"b", INT_TYPE}});
-    SUEdef_t* bits = fx::make_def(SUE_STRUCT_TYPE,
-                                  {{"a", CHAR_TYPE}, {"b", CHAR_TYPE, 4}, {"c", CHAR_TYPE, 4}});
+    SUEdef_t* bits = fx::make_def(SUE_STRUCT_TYPE, {{"a", CHAR_TYPE}, {"b", CHAR_TYPE, 4}, {"c", CHAR_TYPE, 4}});
     SUEdef_t* bits2 = fx::make_def(SUE_STRUCT_TYPE, {{"a", CHAR_TYPE}, {"b", CHAR_TYPE, 4}});
     for (SUEdef_t* d : {s2, s2b, s2c, s2u, s2i, u2, bits, bits2}) d->size = 2;
     s3->size = 3;
@@ -276,8 +268,7 @@ TEST_F(Compare, FunctionTypes) {
     } cases[] = {
         {"same", make_type(INT_TYPE, {fn()}), make_type(INT_TYPE, {fn()}), 0},
         {"return basetype", make_type(INT_TYPE, {fn()}), make_type(CHAR_TYPE, {fn()}), 1},
-        {"returned pointer's target location",
-         make_type(CHAR_TYPE, {fn(), ptr()}, ROM_LOCATION, NEAR_RANGE),
+        {"returned pointer's target location", make_type(CHAR_TYPE, {fn(), ptr()}, ROM_LOCATION, NEAR_RANGE),
          make_type(CHAR_TYPE, {fn(), ptr()}), 1},
         {"return range", make_type(CHAR_TYPE, {fn(), ptr()}, RAM_LOCATION, FAR_RANGE),
          make_type(CHAR_TYPE, {fn(), ptr()}), 1},
@@ -311,18 +302,14 @@ TEST_F(Compare, PointerCompatibility) {
     } cases[] = {
         {"char * / char *", make_type(CHAR_TYPE, {ptr()}), make_type(CHAR_TYPE, {ptr()}), 1},
         {"char * / int *", make_type(CHAR_TYPE, {ptr()}), make_type(INT_TYPE, {ptr()}), 0},
-        {"char * / char **", make_type(CHAR_TYPE, {ptr()}), make_type(CHAR_TYPE, {ptr(), ptr()}),
-         0},
+        {"char * / char **", make_type(CHAR_TYPE, {ptr()}), make_type(CHAR_TYPE, {ptr(), ptr()}), 0},
         {"char * / char []", make_type(CHAR_TYPE, {ptr()}), make_type(CHAR_TYPE, {arr(4)}), 0},
-        {"char [4] / char [5]", make_type(CHAR_TYPE, {arr(4)}), make_type(CHAR_TYPE, {arr(5)}),
-         1},
-        {"array attributes", make_type(CHAR_TYPE, {arr(4, ROM_LOCATION)}),
-         make_type(CHAR_TYPE, {arr(4)}), 0},
+        {"char [4] / char [5]", make_type(CHAR_TYPE, {arr(4)}), make_type(CHAR_TYPE, {arr(5)}), 1},
+        {"array attributes", make_type(CHAR_TYPE, {arr(4, ROM_LOCATION)}), make_type(CHAR_TYPE, {arr(4)}), 0},
         // A pointer followed by a pointer in both lists is compared.
         {"inner pointer location", make_type(CHAR_TYPE, {ptr(ROM_LOCATION), ptr()}),
          make_type(CHAR_TYPE, {ptr(), ptr()}), 0},
-        {"inner pointer qualifier",
-         make_type(CHAR_TYPE, {ptr(RAM_LOCATION, NEAR_RANGE, CONST_SQUAL), ptr()}),
+        {"inner pointer qualifier", make_type(CHAR_TYPE, {ptr(RAM_LOCATION, NEAR_RANGE, CONST_SQUAL), ptr()}),
          make_type(CHAR_TYPE, {ptr(), ptr()}), 0},
         // The last pointer of a run is not.
         {"outer pointer location", make_type(CHAR_TYPE, {ptr(), ptr(ROM_LOCATION)}),
@@ -331,12 +318,10 @@ TEST_F(Compare, PointerCompatibility) {
          make_type(CHAR_TYPE, {ptr()}), 1},
         {"records' own location", make_type(CHAR_TYPE, {ptr()}, ROM_LOCATION, NEAR_RANGE),
          make_type(CHAR_TYPE, {ptr()}), 1},
-        {"function pointers", make_type(INT_TYPE, {ptr(), fn(FAR_RANGE)}),
-         make_type(INT_TYPE, {ptr(), fn()}), 1},
+        {"function pointers", make_type(INT_TYPE, {ptr(), fn(FAR_RANGE)}), make_type(INT_TYPE, {ptr(), fn()}), 1},
         {"same definition", make_type(STRUCT_TYPE, {ptr()}, RAM_LOCATION, NEAR_RANGE, NO_SQUAL, &d1),
          make_type(STRUCT_TYPE, {ptr()}, RAM_LOCATION, NEAR_RANGE, NO_SQUAL, &d1), 1},
-        {"other definition",
-         make_type(STRUCT_TYPE, {ptr()}, RAM_LOCATION, NEAR_RANGE, NO_SQUAL, &d1),
+        {"other definition", make_type(STRUCT_TYPE, {ptr()}, RAM_LOCATION, NEAR_RANGE, NO_SQUAL, &d1),
          make_type(STRUCT_TYPE, {ptr()}, RAM_LOCATION, NEAR_RANGE, NO_SQUAL, &d2), 0},
     };
     for (auto& c : cases) {

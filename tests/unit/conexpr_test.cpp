@@ -19,26 +19,25 @@ constant_t I(basetype_t t, int64_t v) { return make_integral_constant(t, v); }
 constant_t F(float v) { return make_float_constant(FLOAT_TYPE, v); }
 constant_t FT(basetype_t t, float v) { return make_float_constant(t, v); }
 
-const basetype_t C = CHAR_TYPE, UC = UNSIGNED_CHAR_TYPE, IN = INT_TYPE, SH = SHORT_TYPE,
-                 U = UNSIGNED_TYPE, US = UNSIGNED_SHORT_TYPE, L = LONG_TYPE,
-                 UL = UNSIGNED_LONG_TYPE, FL = FLOAT_TYPE, DB = DOUBLE_TYPE,
+const basetype_t C = CHAR_TYPE, UC = UNSIGNED_CHAR_TYPE, IN = INT_TYPE, SH = SHORT_TYPE, U = UNSIGNED_TYPE,
+                 US = UNSIGNED_SHORT_TYPE, L = LONG_TYPE, UL = UNSIGNED_LONG_TYPE, FL = FLOAT_TYPE, DB = DOUBLE_TYPE,
                  LD = LONG_DOUBLE_TYPE;
 
 // The value as stored for the type, read straight from the union member the
 // type names, so the check does not lean on the module's own accessors.
 double stored(const constant_t& c) {
     switch (c.type) {
-        case CHAR_TYPE: return c.value.int8;
-        case UNSIGNED_CHAR_TYPE: return c.value.uint8;
-        case INT_TYPE:
-        case SHORT_TYPE: return c.value.int16;
-        case UNSIGNED_TYPE:
-        case UNSIGNED_SHORT_TYPE: return c.value.uint16;
-        case LONG_TYPE: return c.value.int32;
-        case FLOAT_TYPE:
-        case DOUBLE_TYPE:
-        case LONG_DOUBLE_TYPE: return c.value.float32;
-        default: return c.value.uint32;
+    case CHAR_TYPE: return c.value.int8;
+    case UNSIGNED_CHAR_TYPE: return c.value.uint8;
+    case INT_TYPE:
+    case SHORT_TYPE: return c.value.int16;
+    case UNSIGNED_TYPE:
+    case UNSIGNED_SHORT_TYPE: return c.value.uint16;
+    case LONG_TYPE: return c.value.int32;
+    case FLOAT_TYPE:
+    case DOUBLE_TYPE:
+    case LONG_DOUBLE_TYPE: return c.value.float32;
+    default: return c.value.uint32;
     }
 }
 
@@ -96,216 +95,216 @@ void run_table(BinFn fn, const std::vector<BinCase>& cases) {
 
 TEST(ConstFold, MultiplicativeWrapsInTheCommonTypeWithoutPromotion) {
     run_table(const_multiplicative_expr, {
-        // Two chars multiply in 8 bits.  A result whose bits do not fit the
-        // width at all (read signed or unsigned) is reported: 2100.
-        {'*', I(C, 100), I(C, 2), {C, -56}, {}},
-        {'*', I(C, 60), I(C, 60), {C, 16}, {2100}},
-        {'*', I(C, -100), I(C, 2), {C, 56}, {2100}},
-        {'*', I(UC, 200), I(C, 2), {UC, 144}, {2100}},
-        {'*', I(UC, 255), I(IN, 2), {IN, 510}, {}},
-        {'*', I(U, 40000), I(IN, 2), {U, 14464}, {2100}},
-        {'*', I(L, 70000), I(L, 70000), {L, 605032704}, {2100}},
-        // short comes after int, unsigned short after unsigned.
-        {'*', I(IN, -1), I(SH, 3), {SH, -3}, {}},
-        {'*', I(U, 2), I(US, 3), {US, 6}, {}},
-        {MUL_ASSIGN, I(C, 3), I(C, 4), {C, 12}, {}},
-        // Division truncates toward zero; the most negative value over -1 wraps.
-        {'/', I(C, -7), I(C, 2), {C, -3}, {}},
-        {'/', I(C, -128), I(C, -1), {C, -128}, {}},
-        {'/', I(L, INT32_MIN), I(L, -1), {L, INT32_MIN}, {}},
-        {'/', I(UC, 200), I(C, 3), {UC, 66}, {}},
-        // A signed operand of an unsigned division is converted first.
-        {'/', I(C, -1), I(UC, 2), {UC, 127}, {}},
-        {'/', I(IN, -1), I(U, 2), {U, 32767}, {}},
-        {'/', I(U, 65535), I(L, 2), {L, 32767}, {}},
-        {'/', I(UL, 0xFFFFFFFF), I(C, 16), {UL, 0x0FFFFFFF}, {}},
-        {'*', F(1.5f), I(C, 2), {FL, 3.0}, {}},
-        {'/', F(7.0f), I(IN, 2), {FL, 3.5}, {}},
-        {'*', FT(DB, 2.0f), F(0.25f), {DB, 0.5}, {}},
-        {'*', I(L, 3), FT(LD, 0.5f), {LD, 1.5}, {}},
-    });
+                                             // Two chars multiply in 8 bits.  A result whose bits do not fit the
+                                             // width at all (read signed or unsigned) is reported: 2100.
+                                             {'*', I(C, 100), I(C, 2), {C, -56}, {}},
+                                             {'*', I(C, 60), I(C, 60), {C, 16}, {2100}},
+                                             {'*', I(C, -100), I(C, 2), {C, 56}, {2100}},
+                                             {'*', I(UC, 200), I(C, 2), {UC, 144}, {2100}},
+                                             {'*', I(UC, 255), I(IN, 2), {IN, 510}, {}},
+                                             {'*', I(U, 40000), I(IN, 2), {U, 14464}, {2100}},
+                                             {'*', I(L, 70000), I(L, 70000), {L, 605032704}, {2100}},
+                                             // short comes after int, unsigned short after unsigned.
+                                             {'*', I(IN, -1), I(SH, 3), {SH, -3}, {}},
+                                             {'*', I(U, 2), I(US, 3), {US, 6}, {}},
+                                             {MUL_ASSIGN, I(C, 3), I(C, 4), {C, 12}, {}},
+                                             // Division truncates toward zero; the most negative value over -1 wraps.
+                                             {'/', I(C, -7), I(C, 2), {C, -3}, {}},
+                                             {'/', I(C, -128), I(C, -1), {C, -128}, {}},
+                                             {'/', I(L, INT32_MIN), I(L, -1), {L, INT32_MIN}, {}},
+                                             {'/', I(UC, 200), I(C, 3), {UC, 66}, {}},
+                                             // A signed operand of an unsigned division is converted first.
+                                             {'/', I(C, -1), I(UC, 2), {UC, 127}, {}},
+                                             {'/', I(IN, -1), I(U, 2), {U, 32767}, {}},
+                                             {'/', I(U, 65535), I(L, 2), {L, 32767}, {}},
+                                             {'/', I(UL, 0xFFFFFFFF), I(C, 16), {UL, 0x0FFFFFFF}, {}},
+                                             {'*', F(1.5f), I(C, 2), {FL, 3.0}, {}},
+                                             {'/', F(7.0f), I(IN, 2), {FL, 3.5}, {}},
+                                             {'*', FT(DB, 2.0f), F(0.25f), {DB, 0.5}, {}},
+                                             {'*', I(L, 3), FT(LD, 0.5f), {LD, 1.5}, {}},
+                                         });
 }
 
 // Division truncates toward zero and the remainder takes the sign of the
 // dividend, so (a/b)*b + a%b is a in every sign combination.
 TEST(ConstFold, SignedModuloTakesTheSignOfTheDividend) {
     run_table(const_multiplicative_expr, {
-        {'%', I(C, 7), I(C, 2), {C, 1}, {}},
-        {'%', I(C, 7), I(C, -2), {C, 1}, {}},
-        {'%', I(C, -7), I(C, 2), {C, -1}, {}},
-        {'%', I(C, -7), I(C, -2), {C, -1}, {}},
-        {'/', I(C, 7), I(C, -2), {C, -3}, {}},
-        {'/', I(C, -7), I(C, -2), {C, 3}, {}},
-        {'%', I(L, -100000), I(L, -7), {L, -5}, {}},
-        {'%', I(C, -128), I(C, -1), {C, 0}, {}},
-        {MOD_ASSIGN, I(IN, 1000), I(IN, -3), {IN, 1}, {}},
-        // Unsigned: the divisor -2 becomes 254.
-        {'%', I(UC, 7), I(C, -2), {UC, 7}, {}},
-        {'%', I(U, 65535), I(IN, -1), {U, 0}, {}},
-    });
+                                             {'%', I(C, 7), I(C, 2), {C, 1}, {}},
+                                             {'%', I(C, 7), I(C, -2), {C, 1}, {}},
+                                             {'%', I(C, -7), I(C, 2), {C, -1}, {}},
+                                             {'%', I(C, -7), I(C, -2), {C, -1}, {}},
+                                             {'/', I(C, 7), I(C, -2), {C, -3}, {}},
+                                             {'/', I(C, -7), I(C, -2), {C, 3}, {}},
+                                             {'%', I(L, -100000), I(L, -7), {L, -5}, {}},
+                                             {'%', I(C, -128), I(C, -1), {C, 0}, {}},
+                                             {MOD_ASSIGN, I(IN, 1000), I(IN, -3), {IN, 1}, {}},
+                                             // Unsigned: the divisor -2 becomes 254.
+                                             {'%', I(UC, 7), I(C, -2), {UC, 7}, {}},
+                                             {'%', I(U, 65535), I(IN, -1), {U, 0}, {}},
+                                         });
 }
 
 // Products of unsigned longs do not fit a signed 64-bit product: they are
 // formed unsigned, and only their low bits count; each lost bit is reported.
 TEST(ConstFold, WideProductsWrapWithoutOverflow) {
     run_table(const_multiplicative_expr, {
-        {'*', I(UL, 0xFFFFFFFF), I(UL, 0xFFFFFFFF), {UL, 1}, {2100}},
-        {'*', I(UL, 0x80000000), I(UL, 0x80000000), {UL, 0}, {2100}},
-        {'*', I(L, INT32_MIN), I(L, INT32_MIN), {L, 0}, {2100}},
-        {'*', I(L, INT32_MIN), I(L, -1), {L, INT32_MIN}, {}},
-        {'*', I(UL, 0xFFFFFFFF), I(C, -1), {UL, 1}, {2100}},
-    });
+                                             {'*', I(UL, 0xFFFFFFFF), I(UL, 0xFFFFFFFF), {UL, 1}, {2100}},
+                                             {'*', I(UL, 0x80000000), I(UL, 0x80000000), {UL, 0}, {2100}},
+                                             {'*', I(L, INT32_MIN), I(L, INT32_MIN), {L, 0}, {2100}},
+                                             {'*', I(L, INT32_MIN), I(L, -1), {L, INT32_MIN}, {}},
+                                             {'*', I(UL, 0xFFFFFFFF), I(C, -1), {UL, 1}, {2100}},
+                                         });
     run_table(const_additive_expr, {
-        {'+', I(UL, 0xFFFFFFFF), I(UL, 0xFFFFFFFF), {UL, 4294967294.0}, {2100}},
-        {'-', I(L, INT32_MIN), I(L, INT32_MAX), {L, 1}, {2100}},
-    });
+                                       {'+', I(UL, 0xFFFFFFFF), I(UL, 0xFFFFFFFF), {UL, 4294967294.0}, {2100}},
+                                       {'-', I(L, INT32_MIN), I(L, INT32_MAX), {L, 1}, {2100}},
+                                   });
 }
 
 TEST(ConstFold, DivisionByZeroReportsAndKeepsTheLeftOperand) {
     run_table(const_multiplicative_expr, {
-        {'/', I(C, 5), I(C, 0), {C, 5}, {1016}},
-        {'%', I(IN, 300), I(C, 0), {IN, 300}, {1016}},
-        {'/', I(UL, 9), I(L, 0), {UL, 9}, {1016}},
-        {'/', F(1.0f), I(C, 0), {FL, 1.0}, {1016}},
-        // Multiplication by zero is fine.
-        {'*', I(IN, 300), I(C, 0), {IN, 0}, {}},
-        // Modulo needs integers.
-        {'%', F(7.5f), I(C, 2), {FL, 7.5}, {1072}},
-    });
+                                             {'/', I(C, 5), I(C, 0), {C, 5}, {1016}},
+                                             {'%', I(IN, 300), I(C, 0), {IN, 300}, {1016}},
+                                             {'/', I(UL, 9), I(L, 0), {UL, 9}, {1016}},
+                                             {'/', F(1.0f), I(C, 0), {FL, 1.0}, {1016}},
+                                             // Multiplication by zero is fine.
+                                             {'*', I(IN, 300), I(C, 0), {IN, 0}, {}},
+                                             // Modulo needs integers.
+                                             {'%', F(7.5f), I(C, 2), {FL, 7.5}, {1072}},
+                                         });
 }
 
 TEST(ConstFold, AdditiveWrapsAndExtendsBySignedness) {
     run_table(const_additive_expr, {
-        {'+', I(C, 127), I(C, 1), {C, -128}, {}},
-        {'+', I(UC, 200), I(C, 100), {UC, 44}, {2100}},
-        // 255 + 1 stays in 8 bits.
-        {'+', I(UC, 255), I(C, 1), {UC, 0}, {2100}},
-        {'-', I(C, 0), I(C, 1), {C, -1}, {}},
-        {'-', I(UC, 0), I(C, 1), {UC, 255}, {}},
-        {'+', I(IN, 32767), I(C, 1), {IN, -32768}, {}},
-        {'+', I(U, 65535), I(C, 1), {U, 0}, {2100}},
-        {'+', I(L, INT32_MAX), I(C, 1), {L, INT32_MIN}, {}},
-        {'-', I(UL, 0), I(C, 1), {UL, 4294967295.0}, {}},
-        // A signed char is sign-extended, an unsigned one zero-extended.
-        {'+', I(C, -1), I(L, 0), {L, -1}, {}},
-        {'+', I(UC, 255), I(L, 0), {L, 255}, {}},
-        {'+', I(C, -1), I(U, 0), {U, 65535}, {}},
-        {'+', I(C, -1), I(UL, 0), {UL, 4294967295.0}, {}},
-        {SUB_ASSIGN, I(IN, 5), I(C, 7), {IN, -2}, {}},
-        {'+', F(0.5f), I(L, 1), {FL, 1.5}, {}},
-        {'-', F(0.25f), I(UC, 1), {FL, -0.75}, {}},
-        {'+', F(0.5f), FT(LD, 1.0f), {LD, 1.5}, {}},
-    });
+                                       {'+', I(C, 127), I(C, 1), {C, -128}, {}},
+                                       {'+', I(UC, 200), I(C, 100), {UC, 44}, {2100}},
+                                       // 255 + 1 stays in 8 bits.
+                                       {'+', I(UC, 255), I(C, 1), {UC, 0}, {2100}},
+                                       {'-', I(C, 0), I(C, 1), {C, -1}, {}},
+                                       {'-', I(UC, 0), I(C, 1), {UC, 255}, {}},
+                                       {'+', I(IN, 32767), I(C, 1), {IN, -32768}, {}},
+                                       {'+', I(U, 65535), I(C, 1), {U, 0}, {2100}},
+                                       {'+', I(L, INT32_MAX), I(C, 1), {L, INT32_MIN}, {}},
+                                       {'-', I(UL, 0), I(C, 1), {UL, 4294967295.0}, {}},
+                                       // A signed char is sign-extended, an unsigned one zero-extended.
+                                       {'+', I(C, -1), I(L, 0), {L, -1}, {}},
+                                       {'+', I(UC, 255), I(L, 0), {L, 255}, {}},
+                                       {'+', I(C, -1), I(U, 0), {U, 65535}, {}},
+                                       {'+', I(C, -1), I(UL, 0), {UL, 4294967295.0}, {}},
+                                       {SUB_ASSIGN, I(IN, 5), I(C, 7), {IN, -2}, {}},
+                                       {'+', F(0.5f), I(L, 1), {FL, 1.5}, {}},
+                                       {'-', F(0.25f), I(UC, 1), {FL, -0.75}, {}},
+                                       {'+', F(0.5f), FT(LD, 1.0f), {LD, 1.5}, {}},
+                                   });
 }
 
 TEST(ConstFold, ShiftsKeepTheLeftTypeAndWarnAtTheEdges) {
     run_table(const_shift_expr, {
-        {SHIFT_LEFT, I(C, 1), I(C, 7), {C, -128}, {}},
-        {SHIFT_LEFT, I(IN, 1), I(C, 15), {IN, -32768}, {}},
-        {SHIFT_LEFT, I(L, 1), I(C, 31), {L, INT32_MIN}, {}},
-        // A wider count does not widen the result.
-        {SHIFT_LEFT, I(C, 1), I(L, 3), {C, 8}, {}},
-        {SHIFT_LEFT, I(UC, 0x81), I(C, 1), {UC, 2}, {}},
-        {SHL_ASSIGN, I(U, 3), I(C, 4), {U, 48}, {}},
-        // Right shifts are arithmetic for signed types, logical otherwise.
-        {SHIFT_RIGHT, I(C, -128), I(C, 1), {C, -64}, {}},
-        {SHIFT_RIGHT, I(UC, 128), I(C, 1), {UC, 64}, {}},
-        {SHIFT_RIGHT, I(IN, -32768), I(C, 15), {IN, -1}, {}},
-        {SHIFT_RIGHT, I(UL, 0x80000000), I(C, 31), {UL, 1}, {}},
-        // A count equal to the width is allowed and shifts every bit out.
-        {SHIFT_LEFT, I(UC, 1), I(C, 8), {UC, 0}, {}},
-        {SHIFT_RIGHT, I(C, -1), I(C, 8), {C, -1}, {}},
-        {SHIFT_LEFT, I(L, 1), I(C, 32), {L, 0}, {}},
-        // Zero, negative and too many bits.
-        {SHIFT_LEFT, I(C, 5), I(C, 0), {C, 5}, {2001}},
-        {SHIFT_RIGHT, I(L, 70000), I(UL, 0), {L, 70000}, {2001}},
-        {SHIFT_LEFT, I(C, 5), I(C, -1), {C, 5}, {1086}},
-        {SHIFT_RIGHT, I(IN, 5), I(L, -40), {IN, 5}, {1086}},
-        {SHIFT_LEFT, I(UC, 1), I(C, 9), {UC, 0}, {2002}},
-        // A negative signed value shifted right that far is all sign bits,
-        // as generated code leaves it.
-        {SHIFT_RIGHT, I(C, -1), I(C, 9), {C, -1}, {2002}},
-        {SHIFT_RIGHT, I(C, 100), I(C, 9), {C, 0}, {2002}},
-        {SHIFT_RIGHT, I(UC, 255), I(C, 9), {UC, 0}, {2002}},
-        {SHIFT_LEFT, I(IN, 1), I(C, 17), {IN, 0}, {2002}},
-        {SHIFT_LEFT, I(L, 1), I(C, 33), {L, 0}, {2002}},
-        // An unsigned count of 200 is large, not negative; 256 is not 0.
-        {SHIFT_LEFT, I(UC, 1), I(UC, 200), {UC, 0}, {2002}},
-        {SHIFT_LEFT, I(UC, 1), I(IN, 256), {UC, 0}, {2002}},
-        // Floating operands cannot be shifted.
-        {SHIFT_LEFT, F(1.0f), I(C, 1), {FL, 1.0}, {1038}},
-        {SHIFT_RIGHT, I(C, 4), F(1.0f), {C, 4}, {1038}},
-    });
+                                    {SHIFT_LEFT, I(C, 1), I(C, 7), {C, -128}, {}},
+                                    {SHIFT_LEFT, I(IN, 1), I(C, 15), {IN, -32768}, {}},
+                                    {SHIFT_LEFT, I(L, 1), I(C, 31), {L, INT32_MIN}, {}},
+                                    // A wider count does not widen the result.
+                                    {SHIFT_LEFT, I(C, 1), I(L, 3), {C, 8}, {}},
+                                    {SHIFT_LEFT, I(UC, 0x81), I(C, 1), {UC, 2}, {}},
+                                    {SHL_ASSIGN, I(U, 3), I(C, 4), {U, 48}, {}},
+                                    // Right shifts are arithmetic for signed types, logical otherwise.
+                                    {SHIFT_RIGHT, I(C, -128), I(C, 1), {C, -64}, {}},
+                                    {SHIFT_RIGHT, I(UC, 128), I(C, 1), {UC, 64}, {}},
+                                    {SHIFT_RIGHT, I(IN, -32768), I(C, 15), {IN, -1}, {}},
+                                    {SHIFT_RIGHT, I(UL, 0x80000000), I(C, 31), {UL, 1}, {}},
+                                    // A count equal to the width is allowed and shifts every bit out.
+                                    {SHIFT_LEFT, I(UC, 1), I(C, 8), {UC, 0}, {}},
+                                    {SHIFT_RIGHT, I(C, -1), I(C, 8), {C, -1}, {}},
+                                    {SHIFT_LEFT, I(L, 1), I(C, 32), {L, 0}, {}},
+                                    // Zero, negative and too many bits.
+                                    {SHIFT_LEFT, I(C, 5), I(C, 0), {C, 5}, {2001}},
+                                    {SHIFT_RIGHT, I(L, 70000), I(UL, 0), {L, 70000}, {2001}},
+                                    {SHIFT_LEFT, I(C, 5), I(C, -1), {C, 5}, {1086}},
+                                    {SHIFT_RIGHT, I(IN, 5), I(L, -40), {IN, 5}, {1086}},
+                                    {SHIFT_LEFT, I(UC, 1), I(C, 9), {UC, 0}, {2002}},
+                                    // A negative signed value shifted right that far is all sign bits,
+                                    // as generated code leaves it.
+                                    {SHIFT_RIGHT, I(C, -1), I(C, 9), {C, -1}, {2002}},
+                                    {SHIFT_RIGHT, I(C, 100), I(C, 9), {C, 0}, {2002}},
+                                    {SHIFT_RIGHT, I(UC, 255), I(C, 9), {UC, 0}, {2002}},
+                                    {SHIFT_LEFT, I(IN, 1), I(C, 17), {IN, 0}, {2002}},
+                                    {SHIFT_LEFT, I(L, 1), I(C, 33), {L, 0}, {2002}},
+                                    // An unsigned count of 200 is large, not negative; 256 is not 0.
+                                    {SHIFT_LEFT, I(UC, 1), I(UC, 200), {UC, 0}, {2002}},
+                                    {SHIFT_LEFT, I(UC, 1), I(IN, 256), {UC, 0}, {2002}},
+                                    // Floating operands cannot be shifted.
+                                    {SHIFT_LEFT, F(1.0f), I(C, 1), {FL, 1.0}, {1038}},
+                                    {SHIFT_RIGHT, I(C, 4), F(1.0f), {C, 4}, {1038}},
+                                });
 }
 
 TEST(ConstFold, RelationalComparesInTheCommonTypeAndGivesAChar) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     run_table(const_relational_expr, {
-        {'<', I(C, -1), I(C, 0), {C, 1}, {}},
-        // The signed operand turns unsigned: 255 < 0.
-        {'<', I(C, -1), I(UC, 0), {C, 0}, {}},
-        {'<', I(IN, -1), I(U, 0), {C, 0}, {}},
-        {'<', I(IN, -1), I(L, 0), {C, 1}, {}},
-        {'>', I(UC, 255), I(C, -1), {C, 0}, {}},
-        {'>', I(UL, 0x80000000), I(L, 1), {C, 1}, {}},
-        {LESS_EQUAL, I(IN, 300), I(IN, 300), {C, 1}, {}},
-        {LESS_EQUAL, I(IN, 301), I(IN, 300), {C, 0}, {}},
-        {GREATER_EQUAL, I(C, 3), I(C, 4), {C, 0}, {}},
-        {GREATER_EQUAL, I(L, -5), I(C, -5), {C, 1}, {}},
-        {'<', F(0.5f), I(C, 1), {C, 1}, {}},
-        {LESS_EQUAL, F(1.0f), I(IN, 1), {C, 1}, {}},
-        {'>', I(C, 1), F(0.5f), {C, 1}, {}},
-        // NaN is unordered: every comparison is false.
-        {'<', F(nan), F(1.0f), {C, 0}, {}},
-        {LESS_EQUAL, F(nan), F(nan), {C, 0}, {}},
-        {GREATER_EQUAL, F(1.0f), F(nan), {C, 0}, {}},
-    });
+                                         {'<', I(C, -1), I(C, 0), {C, 1}, {}},
+                                         // The signed operand turns unsigned: 255 < 0.
+                                         {'<', I(C, -1), I(UC, 0), {C, 0}, {}},
+                                         {'<', I(IN, -1), I(U, 0), {C, 0}, {}},
+                                         {'<', I(IN, -1), I(L, 0), {C, 1}, {}},
+                                         {'>', I(UC, 255), I(C, -1), {C, 0}, {}},
+                                         {'>', I(UL, 0x80000000), I(L, 1), {C, 1}, {}},
+                                         {LESS_EQUAL, I(IN, 300), I(IN, 300), {C, 1}, {}},
+                                         {LESS_EQUAL, I(IN, 301), I(IN, 300), {C, 0}, {}},
+                                         {GREATER_EQUAL, I(C, 3), I(C, 4), {C, 0}, {}},
+                                         {GREATER_EQUAL, I(L, -5), I(C, -5), {C, 1}, {}},
+                                         {'<', F(0.5f), I(C, 1), {C, 1}, {}},
+                                         {LESS_EQUAL, F(1.0f), I(IN, 1), {C, 1}, {}},
+                                         {'>', I(C, 1), F(0.5f), {C, 1}, {}},
+                                         // NaN is unordered: every comparison is false.
+                                         {'<', F(nan), F(1.0f), {C, 0}, {}},
+                                         {LESS_EQUAL, F(nan), F(nan), {C, 0}, {}},
+                                         {GREATER_EQUAL, F(1.0f), F(nan), {C, 0}, {}},
+                                     });
 }
 
 TEST(ConstFold, EqualityGivesAnUnsignedChar) {
     run_table(const_equality_expr, {
-        {EQUAL, I(C, -1), I(UC, 255), {UC, 1}, {}},
-        {EQUAL, I(IN, 256), I(C, 0), {UC, 0}, {}},
-        {NOT_EQUAL, I(IN, 256), I(C, 0), {UC, 1}, {}},
-        {EQUAL, I(L, 65536), I(U, 0), {UC, 0}, {}},
-        {EQUAL, I(C, -1), I(U, 65535), {UC, 1}, {}},
-        {NOT_EQUAL, I(C, -1), I(L, 65535), {UC, 1}, {}},
-        {EQUAL, F(0.0f), F(-0.0f), {UC, 1}, {}},
-        {EQUAL, F(2.0f), I(L, 2), {UC, 1}, {}},
-        {NOT_EQUAL, F(2.5f), I(C, 2), {UC, 1}, {}},
-    });
+                                       {EQUAL, I(C, -1), I(UC, 255), {UC, 1}, {}},
+                                       {EQUAL, I(IN, 256), I(C, 0), {UC, 0}, {}},
+                                       {NOT_EQUAL, I(IN, 256), I(C, 0), {UC, 1}, {}},
+                                       {EQUAL, I(L, 65536), I(U, 0), {UC, 0}, {}},
+                                       {EQUAL, I(C, -1), I(U, 65535), {UC, 1}, {}},
+                                       {NOT_EQUAL, I(C, -1), I(L, 65535), {UC, 1}, {}},
+                                       {EQUAL, F(0.0f), F(-0.0f), {UC, 1}, {}},
+                                       {EQUAL, F(2.0f), I(L, 2), {UC, 1}, {}},
+                                       {NOT_EQUAL, F(2.5f), I(C, 2), {UC, 1}, {}},
+                                   });
 }
 
 TEST(ConstFold, BitwiseOperatorsNeedIntegers) {
     run_table(const_AND_expr, {
-        {'&', I(C, -1), I(UC, 0x0F), {UC, 15}, {}},
-        {'&', I(C, -128), I(U, 0xFFFF), {U, 0xFF80}, {}},
-        {'&', F(1.0f), I(C, 1), {FL, 1.0}, {1038}},
-    });
+                                  {'&', I(C, -1), I(UC, 0x0F), {UC, 15}, {}},
+                                  {'&', I(C, -128), I(U, 0xFFFF), {U, 0xFF80}, {}},
+                                  {'&', F(1.0f), I(C, 1), {FL, 1.0}, {1038}},
+                              });
     run_table(const_inclusive_OR_expr, {
-        {'|', I(C, -128), I(IN, 1), {IN, -127}, {}},
-        {'|', I(UC, 0x80), I(IN, 1), {IN, 129}, {}},
-    });
+                                           {'|', I(C, -128), I(IN, 1), {IN, -127}, {}},
+                                           {'|', I(UC, 0x80), I(IN, 1), {IN, 129}, {}},
+                                       });
     run_table(const_exclusive_OR_expr, {
-        {'^', I(U, 0xFF00), I(L, -1), {L, -65281}, {}},
-        {'^', I(C, 0x55), I(C, 0x0F), {C, 0x5A}, {}},
-    });
+                                           {'^', I(U, 0xFF00), I(L, -1), {L, -65281}, {}},
+                                           {'^', I(C, 0x55), I(C, 0x0F), {C, 0x5A}, {}},
+                                       });
 }
 
 TEST(ConstFold, LogicalOperatorsTestEveryByte) {
     run_table(const_logical_AND_expr, {
-        // 256 has a zero low byte but is true.
-        {LOGICAL_AND, I(C, 2), I(IN, 256), {UC, 1}, {}},
-        {LOGICAL_AND, I(L, 0x10000), I(UL, 0x80000000), {UC, 1}, {}},
-        {LOGICAL_AND, I(C, 1), I(C, 0), {UC, 0}, {}},
-        {LOGICAL_AND, F(-0.0f), I(C, 1), {UC, 0}, {}},
-        {LOGICAL_AND, F(0.5f), I(C, 1), {UC, 1}, {}},
-    });
+                                          // 256 has a zero low byte but is true.
+                                          {LOGICAL_AND, I(C, 2), I(IN, 256), {UC, 1}, {}},
+                                          {LOGICAL_AND, I(L, 0x10000), I(UL, 0x80000000), {UC, 1}, {}},
+                                          {LOGICAL_AND, I(C, 1), I(C, 0), {UC, 0}, {}},
+                                          {LOGICAL_AND, F(-0.0f), I(C, 1), {UC, 0}, {}},
+                                          {LOGICAL_AND, F(0.5f), I(C, 1), {UC, 1}, {}},
+                                      });
     run_table(const_logical_OR_expr, {
-        {LOGICAL_OR, I(C, 0), F(0.5f), {UC, 1}, {}},
-        {LOGICAL_OR, I(L, 0), I(UC, 0), {UC, 0}, {}},
-        {LOGICAL_OR, I(U, 0x100), I(C, 0), {UC, 1}, {}},
-    });
+                                         {LOGICAL_OR, I(C, 0), F(0.5f), {UC, 1}, {}},
+                                         {LOGICAL_OR, I(L, 0), I(UC, 0), {UC, 0}, {}},
+                                         {LOGICAL_OR, I(U, 0x100), I(C, 0), {UC, 1}, {}},
+                                     });
 }
 
 TEST(ConstFold, UnaryOperators) {

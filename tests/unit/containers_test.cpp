@@ -215,8 +215,8 @@ TEST(Hash, KeysOfOneHashAreStillToldApartAndAChangedHashStillFindsAll) {
     htable_t* t = hash_create(sizeof(named_t), 16, 8);
     hash_set_compare(t, compare_names);
     hash_set_hash(t, same_hash);  // every element in one chain, with one hash
-    const char* const names[] = {"a", "b", "c", "dd", "ee", "ff", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p",
-                                 "q", "r", "s", "t"};
+    const char* const names[] = {"a", "b", "c", "dd", "ee", "ff", "g", "h", "i", "j",
+                                 "k", "l", "m", "n",  "o",  "p",  "q", "r", "s", "t"};
     int v = 0;
     for (const char* n : names) {
         named_t e{};
@@ -251,52 +251,52 @@ TEST(Hash, KeysOfOneHashAreStillToldApartAndAChangedHashStillFindsAll) {
 // insertions and erasures: erasing moves entries back along their probe
 // run, and any entry it strands is found missing here.
 TEST(PtrTable, AMapAgreesWithUnorderedMapThroughChurn) {
-  // A small table, where probe runs often wrap round its end, and a large
-  // one; twice as many insertions as erasures keep both nearly half full.
-  for (size_t count : {31u, 3000u}) {
-    SCOPED_TRACE(count);
-    std::vector<int> objects(count);
-    std::mt19937 rng(12345);
-    ptr_map_t<uint32_t> map;
-    std::unordered_map<const void*, uint32_t> ref;
-    for (int step = 0; step < 60000; ++step) {
-        const void* key = &objects[rng() % objects.size()];
-        const unsigned op = rng() % 4;
-        if (op <= 1) {
-            const uint32_t value = rng();
-            map[key] = value;
-            ref[key] = value;
-        } else if (op == 2) {
-            EXPECT_EQ(map.erase(key), ref.erase(key) == 1);
-        } else {
-            const uint32_t* found = map.find(key);
-            auto it = ref.find(key);
-            ASSERT_EQ(found != nullptr, it != ref.end()) << step;
+    // A small table, where probe runs often wrap round its end, and a large
+    // one; twice as many insertions as erasures keep both nearly half full.
+    for (size_t count : {31u, 3000u}) {
+        SCOPED_TRACE(count);
+        std::vector<int> objects(count);
+        std::mt19937 rng(12345);
+        ptr_map_t<uint32_t> map;
+        std::unordered_map<const void*, uint32_t> ref;
+        for (int step = 0; step < 60000; ++step) {
+            const void* key = &objects[rng() % objects.size()];
+            const unsigned op = rng() % 4;
+            if (op <= 1) {
+                const uint32_t value = rng();
+                map[key] = value;
+                ref[key] = value;
+            } else if (op == 2) {
+                EXPECT_EQ(map.erase(key), ref.erase(key) == 1);
+            } else {
+                const uint32_t* found = map.find(key);
+                auto it = ref.find(key);
+                ASSERT_EQ(found != nullptr, it != ref.end()) << step;
+                if (found) {
+                    EXPECT_EQ(*found, it->second);
+                }
+            }
+            ASSERT_EQ(map.size(), ref.size());
+        }
+        for (const int& o : objects) {
+            const uint32_t* found = map.find(&o);
+            auto it = ref.find(&o);
+            ASSERT_EQ(found != nullptr, it != ref.end());
             if (found) {
                 EXPECT_EQ(*found, it->second);
             }
         }
-        ASSERT_EQ(map.size(), ref.size());
+        size_t seen = 0;
+        map.forEach([&](const void* key, uint32_t value) {
+            ++seen;
+            EXPECT_EQ(ref.at(key), value);
+        });
+        EXPECT_EQ(seen, ref.size());
+        map.release();
+        EXPECT_TRUE(map.empty());
+        EXPECT_EQ(map.find(&objects[0]), nullptr);
+        EXPECT_FALSE(map.erase(&objects[0]));
     }
-    for (const int& o : objects) {
-        const uint32_t* found = map.find(&o);
-        auto it = ref.find(&o);
-        ASSERT_EQ(found != nullptr, it != ref.end());
-        if (found) {
-            EXPECT_EQ(*found, it->second);
-        }
-    }
-    size_t seen = 0;
-    map.forEach([&](const void* key, uint32_t value) {
-        ++seen;
-        EXPECT_EQ(ref.at(key), value);
-    });
-    EXPECT_EQ(seen, ref.size());
-    map.release();
-    EXPECT_TRUE(map.empty());
-    EXPECT_EQ(map.find(&objects[0]), nullptr);
-    EXPECT_FALSE(map.erase(&objects[0]));
-  }
 }
 
 TEST(PtrTable, ASetInsertsEachAddressOnceAndNeverHoldsNull) {
@@ -392,8 +392,10 @@ TEST(NodePool, BlocksNeverOverlapComeZeroedAndTheirSlabsGoWhenAllAreBack) {
     // and nothing still held is touched.
     std::vector<block_t> kept;
     for (size_t i = 0; i < blocks.size(); ++i) {
-        if (i % 2) nodepool_give(blocks[i].p, blocks[i].n);
-        else kept.push_back(blocks[i]);
+        if (i % 2)
+            nodepool_give(blocks[i].p, blocks[i].n);
+        else
+            kept.push_back(blocks[i]);
     }
     blocks = kept;
     take_all();

@@ -117,8 +117,9 @@ TEST_F(DriverRun, ARunAfterAResetMatchesAFreshProcess) {
     // The first run leaves every kind of state behind: macros, an open
     // conditional, generated names, a #line name, counted errors, and an
     // abandoned parse at the error limit.
-    std::string bad = "#define TWICE(x) ((x) + (x))\n#line 40 \"other.c\"\nstruct { int a; } anon;\n"
-                      "char *s = \"text\";\nint f(int p) { return TWICE(p); }\n#if 1\nint g(void) {\n";
+    std::string bad =
+        "#define TWICE(x) ((x) + (x))\n#line 40 \"other.c\"\nstruct { int a; } anon;\n"
+        "char *s = \"text\";\nint f(int p) { return TWICE(p); }\n#if 1\nint g(void) {\n";
     for (int i = 0; i < 30; i++) bad += "    undefined_" + std::to_string(i) + " = 1;\n";
     write(dir / "bad.c", bad);
     write(dir / "good.c",
@@ -197,8 +198,12 @@ TEST_F(DriverRun, SlashOSwitchesEveryOptimisationOn) {
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         if (tavcc_main(static_cast<int>(argv.size()), argv.data()) != 0) _exit(102);
-        const int on[] = {do_optimizer_flag, do_branch_optimizations_flag, get_remove_unreachable_code_flag(),
-                          get_context_optimization_flag(), get_register_optimization_flag(), intAreLocalsStatic(),
+        const int on[] = {do_optimizer_flag,
+                          do_branch_optimizations_flag,
+                          get_remove_unreachable_code_flag(),
+                          get_context_optimization_flag(),
+                          get_register_optimization_flag(),
+                          intAreLocalsStatic(),
                           genGetRamPointerGPRonlyFlag()};
         for (int i = 0; i < 7; i++)
             if (!on[i]) _exit(10 + i);  // the status names the switch left off
@@ -215,9 +220,9 @@ TEST_F(DriverRun, ARunThatFailsEarlyRemovesItsStaleObjectOnly) {
         const char* stale;  // the object this run would have written
         int status;
     } cases[] = {
-        {{"gone.c"}, "gone.o", 1},                             // the source is missing
-        {{"/FE=nodir/x.err", "prog.c"}, "prog.o", 1},         // the error file cannot be made
-        {{"/P=zk999", "prog.c"}, "prog.o", 1},                // an unknown processor
+        {{"gone.c"}, "gone.o", 1},                     // the source is missing
+        {{"/FE=nodir/x.err", "prog.c"}, "prog.o", 1},  // the error file cannot be made
+        {{"/P=zk999", "prog.c"}, "prog.o", 1},         // an unknown processor
         {{"prog.c", "/P=zk999", "/FO=sub/named.o"}, "sub/named.o", 1},
         {{"/P=zk999", "/FO=other.o", "prog"}, "other.o", 1},
     };

@@ -30,7 +30,8 @@ using fx::ptr;
 namespace {
 
 std::string type_code(const pcode_t* p) {
-    static const char* const codes[] = {"-", "C", "UC", "I", "S", "U", "US", "L", "UL", "F", "D", "LD", "ST", "LB", "V"};
+    static const char* const codes[] = {"-",  "C", "UC", "I",  "S",  "U",  "US", "L",
+                                        "UL", "F", "D",  "LD", "ST", "LB", "V"};
     std::string s = p->basetype <= VOID_TYPE ? codes[p->basetype] : "?";
     for (auto* d = get_first_declarator(p->declarator_list); d; d = static_cast<declarator_t*>(list_next(d)))
         s += d->type == POINTER_DECLARATOR ? "*" : d->type == ARRAY_DECLARATOR ? "[]" : "()";
@@ -49,10 +50,12 @@ std::string render(const pcode_t* p) {
     if (is_pcode_constant(p)) {
         char buf[64];
         const constant_t& c = p->value.constant;
-        if (is_float_constant(c)) snprintf(buf, sizeof buf, "%g", static_cast<double>(c.value.float32));
+        if (is_float_constant(c))
+            snprintf(buf, sizeof buf, "%g", static_cast<double>(c.value.float32));
         else if (c.type == CHAR_TYPE || c.type == INT_TYPE || c.type == SHORT_TYPE || c.type == LONG_TYPE)
             snprintf(buf, sizeof buf, "%d", get_signed_constant_value(c));
-        else snprintf(buf, sizeof buf, "%u", get_integral_constant_value(c));
+        else
+            snprintf(buf, sizeof buf, "%u", get_integral_constant_value(c));
         EXPECT_TRUE(p->basetype == c.type || p->declarator_list) << "constant node and value types differ";
         return std::string(buf) + ":" + type_code(p);
     }
@@ -97,10 +100,10 @@ protected:
         ul = var("ul", make_type(UNSIGNED_LONG_TYPE));
         f = var("f", make_type(FLOAT_TYPE));
         d = var("d", make_type(DOUBLE_TYPE));
-        p = var("p", make_type(INT_TYPE, {ptr()}));                                  // RAM8
-        fp = var("fp", make_type(INT_TYPE, {ptr()}, RAM_LOCATION, FAR_RANGE));      // RAM16
-        rp = var("rp", make_type(INT_TYPE, {ptr()}, ROM_LOCATION));                 // ROM16
-        rcp = var("rcp", make_type(CHAR_TYPE, {ptr()}, ROM_LOCATION));              // ROM24
+        p = var("p", make_type(INT_TYPE, {ptr()}));                             // RAM8
+        fp = var("fp", make_type(INT_TYPE, {ptr()}, RAM_LOCATION, FAR_RANGE));  // RAM16
+        rp = var("rp", make_type(INT_TYPE, {ptr()}, ROM_LOCATION));             // ROM16
+        rcp = var("rcp", make_type(CHAR_TYPE, {ptr()}, ROM_LOCATION));          // ROM24
         vp = var("vp", make_type(VOID_TYPE, {ptr()}));
         a = var("a", make_type(INT_TYPE, {arr(10)}));
         ra = var("ra", make_type(INT_TYPE, {arr(4)}, ROM_LOCATION));
@@ -188,8 +191,10 @@ protected:
         pcode_t* prev = nullptr;
         pcode_t* first = nullptr;
         for (auto** t = static_cast<pcode_t**>(list_first(forest)); t; t = static_cast<pcode_t**>(list_next(t))) {
-            if (prev) prev->x.next = *t;
-            else first = *t;
+            if (prev)
+                prev->x.next = *t;
+            else
+                first = *t;
             prev = *t;
         }
         if (first) free_pcode_list(first);
@@ -197,7 +202,8 @@ protected:
     }
     static std::vector<pcode_t*> trees() {
         std::vector<pcode_t*> out;
-        for (auto** t = static_cast<pcode_t**>(list_first(intGetCodeList())); t; t = static_cast<pcode_t**>(list_next(t)))
+        for (auto** t = static_cast<pcode_t**>(list_first(intGetCodeList())); t;
+             t = static_cast<pcode_t**>(list_next(t)))
             out.push_back(*t);
         return out;
     }
@@ -229,24 +235,33 @@ protected:
 TEST_F(Expr, ArithmeticKeepsTheOperandsWidthsAndConvertsTheEarlierType) {
     check({
         {"char * char", [&] { return do_multiplicative_expression(v(c), v(c), '*', 3); }, "MUL8S:C(c, c)"},
-        {"uchar + char", [&] { return do_additive_expression(v(uc), v(c), '+', 0, 3); }, "ADD8U:UC(uc, I8STOI8U:UC(c))"},
-        {"char - uchar", [&] { return do_additive_expression(v(c), v(uc), '-', 0, 3); }, "SUB8U:UC(I8STOI8U:UC(c), uc)"},
+        {"uchar + char", [&] { return do_additive_expression(v(uc), v(c), '+', 0, 3); },
+         "ADD8U:UC(uc, I8STOI8U:UC(c))"},
+        {"char - uchar", [&] { return do_additive_expression(v(c), v(uc), '-', 0, 3); },
+         "SUB8U:UC(I8STOI8U:UC(c), uc)"},
         {"short after int", [&] { return do_additive_expression(v(i), v(s), '+', 0, 3); }, "ADD16S:S(i, s)"},
-        {"int / unsigned", [&] { return do_multiplicative_expression(v(i), v(u), '/', 3); }, "DIV16U:U(I16STOI16U:U(i), u)"},
-        {"uchar % long", [&] { return do_multiplicative_expression(v(uc), v(l), '%', 3); }, "MOD32S:L(I8UTOI32S:L(uc), l)"},
-        {"ulong - long", [&] { return do_additive_expression(v(l), v(ul), '-', 0, 3); }, "SUB32U:UL(I32STOI32U:UL(l), ul)"},
+        {"int / unsigned", [&] { return do_multiplicative_expression(v(i), v(u), '/', 3); },
+         "DIV16U:U(I16STOI16U:U(i), u)"},
+        {"uchar % long", [&] { return do_multiplicative_expression(v(uc), v(l), '%', 3); },
+         "MOD32S:L(I8UTOI32S:L(uc), l)"},
+        {"ulong - long", [&] { return do_additive_expression(v(l), v(ul), '-', 0, 3); },
+         "SUB32U:UL(I32STOI32U:UL(l), ul)"},
         {"int * float", [&] { return do_multiplicative_expression(v(i), v(f), '*', 3); }, "FMUL:F(I16STOF:F(i), f)"},
         {"float / double", [&] { return do_multiplicative_expression(v(f), v(d), '/', 3); }, "FDIV:D(f, d)"},
-        {"constant operand converted in place", [&] { return do_additive_expression(v(f), k(CHAR_TYPE, 2), '+', 0, 3); }, "FADD:F(f, 2:F)"},
-        {"constant widened", [&] { return do_additive_expression(v(l), k(CHAR_TYPE, -3), '+', 0, 3); }, "ADD32S:L(l, -3:L)"},
+        {"constant operand converted in place",
+         [&] { return do_additive_expression(v(f), k(CHAR_TYPE, 2), '+', 0, 3); }, "FADD:F(f, 2:F)"},
+        {"constant widened", [&] { return do_additive_expression(v(l), k(CHAR_TYPE, -3), '+', 0, 3); },
+         "ADD32S:L(l, -3:L)"},
         {"unary minus on uchar is * 255 in 8 bits", [&] { return neg(v(uc)); }, "MUL8U:UC(uc, 255:UC)"},
         {"unary minus on int", [&] { return neg(v(i)); }, "MUL16S:I(i, -1:I)"},
         {"unary minus on float", [&] { return neg(v(f)); }, "FMUL:F(f, -1:F)"},
         {"~ keeps the width", [&] { return do_unary_expression(v(uc), '~'); }, "NOT8:UC(uc)"},
         {"~ on long", [&] { return do_unary_expression(v(l), '~'); }, "NOT32:L(l)"},
         {"unary +", [&] { return do_unary_expression(v(s), '+'); }, "s"},
-        {"bitwise in the common width", [&] { return do_binary_bitwise_expression(v(uc), v(i), '&'); }, "AND16:I(I8UTOI16S:I(uc), i)"},
-        {"xor of longs", [&] { return do_binary_bitwise_expression(v(ul), v(c), '^'); }, "XOR32:UL(ul, I8STOI32U:UL(c))"},
+        {"bitwise in the common width", [&] { return do_binary_bitwise_expression(v(uc), v(i), '&'); },
+         "AND16:I(I8UTOI16S:I(uc), i)"},
+        {"xor of longs", [&] { return do_binary_bitwise_expression(v(ul), v(c), '^'); },
+         "XOR32:UL(ul, I8STOI32U:UL(c))"},
         {"or of chars", [&] { return do_binary_bitwise_expression(v(c), v(c), '|'); }, "OR8:C(c, c)"},
     });
 }
@@ -257,20 +272,39 @@ TEST_F(Expr, IdentitiesAreDroppedAfterTheConversion) {
     check({
         {"x * 1", [&] { return do_multiplicative_expression(v(c), k(CHAR_TYPE, 1), '*', 3); }, "c"},
         {"x / 1", [&] { return do_multiplicative_expression(v(i), k(CHAR_TYPE, 1), '/', 3); }, "i"},
-        {"c * 1L is a long", [&] { return do_multiplicative_expression(v(c), k(LONG_TYPE, 1), '*', 3); }, "I8STOI32S:L(c)"},
+        {"c * 1L is a long", [&] { return do_multiplicative_expression(v(c), k(LONG_TYPE, 1), '*', 3); },
+         "I8STOI32S:L(c)"},
         {"i * 1.0 is a float", [&] { return do_multiplicative_expression(v(i), kf(1.0f), '*', 3); }, "I16STOF:F(i)"},
-        {"i * 1.0 / 2 divides in floating point", [&] {
-             return do_multiplicative_expression(do_multiplicative_expression(v(i), kf(1.0f), '*', 3), k(CHAR_TYPE, 2), '/', 3);
-         }, "FDIV:F(I16STOF:F(i), 2:F)"},
-        {"uc + 0L is a long", [&] { return do_additive_expression(v(uc), k(LONG_TYPE, 0), '+', 0, 3); }, "I8UTOI32S:L(uc)"},
-        {"x % 1 is zero of the common type", [&] { return do_multiplicative_expression(v(c), k(INT_TYPE, 1), '%', 3); }, "0:I"},
+        {"i * 1.0 / 2 divides in floating point",
+         [&] {
+             return do_multiplicative_expression(do_multiplicative_expression(v(i), kf(1.0f), '*', 3), k(CHAR_TYPE, 2),
+                                                 '/', 3);
+         },
+         "FDIV:F(I16STOF:F(i), 2:F)"},
+        {"uc + 0L is a long", [&] { return do_additive_expression(v(uc), k(LONG_TYPE, 0), '+', 0, 3); },
+         "I8UTOI32S:L(uc)"},
+        {"x % 1 is zero of the common type", [&] { return do_multiplicative_expression(v(c), k(INT_TYPE, 1), '%', 3); },
+         "0:I"},
         {"x * 0 is zero", [&] { return do_multiplicative_expression(v(u), k(CHAR_TYPE, 0), '*', 3); }, "0:U"},
         // An operand with a side effect is still evaluated.
-        {"x++ * 0 keeps the increment", [&] { return do_multiplicative_expression(do_postincrement_operator(v(c)), k(CHAR_TYPE, 0), '*', 3); }, "MUL8S:C(PSTINC8S:C(c), 0:C)"},
-        {"x++ % 1 keeps the increment", [&] { return do_multiplicative_expression(do_postincrement_operator(v(c)), k(CHAR_TYPE, 1), '%', 3); }, "MOD8S:C(PSTINC8S:C(c), 1:C)"},
-        {"x / 0", [&] { return do_multiplicative_expression(v(i), k(CHAR_TYPE, 0), '/', 3); }, "i", {"1017: divide by constant zero in expression"}},
-        {"x % 0", [&] { return do_multiplicative_expression(v(uc), k(CHAR_TYPE, 0), '%', 3); }, "uc", {"1017: divide by constant zero in expression"}},
-        {"x / 0.0", [&] { return do_multiplicative_expression(v(f), kf(0.0f), '/', 3); }, "f", {"1017: divide by constant zero in expression"}},
+        {"x++ * 0 keeps the increment",
+         [&] { return do_multiplicative_expression(do_postincrement_operator(v(c)), k(CHAR_TYPE, 0), '*', 3); },
+         "MUL8S:C(PSTINC8S:C(c), 0:C)"},
+        {"x++ % 1 keeps the increment",
+         [&] { return do_multiplicative_expression(do_postincrement_operator(v(c)), k(CHAR_TYPE, 1), '%', 3); },
+         "MOD8S:C(PSTINC8S:C(c), 1:C)"},
+        {"x / 0",
+         [&] { return do_multiplicative_expression(v(i), k(CHAR_TYPE, 0), '/', 3); },
+         "i",
+         {"1017: divide by constant zero in expression"}},
+        {"x % 0",
+         [&] { return do_multiplicative_expression(v(uc), k(CHAR_TYPE, 0), '%', 3); },
+         "uc",
+         {"1017: divide by constant zero in expression"}},
+        {"x / 0.0",
+         [&] { return do_multiplicative_expression(v(f), kf(0.0f), '/', 3); },
+         "f",
+         {"1017: divide by constant zero in expression"}},
     });
 }
 
@@ -279,27 +313,53 @@ TEST_F(Expr, IdentitiesAreDroppedAfterTheConversion) {
 
 TEST_F(Expr, ConstantsFoldInTheirOwnWidths) {
     check({
-        {"char 100 + 100 wraps in 8 bits", [&] { return do_additive_expression(k(CHAR_TYPE, 100), k(CHAR_TYPE, 100), '+', 0, 3); }, "-56:C"},
-        {"uchar 200 + char 100 wraps unsigned", [&] { return do_additive_expression(k(UNSIGNED_CHAR_TYPE, 200), k(CHAR_TYPE, 100), '+', 0, 3); }, "44:UC",
+        {"char 100 + 100 wraps in 8 bits",
+         [&] { return do_additive_expression(k(CHAR_TYPE, 100), k(CHAR_TYPE, 100), '+', 0, 3); }, "-56:C"},
+        {"uchar 200 + char 100 wraps unsigned",
+         [&] { return do_additive_expression(k(UNSIGNED_CHAR_TYPE, 200), k(CHAR_TYPE, 100), '+', 0, 3); },
+         "44:UC",
          {"2100: constant arithmetic overflows 'unsigned char': the value kept is 44"}},
-        {"uchar 200 * int 2 is 16 bits", [&] { return do_multiplicative_expression(k(UNSIGNED_CHAR_TYPE, 200), k(CHAR_TYPE, 2), '*', 3); }, "144:UC",
+        {"uchar 200 * int 2 is 16 bits",
+         [&] { return do_multiplicative_expression(k(UNSIGNED_CHAR_TYPE, 200), k(CHAR_TYPE, 2), '*', 3); },
+         "144:UC",
          {"2100: constant arithmetic overflows 'unsigned char': the value kept is 144"}},
-        {"int 300 * char 200", [&] { return do_multiplicative_expression(k(INT_TYPE, 300), k(UNSIGNED_CHAR_TYPE, 200), '*', 3); }, "-5536:I"},
-        {"unsigned long product", [&] { return do_multiplicative_expression(k(UNSIGNED_LONG_TYPE, 4294967295), k(UNSIGNED_LONG_TYPE, 4294967295), '*', 3); }, "1:UL",
+        {"int 300 * char 200",
+         [&] { return do_multiplicative_expression(k(INT_TYPE, 300), k(UNSIGNED_CHAR_TYPE, 200), '*', 3); }, "-5536:I"},
+        {"unsigned long product",
+         [&] {
+             return do_multiplicative_expression(k(UNSIGNED_LONG_TYPE, 4294967295), k(UNSIGNED_LONG_TYPE, 4294967295),
+                                                 '*', 3);
+         },
+         "1:UL",
          {"2100: constant arithmetic overflows 'unsigned long': the value kept is 1"}},
-        {"shift by the width", [&] { return do_shift_expression(k(CHAR_TYPE, 1), k(CHAR_TYPE, 8), SHIFT_LEFT, 3); }, "0:C"},
-        {"shift keeps the left type", [&] { return do_shift_expression(k(CHAR_TYPE, 1), k(LONG_TYPE, 7), SHIFT_LEFT, 3); }, "-128:C"},
-        {"shift by zero", [&] { return do_shift_expression(k(CHAR_TYPE, 5), k(CHAR_TYPE, 0), SHIFT_LEFT, 3); }, "5:C", {"2001: shift by zero"}},
-        {"shift by too many bits", [&] { return do_shift_expression(k(INT_TYPE, 300), k(CHAR_TYPE, 17), SHIFT_RIGHT, 3); }, "0:I", {"2002: shift by more bits than contained in operand"}},
-        {"signed right shift", [&] { return do_shift_expression(neg(k(CHAR_TYPE, 1)), k(UNSIGNED_CHAR_TYPE, 1), SHIFT_RIGHT, 3); }, "-1:C"},
-        {"relational gives char", [&] { return do_relational_expression(k(UNSIGNED_CHAR_TYPE, 255), k(CHAR_TYPE, -1), '<', 3); }, "0:C"},
-        {"equality gives unsigned char", [&] { return do_equality_expression(k(INT_TYPE, 256), k(CHAR_TYPE, 0), EQUAL, 3); }, "0:UC"},
-        {"(1 == 1) - 2 is unsigned", [&] {
-             return do_additive_expression(do_equality_expression(k(CHAR_TYPE, 1), k(CHAR_TYPE, 1), EQUAL, 3), k(CHAR_TYPE, 2), '-', 0, 3);
-         }, "255:UC"},
+        {"shift by the width", [&] { return do_shift_expression(k(CHAR_TYPE, 1), k(CHAR_TYPE, 8), SHIFT_LEFT, 3); },
+         "0:C"},
+        {"shift keeps the left type",
+         [&] { return do_shift_expression(k(CHAR_TYPE, 1), k(LONG_TYPE, 7), SHIFT_LEFT, 3); }, "-128:C"},
+        {"shift by zero",
+         [&] { return do_shift_expression(k(CHAR_TYPE, 5), k(CHAR_TYPE, 0), SHIFT_LEFT, 3); },
+         "5:C",
+         {"2001: shift by zero"}},
+        {"shift by too many bits",
+         [&] { return do_shift_expression(k(INT_TYPE, 300), k(CHAR_TYPE, 17), SHIFT_RIGHT, 3); },
+         "0:I",
+         {"2002: shift by more bits than contained in operand"}},
+        {"signed right shift",
+         [&] { return do_shift_expression(neg(k(CHAR_TYPE, 1)), k(UNSIGNED_CHAR_TYPE, 1), SHIFT_RIGHT, 3); }, "-1:C"},
+        {"relational gives char",
+         [&] { return do_relational_expression(k(UNSIGNED_CHAR_TYPE, 255), k(CHAR_TYPE, -1), '<', 3); }, "0:C"},
+        {"equality gives unsigned char",
+         [&] { return do_equality_expression(k(INT_TYPE, 256), k(CHAR_TYPE, 0), EQUAL, 3); }, "0:UC"},
+        {"(1 == 1) - 2 is unsigned",
+         [&] {
+             return do_additive_expression(do_equality_expression(k(CHAR_TYPE, 1), k(CHAR_TYPE, 1), EQUAL, 3),
+                                           k(CHAR_TYPE, 2), '-', 0, 3);
+         },
+         "255:UC"},
         {"~ of a constant", [&] { return do_unary_expression(k(UNSIGNED_CHAR_TYPE, 0x0F), '~'); }, "240:UC"},
         {"! of a constant", [&] { return do_unary_expression(k(INT_TYPE, 256), '!'); }, "0:UC"},
-        {"bitwise fold", [&] { return do_binary_bitwise_expression(k(UNSIGNED_CHAR_TYPE, 0xF0), k(INT_TYPE, 0x0F0F), '|'); }, "4095:I"},
+        {"bitwise fold",
+         [&] { return do_binary_bitwise_expression(k(UNSIGNED_CHAR_TYPE, 0xF0), k(INT_TYPE, 0x0F0F), '|'); }, "4095:I"},
     });
 }
 
@@ -319,8 +379,9 @@ TEST_F(Expr, SignedDivisionTruncatesTowardZeroAndTheRemainderFollowsTheDividend)
         for (basetype_t t : {INT_TYPE, LONG_TYPE}) {
             auto wide = [&](int x) { return new_constant_pcode(make_integral_constant(t, x), 3); };
             pcode_t* q = do_multiplicative_expression(wide(r.a), wide(r.b), '/', 3);
-            pcode_t* back = do_additive_expression(do_multiplicative_expression(q, wide(r.b), '*', 3),
-                                                   do_multiplicative_expression(wide(r.a), wide(r.b), '%', 3), '+', 0, 3);
+            pcode_t* back =
+                do_additive_expression(do_multiplicative_expression(q, wide(r.b), '*', 3),
+                                       do_multiplicative_expression(wide(r.a), wide(r.b), '%', 3), '+', 0, 3);
             EXPECT_EQ(render(back), std::to_string(r.a) + (t == INT_TYPE ? ":I" : ":L"));
             free_tree(back);
         }
@@ -340,13 +401,20 @@ TEST_F(Expr, NegatedConstantsAreTypedByValue) {
         {"-32768 (32768 is unsigned)", [&] { return neg(lit(UNSIGNED_TYPE, 32768)); }, "-32768:I"},
         {"-40000", [&] { return neg(lit(UNSIGNED_TYPE, 40000)); }, "-40000:L"},
         {"-2147483648", [&] { return neg(lit(UNSIGNED_LONG_TYPE, 2147483648u)); }, "-2147483648:L"},
-        {"-3000000000 has no signed type and wraps", [&] { return neg(lit(UNSIGNED_LONG_TYPE, 3000000000u)); }, "1294967296:UL"},
+        {"-3000000000 has no signed type and wraps", [&] { return neg(lit(UNSIGNED_LONG_TYPE, 3000000000u)); },
+         "1294967296:UL"},
         {"-5U wraps in 8 bits", [&] { return neg(lit(UNSIGNED_CHAR_TYPE, 5)); }, "251:UC"},
         {"-(-128) leaves char", [&] { return neg(neg(lit(UNSIGNED_CHAR_TYPE, 128))); }, "128:I"},
         {"- -200", [&] { return neg(neg(lit(UNSIGNED_CHAR_TYPE, 200))); }, "200:I"},
-        {"int t = -200 stores -200", [&] { return do_assignment(v(i), neg(lit(UNSIGNED_CHAR_TYPE, 200)), 1); }, "MOV16:I(i, -200:I)"},
-        {"long x = -128 stores -128", [&] { return do_assignment(v(l), neg(lit(UNSIGNED_CHAR_TYPE, 128)), 1); }, "MOV32:L(l, -128:L)"},
-        {"200 + -200 is 0", [&] { return do_additive_expression(lit(UNSIGNED_CHAR_TYPE, 200), neg(lit(UNSIGNED_CHAR_TYPE, 200)), '+', 0, 3); }, "0:I"},
+        {"int t = -200 stores -200", [&] { return do_assignment(v(i), neg(lit(UNSIGNED_CHAR_TYPE, 200)), 1); },
+         "MOV16:I(i, -200:I)"},
+        {"long x = -128 stores -128", [&] { return do_assignment(v(l), neg(lit(UNSIGNED_CHAR_TYPE, 128)), 1); },
+         "MOV32:L(l, -128:L)"},
+        {"200 + -200 is 0",
+         [&] {
+             return do_additive_expression(lit(UNSIGNED_CHAR_TYPE, 200), neg(lit(UNSIGNED_CHAR_TYPE, 200)), '+', 0, 3);
+         },
+         "0:I"},
     });
 }
 
@@ -362,18 +430,23 @@ TEST_F(Expr, NegatedTypedConstantsWrapInTheirType) {
         {"-(signed char)-128", [&] { return neg(k(CHAR_TYPE, -128)); }, "-128:C"},
         {"-(unsigned long)0x80000000", [&] { return neg(k(UNSIGNED_LONG_TYPE, 0x80000000u)); }, "2147483648:UL"},
         {"-(int)300", [&] { return neg(k(INT_TYPE, 300)); }, "-300:I"},
-        {"a cast of a literal is typed", [&] {
+        {"a cast of a literal is typed",
+         [&] {
              type_t t = make_type(UNSIGNED_TYPE);
              pcode_t* r = neg(explicit_cast_expression(&t, lit(UNSIGNED_TYPE, 32768)));
              free_type(&t);
              return r;
-         }, "32768:U"},
-        {"(unsigned)32768 / -(unsigned)32768 + 1 is 0", [&] {
+         },
+         "32768:U"},
+        {"(unsigned)32768 / -(unsigned)32768 + 1 is 0",
+         [&] {
              return do_multiplicative_expression(
                  k(UNSIGNED_TYPE, 32768),
                  do_additive_expression(neg(k(UNSIGNED_TYPE, 32768)), k(CHAR_TYPE, 1), '+', 0, 3), '/', 3);
-         }, "0:U"},
-        {"-(unsigned)65535 is a count of 1", [&] { return do_shift_expression(v(i), neg(k(UNSIGNED_TYPE, 65535)), SHIFT_LEFT, 3); }, "SHL16:I(i, 1:UC)"},
+         },
+         "0:U"},
+        {"-(unsigned)65535 is a count of 1",
+         [&] { return do_shift_expression(v(i), neg(k(UNSIGNED_TYPE, 65535)), SHIFT_LEFT, 3); }, "SHL16:I(i, 1:UC)"},
     });
 }
 
@@ -385,18 +458,41 @@ TEST_F(Expr, ShiftsFollowTheLeftOperandAndTakeAnEightBitCount) {
         {"char << int", [&] { return do_shift_expression(v(c), v(i), SHIFT_LEFT, 3); }, "SHL8:C(c, I16STOI8U:UC(i))"},
         {"ulong >> char", [&] { return do_shift_expression(v(ul), v(c), SHIFT_RIGHT, 3); }, "SHR32:UL(ul, c)"},
         {"int >> uchar", [&] { return do_shift_expression(v(i), v(uc), SHIFT_RIGHT, 3); }, "SHR16:I(i, uc)"},
-        {"constant count", [&] { return do_shift_expression(v(u), k(CHAR_TYPE, 3), SHIFT_LEFT, 3); }, "SHL16:U(u, 3:C)"},
-        {"count of the full width", [&] { return do_shift_expression(v(c), k(CHAR_TYPE, 8), SHIFT_LEFT, 3); }, "SHL8:C(c, 8:C)"},
-        {"count of 0", [&] { return do_shift_expression(v(c), k(CHAR_TYPE, 0), SHIFT_LEFT, 3); }, "c", {"2001: shift by zero"}},
-        {"count 9 on a char", [&] { return do_shift_expression(v(c), k(CHAR_TYPE, 9), SHIFT_LEFT, 3); }, "0:C", {"2002: shift by more bits than contained in operand"}},
+        {"constant count", [&] { return do_shift_expression(v(u), k(CHAR_TYPE, 3), SHIFT_LEFT, 3); },
+         "SHL16:U(u, 3:C)"},
+        {"count of the full width", [&] { return do_shift_expression(v(c), k(CHAR_TYPE, 8), SHIFT_LEFT, 3); },
+         "SHL8:C(c, 8:C)"},
+        {"count of 0",
+         [&] { return do_shift_expression(v(c), k(CHAR_TYPE, 0), SHIFT_LEFT, 3); },
+         "c",
+         {"2001: shift by zero"}},
+        {"count 9 on a char",
+         [&] { return do_shift_expression(v(c), k(CHAR_TYPE, 9), SHIFT_LEFT, 3); },
+         "0:C",
+         {"2002: shift by more bits than contained in operand"}},
         // 256 would be a count of 0 once cast to 8 bits.
-        {"count 256 on an unsigned long", [&] { return do_shift_expression(v(ul), k(INT_TYPE, 256), SHIFT_RIGHT, 3); }, "0:UL", {"2002: shift by more bits than contained in operand"}},
+        {"count 256 on an unsigned long",
+         [&] { return do_shift_expression(v(ul), k(INT_TYPE, 256), SHIFT_RIGHT, 3); },
+         "0:UL",
+         {"2002: shift by more bits than contained in operand"}},
         // A signed value shifted right that far is all sign bits, not 0: the
         // count is cut to the width.
-        {"count 256 on a long", [&] { return do_shift_expression(v(l), k(INT_TYPE, 256), SHIFT_RIGHT, 3); }, "SHR32:L(l, 32:UC)", {"2002: shift by more bits than contained in operand"}},
-        {"negative count", [&] { return do_shift_expression(v(i), neg(k(CHAR_TYPE, 1)), SHIFT_LEFT, 3); }, "i", {"1086: shift by a negative value"}},
-        {"too far with a side effect", [&] { return do_shift_expression(do_postincrement_operator(v(c)), k(CHAR_TYPE, 20), SHIFT_LEFT, 3); }, "SHL8:C(PSTINC8S:C(c), 8:UC)", {"2002: shift by more bits than contained in operand"}},
-        {"float operand", [&] { return do_shift_expression(v(f), v(c), SHIFT_LEFT, 3); }, "f", {"1038: integer type required"}},
+        {"count 256 on a long",
+         [&] { return do_shift_expression(v(l), k(INT_TYPE, 256), SHIFT_RIGHT, 3); },
+         "SHR32:L(l, 32:UC)",
+         {"2002: shift by more bits than contained in operand"}},
+        {"negative count",
+         [&] { return do_shift_expression(v(i), neg(k(CHAR_TYPE, 1)), SHIFT_LEFT, 3); },
+         "i",
+         {"1086: shift by a negative value"}},
+        {"too far with a side effect",
+         [&] { return do_shift_expression(do_postincrement_operator(v(c)), k(CHAR_TYPE, 20), SHIFT_LEFT, 3); },
+         "SHL8:C(PSTINC8S:C(c), 8:UC)",
+         {"2002: shift by more bits than contained in operand"}},
+        {"float operand",
+         [&] { return do_shift_expression(v(f), v(c), SHIFT_LEFT, 3); },
+         "f",
+         {"1038: integer type required"}},
     });
 }
 
@@ -407,13 +503,18 @@ TEST_F(Expr, ComparisonsConvertAndGiveATruthValue) {
     check({
         {"int < unsigned", [&] { return do_relational_expression(v(i), v(u), '<', 3); }, "LT16U:C(I16STOI16U:U(i), u)"},
         {"char >= char", [&] { return do_relational_expression(v(c), v(c), GREATER_EQUAL, 3); }, "GTE8S:C(c, c)"},
-        {"long <= uchar", [&] { return do_relational_expression(v(l), v(uc), LESS_EQUAL, 3); }, "LTE32S:C(l, I8UTOI32S:L(uc))"},
+        {"long <= uchar", [&] { return do_relational_expression(v(l), v(uc), LESS_EQUAL, 3); },
+         "LTE32S:C(l, I8UTOI32S:L(uc))"},
         {"float > int", [&] { return do_relational_expression(v(f), v(i), '>', 3); }, "FGT:C(f, I16STOF:F(i))"},
         {"pointers compare unsigned", [&] { return do_relational_expression(v(p), v(p), '<', 3); }, "LT8U:C(p, p)"},
         {"ROM24 pointers", [&] { return do_relational_expression(v(rcp), v(rcp), '>', 3); }, "GT24:C(rcp, rcp)"},
         {"far pointers", [&] { return do_relational_expression(v(fp), v(fp), GREATER_EQUAL, 3); }, "GTE16U:C(fp, fp)"},
-        {"pointer < int", [&] { return do_relational_expression(v(p), v(i), '<', 3); }, "p", {"1097: type mismatch between 'int *' and 'int'"}},
-        {"int == unsigned", [&] { return do_equality_expression(v(i), v(u), EQUAL, 3); }, "EQ16U:UC(I16STOI16U:U(i), u)"},
+        {"pointer < int",
+         [&] { return do_relational_expression(v(p), v(i), '<', 3); },
+         "p",
+         {"1097: type mismatch between 'int *' and 'int'"}},
+        {"int == unsigned", [&] { return do_equality_expression(v(i), v(u), EQUAL, 3); },
+         "EQ16U:UC(I16STOI16U:U(i), u)"},
         {"char != char", [&] { return do_equality_expression(v(c), v(c), NOT_EQUAL, 3); }, "NE8S:UC(c, c)"},
         {"double == float", [&] { return do_equality_expression(v(d), v(f), EQUAL, 3); }, "FEQ:UC(d, f)"},
         {"x == 0", [&] { return do_equality_expression(v(c), k(CHAR_TYPE, 0), EQUAL, 3); }, "LNOT8:UC(c)"},
@@ -421,25 +522,45 @@ TEST_F(Expr, ComparisonsConvertAndGiveATruthValue) {
         {"p == 0", [&] { return do_equality_expression(v(p), k(CHAR_TYPE, 0), EQUAL, 3); }, "LNOT8:UC(p)"},
         {"0 == p", [&] { return do_equality_expression(k(CHAR_TYPE, 0), v(p), EQUAL, 3); }, "LNOT8:UC(p)"},
         {"rcp == 0", [&] { return do_equality_expression(v(rcp), k(CHAR_TYPE, 0), EQUAL, 3); }, "LNOT24:UC(rcp)"},
-        {"f == 0 tests the floating value", [&] { return do_equality_expression(v(f), k(CHAR_TYPE, 0), EQUAL, 3); }, "LNOTF:UC(f)"},
-        {"fp != 0 casts the null constant", [&] { return do_equality_expression(v(fp), k(CHAR_TYPE, 0), NOT_EQUAL, 3); }, "NE16U:UC(fp, 0:I*)"},
-        {"rcp != 0", [&] { return do_equality_expression(k(CHAR_TYPE, 0), v(rcp), NOT_EQUAL, 3); }, "NE24:UC(0:C*, rcp)"},
+        {"f == 0 tests the floating value", [&] { return do_equality_expression(v(f), k(CHAR_TYPE, 0), EQUAL, 3); },
+         "LNOTF:UC(f)"},
+        {"fp != 0 casts the null constant",
+         [&] { return do_equality_expression(v(fp), k(CHAR_TYPE, 0), NOT_EQUAL, 3); }, "NE16U:UC(fp, 0:I*)"},
+        {"rcp != 0", [&] { return do_equality_expression(k(CHAR_TYPE, 0), v(rcp), NOT_EQUAL, 3); },
+         "NE24:UC(0:C*, rcp)"},
         {"p == vp", [&] { return do_equality_expression(v(p), v(vp), EQUAL, 3); }, "EQ8U:UC(p, vp)"},
-        {"one-bit field == 1", [&] { return do_equality_expression(bit(), k(CHAR_TYPE, 1), EQUAL, 3); }, "GETBITF:UC(bits)"},
-        {"1 != one-bit field", [&] { return do_equality_expression(k(CHAR_TYPE, 1), bit(), NOT_EQUAL, 3); }, "LNOT8:UC(GETBITF:UC(bits))"},
-        {"p == int", [&] { return do_equality_expression(v(p), v(i), EQUAL, 3); }, "p", {"1097: type mismatch between 'int *' and 'int'"}},
-        {"p == fp", [&] { return do_equality_expression(v(vp), v(fp), EQUAL, 3); }, "vp", {"1097: type mismatch between 'void *' and 'far int *'"}},
-        {"struct == struct", [&] { return do_equality_expression(v(st4), v(st4), EQUAL, 3); }, "st4", {"1097: type mismatch between 'struct s4' and 'struct s4'"}},
+        {"one-bit field == 1", [&] { return do_equality_expression(bit(), k(CHAR_TYPE, 1), EQUAL, 3); },
+         "GETBITF:UC(bits)"},
+        {"1 != one-bit field", [&] { return do_equality_expression(k(CHAR_TYPE, 1), bit(), NOT_EQUAL, 3); },
+         "LNOT8:UC(GETBITF:UC(bits))"},
+        {"p == int",
+         [&] { return do_equality_expression(v(p), v(i), EQUAL, 3); },
+         "p",
+         {"1097: type mismatch between 'int *' and 'int'"}},
+        {"p == fp",
+         [&] { return do_equality_expression(v(vp), v(fp), EQUAL, 3); },
+         "vp",
+         {"1097: type mismatch between 'void *' and 'far int *'"}},
+        {"struct == struct",
+         [&] { return do_equality_expression(v(st4), v(st4), EQUAL, 3); },
+         "st4",
+         {"1097: type mismatch between 'struct s4' and 'struct s4'"}},
     });
 }
 
 TEST_F(Expr, LogicalNotSwapsComparisonsAndTestsBySize) {
     check({
-        {"!(a < b)", [&] { return do_unary_expression(do_relational_expression(v(c), v(c), '<', 3), '!'); }, "GTE8S:UC(c, c)"},
-        {"!(a == b)", [&] { return do_unary_expression(do_equality_expression(v(l), v(l), EQUAL, 3), '!'); }, "NE32S:UC(l, l)"},
-        {"!(a <= b) of floats stays a negation (a NaN makes a <= b and a > b both false)", [&] { return do_unary_expression(do_relational_expression(v(f), v(f), LESS_EQUAL, 3), '!'); }, "LNOT8:UC(FLTE:C(f, f))"},
-        {"!(a == b) of floats", [&] { return do_unary_expression(do_equality_expression(v(f), v(f), EQUAL, 3), '!'); }, "FNE:UC(f, f)"},
-        {"!(p > q) ROM24", [&] { return do_unary_expression(do_relational_expression(v(rcp), v(rcp), '>', 3), '!'); }, "LTE24:UC(rcp, rcp)"},
+        {"!(a < b)", [&] { return do_unary_expression(do_relational_expression(v(c), v(c), '<', 3), '!'); },
+         "GTE8S:UC(c, c)"},
+        {"!(a == b)", [&] { return do_unary_expression(do_equality_expression(v(l), v(l), EQUAL, 3), '!'); },
+         "NE32S:UC(l, l)"},
+        {"!(a <= b) of floats stays a negation (a NaN makes a <= b and a > b both false)",
+         [&] { return do_unary_expression(do_relational_expression(v(f), v(f), LESS_EQUAL, 3), '!'); },
+         "LNOT8:UC(FLTE:C(f, f))"},
+        {"!(a == b) of floats", [&] { return do_unary_expression(do_equality_expression(v(f), v(f), EQUAL, 3), '!'); },
+         "FNE:UC(f, f)"},
+        {"!(p > q) ROM24", [&] { return do_unary_expression(do_relational_expression(v(rcp), v(rcp), '>', 3), '!'); },
+         "LTE24:UC(rcp, rcp)"},
         {"!c", [&] { return do_unary_expression(v(c), '!'); }, "LNOT8:UC(c)"},
         {"!i", [&] { return do_unary_expression(v(i), '!'); }, "LNOT16:UC(i)"},
         {"!rcp", [&] { return do_unary_expression(v(rcp), '!'); }, "LNOT24:UC(rcp)"},
@@ -454,58 +575,120 @@ TEST_F(Expr, LogicalNotSwapsComparisonsAndTestsBySize) {
 
 TEST_F(Expr, PointerArithmeticScalesCastsAndFolds) {
     check({
-        {"&a[0] + 3 folds into a's offset", [&] { return do_additive_expression(v(a), k(CHAR_TYPE, 3), '+', 0, 3); }, "REF_RAM8:I*(a+6)"},
+        {"&a[0] + 3 folds into a's offset", [&] { return do_additive_expression(v(a), k(CHAR_TYPE, 3), '+', 0, 3); },
+         "REF_RAM8:I*(a+6)"},
         {"3 + a", [&] { return do_additive_expression(k(CHAR_TYPE, 3), v(a), '+', 0, 3); }, "REF_RAM8:I*(a+6)"},
-        {"a + 3 - 1", [&] { return do_additive_expression(do_additive_expression(v(a), k(CHAR_TYPE, 3), '+', 0, 3), k(CHAR_TYPE, 1), '-', 0, 3); }, "REF_RAM8:I*(a+4)"},
-        {"a + 200: the offset is exact", [&] { return do_additive_expression(v(a), k(UNSIGNED_CHAR_TYPE, 200), '+', 0, 3); }, "REF_RAM8:I*(a+400)"},
-        {"rom int ra + 3: offsets are bytes", [&] { return do_additive_expression(v(ra), k(CHAR_TYPE, 3), '+', 0, 3); }, "REF_ROM16:I*(ra+6)"},
+        {"a + 3 - 1",
+         [&] {
+             return do_additive_expression(do_additive_expression(v(a), k(CHAR_TYPE, 3), '+', 0, 3), k(CHAR_TYPE, 1),
+                                           '-', 0, 3);
+         },
+         "REF_RAM8:I*(a+4)"},
+        {"a + 200: the offset is exact",
+         [&] { return do_additive_expression(v(a), k(UNSIGNED_CHAR_TYPE, 200), '+', 0, 3); }, "REF_RAM8:I*(a+400)"},
+        {"rom int ra + 3: offsets are bytes", [&] { return do_additive_expression(v(ra), k(CHAR_TYPE, 3), '+', 0, 3); },
+         "REF_ROM16:I*(ra+6)"},
         {"p + 0", [&] { return do_additive_expression(v(p), k(CHAR_TYPE, 0), '+', 0, 3); }, "p"},
         {"RAM8: 8-bit index by its sign, scaled", [&] { return do_additive_expression(v(p), v(i), '+', 0, 3); },
          "ADD8U:I*(p, MUL8U:UC(I8STOI8U:UC(I16STOI8S:C(i)), 2:UC))"},
         {"RAM8 unsigned index", [&] { return do_additive_expression(v(u), v(p), '+', 0, 3); },
          "ADD8U:I*(p, MUL8U:UC(I16UTOI8U:UC(u), 2:UC))"},
-        {"RAM16", [&] { return do_additive_expression(v(fp), v(c), '-', 0, 3); }, "SUB16RAM:I*(fp, MUL8U:UC(I8STOI8U:UC(c), 2:UC))"},
-        {"ROM16 counts words", [&] { return do_additive_expression(v(rp), v(i), '+', 0, 3); }, "ADD16ROM:I*(rp, I16STOI16U:U(i))"},
-        {"ROM24 bytes", [&] { return do_additive_expression(v(rcp), v(c), '+', 0, 3); }, "ADD24ROM:C*(rcp, I8STOI16U:U(c))"},
-        {"no scaling for member offsets", [&] { return do_additive_expression(v(p), v(uc), '+', 1, 3); }, "ADD8U:I*(p, uc)"},
+        {"RAM16", [&] { return do_additive_expression(v(fp), v(c), '-', 0, 3); },
+         "SUB16RAM:I*(fp, MUL8U:UC(I8STOI8U:UC(c), 2:UC))"},
+        {"ROM16 counts words", [&] { return do_additive_expression(v(rp), v(i), '+', 0, 3); },
+         "ADD16ROM:I*(rp, I16STOI16U:U(i))"},
+        {"ROM24 bytes", [&] { return do_additive_expression(v(rcp), v(c), '+', 0, 3); },
+         "ADD24ROM:C*(rcp, I8STOI16U:U(c))"},
+        {"no scaling for member offsets", [&] { return do_additive_expression(v(p), v(uc), '+', 1, 3); },
+         "ADD8U:I*(p, uc)"},
         {"p - 1", [&] { return do_additive_expression(v(p), k(CHAR_TYPE, 1), '-', 0, 3); }, "SUB8U:I*(p, 2:UC)"},
-        {"p + 1 + 2 folds the constants", [&] { return do_additive_expression(do_additive_expression(v(p), k(CHAR_TYPE, 1), '+', 0, 3), k(CHAR_TYPE, 2), '+', 0, 3); }, "ADD8U:I*(p, 6:UC)"},
-        {"(int *)0x20 + 1", [&] {
+        {"p + 1 + 2 folds the constants",
+         [&] {
+             return do_additive_expression(do_additive_expression(v(p), k(CHAR_TYPE, 1), '+', 0, 3), k(CHAR_TYPE, 2),
+                                           '+', 0, 3);
+         },
+         "ADD8U:I*(p, 6:UC)"},
+        {"(int *)0x20 + 1",
+         [&] {
              type_t t = make_type(INT_TYPE, {ptr()});
-             pcode_t* r = do_additive_expression(explicit_cast_expression(&t, k(CHAR_TYPE, 0x20)), k(CHAR_TYPE, 1), '+', 0, 3);
+             pcode_t* r =
+                 do_additive_expression(explicit_cast_expression(&t, k(CHAR_TYPE, 0x20)), k(CHAR_TYPE, 1), '+', 0, 3);
              free_type(&t);
              return r;
-         }, "34:I*"},
+         },
+         "34:I*"},
         // The difference of two pointers counts elements and is signed.
-        {"RAM8 difference", [&] { return do_additive_expression(v(p), v(p), '-', 0, 3); }, "DIV8S:C(SUB8S:C(p, p), 2:C)"},
-        {"&a[1] - &a[3] divides signed", [&] {
+        {"RAM8 difference", [&] { return do_additive_expression(v(p), v(p), '-', 0, 3); },
+         "DIV8S:C(SUB8S:C(p, p), 2:C)"},
+        {"&a[1] - &a[3] divides signed",
+         [&] {
              return do_additive_expression(do_additive_expression(v(a), k(CHAR_TYPE, 1), '+', 0, 3),
                                            do_additive_expression(v(a), k(CHAR_TYPE, 3), '+', 0, 3), '-', 0, 3);
-         }, "DIV8S:C(SUB8S:C(REF_RAM8:I*(a+2), REF_RAM8:I*(a+6)), 2:C)"},
-        {"RAM16 difference", [&] { return do_additive_expression(v(fp), v(fp), '-', 0, 3); }, "DIV16S:I(SUB16S:I(fp, fp), 2:I)"},
-        {"ROM16 difference in words", [&] { return do_additive_expression(v(rp), v(rp), '-', 0, 3); }, "SUB16S:I(rp, rp)"},
-        {"ROM24 difference", [&] { return do_additive_expression(v(rcp), v(rcp), '-', 0, 3); }, "DIFF24ROM:I(rcp, rcp)"},
+         },
+         "DIV8S:C(SUB8S:C(REF_RAM8:I*(a+2), REF_RAM8:I*(a+6)), 2:C)"},
+        {"RAM16 difference", [&] { return do_additive_expression(v(fp), v(fp), '-', 0, 3); },
+         "DIV16S:I(SUB16S:I(fp, fp), 2:I)"},
+        {"ROM16 difference in words", [&] { return do_additive_expression(v(rp), v(rp), '-', 0, 3); },
+         "SUB16S:I(rp, rp)"},
+        {"ROM24 difference", [&] { return do_additive_expression(v(rcp), v(rcp), '-', 0, 3); },
+         "DIFF24ROM:I(rcp, rcp)"},
     });
 }
 
 TEST_F(Expr, ArithmeticOperandErrors) {
     check({
-        {"struct * int", [&] { return do_multiplicative_expression(v(st4), v(i), '*', 3); }, "st4", {"1070: operator '*' requires arithmetic operands"}},
-        {"pointer / int", [&] { return do_multiplicative_expression(v(p), v(i), '/', 3); }, "p", {"1070: operator '/' requires arithmetic operands"}},
-        {"float % int", [&] { return do_multiplicative_expression(v(f), v(i), '%', 3); }, "f", {"1072: operator '%' requires integral operands"}},
+        {"struct * int",
+         [&] { return do_multiplicative_expression(v(st4), v(i), '*', 3); },
+         "st4",
+         {"1070: operator '*' requires arithmetic operands"}},
+        {"pointer / int",
+         [&] { return do_multiplicative_expression(v(p), v(i), '/', 3); },
+         "p",
+         {"1070: operator '/' requires arithmetic operands"}},
+        {"float % int",
+         [&] { return do_multiplicative_expression(v(f), v(i), '%', 3); },
+         "f",
+         {"1072: operator '%' requires integral operands"}},
         {"p + f", [&] { return do_additive_expression(v(p), v(f), '+', 0, 3); }, "p", {"1038: integer type required"}},
-        {"struct + int", [&] { return do_additive_expression(v(st4), v(i), '+', 0, 3); }, "st4", {"1003: arithmetic or pointer to object type required"}},
-        {"void pointer + 1", [&] { return do_additive_expression(v(vp), k(CHAR_TYPE, 1), '+', 0, 3); }, "vp", {"1003: arithmetic or pointer to object type required"}},
+        {"struct + int",
+         [&] { return do_additive_expression(v(st4), v(i), '+', 0, 3); },
+         "st4",
+         {"1003: arithmetic or pointer to object type required"}},
+        {"void pointer + 1",
+         [&] { return do_additive_expression(v(vp), k(CHAR_TYPE, 1), '+', 0, 3); },
+         "vp",
+         {"1003: arithmetic or pointer to object type required"}},
         {"p - f", [&] { return do_additive_expression(v(p), v(f), '-', 0, 3); }, "p", {"1038: integer type required"}},
-        {"struct - int", [&] { return do_additive_expression(v(st4), v(i), '-', 0, 3); }, "st4", {"1002: arithmetic type expected in expression"}},
-        {"int - p", [&] { return do_additive_expression(v(i), v(p), '-', 0, 3); }, "i", {"1002: arithmetic type expected in expression"}},
-        {"p - rcp", [&] { return do_additive_expression(v(p), v(rcp), '-', 0, 3); }, "p", {"1097: type mismatch between 'int *' and 'rom char *'"}},
-        {"float & int", [&] { return do_binary_bitwise_expression(v(f), v(i), '&'); }, "f", {"1038: integer type required"}},
+        {"struct - int",
+         [&] { return do_additive_expression(v(st4), v(i), '-', 0, 3); },
+         "st4",
+         {"1002: arithmetic type expected in expression"}},
+        {"int - p",
+         [&] { return do_additive_expression(v(i), v(p), '-', 0, 3); },
+         "i",
+         {"1002: arithmetic type expected in expression"}},
+        {"p - rcp",
+         [&] { return do_additive_expression(v(p), v(rcp), '-', 0, 3); },
+         "p",
+         {"1097: type mismatch between 'int *' and 'rom char *'"}},
+        {"float & int",
+         [&] { return do_binary_bitwise_expression(v(f), v(i), '&'); },
+         "f",
+         {"1038: integer type required"}},
         {"-struct", [&] { return neg(v(st4)); }, "st4", {"1002: arithmetic type expected in expression"}},
-        {"+pointer", [&] { return do_unary_expression(v(p), '+'); }, "p", {"1002: arithmetic type expected in expression"}},
+        {"+pointer",
+         [&] { return do_unary_expression(v(p), '+'); },
+         "p",
+         {"1002: arithmetic type expected in expression"}},
         {"~float", [&] { return do_unary_expression(v(f), '~'); }, "f", {"1038: integer type required"}},
-        {"*int", [&] { return do_unary_expression(v(i), '*'); }, "i", {"1058: pointer operand required for '*' operator"}},
-        {"&(c + 1)", [&] { return do_unary_expression(do_additive_expression(v(c), k(CHAR_TYPE, 1), '+', 0, 3), '&'); }, "ADD8S:C(c, 1:C)", {"1044: lvalue required"}},
+        {"*int",
+         [&] { return do_unary_expression(v(i), '*'); },
+         "i",
+         {"1058: pointer operand required for '*' operator"}},
+        {"&(c + 1)",
+         [&] { return do_unary_expression(do_additive_expression(v(c), k(CHAR_TYPE, 1), '+', 0, 3), '&'); },
+         "ADD8S:C(c, 1:C)",
+         {"1044: lvalue required"}},
         {"&bit field", [&] { return do_unary_expression(bit(), '&'); }, "GETBITF:UC(bits)", {"1044: lvalue required"}},
     });
 }
@@ -520,8 +703,15 @@ TEST_F(Expr, AddressesAndDereferences) {
         {"*fp", [&] { return do_unary_expression(v(fp), '*'); }, "RD16_RAM16:I(fp)"},
         {"*rp", [&] { return do_unary_expression(v(rp), '*'); }, "RD16_ROM16:I(rp)"},
         {"*rcp", [&] { return do_unary_expression(v(rcp), '*'); }, "RD8_ROM24:C(rcp)"},
-        {"*a = 5 is a[0]", [&] { return assignment_expression(do_unary_expression(v(a), '*'), k(CHAR_TYPE, 5), '='); }, "MOV16:I(a, 5:I)"},
-        {"*(a + 3) = 5", [&] { return assignment_expression(do_unary_expression(do_additive_expression(v(a), k(CHAR_TYPE, 3), '+', 0, 3), '*'), k(CHAR_TYPE, 5), '='); }, "MOV16:I(a+6, 5:I)"},
+        {"*a = 5 is a[0]", [&] { return assignment_expression(do_unary_expression(v(a), '*'), k(CHAR_TYPE, 5), '='); },
+         "MOV16:I(a, 5:I)"},
+        {"*(a + 3) = 5",
+         [&] {
+             return assignment_expression(
+                 do_unary_expression(do_additive_expression(v(a), k(CHAR_TYPE, 3), '+', 0, 3), '*'), k(CHAR_TYPE, 5),
+                 '=');
+         },
+         "MOV16:I(a+6, 5:I)"},
         {"&*p is p", [&] { return do_unary_expression(do_unary_expression(v(p), '*'), '&'); }, "p"},
         {"*(a + i)", [&] { return do_unary_expression(do_additive_expression(v(a), v(c), '+', 0, 3), '*'); },
          "RD16_RAM8:I(ADD8U:I*(REF_RAM8:I*(a), MUL8U:UC(I8STOI8U:UC(c), 2:UC)))"},
@@ -558,8 +748,14 @@ TEST_F(Expr, IncrementsByTypeAndPointerKind) {
         free_tree(n);
     }
     check({
-        {"(c + 1)++", [&] { return do_postincrement_operator(do_additive_expression(v(c), v(c), '+', 0, 3)); }, "ADD8S:C(c, c)", {"1044: lvalue required"}},
-        {"const object", [&] { return do_preincrement_operator(v(cc)); }, "cc", {"1008: cannot modify 'const' qualified object"}},
+        {"(c + 1)++",
+         [&] { return do_postincrement_operator(do_additive_expression(v(c), v(c), '+', 0, 3)); },
+         "ADD8S:C(c, c)",
+         {"1044: lvalue required"}},
+        {"const object",
+         [&] { return do_preincrement_operator(v(cc)); },
+         "cc",
+         {"1008: cannot modify 'const' qualified object"}},
         {"structure", [&] { return do_predecrement_operator(v(st4)); }, "st4", {"1080: scalar operand required"}},
     });
 }
@@ -572,8 +768,11 @@ TEST_F(Expr, AssignmentConvertsToTheDestination) {
         {"c = i", [&] { return assignment_expression(v(c), v(i), '='); }, "MOV8:C(c, I16STOI8S:C(i))"},
         {"l = 5", [&] { return assignment_expression(v(l), k(CHAR_TYPE, 5), '='); }, "MOV32:L(l, 5:L)"},
         {"f = c", [&] { return assignment_expression(v(f), v(c), '='); }, "MOV32:F(f, I8STOF:F(c))"},
-        {"*p = 5 stores through the pointer", [&] { return assignment_expression(do_unary_expression(v(p), '*'), k(CHAR_TYPE, 5), '='); }, "LD16_RAM8:I(p, 5:I)"},
-        {"*rcp = c", [&] { return assignment_expression(do_unary_expression(v(rcp), '*'), v(c), '='); }, "LD8_ROM24:C(rcp, c)"},
+        {"*p = 5 stores through the pointer",
+         [&] { return assignment_expression(do_unary_expression(v(p), '*'), k(CHAR_TYPE, 5), '='); },
+         "LD16_RAM8:I(p, 5:I)"},
+        {"*rcp = c", [&] { return assignment_expression(do_unary_expression(v(rcp), '*'), v(c), '='); },
+         "LD8_ROM24:C(rcp, c)"},
         {"bit field", [&] { return assignment_expression(bit(), v(c), '='); }, "SETBITF:UC(bits, I8STOI8U:UC(c))"},
         {"4-byte structures", [&] { return assignment_expression(v(st4), v(lst4), '='); }, "MOV32:ST(st4, lst4)"},
         {"p = 0", [&] { return assignment_expression(v(p), k(CHAR_TYPE, 0), '='); }, "MOV8:I*(p, 0:UC)"},
@@ -581,21 +780,57 @@ TEST_F(Expr, AssignmentConvertsToTheDestination) {
         {"rcp = 0", [&] { return assignment_expression(v(rcp), k(LONG_TYPE, 0), '='); }, "MOV24:C*(rcp, 0:U)"},
         {"p = vp", [&] { return assignment_expression(v(p), v(vp), '='); }, "MOV8:I*(p, vp)"},
         {"p = a", [&] { return assignment_expression(v(p), v(a), '='); }, "MOV8:I*(p, REF_RAM8:I*(a))"},
-        {"5-byte structures", [&] { return assignment_expression(v(st5), v(st5), '='); }, "st5", {"1062: block assignments must be four bytes or smaller"}},
+        {"5-byte structures",
+         [&] { return assignment_expression(v(st5), v(st5), '='); },
+         "st5",
+         {"1062: block assignments must be four bytes or smaller"}},
         // A structure behind an address is read and stored through it as a
         // whole; one too large for a move is refused for its size alone.
-        {"st4 = *ps4", [&] { return assignment_expression(v(st4), do_unary_expression(v(ps4), '*'), '='); }, "MOV32:ST(st4, RD32_RAM8:ST(ps4))"},
-        {"*ps4 = lst4", [&] { return assignment_expression(do_unary_expression(v(ps4), '*'), v(lst4), '='); }, "LD32_RAM8:ST(ps4, lst4)"},
-        {"st4 = *rps4", [&] { return assignment_expression(v(st4), do_unary_expression(v(rps4), '*'), '='); }, "MOV32:ST(st4, RD32_ROM16:ST(rps4))"},
-        {"*(ps4 + 1) = *rps4", [&] { return assignment_expression(do_unary_expression(do_additive_expression(v(ps4), k(CHAR_TYPE, 1), '+', 0, 3), '*'), do_unary_expression(v(rps4), '*'), '='); }, "LD32_RAM8:ST(ADD8U:ST*(ps4, 4:UC), RD32_ROM16:ST(rps4))"},
-        {"st5 = *ps5", [&] { return assignment_expression(v(st5), do_unary_expression(v(ps5), '*'), '='); }, "ps5", {"1062: block assignments must be four bytes or smaller"}},
-        {"&*ps4 is a value", [&] { return assignment_expression(do_unary_expression(do_unary_expression(v(ps4), '*'), '&'), v(ps4), '='); }, "ps4", {"1044: lvalue required"}},
-        {"*ps5 = st5", [&] { return assignment_expression(do_unary_expression(v(ps5), '*'), v(st5), '='); }, "st5", {"1062: block assignments must be four bytes or smaller"}},
-        {"p = fp", [&] { return assignment_expression(v(p), v(fp), '='); }, "fp", {"1097: type mismatch between 'far int *' and 'int *'"}},
-        {"c = p", [&] { return assignment_expression(v(c), v(p), '='); }, "p", {"1097: type mismatch between 'int *' and 'char'"}},
-        {"st4 = st5", [&] { return assignment_expression(v(st4), v(st5), '='); }, "st5", {"1097: type mismatch between 'struct s5' and 'struct s4'"}},
-        {"const destination", [&] { return assignment_expression(v(cc), v(c), '='); }, "c", {"1097: type mismatch between 'char' and 'const char'"}},
-        {"not an lvalue", [&] { return assignment_expression(do_additive_expression(v(c), v(c), '+', 0, 3), v(c), '='); }, "ADD8S:C(c, c)", {"1044: lvalue required"}},
+        {"st4 = *ps4", [&] { return assignment_expression(v(st4), do_unary_expression(v(ps4), '*'), '='); },
+         "MOV32:ST(st4, RD32_RAM8:ST(ps4))"},
+        {"*ps4 = lst4", [&] { return assignment_expression(do_unary_expression(v(ps4), '*'), v(lst4), '='); },
+         "LD32_RAM8:ST(ps4, lst4)"},
+        {"st4 = *rps4", [&] { return assignment_expression(v(st4), do_unary_expression(v(rps4), '*'), '='); },
+         "MOV32:ST(st4, RD32_ROM16:ST(rps4))"},
+        {"*(ps4 + 1) = *rps4",
+         [&] {
+             return assignment_expression(
+                 do_unary_expression(do_additive_expression(v(ps4), k(CHAR_TYPE, 1), '+', 0, 3), '*'),
+                 do_unary_expression(v(rps4), '*'), '=');
+         },
+         "LD32_RAM8:ST(ADD8U:ST*(ps4, 4:UC), RD32_ROM16:ST(rps4))"},
+        {"st5 = *ps5",
+         [&] { return assignment_expression(v(st5), do_unary_expression(v(ps5), '*'), '='); },
+         "ps5",
+         {"1062: block assignments must be four bytes or smaller"}},
+        {"&*ps4 is a value",
+         [&] { return assignment_expression(do_unary_expression(do_unary_expression(v(ps4), '*'), '&'), v(ps4), '='); },
+         "ps4",
+         {"1044: lvalue required"}},
+        {"*ps5 = st5",
+         [&] { return assignment_expression(do_unary_expression(v(ps5), '*'), v(st5), '='); },
+         "st5",
+         {"1062: block assignments must be four bytes or smaller"}},
+        {"p = fp",
+         [&] { return assignment_expression(v(p), v(fp), '='); },
+         "fp",
+         {"1097: type mismatch between 'far int *' and 'int *'"}},
+        {"c = p",
+         [&] { return assignment_expression(v(c), v(p), '='); },
+         "p",
+         {"1097: type mismatch between 'int *' and 'char'"}},
+        {"st4 = st5",
+         [&] { return assignment_expression(v(st4), v(st5), '='); },
+         "st5",
+         {"1097: type mismatch between 'struct s5' and 'struct s4'"}},
+        {"const destination",
+         [&] { return assignment_expression(v(cc), v(c), '='); },
+         "c",
+         {"1097: type mismatch between 'char' and 'const char'"}},
+        {"not an lvalue",
+         [&] { return assignment_expression(do_additive_expression(v(c), v(c), '+', 0, 3), v(c), '='); },
+         "ADD8S:C(c, c)",
+         {"1044: lvalue required"}},
         {"array", [&] { return assignment_expression(v(a), v(p), '='); }, "a", {"1044: lvalue required"}},
     });
     // The const check can be waived (initialisers of const objects).
@@ -634,15 +869,25 @@ TEST_F(Expr, AssignabilityAndOperandConversion) {
 
 TEST_F(Expr, CompoundAssignmentReadsAndStoresTheDestinationOnce) {
     check({
-        {"c += 1", [&] { return assignment_expression(v(c), k(CHAR_TYPE, 1), ADD_ASSIGN); }, "MOV8:C(c, ADD8S:C(c, 1:C))"},
-        {"c += 1000 adds in 16 bits", [&] { return assignment_expression(v(c), k(INT_TYPE, 1000), ADD_ASSIGN); }, "MOV8:C(c, I16STOI8S:C(ADD16S:I(I8STOI16S:I(c), 1000:I)))"},
-        {"p += 1 steps an element", [&] { return assignment_expression(v(p), k(CHAR_TYPE, 1), ADD_ASSIGN); }, "MOV8:I*(p, ADD8U:I*(p, 2:UC))"},
-        {"rp -= i", [&] { return assignment_expression(v(rp), v(i), SUB_ASSIGN); }, "MOV16:I*(rp, SUB16ROM:I*(rp, I16STOI16U:U(i)))"},
+        {"c += 1", [&] { return assignment_expression(v(c), k(CHAR_TYPE, 1), ADD_ASSIGN); },
+         "MOV8:C(c, ADD8S:C(c, 1:C))"},
+        {"c += 1000 adds in 16 bits", [&] { return assignment_expression(v(c), k(INT_TYPE, 1000), ADD_ASSIGN); },
+         "MOV8:C(c, I16STOI8S:C(ADD16S:I(I8STOI16S:I(c), 1000:I)))"},
+        {"p += 1 steps an element", [&] { return assignment_expression(v(p), k(CHAR_TYPE, 1), ADD_ASSIGN); },
+         "MOV8:I*(p, ADD8U:I*(p, 2:UC))"},
+        {"rp -= i", [&] { return assignment_expression(v(rp), v(i), SUB_ASSIGN); },
+         "MOV16:I*(rp, SUB16ROM:I*(rp, I16STOI16U:U(i)))"},
         {"u <<= c", [&] { return assignment_expression(v(u), v(c), SHL_ASSIGN); }, "MOV16:U(u, SHL16:U(u, c))"},
-        {"uc %= 3", [&] { return assignment_expression(v(uc), k(CHAR_TYPE, 3), MOD_ASSIGN); }, "MOV8:UC(uc, MOD8U:UC(uc, 3:UC))"},
-        {"l |= c", [&] { return assignment_expression(v(l), v(c), OR_ASSIGN); }, "MOV32:L(l, OR32:L(l, I8STOI32S:L(c)))"},
-        {"*p *= c", [&] { return assignment_expression(do_unary_expression(v(p), '*'), v(c), MUL_ASSIGN); }, "LD16_RAM8:I(p, MUL16S:I(RD16_RAM8:I(p), I8STOI16S:I(c)))"},
-        {"f /= 0", [&] { return assignment_expression(v(f), k(CHAR_TYPE, 0), DIV_ASSIGN); }, "MOV32:F(f, f)", {"1017: divide by constant zero in expression"}},
+        {"uc %= 3", [&] { return assignment_expression(v(uc), k(CHAR_TYPE, 3), MOD_ASSIGN); },
+         "MOV8:UC(uc, MOD8U:UC(uc, 3:UC))"},
+        {"l |= c", [&] { return assignment_expression(v(l), v(c), OR_ASSIGN); },
+         "MOV32:L(l, OR32:L(l, I8STOI32S:L(c)))"},
+        {"*p *= c", [&] { return assignment_expression(do_unary_expression(v(p), '*'), v(c), MUL_ASSIGN); },
+         "LD16_RAM8:I(p, MUL16S:I(RD16_RAM8:I(p), I8STOI16S:I(c)))"},
+        {"f /= 0",
+         [&] { return assignment_expression(v(f), k(CHAR_TYPE, 0), DIV_ASSIGN); },
+         "MOV32:F(f, f)",
+         {"1017: divide by constant zero in expression"}},
     });
 
     // *p++ += 1: the increment happens once, through a temporary.
@@ -694,7 +939,8 @@ TEST_F(Expr, CastsByTheirTables) {
     check({
         {"(long double)1 folds", [&] { return cast(make_type(LONG_DOUBLE_TYPE), k(CHAR_TYPE, 1)); }, "1:LD"},
         {"(char)300 folds", [&] { return cast(make_type(CHAR_TYPE), k(INT_TYPE, 300)); }, "44:C"},
-        {"(unsigned short)40000u", [&] { return cast(make_type(UNSIGNED_SHORT_TYPE), k(UNSIGNED_TYPE, 40000)); }, "40000:US"},
+        {"(unsigned short)40000u", [&] { return cast(make_type(UNSIGNED_SHORT_TYPE), k(UNSIGNED_TYPE, 40000)); },
+         "40000:US"},
         {"(int)1.5 keeps a node", [&] { return cast(make_type(INT_TYPE), kf(1.5f)); }, "FTOI16S:I(1.5:F)"},
         {"(char)i", [&] { return cast(make_type(CHAR_TYPE), v(i)); }, "I16STOI8S:C(i)"},
         {"(unsigned)c", [&] { return cast(make_type(UNSIGNED_TYPE), v(c)); }, "I8STOI16U:U(c)"},
@@ -702,21 +948,31 @@ TEST_F(Expr, CastsByTheirTables) {
         {"(float)ul", [&] { return cast(make_type(FLOAT_TYPE), v(ul)); }, "I32UTOF:F(ul)"},
         {"(int)p", [&] { return cast(make_type(INT_TYPE), v(p)); }, "RAM8TOI16S:I(p)"},
         {"(unsigned long)rcp", [&] { return cast(make_type(UNSIGNED_LONG_TYPE), v(rcp)); }, "ROM24TOI32U:UL(rcp)"},
-        {"(float)p goes through unsigned long", [&] { return cast(make_type(FLOAT_TYPE), v(p)); }, "I32UTOF:F(RAM8TOI32U:UL(p))"},
+        {"(float)p goes through unsigned long", [&] { return cast(make_type(FLOAT_TYPE), v(p)); },
+         "I32UTOF:F(RAM8TOI32U:UL(p))"},
         {"(char *)i", [&] { return cast(make_type(CHAR_TYPE, {ptr()}), v(i)); }, "I16STORAM8:C*(i)"},
         {"(rom int *)uc", [&] { return cast(make_type(INT_TYPE, {ptr()}, ROM_LOCATION), v(uc)); }, "I8UTOROM16:I*(uc)"},
-        {"(far int *)l", [&] { return cast(make_type(INT_TYPE, {ptr()}, RAM_LOCATION, FAR_RANGE), v(l)); }, "I32STORAM16:I*(l)"},
-        {"(char *)f goes through unsigned long", [&] { return cast(make_type(CHAR_TYPE, {ptr()}), v(f)); }, "I32UTORAM8:C*(FTOI32U:UL(f))"},
+        {"(far int *)l", [&] { return cast(make_type(INT_TYPE, {ptr()}, RAM_LOCATION, FAR_RANGE), v(l)); },
+         "I32STORAM16:I*(l)"},
+        {"(char *)f goes through unsigned long", [&] { return cast(make_type(CHAR_TYPE, {ptr()}), v(f)); },
+         "I32UTORAM8:C*(FTOI32U:UL(f))"},
         {"(int *)0x20", [&] { return cast(make_type(INT_TYPE, {ptr()}), k(CHAR_TYPE, 0x20)); }, "32:I*"},
-        {"(rom char *)0x1234", [&] { return cast(make_type(CHAR_TYPE, {ptr()}, ROM_LOCATION), k(INT_TYPE, 0x1234)); }, "4660:C*"},
-        {"(far int *)p", [&] { return cast(make_type(INT_TYPE, {ptr()}, RAM_LOCATION, FAR_RANGE), v(p)); }, "RAM8TORAM16:I*(p)"},
+        {"(rom char *)0x1234", [&] { return cast(make_type(CHAR_TYPE, {ptr()}, ROM_LOCATION), k(INT_TYPE, 0x1234)); },
+         "4660:C*"},
+        {"(far int *)p", [&] { return cast(make_type(INT_TYPE, {ptr()}, RAM_LOCATION, FAR_RANGE), v(p)); },
+         "RAM8TORAM16:I*(p)"},
         {"(int *)fp", [&] { return cast(make_type(INT_TYPE, {ptr()}), v(fp)); }, "RAM16TORAM8:I*(fp)"},
-        {"(rom char *)rp", [&] { return cast(make_type(CHAR_TYPE, {ptr()}, ROM_LOCATION), v(rp)); }, "ROM16TOROM24:C*(rp)"},
-        {"(rom int *)rcp", [&] { return cast(make_type(INT_TYPE, {ptr()}, ROM_LOCATION), v(rcp)); }, "ROM24TOROM16:I*(rcp)"},
+        {"(rom char *)rp", [&] { return cast(make_type(CHAR_TYPE, {ptr()}, ROM_LOCATION), v(rp)); },
+         "ROM16TOROM24:C*(rp)"},
+        {"(rom int *)rcp", [&] { return cast(make_type(INT_TYPE, {ptr()}, ROM_LOCATION), v(rcp)); },
+         "ROM24TOROM16:I*(rcp)"},
         {"(char *)p", [&] { return cast(make_type(CHAR_TYPE, {ptr()}), v(p)); }, "p"},
         {"(long)st4", [&] { return cast(make_type(LONG_TYPE), v(st4)); }, "st4"},
         {"(void)c", [&] { return cast(make_type(VOID_TYPE), v(c)); }, "c"},
-        {"(rom int *)p", [&] { return cast(make_type(INT_TYPE, {ptr()}, ROM_LOCATION), v(p)); }, "p", {"1074: cannot cast a pointer's location qualifier"}},
+        {"(rom int *)p",
+         [&] { return cast(make_type(INT_TYPE, {ptr()}, ROM_LOCATION), v(p)); },
+         "p",
+         {"1074: cannot cast a pointer's location qualifier"}},
         {"(int)st5", [&] { return cast(make_type(INT_TYPE), v(st5)); }, "st5", {"1080: scalar operand required"}},
     });
     // The result takes the cast's type; a variable keeps its own memory.
@@ -751,8 +1007,8 @@ TEST_F(Expr, CastsByTheirTables) {
 // The conversion tables follow their rules: a node exactly between types of
 // another width or sign, each pair its own opcode, and every opcode a cast.
 TEST(ConversionTables, GeneratedFromTheirRules) {
-    const basetype_t ints[] = {CHAR_TYPE, UNSIGNED_CHAR_TYPE, INT_TYPE, SHORT_TYPE, UNSIGNED_TYPE,
-                               UNSIGNED_SHORT_TYPE, LONG_TYPE, UNSIGNED_LONG_TYPE};
+    const basetype_t ints[] = {CHAR_TYPE,     UNSIGNED_CHAR_TYPE,  INT_TYPE,  SHORT_TYPE,
+                               UNSIGNED_TYPE, UNSIGNED_SHORT_TYPE, LONG_TYPE, UNSIGNED_LONG_TYPE};
     auto signed_ = [](basetype_t t) { return t == CHAR_TYPE || t == INT_TYPE || t == SHORT_TYPE || t == LONG_TYPE; };
     std::vector<int> seen;
     for (basetype_t from : ints)
@@ -966,8 +1222,8 @@ TEST_F(Expr, LogicalOperandsMustBeScalar) {
 // Result types: the folder and the trees agree.
 
 TEST_F(Expr, FoldedConstantsHaveTheTypeOfTheSameExpressionOnVariables) {
-    const basetype_t types[] = {CHAR_TYPE, UNSIGNED_CHAR_TYPE, INT_TYPE, SHORT_TYPE, UNSIGNED_TYPE,
-                                UNSIGNED_SHORT_TYPE, LONG_TYPE, UNSIGNED_LONG_TYPE};
+    const basetype_t types[] = {CHAR_TYPE,     UNSIGNED_CHAR_TYPE,  INT_TYPE,  SHORT_TYPE,
+                                UNSIGNED_TYPE, UNSIGNED_SHORT_TYPE, LONG_TYPE, UNSIGNED_LONG_TYPE};
     symbol_t* by_type[UNSIGNED_LONG_TYPE + 1] = {};
     for (basetype_t t : types) by_type[t] = var(("v" + std::to_string(t)).c_str(), make_type(t));
     using build_t = pcode_t* (*)(pcode_t*, pcode_t*, int);
@@ -1019,9 +1275,8 @@ TEST_F(Expr, FoldedConstantsHaveTheTypeOfTheSameExpressionOnVariables) {
 
 TEST_F(Expr, ConstantExpressions) {
     constant_t value;
-    std::vector<std::string> msgs = fx::reports([&] {
-        value = constant_expression(do_additive_expression(k(CHAR_TYPE, 4), k(INT_TYPE, 300), '+', 0, 1));
-    });
+    std::vector<std::string> msgs = fx::reports(
+        [&] { value = constant_expression(do_additive_expression(k(CHAR_TYPE, 4), k(INT_TYPE, 300), '+', 0, 1)); });
     EXPECT_TRUE(msgs.empty());
     EXPECT_EQ(value.type, INT_TYPE);
     EXPECT_EQ(get_signed_constant_value(value), 304);
@@ -1056,7 +1311,8 @@ TEST_F(Expr, ParametersFromCallArguments) {
     EXPECT_STRNE(p0->name, p1->name);
     for (auto* sym = p0; sym; sym = static_cast<symbol_t*>(list_next(sym))) free_declarator_list(sym->declarator_list);
     list_free(params, nullptr);
-    for (auto** x = static_cast<pcode_t**>(list_first(args)); x; x = static_cast<pcode_t**>(list_next(x))) free_tree(*x);
+    for (auto** x = static_cast<pcode_t**>(list_first(args)); x; x = static_cast<pcode_t**>(list_next(x)))
+        free_tree(*x);
     list_free(args, nullptr);
 }
 

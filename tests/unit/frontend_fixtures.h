@@ -49,17 +49,13 @@ struct decl_spec {
     uint32_t ecount = 0;
 };
 
-inline decl_spec ptr(slocation_t l = RAM_LOCATION, srange_t r = NEAR_RANGE,
-                     squalifier_t q = NO_SQUAL) {
+inline decl_spec ptr(slocation_t l = RAM_LOCATION, srange_t r = NEAR_RANGE, squalifier_t q = NO_SQUAL) {
     return {POINTER_DECLARATOR, l, r, q, 0};
 }
-inline decl_spec arr(uint32_t n, slocation_t l = RAM_LOCATION, srange_t r = NEAR_RANGE,
-                     squalifier_t q = NO_SQUAL) {
+inline decl_spec arr(uint32_t n, slocation_t l = RAM_LOCATION, srange_t r = NEAR_RANGE, squalifier_t q = NO_SQUAL) {
     return {ARRAY_DECLARATOR, l, r, q, n};
 }
-inline decl_spec fn(srange_t r = NEAR_RANGE) {
-    return {FUNCTION_DECLARATOR, ROM_LOCATION, r, NO_SQUAL, 0};
-}
+inline decl_spec fn(srange_t r = NEAR_RANGE) { return {FUNCTION_DECLARATOR, ROM_LOCATION, r, NO_SQUAL, 0}; }
 
 inline list_t* declarators(std::initializer_list<decl_spec> ds) {
     if (ds.size() == 0) return nullptr;
@@ -77,9 +73,8 @@ inline list_t* declarators(std::initializer_list<decl_spec> ds) {
 
 // A type record; its attributes are those of the object at the end of the
 // declarator chain.  Free with free_type.
-inline type_t make_type(basetype_t bt, std::initializer_list<decl_spec> ds = {},
-                        slocation_t l = RAM_LOCATION, srange_t r = NEAR_RANGE,
-                        squalifier_t q = NO_SQUAL, SUEdef_t* def = nullptr) {
+inline type_t make_type(basetype_t bt, std::initializer_list<decl_spec> ds = {}, slocation_t l = RAM_LOCATION,
+                        srange_t r = NEAR_RANGE, squalifier_t q = NO_SQUAL, SUEdef_t* def = nullptr) {
     type_t t{};
     t.basetype = bt;
     t.location = l;
@@ -91,8 +86,7 @@ inline type_t make_type(basetype_t bt, std::initializer_list<decl_spec> ds = {},
 }
 
 // A heap symbol with a copy of `t`; release with free_symbol.
-inline symbol_t* make_symbol(const char* name, const type_t& t,
-                             stype_t kind = BASIC_SYM_TYPE) {
+inline symbol_t* make_symbol(const char* name, const type_t& t, stype_t kind = BASIC_SYM_TYPE) {
     auto* s = static_cast<symbol_t*>(calloc(1, sizeof(symbol_t)));
     symCopyName(s->name, name);
     s->type = kind;
@@ -114,8 +108,7 @@ struct member_spec {
     SUEdef_t* def = nullptr;
 };
 
-inline SUEdef_t* make_def(SUE_type_t kind, std::initializer_list<member_spec> ms,
-                          const char* name = "s") {
+inline SUEdef_t* make_def(SUE_type_t kind, std::initializer_list<member_spec> ms, const char* name = "s") {
     auto* def = static_cast<SUEdef_t*>(calloc(1, sizeof(SUEdef_t)));
     snprintf(def->name, sizeof def->name, "%s", name);
     def->type = kind;
@@ -134,8 +127,7 @@ inline SUEdef_t* make_def(SUE_type_t kind, std::initializer_list<member_spec> ms
 
 inline void free_def(SUEdef_t* def) {
     if (def->symbols) {
-        for (auto* s = static_cast<symbol_t*>(list_first(def->symbols)); s;
-             s = static_cast<symbol_t*>(list_next(s)))
+        for (auto* s = static_cast<symbol_t*>(list_first(def->symbols)); s; s = static_cast<symbol_t*>(list_next(s)))
             free_declarator_list(s->declarator_list);
         list_free(def->symbols, nullptr);
     }

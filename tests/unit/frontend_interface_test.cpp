@@ -88,13 +88,14 @@ protected:
 
 TEST_F(FrontEndInterface, EverythingReachesTheBackEndInSourceOrder) {
     write("inc.h", "char in_header;\n");
-    parse("#pragma udata mine\n"
-          "char b;\n"
-          "#include \"inc.h\"\n"
-          "int a = 1;\n"
-          "#pragma nolist\n"
-          "void f(void) { a = 2; }\n"
-          "#pragma romdata fixed = 0x100\n");
+    parse(
+        "#pragma udata mine\n"
+        "char b;\n"
+        "#include \"inc.h\"\n"
+        "int a = 1;\n"
+        "#pragma nolist\n"
+        "void f(void) { a = 2; }\n"
+        "#pragma romdata fixed = 0x100\n");
     ASSERT_EQ(errors(), 0u) << out;
     // The include file is opened once the directive's line has ended: the
     // including file is then at the line after it.
@@ -117,8 +118,9 @@ TEST_F(FrontEndInterface, EverythingReachesTheBackEndInSourceOrder) {
 }
 
 TEST_F(FrontEndInterface, NoFunctionIsHandedOnAfterAnError) {
-    parse("int x = ;\n"
-          "void f(void) { x = 2; }\n");
+    parse(
+        "int x = ;\n"
+        "void f(void) { x = 2; }\n");
     EXPECT_GT(errors(), 0u);
     EXPECT_EQ(at("function f"), -1) << all();
 }

@@ -48,8 +48,7 @@ protected:
         if (start(src)) {
             try {
                 yyparse();
-            } catch (const compile_abort_tag&) {
-            }
+            } catch (const compile_abort_tag&) {}
             stop();
         }
         out = testing::internal::GetCapturedStdout();
@@ -84,8 +83,7 @@ std::string entries(const symbol_t* sym) {
          e = static_cast<const initvalue_t*>(list_next(e))) {
         if (!s.empty()) s += "|";
         if (e->type == LITERAL_INITIALIZER) {
-            for (unsigned i = 0; i < e->data.literal.length; i++)
-                s += (i ? " " : "") + hex(e->data.literal.data[i]);
+            for (unsigned i = 0; i < e->data.literal.length; i++) s += (i ? " " : "") + hex(e->data.literal.data[i]);
         } else {
             const symbol_t* t = e->data.address.symbol;
             s += "&" + std::string(t->string_literal_flag ? "<str>" : t->name) + "+" +
@@ -104,8 +102,7 @@ std::string render(const pcode_t* p) {
     if (p->opcode >= I_CONSTANT8 && p->opcode <= I_CONSTANT32)
         return s + " " + std::to_string(static_cast<int32_t>(p->value.constant.value.int32));
     if (p->opcode >= I_ARG8 && p->opcode <= I_ARG32)
-        s += "#" + std::to_string(p->arg.argnum) + ":" +
-             (p->arg.argsym ? std::string(p->arg.argsym->name) : "?") +
+        s += "#" + std::to_string(p->arg.argnum) + ":" + (p->arg.argsym ? std::string(p->arg.argsym->name) : "?") +
              (p->arg.argsym && p->arg.argsym->parameter_alias_flag && p->arg.argsym->alias
                   ? "@" + std::string(p->arg.argsym->alias->name)
                   : "");
@@ -124,16 +121,26 @@ std::vector<std::string> statements() {
     if (forests.empty()) return r;
     for (const pcode_t* t : forests.back()) {
         switch (t->opcode) {
-        case I_BEGINFUNCTION: case I_ENDFUNCTION: case I_BEGINBLOCK: case I_ENDBLOCK:
-        case I_DECLARATION: case I_LABEL: case I_RET: case I_ALLOCREG8: case I_ALLOCREG16:
-        case I_ALLOCREG24: case I_ALLOCREG32: case I_FREEREG8: case I_FREEREG16:
-        case I_FREEREG24: case I_FREEREG32:
-            continue;
+        case I_BEGINFUNCTION:
+        case I_ENDFUNCTION:
+        case I_BEGINBLOCK:
+        case I_ENDBLOCK:
+        case I_DECLARATION:
+        case I_LABEL:
+        case I_RET:
+        case I_ALLOCREG8:
+        case I_ALLOCREG16:
+        case I_ALLOCREG24:
+        case I_ALLOCREG32:
+        case I_FREEREG8:
+        case I_FREEREG16:
+        case I_FREEREG24:
+        case I_FREEREG32: continue;
         default:
             // Stores into parts of objects show by their value only: how an
             // element or member is reached is not this module's business.
-            if (t->opcode >= I_MOV8 && t->opcode <= I_MOV32 && t->left &&
-                t->left->opcode != I_VARIABLE && !(t->left->opcode >= I_REG8 && t->left->opcode <= I_REG32))
+            if (t->opcode >= I_MOV8 && t->opcode <= I_MOV32 && t->left && t->left->opcode != I_VARIABLE &&
+                !(t->left->opcode >= I_REG8 && t->left->opcode <= I_REG32))
                 r.push_back("*" + render(t->right));
             else
                 r.push_back(render(t));
@@ -172,8 +179,7 @@ TEST_F(Functions, StaticInitialisersGiveTheirBytesAndAddresses) {
         {"struct si_pt { char x; int y; } si_q = {1, 2};", "si_q", "01|02 00", 3},
         {"struct si_pt2 { char x; int y; } si_r[2] = {{1, 2}, {3, 4}};", "si_r", "01|02 00|03|04 00", 6},
         {"struct si_pt3 { char x; int y; } si_e[2] = {1, 2, 3};", "si_e", "01|02 00|03|00 00", 6},
-        {"long si_m[2][2] = {{1}, {2, 3}};", "si_m",
-         "01 00 00 00|00 00 00 00|02 00 00 00|03 00 00 00", 16},
+        {"long si_m[2][2] = {{1}, {2, 3}};", "si_m", "01 00 00 00|00 00 00 00|02 00 00 00|03 00 00 00", 16},
         {"union si_u1 { int i; char c; } si_v = {0x102};", "si_v", "02 01", 2},
         {"union si_u2 { char c; long l; } si_w = {7};", "si_w", "07|00 00 00", 4},
         {"struct si_bf { unsigned a : 3; unsigned b : 4; } si_x = {5, 9};", "si_x", "4d", 1},
@@ -183,8 +189,7 @@ TEST_F(Functions, StaticInitialisersGiveTheirBytesAndAddresses) {
         {"far char si_fbuf[4];\nchar far *si_fp = si_fbuf + 2;", "si_fp", "&si_fbuf+2.0|&si_fbuf+2.1", 2},
         {"int si_k;\nint *si_kp = &si_k;", "si_kp", "&si_k+0.0", 1},
         {"rom const char *si_msg = \"ab\";", "si_msg", "&<str>+0.0|&<str>+0.1|00", 3},
-        {"int si_arr[3];\nint *si_ap[2] = {si_arr, si_arr + 1};", "si_ap",
-         "&si_arr+0.0|&si_arr+2.0", 2},
+        {"int si_arr[3];\nint *si_ap[2] = {si_arr, si_arr + 1};", "si_ap", "&si_arr+0.0|&si_arr+2.0", 2},
         {"char *si_null = 0;", "si_null", "00", 1},
     };
     for (const data_case& c : cases) {
@@ -199,8 +204,7 @@ TEST_F(Functions, StaticInitialisersGiveTheirBytesAndAddresses) {
 
 TEST_F(Functions, StringLiteralsAreDataOnlyWhereNotCopied) {
     EXPECT_EQ(parse("rom const char *sl_p = \"xy\";\nchar sl_a[] = \"xy\";"), V{});
-    const initvalue_t* e =
-        static_cast<const initvalue_t*>(list_first(intLookupGlobal("sl_p")->initvalue_list));
+    const initvalue_t* e = static_cast<const initvalue_t*>(list_first(intLookupGlobal("sl_p")->initvalue_list));
     ASSERT_NE(e, nullptr);
     symbol_t* pointed = e->data.address.symbol;
     EXPECT_FALSE(pointed->reference_flag);  // placed: the pointer needs it
@@ -224,7 +228,8 @@ TEST_F(Functions, InitialiserMessages) {
         {"struct im_s { int a; } im_d = 1;", {"1032: initializer list required for 'im_d'"}},
         {"int im_e[2] = 1;", {"1032: initializer list required for 'im_e'"}},
         {"int im_f = {{1}};", {"1035: value expected in initializer"}},
-        {"struct im_t { int a; } im_g;\nint im_h = im_g;", {"1034: type mismatch in initializer: 'struct im_t' given, 'int' expected"}},
+        {"struct im_t { int a; } im_g;\nint im_h = im_g;",
+         {"1034: type mismatch in initializer: 'struct im_t' given, 'int' expected"}},
         {"int im_i;\nint im_j = im_i;", {"1013: constant expression required"}},
         {"int im_k = 1.5;", {"1038: integer type required"}},
     };
@@ -248,9 +253,8 @@ TEST_F(Functions, AutomaticInitialisersStoreOnEveryEntry) {
               (V{"MOV16(VARIABLE a,CONSTANT16 5)",
                  // Each character, then zero for the rest; each destination is
                  // the array at the element's offset.
-                 "MOV8(VARIABLE s,CONSTANT8 97)", "MOV8(VARIABLE s,CONSTANT8 98)",
-                 "MOV8(VARIABLE s,CONSTANT8 0)", "MOV16(VARIABLE z,CONSTANT16 7)",
-                 "MOV16(VARIABLE z,CONSTANT16 0)", "MOV16(VARIABLE z,CONSTANT16 0)",
+                 "MOV8(VARIABLE s,CONSTANT8 97)", "MOV8(VARIABLE s,CONSTANT8 98)", "MOV8(VARIABLE s,CONSTANT8 0)",
+                 "MOV16(VARIABLE z,CONSTANT16 7)", "MOV16(VARIABLE z,CONSTANT16 0)", "MOV16(VARIABLE z,CONSTANT16 0)",
                  "ARG8#0:c@ai_f_param0(CONSTANT8 1)", "MOV16(REG16,CALL(REF_ROM16(VARIABLE ai_f)))",
                  "MOV16(VARIABLE r,REG16)"}))
         << out;
@@ -269,17 +273,16 @@ TEST_F(Functions, CallsStoreTheirArgumentsLastFirstRightBeforeTheCall) {
                     "  fc_f(fc_g(5), fc_r);\n"
                     "}\n"),
               V{});
-    EXPECT_EQ(statements(),
-              (V{"ARG16#1:b@fc_f_param1(CONSTANT16 2)", "ARG8#0:a@fc_f_param0(CONSTANT8 1)",
-                 "CALL(REF_ROM16(VARIABLE fc_f))",
-                 // Each call keeps its stores; the sum reads two temporaries.
-                 "ARG16#0:x@fc_g_param0(CONSTANT16 3)", "MOV16(REG16,CALL(REF_ROM16(VARIABLE fc_g)))",
-                 "ARG16#0:x@fc_g_param0(CONSTANT16 4)", "MOV16(REG16,CALL(REF_ROM16(VARIABLE fc_g)))",
-                 "MOV16(VARIABLE fc_r,ADD16S(REG16,REG16))",
-                 // An inner call is made before the outer call's stores begin.
-                 "ARG16#0:x@fc_g_param0(CONSTANT16 5)", "MOV16(REG16,CALL(REF_ROM16(VARIABLE fc_g)))",
-                 "ARG16#1:b@fc_f_param1(VARIABLE fc_r)", "ARG8#0:a@fc_f_param0(I16STOI8S(REG16))",
-                 "CALL(REF_ROM16(VARIABLE fc_f))"}))
+    EXPECT_EQ(statements(), (V{"ARG16#1:b@fc_f_param1(CONSTANT16 2)", "ARG8#0:a@fc_f_param0(CONSTANT8 1)",
+                               "CALL(REF_ROM16(VARIABLE fc_f))",
+                               // Each call keeps its stores; the sum reads two temporaries.
+                               "ARG16#0:x@fc_g_param0(CONSTANT16 3)", "MOV16(REG16,CALL(REF_ROM16(VARIABLE fc_g)))",
+                               "ARG16#0:x@fc_g_param0(CONSTANT16 4)", "MOV16(REG16,CALL(REF_ROM16(VARIABLE fc_g)))",
+                               "MOV16(VARIABLE fc_r,ADD16S(REG16,REG16))",
+                               // An inner call is made before the outer call's stores begin.
+                               "ARG16#0:x@fc_g_param0(CONSTANT16 5)", "MOV16(REG16,CALL(REF_ROM16(VARIABLE fc_g)))",
+                               "ARG16#1:b@fc_f_param1(VARIABLE fc_r)", "ARG8#0:a@fc_f_param0(I16STOI8S(REG16))",
+                               "CALL(REF_ROM16(VARIABLE fc_f))"}))
         << out;
 }
 
@@ -297,12 +300,10 @@ TEST_F(Functions, TypeMismatchesNameBothTypes) {
          {"1097: type mismatch between 'struct tm_s' and 'long'"}},
         {"const char tm_k = 1;\nvoid tm_e(void) { tm_k = 2; }",
          {"1097: type mismatch between 'char' and 'const char'"}},
-        {"int *tm_ip;\nvoid tm_f(void) { if (tm_ip == 1) ; }",
-         {"1097: type mismatch between 'int *' and 'char'"}},
+        {"int *tm_ip;\nvoid tm_f(void) { if (tm_ip == 1) ; }", {"1097: type mismatch between 'int *' and 'char'"}},
         {"void tm_g(rom const char *s);\nchar *tm_s;\nvoid tm_h(void) { tm_g(tm_s); }",
          {"1001: type mismatch in argument 1: 'char *' given, 'const rom char *' expected"}},
-        {"char *tm_t = \"abc\";",
-         {"1034: type mismatch in initializer: 'const rom char *' given, 'char *' expected"}},
+        {"char *tm_t = \"abc\";", {"1034: type mismatch in initializer: 'const rom char *' given, 'char *' expected"}},
     };
     for (const message_case& c : cases) EXPECT_EQ(parse(c.source), c.messages) << c.source;
 }

@@ -63,8 +63,7 @@ protected:
         p->increment_size = by;
         return p;
     }
-    static symbol_t* sym(const char* name, basetype_t bt, sclass_t sc = STATIC_CLASS,
-                         srange_t range = NEAR_RANGE) {
+    static symbol_t* sym(const char* name, basetype_t bt, sclass_t sc = STATIC_CLASS, srange_t range = NEAR_RANGE) {
         return file_variable(name, bt, sc, range);
     }
 };
@@ -79,34 +78,36 @@ TEST_F(Arith, EightBitFamily) {
     symbol_t* fa = sym("fa", UNSIGNED_CHAR_TYPE, STATIC_CLASS, FAR_RANGE);
     symbol_t* au = sym("au", UNSIGNED_CHAR_TYPE, AUTO_CLASS);
     auto mov = [&](symbol_t* d, pcode_t* v) { return op(I_MOV8, var(d), v, UNSIGNED_CHAR_TYPE); };
-    expect_golden("eight", listings({
-        {"x = y", [&] { return mov(x, var(y)); }},
-        {"fa = y (far destination)", [&] { return mov(fa, var(y)); }},
-        {"x = 0", [&] { return mov(x, k(I_CONSTANT8, 0)); }},
-        {"x = 255", [&] { return mov(x, k(I_CONSTANT8, 255)); }},
-        {"x = 5", [&] { return mov(x, k(I_CONSTANT8, 5)); }},
-        {"au = y + z (automatic destination)", [&] { return mov(au, op(I_ADD8U, var(y), var(z))); }},
-        {"x = y - z", [&] { return mov(x, op(I_SUB8U, var(y), var(z))); }},
-        {"x = y + 1", [&] { return mov(x, op(I_ADD8U, var(y), k(I_CONSTANT8, 1))); }},
-        {"x = y - 1", [&] { return mov(x, op(I_SUB8U, var(y), k(I_CONSTANT8, 1))); }},
-        {"x = y - 5", [&] { return mov(x, op(I_SUB8U, var(y), k(I_CONSTANT8, 5))); }},
-        {"x = (y & z) | 0x0F ^ y", [&] {
-             return mov(x, op(I_XOR8, op(I_OR8, op(I_AND8, var(y), var(z)), k(I_CONSTANT8, 0x0F)), var(y)));
-         }},
-        {"x = ~y", [&] { return mov(x, op(I_NOT8, var(y))); }},
-        {"x = s * -1", [&] { return mov(x, op(I_MUL8S, op(I_ADD8S, var(s), k(I_CONSTANT8, 2)), k(I_CONSTANT8, 255))); }},
-        {"x = y * z", [&] { return mov(x, op(I_MUL8U, var(y), var(z))); }},
-        {"x = y / 3", [&] { return mov(x, op(I_DIV8U, op(I_ADD8U, var(y), var(z)), k(I_CONSTANT8, 3))); }},
-        {"x = s / z (signed)", [&] { return mov(x, op(I_DIV8S, var(s), var(z))); }},
-        {"x = y % z", [&] { return mov(x, op(I_MOD8U, var(y), var(z))); }},
-        {"x = y << 3", [&] { return mov(x, op(I_SHL8, var(y), k(I_CONSTANT8, 3))); }},
-        {"x = y >> 6", [&] { return mov(x, op(I_SHR8, var(y), k(I_CONSTANT8, 6))); }},
-        {"x = y >> 9", [&] { return mov(x, op(I_SHR8, var(y), k(I_CONSTANT8, 9))); }},
-        {"x = y << z", [&] { return mov(x, op(I_SHL8, var(y), var(z))); }},
-        {"x++", [&] { return step(I_PSTINC8U, x, 1); }},
-        {"x = y++ (by 3)", [&] { return mov(x, step(I_PSTINC8U, y, 3)); }},
-        {"--x", [&] { return step(I_PREDEC8U, x, 1); }},
-    }));
+    expect_golden(
+        "eight",
+        listings({
+            {"x = y", [&] { return mov(x, var(y)); }},
+            {"fa = y (far destination)", [&] { return mov(fa, var(y)); }},
+            {"x = 0", [&] { return mov(x, k(I_CONSTANT8, 0)); }},
+            {"x = 255", [&] { return mov(x, k(I_CONSTANT8, 255)); }},
+            {"x = 5", [&] { return mov(x, k(I_CONSTANT8, 5)); }},
+            {"au = y + z (automatic destination)", [&] { return mov(au, op(I_ADD8U, var(y), var(z))); }},
+            {"x = y - z", [&] { return mov(x, op(I_SUB8U, var(y), var(z))); }},
+            {"x = y + 1", [&] { return mov(x, op(I_ADD8U, var(y), k(I_CONSTANT8, 1))); }},
+            {"x = y - 1", [&] { return mov(x, op(I_SUB8U, var(y), k(I_CONSTANT8, 1))); }},
+            {"x = y - 5", [&] { return mov(x, op(I_SUB8U, var(y), k(I_CONSTANT8, 5))); }},
+            {"x = (y & z) | 0x0F ^ y",
+             [&] { return mov(x, op(I_XOR8, op(I_OR8, op(I_AND8, var(y), var(z)), k(I_CONSTANT8, 0x0F)), var(y))); }},
+            {"x = ~y", [&] { return mov(x, op(I_NOT8, var(y))); }},
+            {"x = s * -1",
+             [&] { return mov(x, op(I_MUL8S, op(I_ADD8S, var(s), k(I_CONSTANT8, 2)), k(I_CONSTANT8, 255))); }},
+            {"x = y * z", [&] { return mov(x, op(I_MUL8U, var(y), var(z))); }},
+            {"x = y / 3", [&] { return mov(x, op(I_DIV8U, op(I_ADD8U, var(y), var(z)), k(I_CONSTANT8, 3))); }},
+            {"x = s / z (signed)", [&] { return mov(x, op(I_DIV8S, var(s), var(z))); }},
+            {"x = y % z", [&] { return mov(x, op(I_MOD8U, var(y), var(z))); }},
+            {"x = y << 3", [&] { return mov(x, op(I_SHL8, var(y), k(I_CONSTANT8, 3))); }},
+            {"x = y >> 6", [&] { return mov(x, op(I_SHR8, var(y), k(I_CONSTANT8, 6))); }},
+            {"x = y >> 9", [&] { return mov(x, op(I_SHR8, var(y), k(I_CONSTANT8, 9))); }},
+            {"x = y << z", [&] { return mov(x, op(I_SHL8, var(y), var(z))); }},
+            {"x++", [&] { return step(I_PSTINC8U, x, 1); }},
+            {"x = y++ (by 3)", [&] { return mov(x, step(I_PSTINC8U, y, 3)); }},
+            {"--x", [&] { return step(I_PREDEC8U, x, 1); }},
+        }));
 }
 
 // Near pointers are held in bytes, far pointers in two bytes (address,
@@ -136,8 +137,10 @@ TEST_F(Arith, RamPointerFamily) {
         {"*(int *)np = i + j",
          [&] { return op(I_LD16_RAM8, var(np), op(I_ADD16U, var(i), var(j), UNSIGNED_TYPE), UNSIGNED_TYPE); }},
         {"*(long *)np = l", [&] { return op(I_LD32_RAM8, var(np), var(l), UNSIGNED_LONG_TYPE); }},
-        {"*(long *)np = 0x00FF1200", [&] { return op(I_LD32_RAM8, var(np), k(I_CONSTANT32, 0x00FF1200), UNSIGNED_LONG_TYPE); }},
-        {"l = *(long *)np", [&] { return op(I_MOV32, var(l), rd(I_RD32_RAM8, np, UNSIGNED_LONG_TYPE), UNSIGNED_LONG_TYPE); }},
+        {"*(long *)np = 0x00FF1200",
+         [&] { return op(I_LD32_RAM8, var(np), k(I_CONSTANT32, 0x00FF1200), UNSIGNED_LONG_TYPE); }},
+        {"l = *(long *)np",
+         [&] { return op(I_MOV32, var(l), rd(I_RD32_RAM8, np, UNSIGNED_LONG_TYPE), UNSIGNED_LONG_TYPE); }},
         {"x = *fp", [&] { return op(I_MOV8, var(x), rd(I_RD8_RAM16, fp, UNSIGNED_CHAR_TYPE), UNSIGNED_CHAR_TYPE); }},
         {"*fp = x + y (the value waits while BSR is loaded)",
          [&] { return op(I_LD8_RAM16, var(fp), op(I_ADD8U, var(x), var(y), UNSIGNED_CHAR_TYPE), UNSIGNED_CHAR_TYPE); }},
@@ -146,11 +149,15 @@ TEST_F(Arith, RamPointerFamily) {
         {"*(long far *)fp = l", [&] { return op(I_LD32_RAM16, var(fp), var(l), UNSIGNED_LONG_TYPE); }},
         {"(*(int *)np)++", [&] { return stepped(I_PSTINC16U, rd(I_RD16_RAM8, np, UNSIGNED_TYPE), 1); }},
         {"i = (*(int *)np)-- (by 2)",
-         [&] { return op(I_MOV16, var(i), stepped(I_PSTDEC16U, rd(I_RD16_RAM8, np, UNSIGNED_TYPE), 2), UNSIGNED_TYPE); }},
+         [&] {
+             return op(I_MOV16, var(i), stepped(I_PSTDEC16U, rd(I_RD16_RAM8, np, UNSIGNED_TYPE), 2), UNSIGNED_TYPE);
+         }},
         {"++*(long *)np", [&] { return stepped(I_PREINC32U, rd(I_RD32_RAM8, np, UNSIGNED_LONG_TYPE), 1); }},
-        {"np = &au (automatic object)", [&] { return op(I_MOV8, var(np), op(I_REF_RAM8, var(au)), UNSIGNED_CHAR_TYPE); }},
+        {"np = &au (automatic object)",
+         [&] { return op(I_MOV8, var(np), op(I_REF_RAM8, var(au)), UNSIGNED_CHAR_TYPE); }},
         {"fp = &x", [&] { return op(I_MOV16, var(fp), op(I_REF_RAM16, var(x)), UNSIGNED_TYPE); }},
-        {"i = fp + x", [&] { return op(I_MOV16, var(i), op(I_ADD16RAM, var(fp), var(x), UNSIGNED_TYPE), UNSIGNED_TYPE); }},
+        {"i = fp + x",
+         [&] { return op(I_MOV16, var(i), op(I_ADD16RAM, var(fp), var(x), UNSIGNED_TYPE), UNSIGNED_TYPE); }},
     };
     std::string all = listings(cases);
     // Far pointers to the GPR half only (/Op).
@@ -165,13 +172,14 @@ TEST_F(Arith, ThirtyTwoBitFamily) {
     symbol_t* p = sym("p", UNSIGNED_LONG_TYPE);
     symbol_t* ra = sym("ra", UNSIGNED_LONG_TYPE, AUTO_CLASS);
     auto mov = [&](symbol_t* d, pcode_t* v) { return op(I_MOV32, var(d), v, UNSIGNED_LONG_TYPE); };
-    expect_golden("thirtytwo", listings({
-        {"r = p", [&] { return mov(r, var(p)); }},
-        {"ra = 0x12FF0001 (automatic destination)", [&] { return mov(ra, k(I_CONSTANT32, 0x12FF0001)); }},
-        {"r = p - r", [&] { return mov(r, op(I_SUB32U, var(p), var(r))); }},
-        {"r = p ^ r", [&] { return mov(r, op(I_XOR32, var(p), var(r))); }},
-        {"r = p / r (signed)", [&] { return mov(r, op(I_DIV32S, var(p), var(r))); }},
-    }));
+    expect_golden("thirtytwo",
+                  listings({
+                      {"r = p", [&] { return mov(r, var(p)); }},
+                      {"ra = 0x12FF0001 (automatic destination)", [&] { return mov(ra, k(I_CONSTANT32, 0x12FF0001)); }},
+                      {"r = p - r", [&] { return mov(r, op(I_SUB32U, var(p), var(r))); }},
+                      {"r = p ^ r", [&] { return mov(r, op(I_XOR32, var(p), var(r))); }},
+                      {"r = p / r (signed)", [&] { return mov(r, op(I_DIV32S, var(p), var(r))); }},
+                  }));
 }
 
 TEST_F(Arith, SixteenBitFamily) {
@@ -181,24 +189,27 @@ TEST_F(Arith, SixteenBitFamily) {
     symbol_t* c = sym("c", CHAR_TYPE);
     symbol_t* ia = sym("ia", UNSIGNED_TYPE, AUTO_CLASS);
     auto mov = [&](symbol_t* d, pcode_t* v) { return op(I_MOV16, var(d), v, UNSIGNED_TYPE); };
-    expect_golden("sixteen", listings({
-        {"i = j", [&] { return mov(i, var(j)); }},
-        {"i = 0x12FF", [&] { return mov(i, k(I_CONSTANT16, 0x12FF)); }},
-        {"ia = i + j (automatic destination)", [&] { return mov(ia, op(I_ADD16U, var(i), var(j))); }},
-        {"i = j - i", [&] { return mov(i, op(I_SUB16U, var(j), var(i))); }},
-        {"i = (j & i) ^ 0x00FF", [&] { return mov(i, op(I_XOR16, op(I_AND16, var(j), var(i)), k(I_CONSTANT16, 0xFF))); }},
-        {"i = j + 1", [&] { return mov(i, op(I_ADD16U, var(j), k(I_CONSTANT16, 1))); }},
-        {"i = j - 300", [&] { return mov(i, op(I_SUB16U, var(j), k(I_CONSTANT16, 300))); }},
-        {"n = n + c (signed char)", [&] { return mov(n, op(I_ADD16S, var(n), op(I_I8STOI16S, var(c)))); }},
-        {"i = ~j", [&] { return mov(i, op(I_NOT16, var(j))); }},
-        {"n = n * -1", [&] { return mov(n, op(I_MUL16S, var(n), k(I_CONSTANT16, 0xFFFF))); }},
-        {"i = j * i", [&] { return mov(i, op(I_MUL16U, var(j), var(i))); }},
-        {"n = n / j (signed)", [&] { return mov(n, op(I_DIV16S, var(n), var(j))); }},
-        {"i = j % i", [&] { return mov(i, op(I_MOD16U, var(j), var(i))); }},
-        {"i++", [&] { return step(I_PSTINC16U, i, 1); }},
-        {"j = i-- (by 2)", [&] { return mov(j, step(I_PSTDEC16U, i, 2)); }},
-        {"--i", [&] { return step(I_PREDEC16U, i, 1); }},
-    }));
+    expect_golden(
+        "sixteen",
+        listings({
+            {"i = j", [&] { return mov(i, var(j)); }},
+            {"i = 0x12FF", [&] { return mov(i, k(I_CONSTANT16, 0x12FF)); }},
+            {"ia = i + j (automatic destination)", [&] { return mov(ia, op(I_ADD16U, var(i), var(j))); }},
+            {"i = j - i", [&] { return mov(i, op(I_SUB16U, var(j), var(i))); }},
+            {"i = (j & i) ^ 0x00FF",
+             [&] { return mov(i, op(I_XOR16, op(I_AND16, var(j), var(i)), k(I_CONSTANT16, 0xFF))); }},
+            {"i = j + 1", [&] { return mov(i, op(I_ADD16U, var(j), k(I_CONSTANT16, 1))); }},
+            {"i = j - 300", [&] { return mov(i, op(I_SUB16U, var(j), k(I_CONSTANT16, 300))); }},
+            {"n = n + c (signed char)", [&] { return mov(n, op(I_ADD16S, var(n), op(I_I8STOI16S, var(c)))); }},
+            {"i = ~j", [&] { return mov(i, op(I_NOT16, var(j))); }},
+            {"n = n * -1", [&] { return mov(n, op(I_MUL16S, var(n), k(I_CONSTANT16, 0xFFFF))); }},
+            {"i = j * i", [&] { return mov(i, op(I_MUL16U, var(j), var(i))); }},
+            {"n = n / j (signed)", [&] { return mov(n, op(I_DIV16S, var(n), var(j))); }},
+            {"i = j % i", [&] { return mov(i, op(I_MOD16U, var(j), var(i))); }},
+            {"i++", [&] { return step(I_PSTINC16U, i, 1); }},
+            {"j = i-- (by 2)", [&] { return mov(j, step(I_PSTDEC16U, i, 2)); }},
+            {"--i", [&] { return step(I_PREDEC16U, i, 1); }},
+        }));
 }
 
 // --- executed ---------------------------------------------------------------------
@@ -287,8 +298,10 @@ TEST_F(Arith, SixteenBitOperatorsComputeAsTheHostDoes) {
         {"*", I_MUL16U, [](uint32_t a, uint32_t b) { return a * b; }},
         {"/u", I_DIV16U, [](uint32_t a, uint32_t b) { return b ? a / b : 0xFFFFu; }},
         {"%u", I_MOD16U, [](uint32_t a, uint32_t b) { return b ? a % b : a; }},
-        {"/s", I_DIV16S, [](uint32_t a, uint32_t b) { return uint32_t(sdiv<int16_t, uint16_t>(uint16_t(a), uint16_t(b))); }},
-        {"%s", I_MOD16S, [](uint32_t a, uint32_t b) { return uint32_t(smod<int16_t, uint16_t>(uint16_t(a), uint16_t(b))); }},
+        {"/s", I_DIV16S,
+         [](uint32_t a, uint32_t b) { return uint32_t(sdiv<int16_t, uint16_t>(uint16_t(a), uint16_t(b))); }},
+        {"%s", I_MOD16S,
+         [](uint32_t a, uint32_t b) { return uint32_t(smod<int16_t, uint16_t>(uint16_t(a), uint16_t(b))); }},
     };
     for (const BinOp& o : ops) {
         for (int konst = 0; konst < 2; ++konst) {
@@ -403,13 +416,20 @@ TEST_F(Arith, UnaryOperatorsAndSteps) {
             uint32_t want;
         } cases[] = {
             {"x = ~y", [&] { return op(I_MOV8, var(x), op(I_NOT8, var(y))); }, x, 1, ~a},
-            {"x = -y", [&] { return op(I_MOV8, var(x), op(I_MUL8U, op(I_ADD8U, var(y), k(I_CONSTANT8, 0)), k(I_CONSTANT8, 255))); }, x, 1, 0u - a},
-            {"x = y / 3", [&] { return op(I_MOV8, var(x), op(I_DIV8U, op(I_ADD8U, var(y), k(I_CONSTANT8, 0)), k(I_CONSTANT8, 3))); }, x, 1, (a & 0xFF) / 3},
+            {"x = -y",
+             [&] {
+                 return op(I_MOV8, var(x), op(I_MUL8U, op(I_ADD8U, var(y), k(I_CONSTANT8, 0)), k(I_CONSTANT8, 255)));
+             },
+             x, 1, 0u - a},
+            {"x = y / 3",
+             [&] { return op(I_MOV8, var(x), op(I_DIV8U, op(I_ADD8U, var(y), k(I_CONSTANT8, 0)), k(I_CONSTANT8, 3))); },
+             x, 1, (a & 0xFF) / 3},
             {"x = y++ (by 1)", [&] { return op(I_MOV8, var(x), step(I_PSTINC8U, y, 1)); }, x, 1, a},
             {"x = y++ (by 5), y", [&] { return op(I_MOV8, var(x), step(I_PSTINC8U, y, 5)); }, y, 1, a + 5},
             {"--y", [&] { return step(I_PREDEC8U, y, 1); }, y, 1, a - 1},
             {"i = ~j", [&] { return op(I_MOV16, var(i), op(I_NOT16, var(j))); }, i, 2, ~a},
-            {"i = -j", [&] { return op(I_MOV16, var(i), op(I_MUL16S, var(j), k(I_CONSTANT16, 0xFFFF))); }, i, 2, 0u - a},
+            {"i = -j", [&] { return op(I_MOV16, var(i), op(I_MUL16S, var(j), k(I_CONSTANT16, 0xFFFF))); }, i, 2,
+             0u - a},
             {"j++", [&] { return step(I_PSTINC16U, j, 1); }, j, 2, a + 1},
             {"--j", [&] { return step(I_PREDEC16U, j, 1); }, j, 2, a - 1},
             {"i = j-- (by 300)", [&] { return op(I_MOV16, var(i), step(I_PSTDEC16U, j, 300)); }, i, 2, a},

@@ -212,12 +212,9 @@ TEST_F(Branch, WideComparisons) {
     symbol_t* else_ = intLabel("else_");
     auto c = [&](iopcode_t o, pcode_t* x, pcode_t* y) { return iff(op(o, x, y, UNSIGNED_CHAR_TYPE), else_); };
     std::vector<pcode_t*> trees = {
-        c(I_LT32S, var(l), var(m)),
-        c(I_GTE32U, var(l), var(m)),
-        c(I_NE32U, var(l), var(m)),
-        c(I_EQ32U, var(l), k(I_CONSTANT32, 0x01020304)),
-        iff(var(l), else_),
-        c(I_LTE24, var(p), var(q)),
+        c(I_LT32S, var(l), var(m)), c(I_GTE32U, var(l), var(m)),
+        c(I_NE32U, var(l), var(m)), c(I_EQ32U, var(l), k(I_CONSTANT32, 0x01020304)),
+        iff(var(l), else_),         c(I_LTE24, var(p), var(q)),
         c(I_EQ24, var(p), var(q)),
     };
     expect_golden("wide", gen(trees));
@@ -274,10 +271,9 @@ TEST_F(Branch, OneBitFieldWritesNeverGlitch) {
         if (line.find("):\t") == std::string::npos || line.find("BANKSEL") != std::string::npos) continue;
         if (line.find("\ts,") != std::string::npos && line.find("MOVFP") == std::string::npos) {
             ++writes;
-            const bool guarded = previous.find("BTFSC") != std::string::npos ||
-                                 previous.find("BTFSS") != std::string::npos;
-            EXPECT_TRUE((line.find("BSF") != std::string::npos || line.find("BCF") != std::string::npos) &&
-                        guarded)
+            const bool guarded =
+                previous.find("BTFSC") != std::string::npos || previous.find("BTFSS") != std::string::npos;
+            EXPECT_TRUE((line.find("BSF") != std::string::npos || line.find("BCF") != std::string::npos) && guarded)
                 << "unguarded write '" << line << "' after '" << previous << "'";
         }
         previous = line;

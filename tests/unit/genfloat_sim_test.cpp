@@ -167,24 +167,29 @@ TEST_F(Float, EdgeCaseListings) {
     symbol_t* l = sym("l", LONG_TYPE);
     symbol_t* x = sym("x", UNSIGNED_CHAR_TYPE);
     auto movf = [&](symbol_t* d, pcode_t* v) { return op(I_MOV32, var(d), v, FLOAT_TYPE); };
-    expect_golden("edge", listings({
-        {"f = 1.0", [&] { return movf(f, kf(1.0f)); }},
-        {"f = -2.0", [&] { return movf(f, kf(-2.0f)); }},
-        {"f = 0.0 (four CLRF)", [&] { return movf(f, kf(0.0f)); }},
-        {"n = c (signed char widened)", [&] { return op(I_MOV16, var(n), op(I_I8STOI16S, var(c)), INT_TYPE); }},
-        {"n = c + n (the widened char in WREG16)", [&] {
-             return op(I_MOV16, var(n), op(I_ADD16S, op(I_I8STOI16S, op(I_ADD8S, var(c), var(x))), var(n)), INT_TYPE);
-         }},
-        {"l = c", [&] { return op(I_MOV32, var(l), op(I_I8STOI32S, var(c)), LONG_TYPE); }},
-        {"l = n", [&] { return op(I_MOV32, var(l), op(I_I16STOI32S, var(n)), LONG_TYPE); }},
-        {"f = f + g", [&] { return movf(f, op(I_FADD, var(f), var(g), FLOAT_TYPE)); }},
-        {"f = f * g - 2.5", [&] { return movf(f, op(I_FSUB, op(I_FMUL, var(f), var(g), FLOAT_TYPE), kf(2.5f), FLOAT_TYPE)); }},
-        {"x = f < g", [&] { return op(I_MOV8, var(x), op(I_FLT, var(f), var(g))); }},
-        {"x = !f", [&] { return op(I_MOV8, var(x), op(I_LNOTF, var(f))); }},
-        {"f = n", [&] { return movf(f, op(I_I16STOF, var(n), nullptr, FLOAT_TYPE)); }},
-        {"l = f", [&] { return op(I_MOV32, var(l), op(I_FTOI32S, var(f)), LONG_TYPE); }},
-        {"g = f++", [&] { return movf(g, op(I_PSTINCF, var(f), nullptr, FLOAT_TYPE)); }},
-    }));
+    expect_golden(
+        "edge",
+        listings({
+            {"f = 1.0", [&] { return movf(f, kf(1.0f)); }},
+            {"f = -2.0", [&] { return movf(f, kf(-2.0f)); }},
+            {"f = 0.0 (four CLRF)", [&] { return movf(f, kf(0.0f)); }},
+            {"n = c (signed char widened)", [&] { return op(I_MOV16, var(n), op(I_I8STOI16S, var(c)), INT_TYPE); }},
+            {"n = c + n (the widened char in WREG16)",
+             [&] {
+                 return op(I_MOV16, var(n), op(I_ADD16S, op(I_I8STOI16S, op(I_ADD8S, var(c), var(x))), var(n)),
+                           INT_TYPE);
+             }},
+            {"l = c", [&] { return op(I_MOV32, var(l), op(I_I8STOI32S, var(c)), LONG_TYPE); }},
+            {"l = n", [&] { return op(I_MOV32, var(l), op(I_I16STOI32S, var(n)), LONG_TYPE); }},
+            {"f = f + g", [&] { return movf(f, op(I_FADD, var(f), var(g), FLOAT_TYPE)); }},
+            {"f = f * g - 2.5",
+             [&] { return movf(f, op(I_FSUB, op(I_FMUL, var(f), var(g), FLOAT_TYPE), kf(2.5f), FLOAT_TYPE)); }},
+            {"x = f < g", [&] { return op(I_MOV8, var(x), op(I_FLT, var(f), var(g))); }},
+            {"x = !f", [&] { return op(I_MOV8, var(x), op(I_LNOTF, var(f))); }},
+            {"f = n", [&] { return movf(f, op(I_I16STOF, var(n), nullptr, FLOAT_TYPE)); }},
+            {"l = f", [&] { return op(I_MOV32, var(l), op(I_FTOI32S, var(f)), LONG_TYPE); }},
+            {"g = f++", [&] { return movf(g, op(I_PSTINCF, var(f), nullptr, FLOAT_TYPE)); }},
+        }));
 }
 
 // --- executed ---------------------------------------------------------------
@@ -194,15 +199,14 @@ TEST_F(Float, IntegerWideningAndNarrowingKeepTheValue) {
         iopcode_t opcode;
         int_type_t from, to;
     } convs[] = {
-        {I_I8STOI16S, kS8, kS16},   {I_I8STOI16U, kS8, kU16},   {I_I8UTOI16S, kU8, kS16},
-        {I_I8UTOI16U, kU8, kU16},   {I_I8STOI32S, kS8, kS32},   {I_I8STOI32U, kS8, kU32},
-        {I_I8UTOI32S, kU8, kS32},   {I_I8UTOI32U, kU8, kU32},   {I_I16STOI32S, kS16, kS32},
-        {I_I16STOI32U, kS16, kU32}, {I_I16UTOI32S, kU16, kS32}, {I_I16UTOI32U, kU16, kU32},
-        {I_I16STOI8S, kS16, kS8},   {I_I16UTOI8U, kU16, kU8},   {I_I32STOI8S, kS32, kS8},
-        {I_I32UTOI8U, kU32, kU8},   {I_I32STOI16S, kS32, kS16}, {I_I32UTOI16U, kU32, kU16},
-        {I_I16STOI16U, kS16, kU16}, {I_I32UTOI32S, kU32, kS32},
+        {I_I8STOI16S, kS8, kS16},   {I_I8STOI16U, kS8, kU16},   {I_I8UTOI16S, kU8, kS16},   {I_I8UTOI16U, kU8, kU16},
+        {I_I8STOI32S, kS8, kS32},   {I_I8STOI32U, kS8, kU32},   {I_I8UTOI32S, kU8, kS32},   {I_I8UTOI32U, kU8, kU32},
+        {I_I16STOI32S, kS16, kS32}, {I_I16STOI32U, kS16, kU32}, {I_I16UTOI32S, kU16, kS32}, {I_I16UTOI32U, kU16, kU32},
+        {I_I16STOI8S, kS16, kS8},   {I_I16UTOI8U, kU16, kU8},   {I_I32STOI8S, kS32, kS8},   {I_I32UTOI8U, kU32, kU8},
+        {I_I32STOI16S, kS32, kS16}, {I_I32UTOI16U, kU32, kU16}, {I_I16STOI16U, kS16, kU16}, {I_I32UTOI32S, kU32, kS32},
     };
-    const uint32_t values[] = {0, 1, 0x7F, 0x80, 0xFF, 0x100, 0x7FFF, 0x8000, 0xFFFF, 0x12345678, 0x80000000, 0xFFFFFFFF};
+    const uint32_t values[] = {0,      1,      0x7F,   0x80,       0xFF,       0x100,
+                               0x7FFF, 0x8000, 0xFFFF, 0x12345678, 0x80000000, 0xFFFFFFFF};
     for (const Conv& cv : convs) {
         symbol_t* src = int_sym("i", cv.from);
         symbol_t* dst = int_sym("r", cv.to);
@@ -240,9 +244,25 @@ TEST_F(Float, SignedCharWidenedInWreg16) {
 }
 
 const float kBoundaries[] = {
-    0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 1.5f, -2.5f, 3.0f, 100.75f, -32768.0f, 65535.0f, 16777216.0f,
-    FLT_MAX, -FLT_MAX, FLT_MIN, std::numeric_limits<float>::denorm_min(), 0.1f,
-    std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+    0.0f,
+    -0.0f,
+    1.0f,
+    -1.0f,
+    0.5f,
+    1.5f,
+    -2.5f,
+    3.0f,
+    100.75f,
+    -32768.0f,
+    65535.0f,
+    16777216.0f,
+    FLT_MAX,
+    -FLT_MAX,
+    FLT_MIN,
+    std::numeric_limits<float>::denorm_min(),
+    0.1f,
+    std::numeric_limits<float>::infinity(),
+    -std::numeric_limits<float>::infinity(),
     std::numeric_limits<float>::quiet_NaN(),
 };
 
@@ -283,7 +303,7 @@ TEST_F(Float, OperatorsComputeAsTheHostDoes) {
         for (int form = 0; form < 5; ++form) {
             for (float x : kBoundaries) {
                 for (float y : kBoundaries) {
-                    pcode_t* right = form == 0 || form == 3 ? var(b)
+                    pcode_t* right = form == 0 || form == 3   ? var(b)
                                      : form == 1 || form == 4 ? kf(y)
                                                               : op(I_FMUL, var(b), var(c), FLOAT_TYPE);
                     pcode_t* left = form < 3 ? var(a) : op(I_FMUL, var(a), var(c), FLOAT_TYPE);
@@ -308,9 +328,10 @@ TEST_F(Float, BothOperandsLibraryResults) {
     symbol_t* b = sym("b", FLOAT_TYPE);
     symbol_t* one = sym("one", FLOAT_TYPE);
     for (iopcode_t o : {I_FADD, I_FSUB, I_FMUL, I_FDIV}) {
-        generate(op(I_MOV32, var(f),
-                    op(o, op(I_FMUL, var(a), var(one), FLOAT_TYPE), op(I_FMUL, var(b), var(one), FLOAT_TYPE), FLOAT_TYPE),
-                    FLOAT_TYPE));
+        generate(
+            op(I_MOV32, var(f),
+               op(o, op(I_FMUL, var(a), var(one), FLOAT_TYPE), op(I_FMUL, var(b), var(one), FLOAT_TYPE), FLOAT_TYPE),
+               FLOAT_TYPE));
         Machine mc;
         put_float(mc, a, 6.0f);
         put_float(mc, b, 1.5f);
@@ -371,7 +392,8 @@ TEST_F(Float, IntegersToFloat) {
     } convs[] = {
         {I_I8STOF, kS8}, {I_I8UTOF, kU8}, {I_I16STOF, kS16}, {I_I16UTOF, kU16}, {I_I32STOF, kS32}, {I_I32UTOF, kU32},
     };
-    const uint32_t values[] = {0, 1, 0x7F, 0x80, 0xFF, 0x7FFF, 0x8000, 0xFFFF, 16777217, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF};
+    const uint32_t values[] = {0,      1,      0x7F,     0x80,       0xFF,       0x7FFF,
+                               0x8000, 0xFFFF, 16777217, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF};
     for (const Conv& cv : convs) {
         symbol_t* src = int_sym("i", cv.from);
         // From a variable, and from a value computed in registers.
@@ -387,9 +409,9 @@ TEST_F(Float, IntegersToFloat) {
                 mc.run();
                 const uint32_t in = computed ? v * 2 : v;
                 const float want = static_cast<float>(as_type(in, cv.from));
-                EXPECT_TRUE(same_float(get_float(mc, f), want))
-                    << get_iopcode_name(cv.opcode) << " of " << std::hex << in << (computed ? " (computed)" : "")
-                    << "\n" << listing();
+                EXPECT_TRUE(same_float(get_float(mc, f), want)) << get_iopcode_name(cv.opcode) << " of " << std::hex
+                                                                << in << (computed ? " (computed)" : "") << "\n"
+                                                                << listing();
             }
         }
     }
@@ -403,8 +425,9 @@ TEST_F(Float, FloatToIntegers) {
     } convs[] = {
         {I_FTOI8S, kS8}, {I_FTOI8U, kU8}, {I_FTOI16S, kS16}, {I_FTOI16U, kU16}, {I_FTOI32S, kS32}, {I_FTOI32U, kU32},
     };
-    const float values[] = {0.0f, -0.0f, 0.9f, -0.9f, 1.5f, -3.9f, 127.5f, -128.0f, 200.0f, 255.0f,
-                            1234.9f, -30000.0f, 65535.0f, 40000.5f, 16777216.0f, -2147483648.0f, 4294967040.0f};
+    const float values[] = {0.0f,     -0.0f,    0.9f,        -0.9f,          1.5f,         -3.9f,
+                            127.5f,   -128.0f,  200.0f,      255.0f,         1234.9f,      -30000.0f,
+                            65535.0f, 40000.5f, 16777216.0f, -2147483648.0f, 4294967040.0f};
     for (const Conv& cv : convs) {
         symbol_t* dst = int_sym("r", cv.to);
         for (float v : values) {
@@ -515,7 +538,8 @@ TEST_F(Float, RomPointerWidenings) {
                 const uint32_t in = computed ? v * 2 : v;
                 const uint32_t want = (static_cast<uint32_t>(as_type(in, cv.from)) & 0xFFFF) | 0xA5000000u;
                 EXPECT_EQ(mc.get(p, 4), want) << get_iopcode_name(cv.opcode) << " of " << std::hex << in
-                                              << (computed ? " (computed)" : "") << "\n" << listing();
+                                              << (computed ? " (computed)" : "") << "\n"
+                                              << listing();
             }
         }
     }

@@ -65,8 +65,7 @@ protected:
     static inline std::vector<list_t*> parameter_lists;
 
     // A file-scope variable of unknown bank.
-    static symbol_t* var(const char* name, basetype_t bt = UNSIGNED_CHAR_TYPE,
-                         srange_t range = NEAR_RANGE) {
+    static symbol_t* var(const char* name, basetype_t bt = UNSIGNED_CHAR_TYPE, srange_t range = NEAR_RANGE) {
         type_t t = fx::make_type(bt, {}, RAM_LOCATION, range);
         t.storage_class = STATIC_CLASS;
         symbol_t* s = intVariable(name, &t, 1, 0);
@@ -141,19 +140,19 @@ protected:
         genPrologue(f, 0);
         load(PRODLsym);  // registers of the core area: never a selection
         load(WREGsym);
-        load(g2a);       // MOVLR 2
-        load(g2b);       // same bank: nothing
-        load(s1);        // MOVLB 1
-        load(g2a);       // only the SFR half changed: nothing
+        load(g2a);  // MOVLR 2
+        load(g2b);  // same bank: nothing
+        load(s1);   // MOVLB 1
+        load(g2a);  // only the SFR half changed: nothing
         genLabel(label("again"));
-        load(g2b);       // after a label: MOVLR 2 again
-        load(g3);        // MOVLR 3
-        load(s1);        // MOVLB 1: the label made both halves unknown
-        load(near1);     // near data of unknown bank: BANKSEL, twice in a row
+        load(g2b);    // after a label: MOVLR 2 again
+        load(g3);     // MOVLR 3
+        load(s1);     // MOVLB 1: the label made both halves unknown
+        load(near1);  // near data of unknown bank: BANKSEL, twice in a row
         load(near1);
-        load(g3);        // the GPR half is unknown after BANKSEL
+        load(g3);  // the GPR half is unknown after BANKSEL
         load(far1);
-        load(s1);        // the SFR half survives BANKSEL
+        load(s1);  // the SFR half survives BANKSEL
         genEpilogue(f, 0);
     }
 
@@ -281,8 +280,7 @@ TEST_P(GenLayerBanks, ListingOfTheBankSelections) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, GenLayerBanks,
-                         ::testing::Values(bank_case{ZK121, "banks"},
-                                           bank_case{ZK101, "banks-no-gpr-banks"},
+                         ::testing::Values(bank_case{ZK121, "banks"}, bank_case{ZK101, "banks-no-gpr-banks"},
                                            bank_case{ZK102, "banks-no-gpr-banks"}),
                          [](const auto& info) { return std::string(getDvsProcName(info.param.model)); });
 
@@ -363,12 +361,12 @@ struct frame_case {
 // Every case in one golden file, so the cases read side by side.
 TEST_F(GenLayer, PrologueAndEpilogueForEachFrameAndResultSize) {
     const frame_case cases[] = {
-        {"f_int_0", INT_TYPE, 0},      // no stack code; the epilogue is a lone RETURN
-        {"f_int_1", INT_TYPE, 1},      // INCF/DECF, WREG untouched
-        {"f_void_5", VOID_TYPE, 5},    // no result: WREG not saved
-        {"f_char_5", CHAR_TYPE, 5},    // WREG kept in PRODL
-        {"f_int_5", INT_TYPE, 5},      // high byte in FSR1 is not touched
-        {"f_long_5", LONG_TYPE, 5},    // PRODL is the third byte: WREG kept in FSR0
+        {"f_int_0", INT_TYPE, 0},    // no stack code; the epilogue is a lone RETURN
+        {"f_int_1", INT_TYPE, 1},    // INCF/DECF, WREG untouched
+        {"f_void_5", VOID_TYPE, 5},  // no result: WREG not saved
+        {"f_char_5", CHAR_TYPE, 5},  // WREG kept in PRODL
+        {"f_int_5", INT_TYPE, 5},    // high byte in FSR1 is not touched
+        {"f_long_5", LONG_TYPE, 5},  // PRODL is the third byte: WREG kept in FSR0
     };
     std::string all;
     for (const frame_case& c : cases) {
@@ -395,7 +393,7 @@ TEST_F(GenLayer, FirstParameterArrivesInPROD) {
     } cases[] = {
         {"p", {"a", CHAR_TYPE, a1}},
         {"q", {"a", INT_TYPE, a2}},
-        {"r", {"a", LONG_TYPE, a4}},  // four bytes: stored by the caller itself
+        {"r", {"a", LONG_TYPE, a4}},      // four bytes: stored by the caller itself
         {"s", {"a", INT_TYPE, nullptr}},  // automatic: on the stack
     };
     std::string all;
@@ -571,11 +569,11 @@ TEST_F(GenLayer, InterruptFunctionRestoresPCLATHFromItsShadow) {
             pclath.push_back(std::string(getInstName(ins.opcode)) + " " + name(0) + " " + to);
     }
     EXPECT_EQ(pclath, (std::vector<std::string>{
-                          "MOVPF _intsave+3 isr_far_context+8",   // entry: keep the shadow
-                          "MOVFP WREG+0 _intsave+3",              // the call: shadow first
+                          "MOVPF _intsave+3 isr_far_context+8",  // entry: keep the shadow
+                          "MOVFP WREG+0 _intsave+3",             // the call: shadow first
                           "MOVFP WREG+0 PCLATH+0",
-                          "MOVFP isr_far_context+8 _intsave+3",   // exit: the shadow back
-                          "MOVFP _intsave+3 PCLATH+0",            // and PCLATH from it
+                          "MOVFP isr_far_context+8 _intsave+3",  // exit: the shadow back
+                          "MOVFP _intsave+3 PCLATH+0",           // and PCLATH from it
                       }));
 }
 
@@ -587,7 +585,7 @@ TEST_F(GenLayer, JumpsToGeneratedLabelsBecomeJumpsIntoTheFunction) {
     symbol_t* gen = label("##label_end");
     symbol_t* user = label("out");
     genPrologue(f, 0);
-    instruction_t* forward = jump(GOTO, gen, 0, RELOCT_GOTO);  // word 0
+    instruction_t* forward = jump(GOTO, gen, 0, RELOCT_GOTO);   // word 0
     instruction_t* skip = jump(GOTO, nullptr, 3, RELOCT_GOTO);  // word 1: three words on
     instruction_t* to_user = jump(GOTO, user, 0, RELOCT_GOTO);
     instruction_t* back = jump(CALL, nullptr, -2, RELOCT_CALL);  // word 3
@@ -631,8 +629,7 @@ TEST_F(GenLayer, AMissingSystemGlobalIsAnInternalError) {
     testing::internal::CaptureStdout();
     EXPECT_THROW(get_globalsym("_no_such_thing"), compile_abort_tag);
     std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("999: -internal- system global '_no_such_thing' not resolved"), std::string::npos)
-        << out;
+    EXPECT_NE(out.find("999: -internal- system global '_no_such_thing' not resolved"), std::string::npos) << out;
 }
 
 using GenLayerDeath = GenLayer;
@@ -644,8 +641,7 @@ TEST_F(GenLayerDeath, InconsistenciesStopWithTheirCondition) {
         dup2(2, 1);
         f();
     };
-    EXPECT_EXIT(dies([] { genLabel(nullptr); }), ::testing::ExitedWithCode(1),
-                "Assertion failed: lsym != nullptr");
+    EXPECT_EXIT(dies([] { genLabel(nullptr); }), ::testing::ExitedWithCode(1), "Assertion failed: lsym != nullptr");
     symbol_t* not_a_function = var("plain");
     EXPECT_EXIT(dies([&] { genPrologue(not_a_function, 0); }), ::testing::ExitedWithCode(1),
                 "Assertion failed: decl && decl->type == FUNCTION_DECLARATOR");

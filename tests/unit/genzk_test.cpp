@@ -66,10 +66,10 @@ TEST_F(Selector, CoverOfSmallAssignmentsAndArithmetic) {
         {"x = x ^ 128", [&] { return op(I_MOV8, var(x), op(I_XOR8, var(x), k(I_CONSTANT8, 128))); }, "stmt", 936},
         {"x = x & 0xFB", [&] { return op(I_MOV8, var(x), op(I_AND8, var(x), k(I_CONSTANT8, 0xFB))); }, "stmt", 943},
         // The bit of a 32-bit mask picks the rule of its byte.
-        {"l = l | 0x10000", [&] { return op(I_MOV32, var(l), op(I_OR32, var(l), k(I_CONSTANT32, 0x10000))); },
-         "stmt", 934},
-        {"l = l & ~0x80000000",
-         [&] { return op(I_MOV32, var(l), op(I_AND32, var(l), k(I_CONSTANT32, 0x7FFFFFFF))); }, "stmt", 949},
+        {"l = l | 0x10000", [&] { return op(I_MOV32, var(l), op(I_OR32, var(l), k(I_CONSTANT32, 0x10000))); }, "stmt",
+         934},
+        {"l = l & ~0x80000000", [&] { return op(I_MOV32, var(l), op(I_AND32, var(l), k(I_CONSTANT32, 0x7FFFFFFF))); },
+         "stmt", 949},
         // Unsigned division by three uses the multiplier.
         {"y / 3", [&] { return op(I_DIV8U, op(I_I8UTOI8S, var(y)), k(I_CONSTANT8, 3)); }, "wreg", 86},
         // A ROM byte at an even and an odd offset.
@@ -182,8 +182,8 @@ TEST_F(Selector, NearAndFarCallsAndTheResultSize) {
 }
 
 TEST_F(Selector, TreesOfValidProgramsThatNeededRulesOfTheirOwn) {
-    symbol_t* p8 = sym("p8", UNSIGNED_CHAR_TYPE);     // a near RAM pointer's byte
-    symbol_t* p16 = sym("p16", UNSIGNED_TYPE);        // a far RAM or ROM16 pointer
+    symbol_t* p8 = sym("p8", UNSIGNED_CHAR_TYPE);  // a near RAM pointer's byte
+    symbol_t* p16 = sym("p16", UNSIGNED_TYPE);     // a far RAM or ROM16 pointer
     symbol_t* i = sym("i", INT_TYPE);
     symbol_t* l = sym("l", UNSIGNED_LONG_TYPE);
     symbol_t* str = sym("str", CHAR_TYPE, STATIC_CLASS, ROM_LOCATION);
@@ -402,9 +402,9 @@ TEST_F(Temporaries, ACallsResultRegisterIsKeptOnlyWhenALaterCallFollows) {
     pcode_t* alloc_inner = allocate_register(&inner);
     list_t* forest = list_create(sizeof(pcode_t*));
     for (pcode_t* t : {alloc_only, op(I_MOV8, only, call(f, UNSIGNED_CHAR_TYPE), UNSIGNED_CHAR_TYPE),
-                       op(I_MOV8, var(c), only, UNSIGNED_CHAR_TYPE), op(I_FREEREG8, only),
-                       alloc_held, op(I_MOV8, held, call(f, UNSIGNED_CHAR_TYPE), UNSIGNED_CHAR_TYPE),
-                       alloc_inner, op(I_MOV8, inner, call(g, UNSIGNED_CHAR_TYPE), UNSIGNED_CHAR_TYPE),
+                       op(I_MOV8, var(c), only, UNSIGNED_CHAR_TYPE), op(I_FREEREG8, only), alloc_held,
+                       op(I_MOV8, held, call(f, UNSIGNED_CHAR_TYPE), UNSIGNED_CHAR_TYPE), alloc_inner,
+                       op(I_MOV8, inner, call(g, UNSIGNED_CHAR_TYPE), UNSIGNED_CHAR_TYPE),
                        op(I_MOV8, var(c), op(I_ADD8U, inner, held, UNSIGNED_CHAR_TYPE), UNSIGNED_CHAR_TYPE),
                        op(I_FREEREG8, inner), op(I_FREEREG8, held)})
         *static_cast<pcode_t**>(list_append(forest)) = t;
@@ -452,8 +452,7 @@ TEST_F(Temporaries, WithAutomaticLocalsAValueHeldAcrossACallLivesInTheFrame) {
         held_call(second, g);
         held_call(third, f);
         trees.push_back(op(I_MOV8, var(c),
-                           op(I_ADD8U, *first, op(I_ADD8U, *second, *third, UNSIGNED_CHAR_TYPE),
-                              UNSIGNED_CHAR_TYPE),
+                           op(I_ADD8U, *first, op(I_ADD8U, *second, *third, UNSIGNED_CHAR_TYPE), UNSIGNED_CHAR_TYPE),
                            UNSIGNED_CHAR_TYPE));
         release(*third);
         release(*second);

@@ -176,7 +176,13 @@ TEST_F(GzkOpt, BasicBlocksSplitAtJumpsTargetsSkipsReturnsAndComputedJumps) {
     // Block 0 starts with the function's begin record; the last block holds
     // its end record alone when a return comes before it.
     const std::vector<block_case> cases = {
-        {"straight line", [](GzkOpt& t) { t.ins(NOP); t.ins(NOP); t.ret(); }, "0-2!:1 -!:"},
+        {"straight line",
+         [](GzkOpt& t) {
+             t.ins(NOP);
+             t.ins(NOP);
+             t.ret();
+         },
+         "0-2!:1 -!:"},
         {"jump forward over one instruction",
          [](GzkOpt& t) {
              instruction_t* j = t.go();
@@ -407,7 +413,7 @@ TEST_F(GzkOpt, BankSelectionsWithinABlock) {
     end();
     expect_golden("banks-in-block", before_after());
     EXPECT_EQ(opcodes(), (std::vector<std::string>{"MOVLR", "INCF", "MOVLB", "MOVLR", "MOVLB", "BANKSEL", "CALL",
-                                                    "BANKSEL", "CLRF", "BANKSEL", "RETURN"}));
+                                                   "BANKSEL", "CLRF", "BANKSEL", "RETURN"}));
 }
 
 TEST_F(GzkOpt, BankSelectionsAcrossBlocksAndLoops) {
@@ -434,8 +440,8 @@ TEST_F(GzkOpt, BankSelectionsAcrossBlocksAndLoops) {
     ret();
     end();
     expect_golden("banks-across-blocks", before_after());
-    EXPECT_EQ(opcodes(), (std::vector<std::string>{"BTFSC", "GOTO", "MOVLR", "GOTO", "MOVLR", "BTFSC", "MOVLR",
-                                                    "BTFSC", "MOVLR", "MOVLR", "DECFSZ", "GOTO", "RETURN"}));
+    EXPECT_EQ(opcodes(), (std::vector<std::string>{"BTFSC", "GOTO", "MOVLR", "GOTO", "MOVLR", "BTFSC", "MOVLR", "BTFSC",
+                                                   "MOVLR", "MOVLR", "DECFSZ", "GOTO", "RETURN"}));
 }
 
 TEST_F(GzkOpt, ASelectionForAnOffsetIntoAnObjectTellsNothing) {

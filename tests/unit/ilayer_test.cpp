@@ -22,8 +22,10 @@ void free_forest(list_t* forest) {
     pcode_t* prev = nullptr;
     pcode_t* first = nullptr;
     for (auto** p = static_cast<pcode_t**>(list_first(forest)); p; p = static_cast<pcode_t**>(list_next(p))) {
-        if (prev) prev->x.next = *p;
-        else first = *p;
+        if (prev)
+            prev->x.next = *p;
+        else
+            first = *p;
         prev = *p;
     }
     if (first) free_pcode_list(first);
@@ -80,8 +82,7 @@ protected:
     }
     static std::vector<pcode_t*> trees(const list_t* forest) {
         std::vector<pcode_t*> out;
-        for (auto** p = static_cast<pcode_t**>(list_first(forest)); p;
-             p = static_cast<pcode_t**>(list_next(p)))
+        for (auto** p = static_cast<pcode_t**>(list_first(forest)); p; p = static_cast<pcode_t**>(list_next(p)))
             out.push_back(*p);
         return out;
     }
@@ -328,8 +329,7 @@ TEST_F(Layer, MemberLayout) {
     };
     auto layout = [](SUEdef_t* def) {
         std::vector<expect_t> out;
-        for (auto* m = static_cast<symbol_t*>(list_first(def->symbols)); m;
-             m = static_cast<symbol_t*>(list_next(m)))
+        for (auto* m = static_cast<symbol_t*>(list_first(def->symbols)); m; m = static_cast<symbol_t*>(list_next(m)))
             out.push_back({m->offset, m->bit_field.start_bit});
         return out;
     };
@@ -415,15 +415,15 @@ TEST_F(Layer, FrameOffsetsOfNestedAndSiblingBlocks) {
     begin_function("f", {"p"});  // int f(int p) {
     symbol_t* p = intLookupSymbol("p");
     EXPECT_EQ(p->storage_class, AUTO_CLASS);
-    symbol_t* a = declare("a", INT_TYPE);  //   int a;
-    intBeginBlock(2);                      //   {
-    symbol_t* b = declare("b", CHAR_TYPE);  //     char b;
+    symbol_t* a = declare("a", INT_TYPE);        //   int a;
+    intBeginBlock(2);                            //   {
+    symbol_t* b = declare("b", CHAR_TYPE);       //     char b;
     symbol_t* inner_p = declare("p", INT_TYPE);  // shadows the parameter
-    intEndBlock(2);                        //   }
-    intBeginBlock(3);                      //   {
-    symbol_t* c = declare("c", LONG_TYPE);  //     long c;
-    intEndBlock(3);                        //   }
-    list_t* forest = end_function();       // }
+    intEndBlock(2);                              //   }
+    intBeginBlock(3);                            //   {
+    symbol_t* c = declare("c", LONG_TYPE);       //     long c;
+    intEndBlock(3);                              //   }
+    list_t* forest = end_function();             // }
 
     EXPECT_EQ(a->storage_class, AUTO_CLASS);
     EXPECT_EQ(a->offset, 0);
@@ -465,7 +465,7 @@ TEST_F(Layer, TheForestOfAFunction) {
     EXPECT_EQ(intLookupInnerSymbol("p"), intLookupSymbol("p"));
     symbol_t* a = declare("a", INT_TYPE);
     declare("e", INT_TYPE, EXTERN_CLASS, 1);  // a reference: not announced
-    declare("T", INT_TYPE, TYPEDEF_CLASS);   // nor is a typedef
+    declare("T", INT_TYPE, TYPEDEF_CLASS);    // nor is a typedef
     pcode_t* stmt = new_pcode(I_NOP, nullptr, nullptr, 5);
     pcode_t* folded = new_pcode(I_NOP, nullptr, nullptr, 5);
     intEmitTree(stmt);
@@ -478,9 +478,8 @@ TEST_F(Layer, TheForestOfAFunction) {
     EXPECT_EQ(intGetCodeList(), nullptr);
     EXPECT_EQ(get_function_begin_node(), nullptr);
 
-    EXPECT_EQ(opcodes(forest),
-              (std::vector<int>{I_BEGINFUNCTION, I_BEGINBLOCK, I_DECLARATION, I_DECLARATION, I_NOP,
-                                I_ENDBLOCK, I_ENDFUNCTION}));
+    EXPECT_EQ(opcodes(forest), (std::vector<int>{I_BEGINFUNCTION, I_BEGINBLOCK, I_DECLARATION, I_DECLARATION, I_NOP,
+                                                 I_ENDBLOCK, I_ENDFUNCTION}));
     std::vector<pcode_t*> t = trees(forest);
     EXPECT_EQ(t[0]->value.symbol, f);
     EXPECT_EQ(t[0]->lineno, 1u);
@@ -538,8 +537,8 @@ TEST_F(Layer, TemporariesAreFreedLastAllocatedFirst) {
     intFreeTempStorage();  // nothing left to free
     list_t* forest = end_function();
     std::vector<pcode_t*> t = trees(forest);
-    ASSERT_EQ(opcodes(forest), (std::vector<int>{I_BEGINFUNCTION, I_BEGINBLOCK, I_ALLOCREG8, I_ALLOCREG16,
-                                                 I_FREEREG16, I_FREEREG8, I_ENDBLOCK, I_ENDFUNCTION}));
+    ASSERT_EQ(opcodes(forest), (std::vector<int>{I_BEGINFUNCTION, I_BEGINBLOCK, I_ALLOCREG8, I_ALLOCREG16, I_FREEREG16,
+                                                 I_FREEREG8, I_ENDBLOCK, I_ENDFUNCTION}));
     EXPECT_EQ(t[4]->left, second->left);
     EXPECT_EQ(t[5]->left, first->left);
 
@@ -571,8 +570,7 @@ TEST_F(Layer, TemporariesLeftOutsideAFunctionDoNotReachTheNext) {
     begin_function("f");
     intFreeTempStorage();
     list_t* forest = end_function();
-    EXPECT_EQ(opcodes(forest),
-              (std::vector<int>{I_BEGINFUNCTION, I_BEGINBLOCK, I_ENDBLOCK, I_ENDFUNCTION}));
+    EXPECT_EQ(opcodes(forest), (std::vector<int>{I_BEGINFUNCTION, I_BEGINBLOCK, I_ENDBLOCK, I_ENDFUNCTION}));
 }
 
 TEST_F(Layer, APrototypeFirstInTheFileLeavesTheFileScopeBelow) {

@@ -11,16 +11,14 @@
 
 namespace {
 
-std::vector<std::string> words(const char *text)
-{
+std::vector<std::string> words(const char* text) {
     std::istringstream in(text);
     std::vector<std::string> out;
-    for (std::string word; in >> word;)
-        out.push_back(word);
+    for (std::string word; in >> word;) out.push_back(word);
     return out;
 }
 
-const char *kAllNames =
+const char* kAllNames =
     "ADDLW ADDWF ADDWFC ANDLW ANDWF BC BCF BN BNC BNN BNOV BNZ BOV BRA BSF BTFSC BTFSS BTG BZ "
     "CALL CLRF CLRW CLRWDT COMF CPFSEQ CPFSGT CPFSLT DAW DCFSNZ DECF DECFSZ GOTO HALT INCF "
     "INCFSZ INFSNZ IORLW IORWF LCALL LFSR LOG MOVF MOVFF MOVFP MOVLB MOVLR MOVLW MOVPF MOVWF "
@@ -31,8 +29,8 @@ const char *kAllNames =
 
 struct Family {
     inst_set_t set;
-    const char *module;
-    const char *mnemonics;
+    const char* module;
+    const char* mnemonics;
 };
 
 const Family kFamilies[] = {
@@ -53,37 +51,31 @@ const Family kFamilies[] = {
      "TBLWTPOSTINC TBLWTPREINC TRAP TRET TSTFSZ WORD2 XORLW XORWF"},
 };
 
-TEST(InstNames, AllNinetyEightInOrder)
-{
+TEST(InstNames, AllNinetyEightInOrder) {
     std::vector<std::string> names = words(kAllNames);
     ASSERT_EQ(names.size(), 98u);
-    for (int t = 1; t <= 98; t++)
-        EXPECT_EQ(getInstName((inst_type_t)t), names[t - 1]) << t;
+    for (int t = 1; t <= 98; t++) EXPECT_EQ(getInstName((inst_type_t)t), names[t - 1]) << t;
     EXPECT_EQ(BANKSEL, 97);
     EXPECT_EQ(PAGESEL, 98);
 }
 
-TEST(Families, MnemonicListsAndSecondWords)
-{
+TEST(Families, MnemonicListsAndSecondWords) {
     const size_t counts[] = {37, 33, 82};
     for (size_t f = 0; f < 3; f++) {
-        const Family &family = kFamilies[f];
+        const Family& family = kFamilies[f];
         std::vector<std::string> list = words(family.mnemonics);
         ASSERT_EQ(list.size(), counts[f]);
         std::set<std::string> members(list.begin(), list.end());
         for (int t = 1; t <= 98; t++) {
             std::string name = getInstName((inst_type_t)t);
             std::string lower;
-            for (char c : name)
-                lower += (char)std::tolower((unsigned char)c);
+            for (char c : name) lower += (char)std::tolower((unsigned char)c);
             inst_type_t found = NOP;
             bool member = members.count(name) != 0;
-            EXPECT_EQ(mnemonic2type(lower.c_str(), &found, family.set), member ? 1 : 0)
-                << family.module << " " << name;
+            EXPECT_EQ(mnemonic2type(lower.c_str(), &found, family.set), member ? 1 : 0) << family.module << " " << name;
             if (member) {
                 EXPECT_EQ(found, t);
-                bool two = family.set == _ZK16E &&
-                           (t == CALL || t == GOTO || t == LFSR || t == MOVFF);
+                bool two = family.set == _ZK16E && (t == CALL || t == GOTO || t == LFSR || t == MOVFF);
                 EXPECT_EQ(hasWord2((inst_type_t)t, family.set), two ? 1 : 0) << name;
             }
         }
@@ -92,9 +84,8 @@ TEST(Families, MnemonicListsAndSecondWords)
 
 // The other families carry no encoding table: anything that needs it is an
 // internal error of the family's own module.
-TEST(FamiliesDeathTest, RequestsNeedingTheEncodingTableStop)
-{
-    for (const Family &family : kFamilies) {
+TEST(FamiliesDeathTest, RequestsNeedingTheEncodingTableStop) {
+    for (const Family& family : kFamilies) {
         std::string where = std::string("file ") + family.module + "\\.cpp, line [0-9]+";
         unsigned short word = 0;
         int used;
@@ -110,9 +101,8 @@ TEST(FamiliesDeathTest, RequestsNeedingTheEncodingTableStop)
     }
 }
 
-TEST(FamiliesDeathTest, UnknownFamilyAndTypeStop)
-{
-    const char *where = "file instset\\.cpp, line [0-9]+";
+TEST(FamiliesDeathTest, UnknownFamilyAndTypeStop) {
+    const char* where = "file instset\\.cpp, line [0-9]+";
     unsigned short word = 0;
     int used;
     for (int family : {0, 5, 255}) {

@@ -16,12 +16,12 @@ struct Field {
     unsigned bits;  // the field's width as a mask, before shifting
 };
 
-const Field f{0, 0xFF}, k{0, 0xFF}, d{8, 0x1}, s{8, 0x1}, b{8, 0x7}, p{8, 0x1F},
-    a{0, 0x1FFF}, kb{0, 0xF}, kr{4, 0xF}, t{9, 0x1}, i{8, 0x1};
+const Field f{0, 0xFF}, k{0, 0xFF}, d{8, 0x1}, s{8, 0x1}, b{8, 0x7}, p{8, 0x1F}, a{0, 0x1FFF}, kb{0, 0xF}, kr{4, 0xF},
+    t{9, 0x1}, i{8, 0x1};
 
 struct Row {
     inst_type_t type;
-    const char *name;
+    const char* name;
     unsigned short pattern, mask;
     std::vector<Field> operands;
 };
@@ -90,8 +90,7 @@ const std::vector<Row> kRows = {
     {XORWF, "XORWF", 0x0C00, 0xFE00, {f, d}},
 };
 
-void setOperandN(unsigned short *word, int n, unsigned short value)
-{
+void setOperandN(unsigned short* word, int n, unsigned short value) {
     switch (n) {
     case 1: setOperandOne(word, value, _ZK16); break;
     case 2: setOperandTwo(word, value, _ZK16); break;
@@ -99,27 +98,23 @@ void setOperandN(unsigned short *word, int n, unsigned short value)
     }
 }
 
-unsigned short encode(inst_type_t type, std::vector<unsigned short> values)
-{
+unsigned short encode(inst_type_t type, std::vector<unsigned short> values) {
     unsigned short word = 0;
     setInstType(&word, type, _ZK16);
-    for (size_t n = 0; n < values.size(); n++)
-        setOperandN(&word, (int)n + 1, values[n]);
+    for (size_t n = 0; n < values.size(); n++) setOperandN(&word, (int)n + 1, values[n]);
     return word;
 }
 
-std::string disasmText(unsigned short word)
-{
+std::string disasmText(unsigned short word) {
     int used = -1;
     std::string text = disasm(0x100, word, 0xFFFF, &used, _ZK16);
     EXPECT_EQ(used, 1);
     return text;
 }
 
-TEST(Zk16Table, HasTheDesignedRowsAndTypeNumbers)
-{
+TEST(Zk16Table, HasTheDesignedRowsAndTypeNumbers) {
     ASSERT_EQ(kRows.size(), 61u);
-    for (const Row &row : kRows) {
+    for (const Row& row : kRows) {
         EXPECT_STREQ(getInstName(row.type), row.name);
         EXPECT_TRUE(isOpcodeValid(row.pattern, _ZK16)) << row.name;
     }
@@ -133,13 +128,12 @@ TEST(Zk16Table, HasTheDesignedRowsAndTypeNumbers)
 // the row's fields, re-encodes from type and operands to the same word
 // (don't-care bits aside) and disassembles; or no row matches and the word is
 // invalid.
-TEST(Zk16Table, EveryWordDecodesReencodesAndDisassemblesOrIsInvalid)
-{
+TEST(Zk16Table, EveryWordDecodesReencodesAndDisassemblesOrIsInvalid) {
     int valid = 0;
     for (unsigned w32 = 0; w32 <= 0xFFFF; w32++) {
         unsigned short w = (unsigned short)w32;
-        const Row *match = nullptr;
-        for (const Row &row : kRows) {
+        const Row* match = nullptr;
+        for (const Row& row : kRows) {
             if ((w & row.mask) == row.pattern) {
                 ASSERT_EQ(match, nullptr) << std::hex << w << " matches two rows";
                 match = &row;
@@ -160,15 +154,13 @@ TEST(Zk16Table, EveryWordDecodesReencodesAndDisassemblesOrIsInvalid)
         for (size_t n = 0; n < 3; n++) {
             ASSERT_EQ(hasOperand(w, _ZK16, (int)n + 1), n < match->operands.size() ? 1 : 0)
                 << std::hex << w << " operand " << n + 1;
-            if (n >= match->operands.size())
-                continue;
-            const Field &field = match->operands[n];
+            if (n >= match->operands.size()) continue;
+            const Field& field = match->operands[n];
             unsigned short value = (unsigned short)((w >> field.shift) & field.bits);
             fixedAndFields |= (unsigned short)(field.bits << field.shift);
             values.push_back(value);
             ASSERT_EQ(getOperand(w, _ZK16, (int)n + 1), value) << std::hex << w;
-            len += std::snprintf(expected + len, sizeof expected - len, n == 0 ? "0x%x" : ",0x%x",
-                                 (unsigned)value);
+            len += std::snprintf(expected + len, sizeof expected - len, n == 0 ? "0x%x" : ",0x%x", (unsigned)value);
         }
         const unsigned short dontCare = (unsigned short)~fixedAndFields;
 
@@ -178,22 +170,19 @@ TEST(Zk16Table, EveryWordDecodesReencodesAndDisassemblesOrIsInvalid)
         // Built on top of the don't-care bits, they survive type and operands.
         unsigned short rebuilt = (unsigned short)(w & dontCare);
         setInstType(&rebuilt, match->type, _ZK16);
-        for (size_t n = 0; n < values.size(); n++)
-            setOperandN(&rebuilt, (int)n + 1, values[n]);
+        for (size_t n = 0; n < values.size(); n++) setOperandN(&rebuilt, (int)n + 1, values[n]);
         ASSERT_EQ(rebuilt, w) << std::hex << w;
 
         ASSERT_EQ(disasmText(w), expected) << std::hex << w;
     }
     // Sum over the rows of 2^(bits outside the mask).
     int expectedValid = 0;
-    for (const Row &row : kRows)
-        expectedValid += 1 << (16 - __builtin_popcount(row.mask));
+    for (const Row& row : kRows) expectedValid += 1 << (16 - __builtin_popcount(row.mask));
     EXPECT_EQ(valid, expectedValid);
 }
 
-TEST(Zk16Table, OperandCountsPerType)
-{
-    for (const Row &row : kRows) {
+TEST(Zk16Table, OperandCountsPerType) {
+    for (const Row& row : kRows) {
         size_t n = row.operands.size();
         EXPECT_EQ(hasOperandOne(row.type, _ZK16), n >= 1 ? 1 : 0) << row.name;
         EXPECT_EQ(hasOperandTwo(row.type, _ZK16), n >= 2 ? 1 : 0) << row.name;
@@ -202,14 +191,13 @@ TEST(Zk16Table, OperandCountsPerType)
     }
 }
 
-TEST(Zk16Encode, DesignedExamples)
-{
+TEST(Zk16Encode, DesignedExamples) {
     EXPECT_EQ(encode(MOVPF, {0x1F, 0x80}), 0x5F80);
     EXPECT_EQ(encode(MOVFP, {0x80, 0x1F}), 0x7F80);
     EXPECT_EQ(encode(GOTO, {0x2345}), 0xC345);  // only 13 address bits fit
     EXPECT_EQ(encode(CALL, {0xFFFF}), 0xFFFF);
     EXPECT_EQ(encode(MOVLW, {5}), 0xB005);
-    EXPECT_EQ(encode(MOVWF, {0x1234}), 0x0134);  // the high byte is dropped
+    EXPECT_EQ(encode(MOVWF, {0x1234}), 0x0134);   // the high byte is dropped
     EXPECT_EQ(encode(ADDWF, {0x20, 3}), 0x0F20);  // only d's one bit
     EXPECT_EQ(encode(BSF, {0x0A, 9}), 0x810A);    // bit number 9 keeps 3 bits
     EXPECT_EQ(encode(TABLRD, {1, 1, 0x0A}), 0xAB0A);
@@ -218,8 +206,7 @@ TEST(Zk16Encode, DesignedExamples)
     EXPECT_EQ(encode(RETURN, {}), 0x0002);
 }
 
-TEST(Zk16Encode, OperandSettersReplaceOnlyTheirField)
-{
+TEST(Zk16Encode, OperandSettersReplaceOnlyTheirField) {
     // MOVLB: only 0xF of 0x1F goes into bits 0-3; bits 4-7 keep their value.
     unsigned short word = 0xB8A0;
     setOperandOne(&word, 0x1F, _ZK16);
@@ -240,8 +227,7 @@ TEST(Zk16Encode, OperandSettersReplaceOnlyTheirField)
     EXPECT_EQ(word, 0x4080);
 }
 
-TEST(Zk16Encode, SetInstTypeKeepsOperandsOrReplacesTheWord)
-{
+TEST(Zk16Encode, SetInstTypeKeepsOperandsOrReplacesTheWord) {
     unsigned short word = 0x0F20;  // ADDWF 0x20, 1
     setInstType(&word, SUBWF, _ZK16);
     EXPECT_EQ(word, 0x0520);
@@ -255,8 +241,7 @@ TEST(Zk16Encode, SetInstTypeKeepsOperandsOrReplacesTheWord)
     EXPECT_EQ(word, 0xA5FF);
 }
 
-TEST(Zk16Decode, DontCareBitsDoNotChangeTheType)
-{
+TEST(Zk16Decode, DontCareBitsDoNotChangeTheType) {
     for (unsigned short w : {0xBA10, 0xBB10, 0xBB1F}) {
         EXPECT_EQ(getInstType(w, _ZK16), MOVLR) << std::hex << w;
         EXPECT_EQ(getOperandOne(w, _ZK16), 1) << std::hex << w;
@@ -268,8 +253,7 @@ TEST(Zk16Decode, DontCareBitsDoNotChangeTheType)
     EXPECT_EQ(getOperandTwo(0xA3C4, _ZK16), 0xC4);
 }
 
-TEST(Zk16Decode, InvalidWords)
-{
+TEST(Zk16Decode, InvalidWords) {
     for (unsigned w = 0; w <= 0xFF; w++) {
         bool expected = w <= 5 || w == 8 || w == 0x0E;
         EXPECT_EQ(isOpcodeValid((unsigned short)w, _ZK16), expected ? 1 : 0) << std::hex << w;
@@ -278,8 +262,7 @@ TEST(Zk16Decode, InvalidWords)
         EXPECT_EQ(isOpcodeValid(w, _ZK16), 0) << std::hex << w;
 }
 
-TEST(Zk16Disasm, Format)
-{
+TEST(Zk16Disasm, Format) {
     EXPECT_EQ(disasmText(0xB005), "MOVLW     0x5");
     EXPECT_EQ(disasmText(0x0F20), "ADDWF     0x20,0x1");
     EXPECT_EQ(disasmText(0xAB0A), "TABLRD    0x1,0x1,0xa");
@@ -289,15 +272,14 @@ TEST(Zk16Disasm, Format)
 
     // One static buffer, overwritten by the next call.
     int used;
-    const char *first = disasm(0, 0x0002, 0, &used, _ZK16);
-    const char *second = disasm(0, 0xFFFF, 0, &used, _ZK16);
+    const char* first = disasm(0, 0x0002, 0, &used, _ZK16);
+    const char* second = disasm(0, 0xFFFF, 0, &used, _ZK16);
     EXPECT_EQ(first, second);
     EXPECT_STREQ(first, "CALL      0x1fff");
 }
 
-TEST(Zk16Mnemonic, LookupIgnoresCaseAndKnowsOnlyZk16Types)
-{
-    for (const Row &row : kRows) {
+TEST(Zk16Mnemonic, LookupIgnoresCaseAndKnowsOnlyZk16Types) {
+    for (const Row& row : kRows) {
         inst_type_t type = (inst_type_t)0;
         EXPECT_EQ(mnemonic2type(row.name, &type, _ZK16), 1) << row.name;
         EXPECT_EQ(type, row.type);
@@ -310,31 +292,27 @@ TEST(Zk16Mnemonic, LookupIgnoresCaseAndKnowsOnlyZk16Types)
     EXPECT_EQ(type, MOVLW);
 
     type = NOP;
-    for (const char *other : {"MOVF", "BANKSEL", "PAGESEL", "WORD2", "MOVL", "MOVLWX", ""}) {
+    for (const char* other : {"MOVF", "BANKSEL", "PAGESEL", "WORD2", "MOVL", "MOVLWX", ""}) {
         EXPECT_EQ(mnemonic2type(other, &type, _ZK16), 0) << other;
         EXPECT_EQ(type, NOP) << "left alone on failure";
     }
 }
 
-TEST(Zk16Reloct, OnlyAddlwOperandOneSuggestsAKind)
-{
-    for (const Row &row : kRows) {
+TEST(Zk16Reloct, OnlyAddlwOperandOneSuggestsAKind) {
+    for (const Row& row : kRows) {
         EXPECT_EQ(getOperandOneReloct(row.type, _ZK16), row.type == ADDLW ? 10 : -1) << row.name;
         EXPECT_EQ(getOperandTwoReloct(row.type, _ZK16), -1) << row.name;
         EXPECT_EQ(getOperandThreeReloct(row.type, _ZK16), -1) << row.name;
         EXPECT_EQ(getWord2Reloct(row.type, _ZK16), -1) << row.name;
         EXPECT_EQ(getWord2Arg(row.type, _ZK16), -1) << row.name;
         for (int n = 1; n <= 3; n++)
-            EXPECT_EQ(getOperandReloct(row.pattern, _ZK16, n),
-                      row.type == ADDLW && n == 1 ? 10 : -1)
-                << row.name;
+            EXPECT_EQ(getOperandReloct(row.pattern, _ZK16, n), row.type == ADDLW && n == 1 ? 10 : -1) << row.name;
     }
 }
 
 // Requests the compiler never makes stop the program and name the module.
-TEST(Zk16DeathTest, InternalErrorsNameModuleAndLine)
-{
-    const char *where = "file instzk16\\.cpp, line [0-9]+";
+TEST(Zk16DeathTest, InternalErrorsNameModuleAndLine) {
+    const char* where = "file instzk16\\.cpp, line [0-9]+";
     unsigned short word = 0xB405;  // XORLW 5
     EXPECT_DEATH(setOperandTwo(&word, 1, _ZK16), where);
     EXPECT_DEATH(getOperandTwo(word, _ZK16), where);

@@ -40,7 +40,9 @@ std::string read_bytes(const fs::path& p) {
     return ss.str();
 }
 
-void expect_golden(const std::string& name, const std::string& text) { expect_golden_listing("objlayer", name, text, ".dump"); }
+void expect_golden(const std::string& name, const std::string& text) {
+    expect_golden_listing("objlayer", name, text, ".dump");
+}
 
 class ObjLayer : public ::testing::Test {
 protected:
@@ -110,18 +112,18 @@ protected:
         for (auto* r = static_cast<instruction_t*>(list_first(genGetInstructionList())); r;
              r = static_cast<instruction_t*>(list_next(r))) {
             switch (r->type) {
-                case INSTRUCTION: EXPECT_TRUE(objInstruction(r)); break;
-                case LABEL:
-                    if (r->data.label) {
-                        EXPECT_TRUE(objLabel(r->data.label));
-                    }
-                    break;
-                case FUNCTION_BEGIN: EXPECT_TRUE(objFunctionBegin(r->data.func.fsym)); break;
-                case FUNCTION_END: EXPECT_TRUE(objFunctionEnd()); break;
-                case BLOCK_BEGIN: EXPECT_TRUE(objBlockBegin()); break;
-                case BLOCK_END: EXPECT_TRUE(objBlockEnd()); break;
-                case DECLARATION: EXPECT_TRUE(objVariable(r->data.decl.symbol, nullptr)); break;
-                default: ADD_FAILURE() << "unexpected record kind " << int(r->type);
+            case INSTRUCTION: EXPECT_TRUE(objInstruction(r)); break;
+            case LABEL:
+                if (r->data.label) {
+                    EXPECT_TRUE(objLabel(r->data.label));
+                }
+                break;
+            case FUNCTION_BEGIN: EXPECT_TRUE(objFunctionBegin(r->data.func.fsym)); break;
+            case FUNCTION_END: EXPECT_TRUE(objFunctionEnd()); break;
+            case BLOCK_BEGIN: EXPECT_TRUE(objBlockBegin()); break;
+            case BLOCK_END: EXPECT_TRUE(objBlockEnd()); break;
+            case DECLARATION: EXPECT_TRUE(objVariable(r->data.decl.symbol, nullptr)); break;
+            default: ADD_FAILURE() << "unexpected record kind " << int(r->type);
             }
         }
         genCreateInstructionList();
@@ -203,29 +205,29 @@ TEST_F(ObjLayer, FunctionsEncodeWordsWithTheirRelocations) {
     objListing(0, 2);
 
     add_functionbegin(f);
-    lit(MOVLW, 5, 3);                             // 0: b005
-    ref(MOVWF, x, 0, RELOCT_F, 3);                // 1: 0100, type 10 at byte 2
+    lit(MOVLW, 5, 3);               // 0: b005
+    ref(MOVWF, x, 0, RELOCT_F, 3);  // 1: 0100, type 10 at byte 2
     add_blockbegin();
-    ref(BANKSEL, y, 0, RELOCT_HIGH, 4);           // 2: NOP placeholder, type 6 on y
+    ref(BANKSEL, y, 0, RELOCT_HIGH, 4);                // 2: NOP placeholder, type 6 on y
     instruction_t* r = ref(MOVFP, y, 1, RELOCT_F, 4);  // 3: y+1 into WREG
     set_variable_operand(r, 1, x, 0, RELOCT_P);
     add_label(again, nullptr);
-    ref(CALL, later, 0, RELOCT_CALL, 5);          // 4: forward call
-    ref(CALL, ext, 0, RELOCT_CALL, 5);            // 5: never defined here
-    ref(GOTO, nullptr, -2, RELOCT_GOTO, 6);       // 6: two words back, f+4
+    ref(CALL, later, 0, RELOCT_CALL, 5);     // 4: forward call
+    ref(CALL, ext, 0, RELOCT_CALL, 5);       // 5: never defined here
+    ref(GOTO, nullptr, -2, RELOCT_GOTO, 6);  // 6: two words back, f+4
     add_blockend();
-    r = op(INCF, 7);                              // 7: literal d after a variable f
+    r = op(INCF, 7);  // 7: literal d after a variable f
     set_variable_operand(r, 0, x, 0, RELOCT_F);
     set_literal_operand(r, 1, 1);
-    lit(ADDLW, -3, 7);                            // 8: b1fd
-    op(RETURN, 8);                                // 9: 0002
+    lit(ADDLW, -3, 7);  // 8: b1fd
+    op(RETURN, 8);      // 9: 0002
     add_functionend(f);
     genPatchInstructionList(f);
     send_list();
 
     add_functionbegin(later);
-    ref(GOTO, f, 4, RELOCT_GOTO, 12);             // into a function defined before
-    ref(PAGESEL, ext, 0, RELOCT_PAGESEL, 13);     // inline assembly's placeholder
+    ref(GOTO, f, 4, RELOCT_GOTO, 12);          // into a function defined before
+    ref(PAGESEL, ext, 0, RELOCT_PAGESEL, 13);  // inline assembly's placeholder
     op(RETURN, 13);
     add_functionend(later);
     send_list();
@@ -343,7 +345,8 @@ TEST_F(ObjLayer, VariablesPlaceTheirContentsInEverySectionKind) {
     SUEdef_t* colour = fx::make_def(SUE_ENUM_TYPE, {{"RED", INT_TYPE}, {"BLUE", INT_TYPE}}, "colour");
     colour->size = 2;
     static_cast<symbol_t*>(list_next(list_first(colour->symbols)))->value = 5;
-    SUEdef_t* outer = fx::make_def(SUE_STRUCT_TYPE, {{"tag", CHAR_TYPE}, {"val", UNSIGNED_CHAR_TYPE, 0, {}, inner}}, "pair");
+    SUEdef_t* outer =
+        fx::make_def(SUE_STRUCT_TYPE, {{"tag", CHAR_TYPE}, {"val", UNSIGNED_CHAR_TYPE, 0, {}, inner}}, "pair");
     outer->size = 3;
     static_cast<symbol_t*>(list_next(list_first(outer->symbols)))->offset = 1;
 
@@ -428,17 +431,13 @@ TEST_F(ObjLayer, SectionRequestsMustMatchTheDefinition) {
         unsigned address;
         unsigned error;  // 0: accepted
     } rows[] = {
-        {"fixed", SCN_UDATA, 0, 0, 1, 0x120, 0},       // made absolute
-        {"fixed", SCN_UDATA, 0, 0, 0, 0, 0},           // selected again without an address
-        {"fixed", SCN_UDATA, 0, 0, 1, 0x120, 1081},    // an address only at definition
-        {"fixed", SCN_IDATA, 0, 0, 0, 0, 1085},
-        {"fixed", SCN_UDATA, 1, 0, 0, 0, 1084},
-        {"fixed", SCN_UDATA, 0, 1, 0, 0, 1083},
-        {"", SCN_UDATA, 0, 0, 0, 0, 0},                // the default again
-        {nullptr, SCN_CODE, 0, 0, 0, 0, 0},
-        {".udata_t.o", SCN_UDATA, 0, 0, 1, 0x200, 1081},
-        {"shared_ov", SCN_UDATA, 1, 1, 0, 0, 0},
-        {"shared_ov", SCN_UDATA, 1, 1, 0, 0, 0},
+        {"fixed", SCN_UDATA, 0, 0, 1, 0x120, 0},     // made absolute
+        {"fixed", SCN_UDATA, 0, 0, 0, 0, 0},         // selected again without an address
+        {"fixed", SCN_UDATA, 0, 0, 1, 0x120, 1081},  // an address only at definition
+        {"fixed", SCN_IDATA, 0, 0, 0, 0, 1085},     {"fixed", SCN_UDATA, 1, 0, 0, 0, 1084},
+        {"fixed", SCN_UDATA, 0, 1, 0, 0, 1083},     {"", SCN_UDATA, 0, 0, 0, 0, 0},  // the default again
+        {nullptr, SCN_CODE, 0, 0, 0, 0, 0},         {".udata_t.o", SCN_UDATA, 0, 0, 1, 0x200, 1081},
+        {"shared_ov", SCN_UDATA, 1, 1, 0, 0, 0},    {"shared_ov", SCN_UDATA, 1, 1, 0, 0, 0},
         {"shared_ov", SCN_UDATA, 0, 1, 0, 0, 1084},
     };
     for (const row& r : rows) {
@@ -528,7 +527,8 @@ TEST_F(ObjLayer, AFunctionDefinedTwiceIsFatal) {
     ASSERT_TRUE(objFunctionEnd());
     testing::internal::CaptureStdout();
     EXPECT_THROW(objFunctionBegin(f), compile_abort_tag);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("153: -internal- objFunctionBegin() - function 'twice' is multiply defined."),
+    EXPECT_NE(testing::internal::GetCapturedStdout().find(
+                  "153: -internal- objFunctionBegin() - function 'twice' is multiply defined."),
               std::string::npos);
 }
 
@@ -542,8 +542,9 @@ TEST_F(ObjLayer, AnUnresolvedStaticReferenceIsFatalAndWritesNothing) {
     ASSERT_TRUE(objSourceFileEnd());
     testing::internal::CaptureStdout();
     EXPECT_THROW(objWrite(), compile_abort_tag);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("151: -internal- populateExternalReferences() - symbol 'helper'"),
-              std::string::npos);
+    EXPECT_NE(
+        testing::internal::GetCapturedStdout().find("151: -internal- populateExternalReferences() - symbol 'helper'"),
+        std::string::npos);
     EXPECT_TRUE(fs::is_empty(dir));
 }
 

@@ -185,10 +185,9 @@ protected:
     static void optimise(flags_t fl) {
         set_branch_optimizations_flag(fl.branches);
         set_remove_unreachable_code_flag(fl.unreachable);
-        genOptimizeAssembly(genGetInstructionList() ? static_cast<instruction_t*>(
-                                                          list_first(genGetInstructionList()))
-                                                          ->data.func.fsym
-                                                    : nullptr);
+        genOptimizeAssembly(genGetInstructionList()
+                                ? static_cast<instruction_t*>(list_first(genGetInstructionList()))->data.func.fsym
+                                : nullptr);
     }
 
     // The k-th instruction of the list.
@@ -226,70 +225,102 @@ const flags_t kUnreachable{0, 1};
 const flags_t kAll{1, 1};
 
 const std::vector<edge_t> kEdges = {
-    {"the same literal twice: the second goes; after a label it stays", kLoads, ZK121,
+    {"the same literal twice: the second goes; after a label it stays",
+     kLoads,
+     ZK121,
      "MOVLW 5\nMOVLW 5\nMOVWF x\nL1:\nMOVLW 5\nMOVWF y\nRETURN",
      {"MOVLW", "MOVWF", "MOVLW", "MOVWF", "RETURN"}},
-    {"arithmetic on a known WREG", kLoads, ZK121,
+    {"arithmetic on a known WREG",
+     kLoads,
+     ZK121,
      "MOVLW 5\nADDLW 1\nMOVLW 6\nMOVWF x\nSUBLW 10\nMOVLW 4\nANDLW 0x0C\nMOVLW 5\nRETURN",
      {"MOVLW", "ADDLW", "MOVWF", "SUBLW", "ANDLW", "MOVLW", "RETURN"}},
-    {"bits of BSR: known as 0x01, MOVLB 1 goes, MOVLB 0x0F stays", kLoads, ZK121,
+    {"bits of BSR: known as 0x01, MOVLB 1 goes, MOVLB 0x0F stays",
+     kLoads,
+     ZK121,
      "CLRF BSR, 1\nBSF BSR, 0\nMOVLB 1\nMOVLB 0x0F\nRETURN",
      {"CLRF", "BSF", "MOVLB", "RETURN"}},
-    {"the halves of BSR are tracked apart", kLoads, ZK121,
+    {"the halves of BSR are tracked apart",
+     kLoads,
+     ZK121,
      "MOVLR 3\nMOVLB 1\nMOVLR 3\nMOVLB 2\nRETURN",
      {"MOVLR", "MOVLB", "MOVLB", "RETURN"}},
-    {"one GPR bank: every MOVLR and GPR BANKSEL goes, other selections stay", kLoads, ZK101,
+    {"one GPR bank: every MOVLR and GPR BANKSEL goes, other selections stay",
+     kLoads,
+     ZK101,
      "MOVLR 2\nBANKSEL g2\nBANKSEL x\nMOVLB 1\nRETURN",
      {"BANKSEL", "MOVLB", "RETURN"}},
-    {"BANKSEL of the same variable twice; a MOVLR between keeps both", kLoads, ZK121,
+    {"BANKSEL of the same variable twice; a MOVLR between keeps both",
+     kLoads,
+     ZK121,
      "BANKSEL x\nBANKSEL x\nMOVWF x\nMOVLR 0\nBANKSEL x\nBANKSEL y\nRETURN",
      {"BANKSEL", "MOVWF", "MOVLR", "BANKSEL", "BANKSEL", "RETURN"}},
-    {"what a register loses: calls, indirect writes, writes by address", kLoads, ZK121,
+    {"what a register loses: calls, indirect writes, writes by address",
+     kLoads,
+     ZK121,
      "MOVLW 5\nCALL callee\nMOVLW 5\nMOVWF INDF0\nMOVLW 5\nMOVLB 1\nMOVPF x, 0x0F\nMOVLB 1\n"
      "MOVLW 7\nCLRF FSR1+1, 1\nMOVLW 7\nMOVWF core\nMOVLW 7\nMOVLB 2\nBTG BSR, 0\nMOVLB 2\n"
      "MOVLW 9\nINCF WREG, 1\nMOVLW 9\nMOVLW 9\nMOVWF x\nMOVPF WREG, y\nADDWF x, 1\nMOVLW 9\nRETURN",
-     {"MOVLW", "CALL", "MOVLW", "MOVWF", "MOVLW", "MOVLB", "MOVPF", "MOVLB", "MOVLW", "CLRF", "MOVLW",
-      "MOVWF", "MOVLW", "MOVLB", "BTG", "MOVLB", "MOVLW", "INCF", "MOVLW", "MOVWF", "MOVPF", "ADDWF",
-      "RETURN"}},
-    {"a CLRF that also clears WREG stays unless WREG is 0 as well", kLoads, ZK121,
+     {"MOVLW", "CALL",  "MOVLW", "MOVWF", "MOVLW", "MOVLB", "MOVPF", "MOVLB", "MOVLW", "CLRF",  "MOVLW", "MOVWF",
+      "MOVLW", "MOVLB", "BTG",   "MOVLB", "MOVLW", "INCF",  "MOVLW", "MOVWF", "MOVPF", "ADDWF", "RETURN"}},
+    {"a CLRF that also clears WREG stays unless WREG is 0 as well",
+     kLoads,
+     ZK121,
      "MOVLB 0\nMOVLR 0\nCLRF BSR, 0\nCLRF BSR, 0\nMOVLW 3\nCLRF x, 0\nCLRF WREG, 1\nSETF WREG, 1\nSETF WREG, 0\nRETURN",
      {"MOVLB", "MOVLR", "CLRF", "MOVLW", "CLRF", "SETF", "RETURN"}},
-    {"the instruction after a skip is never deleted", kLoads, ZK101,
+    {"the instruction after a skip is never deleted",
+     kLoads,
+     ZK101,
      "BTFSC x, 0\nMOVLR 1\nMOVWF y\nMOVLR 1\nRETURN",
      {"BTFSC", "MOVLR", "MOVWF", "RETURN"}},
-    {"inline assembly is never deleted", kLoads, ZK121,
+    {"inline assembly is never deleted",
+     kLoads,
+     ZK121,
      "MOVLW 5\nasm MOVLW 5\nMOVLW 5\nRETURN",
      {"MOVLW", "MOVLW", "RETURN"}},
-    {"a bit test over a short jump is inverted", kBranches, ZK121,
+    {"a bit test over a short jump is inverted",
+     kBranches,
+     ZK121,
      "BTFSC x, 3\nGOTO $+2\nINCF y, 1\nBTFSS x, 4\nGOTO $+2\nDECF y, 1\nRETURN",
      {"BTFSS", "INCF", "BTFSC", "DECF", "RETURN"}},
-    {"no inversion when a skip passes over the test or something jumps to the GOTO", kBranches, ZK121,
+    {"no inversion when a skip passes over the test or something jumps to the GOTO",
+     kBranches,
+     ZK121,
      "CPFSEQ z\nBTFSC x, 3\nGOTO $+2\nINCF y, 1\nBTFSC x, 2\nL1:\nGOTO $+2\nINCF y, 1\nDECFSZ z, 1\nGOTO L1\nRETURN",
      {"CPFSEQ", "BTFSC", "GOTO", "INCF", "BTFSC", "GOTO", "INCF", "DECFSZ", "GOTO", "RETURN"}},
-    {"jumps to returns become returns, jumps to jumps are shortened", kBranches, ZK121,
+    {"jumps to returns become returns, jumps to jumps are shortened",
+     kBranches,
+     ZK121,
      "BTFSC x, 0\nGOTO L1\nBTFSC x, 1\nGOTO L2\nGOTO L3\nL1:\nRETURN\nL2:\nRETLW 4\nL3:\nGOTO L4\nL4:\nGOTO L5\n"
      "L5:\nGOTO L6\nL6:\nINCF y, 1\nRETURN",
-     {"BTFSC", "RETURN", "BTFSC", "RETLW", "GOTO", "RETURN", "RETLW", "GOTO", "GOTO", "GOTO", "INCF",
-      "RETURN"}},
-    {"a jump of inline assembly keeps its target", kBranches, ZK121,
+     {"BTFSC", "RETURN", "BTFSC", "RETLW", "GOTO", "RETURN", "RETLW", "GOTO", "GOTO", "GOTO", "INCF", "RETURN"}},
+    {"a jump of inline assembly keeps its target",
+     kBranches,
+     ZK121,
      "asm GOTO L1\nNOP\nL1:\nRETURN",
      {"GOTO", "NOP", "RETURN"}},
-    {"unreachable code goes, its labels stay; a dead chain goes one block a round", kUnreachable, ZK121,
+    {"unreachable code goes, its labels stay; a dead chain goes one block a round",
+     kUnreachable,
+     ZK121,
      "GOTO L3\nMOVLW 1\nGOTO L1\nL1:\nMOVLW 2\nGOTO L2\nL2:\nMOVWF y\nRETURN\nL3:\nRETURN\nasm NOP\nRETURN",
      {"GOTO", "RETURN", "NOP"}},
-    {"a dead loop keeps its code", kUnreachable, ZK121,
-     "RETURN\nL1:\nINCF x, 1\nGOTO L1",
-     {"RETURN", "INCF", "GOTO"}},
-    {"every jump-table entry stays, PCL named or addressed", kUnreachable, ZK121,
+    {"a dead loop keeps its code", kUnreachable, ZK121, "RETURN\nL1:\nINCF x, 1\nGOTO L1", {"RETURN", "INCF", "GOTO"}},
+    {"every jump-table entry stays, PCL named or addressed",
+     kUnreachable,
+     ZK121,
      "MOVFP x, WREG\nADDLW 3\nADDWF PCL, 0\nBTFSC ALUSTA, 0\nINCF PCLATH, 1\nMOVWF PCL\nGOTO L0\nGOTO L1\n"
      "GOTO L2\nL0:\nINCF y, 1\nL1:\nINCF y, 1\nL2:\nMOVFP x, WREG\nADDWF 2, 1\nRETLW 1\nRETLW 2\nRETLW 3\n"
      "NOP",
-     {"MOVFP", "ADDLW", "ADDWF", "BTFSC", "INCF", "MOVWF", "GOTO", "GOTO", "GOTO", "INCF", "INCF", "MOVFP",
-      "ADDWF", "RETLW", "RETLW", "RETLW"}},
-    {"a table entry stays a jump, even to a return; it may skip a jump", kAll, ZK121,
+     {"MOVFP", "ADDLW", "ADDWF", "BTFSC", "INCF", "MOVWF", "GOTO", "GOTO", "GOTO", "INCF", "INCF", "MOVFP", "ADDWF",
+      "RETLW", "RETLW", "RETLW"}},
+    {"a table entry stays a jump, even to a return; it may skip a jump",
+     kAll,
+     ZK121,
      "MOVFP x, WREG\nMOVWF PCL\nGOTO L0\nGOTO L1\nL0:\nRETLW 1\nL1:\nGOTO L2\nL2:\nRETLW 2",
      {"MOVFP", "MOVWF", "GOTO", "GOTO", "RETLW", "GOTO", "RETLW"}},
-    {"the indirect-call stub survives, and its CALL names a label", kAll, ZK121,
+    {"the indirect-call stub survives, and its CALL names a label",
+     kAll,
+     ZK121,
      "MOVLR 0\nMOVWF x\nMOVLR 0\nMOVFP y, WREG\nGOTO $+3\nMOVFP FSR1, PCLATH\nMOVWF PCL\nCALL $-2\nMOVWF z\n"
      "RETURN",
      {"MOVLR", "MOVWF", "MOVFP", "GOTO", "MOVFP", "MOVWF", "CALL", "MOVWF", "RETURN"}},
@@ -298,11 +329,11 @@ const std::vector<edge_t> kEdges = {
 // The register addresses the optimiser reasons with are the machine's.
 TEST_F(OptAsm, PredefinedRegistersSitAtTheMachinesAddresses) {
     const std::pair<symbol_t*, int> regs[] = {
-        {INDF0sym, SIM_INDF0},   {FSR0sym, SIM_FSR0},       {PCLsym, SIM_PCL},         {PCLATHsym, SIM_PCLATH},
-        {ALUSTAsym, SIM_ALUSTA}, {T0STAsym, SIM_T0STA},     {CPUSTAsym, SIM_CPUSTA},   {INTSTAsym, SIM_INTSTA},
-        {INDF1sym, SIM_INDF1},   {FSR1sym, SIM_FSR1},       {WREGsym, SIM_WREG},       {TMR0Lsym, SIM_TMR0L},
-        {TMR0Hsym, SIM_TMR0H},   {TBLPTRsym, SIM_TBLPTRL},  {TBLPTRLsym, SIM_TBLPTRL}, {TBLPTRHsym, SIM_TBLPTRH},
-        {BSRsym, SIM_BSR},       {PRODsym, SIM_PRODL},      {PRODLsym, SIM_PRODL},     {PRODHsym, SIM_PRODH},
+        {INDF0sym, SIM_INDF0},   {FSR0sym, SIM_FSR0},      {PCLsym, SIM_PCL},         {PCLATHsym, SIM_PCLATH},
+        {ALUSTAsym, SIM_ALUSTA}, {T0STAsym, SIM_T0STA},    {CPUSTAsym, SIM_CPUSTA},   {INTSTAsym, SIM_INTSTA},
+        {INDF1sym, SIM_INDF1},   {FSR1sym, SIM_FSR1},      {WREGsym, SIM_WREG},       {TMR0Lsym, SIM_TMR0L},
+        {TMR0Hsym, SIM_TMR0H},   {TBLPTRsym, SIM_TBLPTRL}, {TBLPTRLsym, SIM_TBLPTRL}, {TBLPTRHsym, SIM_TBLPTRH},
+        {BSRsym, SIM_BSR},       {PRODsym, SIM_PRODL},     {PRODLsym, SIM_PRODL},     {PRODHsym, SIM_PRODH},
     };
     for (const auto& [sym, address] : regs) {
         ASSERT_NE(sym, nullptr);
@@ -384,20 +415,25 @@ public:
         if (o.type == LITERAL_OPERAND) return static_cast<unsigned>(o.data.literal);
         const auto& v = o.data.variable;
         unsigned base;
-        if (!v.symbol) base = r->offset;
-        else if (v.symbol == fsym) base = 0;
-        else if (v.symbol == callee) base = 0x100;
-        else if (data.count(v.symbol)) base = data[v.symbol];
-        else if (v.symbol->type == LABEL_SYM_TYPE) base = static_cast<unsigned>(v.symbol->offset);
-        else base = core(v.symbol->name);
+        if (!v.symbol)
+            base = r->offset;
+        else if (v.symbol == fsym)
+            base = 0;
+        else if (v.symbol == callee)
+            base = 0x100;
+        else if (data.count(v.symbol))
+            base = data[v.symbol];
+        else if (v.symbol->type == LABEL_SYM_TYPE)
+            base = static_cast<unsigned>(v.symbol->offset);
+        else
+            base = core(v.symbol->name);
         const unsigned a = base + static_cast<unsigned>(v.offset);
         return v.reloc == RELOCT_HIGH ? a >> 8 : a;
     }
     static unsigned core(const std::string& n) {
         static const std::map<std::string, unsigned> regs = {
-            {"INDF0", 0x00}, {"FSR0", 0x01}, {"PCL", 0x02}, {"PCLATH", 0x03}, {"ALUSTA", 0x04},
-            {"INDF1", 0x08}, {"FSR1", 0x09}, {"WREG", 0x0A}, {"BSR", 0x0F}, {"PRODL", 0x18},
-            {"_intsave", 0x1A}};
+            {"INDF0", 0x00}, {"FSR0", 0x01}, {"PCL", 0x02}, {"PCLATH", 0x03}, {"ALUSTA", 0x04},  {"INDF1", 0x08},
+            {"FSR1", 0x09},  {"WREG", 0x0A}, {"BSR", 0x0F}, {"PRODL", 0x18},  {"_intsave", 0x1A}};
         auto it = regs.find(n);
         EXPECT_NE(it, regs.end()) << n;
         return it == regs.end() ? 0 : it->second;
@@ -493,8 +529,9 @@ TEST_F(OptAsm, JumpTableOfTheSwitchEmitterRunsTheSameAfterUnreachableCodeRemoval
 TEST_F(OptAsm, IndirectCallLandsOnItsStubAfterABankSelectionBeforeItGoes) {
     // The callee's address in FSR1:WREG; a selection repeated before the
     // stub is deleted, which moves the stub one word nearer the start.
-    make("MOVLR 0\nCLRF done, 1\nMOVLR 0\nMOVLW hi\nMOVWF FSR1\nMOVLW 0\nGOTO $+3\nMOVFP FSR1, PCLATH\n"
-         "MOVWF PCL\nCALL $-2\nMOVLR 0\nINCF done, 1\nRETURN");
+    make(
+        "MOVLR 0\nCLRF done, 1\nMOVLR 0\nMOVLW hi\nMOVWF FSR1\nMOVLW 0\nGOTO $+3\nMOVFP FSR1, PCLATH\n"
+        "MOVWF PCL\nCALL $-2\nMOVLR 0\nINCF done, 1\nRETURN");
     Sim run(fsym, callee, vars);
     const auto outcomes = same_before_and_after(run, {{{}, 0}}, [] { optimise(kAll); });
     EXPECT_EQ(outcomes[0].at("count"), 1u);
@@ -505,8 +542,9 @@ TEST_F(OptAsm, IndirectCallLandsOnItsStubAfterABankSelectionBeforeItGoes) {
 TEST_F(OptAsm, InvertedBitTestsRunTheSame) {
     // y counts the set bits 3 and 4 of x; a skip before a test keeps the
     // GOTO after it.
-    make("CLRF y, 1\nBTFSC x, 3\nGOTO $+2\nGOTO $+2\nINCF y, 1\nBTFSS x, 4\nGOTO $+2\nINCF y, 1\n"
-         "MOVFP x, WREG\nCPFSEQ z\nBTFSC x, 0\nGOTO $+2\nINCF out, 1\nRETURN");
+    make(
+        "CLRF y, 1\nBTFSC x, 3\nGOTO $+2\nGOTO $+2\nINCF y, 1\nBTFSS x, 4\nGOTO $+2\nINCF y, 1\n"
+        "MOVFP x, WREG\nCPFSEQ z\nBTFSC x, 0\nGOTO $+2\nINCF out, 1\nRETURN");
     Sim run(fsym, callee, vars);
     std::vector<std::pair<std::map<std::string, unsigned>, unsigned>> inputs;
     for (unsigned x : {0x00u, 0x08u, 0x10u, 0x18u, 0x01u, 0x19u})

@@ -103,7 +103,7 @@ using V = std::vector<std::string>;
 struct decl_case {
     const char* source;  // declares `name` on its last line
     const char* name;
-    const char* shape;   // declarators, outermost first
+    const char* shape;  // declarators, outermost first
     basetype_t basetype;
     unsigned size;
     slocation_t location;  // of the object itself
@@ -139,12 +139,17 @@ TEST_F(Parser, DeclarationsOfEveryKind) {
         {"int *d_fn(char);", "d_fn", "FP", INT_TYPE, 2, ROM_LOCATION, NEAR_RANGE, EXTERN_CLASS, NO_SQUAL},
         {"int (*d_fa[4])(void);", "d_fa", "APF", INT_TYPE, 8, RAM_LOCATION, NEAR_RANGE, EXTERN_CLASS, NO_SQUAL},
         {"char (*(*d_x)(int))[2];", "d_x", "PFPA", CHAR_TYPE, 2, RAM_LOCATION, NEAR_RANGE, EXTERN_CLASS, NO_SQUAL},
-        {"rom const char d_t[] = \"ab\";", "d_t", "A", CHAR_TYPE, 0, ROM_LOCATION, NEAR_RANGE, EXTERN_CLASS, CONST_SQUAL},
+        {"rom const char d_t[] = \"ab\";", "d_t", "A", CHAR_TYPE, 0, ROM_LOCATION, NEAR_RANGE, EXTERN_CLASS,
+         CONST_SQUAL},
         // Type names.
-        {"typedef unsigned char d_byte;\nd_byte d_b;", "d_b", "", UNSIGNED_CHAR_TYPE, 1, RAM_LOCATION, NEAR_RANGE, EXTERN_CLASS, NO_SQUAL},
-        {"typedef char *d_str;\nd_str d_sa[2];", "d_sa", "AP", CHAR_TYPE, 2, RAM_LOCATION, NEAR_RANGE, EXTERN_CLASS, NO_SQUAL},
-        {"typedef char *d_str2;\nconst far d_str2 d_cs;", "d_cs", "P", CHAR_TYPE, 1, RAM_LOCATION, FAR_RANGE, EXTERN_CLASS, CONST_SQUAL},
-        {"typedef int d_vec[3];\nrom d_vec d_v;", "d_v", "A", INT_TYPE, 6, ROM_LOCATION, NEAR_RANGE, EXTERN_CLASS, NO_SQUAL},
+        {"typedef unsigned char d_byte;\nd_byte d_b;", "d_b", "", UNSIGNED_CHAR_TYPE, 1, RAM_LOCATION, NEAR_RANGE,
+         EXTERN_CLASS, NO_SQUAL},
+        {"typedef char *d_str;\nd_str d_sa[2];", "d_sa", "AP", CHAR_TYPE, 2, RAM_LOCATION, NEAR_RANGE, EXTERN_CLASS,
+         NO_SQUAL},
+        {"typedef char *d_str2;\nconst far d_str2 d_cs;", "d_cs", "P", CHAR_TYPE, 1, RAM_LOCATION, FAR_RANGE,
+         EXTERN_CLASS, CONST_SQUAL},
+        {"typedef int d_vec[3];\nrom d_vec d_v;", "d_v", "A", INT_TYPE, 6, ROM_LOCATION, NEAR_RANGE, EXTERN_CLASS,
+         NO_SQUAL},
     };
     for (const decl_case& c : cases) {
         SCOPED_TRACE(c.source);
@@ -350,17 +355,17 @@ TEST_F(Parser, FunctionDefinitions) {
 }
 
 TEST_F(Parser, RefusedFunctionDefinitionsRecover) {
-    EXPECT_EQ(parse("int rf_a(int x);\n"
-                    "int rf_a(char x) { }\n"
-                    "int rf_a(char x) { }\n"
-                    "int rf_v;\n"
-                    "int rf_v(void) { }\n"
-                    "int rf_w { }\n"
-                    "int rf_after;\n"),
-              (V{"1077: definition 'rf_a' does not match prototype",
-                 "2103: function 'rf_a' can end without returning a value",
-                 "1020: duplicate declaration for symbol 'rf_a'", "1092: syntax error at '{'",
-                 "1092: syntax error at '{'"}));
+    EXPECT_EQ(
+        parse("int rf_a(int x);\n"
+              "int rf_a(char x) { }\n"
+              "int rf_a(char x) { }\n"
+              "int rf_v;\n"
+              "int rf_v(void) { }\n"
+              "int rf_w { }\n"
+              "int rf_after;\n"),
+        (V{"1077: definition 'rf_a' does not match prototype",
+           "2103: function 'rf_a' can end without returning a value", "1020: duplicate declaration for symbol 'rf_a'",
+           "1092: syntax error at '{'", "1092: syntax error at '{'"}));
     EXPECT_TRUE(global("rf_after"));
     EXPECT_EQ(result, 0);
 }
@@ -372,8 +377,7 @@ TEST_F(Parser, AHeadWithoutABodyDefinesNothing) {
 }
 
 TEST_F(Parser, CommaOperatorEmitsItsLeftOperandFirst) {
-    EXPECT_EQ(parse("void co_f(void) {\n  char a, b;\n  a, b;\n  sizeof(a, b);\n}\n"),
-              V{});
+    EXPECT_EQ(parse("void co_f(void) {\n  char a, b;\n  a, b;\n  sizeof(a, b);\n}\n"), V{});
     seen_function* f = function("co_f");
     ASSERT_TRUE(f);
     std::vector<std::string> vars;
@@ -391,17 +395,15 @@ TEST_F(Parser, EnumerationConstantsTakeTheSmallestType) {
     const struct {
         long value;
         basetype_t type;
-    } cases[] = {{126, CHAR_TYPE},      {127, UNSIGNED_CHAR_TYPE}, {-127, CHAR_TYPE},
-                 {-128, INT_TYPE},      {255, UNSIGNED_CHAR_TYPE}, {256, INT_TYPE},
-                 {32766, INT_TYPE},     {32767, UNSIGNED_TYPE},    {65535, UNSIGNED_TYPE},
-                 {65536, LONG_TYPE},    {-40000, LONG_TYPE}};
+    } cases[] = {{126, CHAR_TYPE},          {127, UNSIGNED_CHAR_TYPE}, {-127, CHAR_TYPE},  {-128, INT_TYPE},
+                 {255, UNSIGNED_CHAR_TYPE}, {256, INT_TYPE},           {32766, INT_TYPE},  {32767, UNSIGNED_TYPE},
+                 {65535, UNSIGNED_TYPE},    {65536, LONG_TYPE},        {-40000, LONG_TYPE}};
     std::string src = "enum {";
     // A negative value is written through a long operand: the literal itself
     // is typed by its own magnitude and would be negated within that type.
     for (size_t i = 0; i < std::size(cases); i++)
         src += (i ? ", " : " ") + std::string("K") + std::to_string(i) + " = " +
-               (cases[i].value < 0 ? "-(long)" + std::to_string(-cases[i].value)
-                                   : std::to_string(cases[i].value));
+               (cases[i].value < 0 ? "-(long)" + std::to_string(-cases[i].value) : std::to_string(cases[i].value));
     src += " };\nvoid ec_f(void) {\n";
     for (size_t i = 0; i < std::size(cases); i++) src += "  K" + std::to_string(i) + ";\n";
     src += "}\n";
@@ -519,8 +521,7 @@ TEST_F(Parser, ErrorMessages) {
         {"static int em_v4; int em_v4;", {"1079: redeclaration of 'em_v4' does not match first"}},
         {"int em_a[2.5];", {"1004: array must have integral constant size"}},
         {"int em_b[-(long)1];", {"1004: array must have integral constant size"}},
-        {"struct em_s1 { int a; };\nunion em_s1 em_u;",
-         {"1089: structure, Union or Enum type mismatch 'em_s1'"}},
+        {"struct em_s1 { int a; };\nunion em_s1 em_u;", {"1089: structure, Union or Enum type mismatch 'em_s1'"}},
         {"struct em_s2 { int a; };\nstruct em_s2 { char b; };",
          {"1089: structure, Union or Enum type mismatch 'em_s2'"}},
         {"struct em_s3 { int a; };\nstruct em_s3 { int a; };", {}},
@@ -528,15 +529,12 @@ TEST_F(Parser, ErrorMessages) {
         {"enum { EM_D1, EM_D1 };", {"1020: duplicate declaration for symbol 'EM_D1'"}},
         {"struct em_bf { float f : 3; };", {"1106: bit field type must be integral"}},
         {"struct em_bg { char *p : 3; };", {"1106: bit field type must be integral"}},
-        {"void em_c(void) { em_undeclared(1); }",
-         {"2006: call of function 'em_undeclared' without prototype"}},
-        {"void em_i(void) { em_imp(em_imp(1)); }",
-         {"2006: call of function 'em_imp' without prototype"}},
+        {"void em_c(void) { em_undeclared(1); }", {"2006: call of function 'em_undeclared' without prototype"}},
+        {"void em_i(void) { em_imp(em_imp(1)); }", {"2006: call of function 'em_imp' without prototype"}},
         // Declared or defined before the call: nothing to say.
         {"void em_p(void);\nvoid em_pc(void) { em_p(); }\nvoid em_p(void) { }", {}},
         {"void em_d(void) { }\nvoid em_dc(void) { em_d(); }", {}},
-        {"void em_w(void) { em_nothing = 1; }",
-         {"1102: undefined symbol 'em_nothing'", "1044: lvalue required"}},
+        {"void em_w(void) { em_nothing = 1; }", {"1102: undefined symbol 'em_nothing'", "1044: lvalue required"}},
         {"int em_n; void em_cn(void) { em_n(); }", {"1007: call of non-function"}},
         {"const near far int em_q;", {"1078: conflicting qualifiers specified"}},
         // Last: the missing definition is reported at the end of every later parse.
@@ -550,12 +548,12 @@ TEST_F(Parser, ErrorMessages) {
 
 TEST_F(Parser, SeveralSyntaxErrorsEachReportedOnceAndRecovered) {
     EXPECT_EQ(parse("int se_a;\n"
-                    "int int se_b;\n"      // 2
-                    "se_c se_d;\n"         // 3
+                    "int int se_b;\n"  // 2
+                    "se_c se_d;\n"     // 3
                     "void se_f(void) {\n"
-                    "  se_a = = 1;\n"      // 5
+                    "  se_a = = 1;\n"  // 5
                     "  se_a = 2;\n"
-                    "  if (se_a) ) ;\n"    // 7
+                    "  if (se_a) ) ;\n"  // 7
                     "}\n"
                     "char se_after;\n"),
               (V{"1054: cannot use 'int' twice in same declaration", "1092: syntax error at 'se_d'",
@@ -568,8 +566,7 @@ TEST_F(Parser, SeveralSyntaxErrorsEachReportedOnceAndRecovered) {
 }
 
 TEST_F(Parser, AnErrorInsideAParameterListLeavesTheScopesBalanced) {
-    EXPECT_EQ(parse("void ps_f(void) {\n  int ps_h(int x x);\n}\nint ps_after;\n"),
-              (V{"1092: syntax error at 'x'"}));
+    EXPECT_EQ(parse("void ps_f(void) {\n  int ps_h(int x x);\n}\nint ps_after;\n"), (V{"1092: syntax error at 'x'"}));
     EXPECT_TRUE(global("ps_after"));
     seen_function* f = function("ps_f");
     ASSERT_TRUE(f);

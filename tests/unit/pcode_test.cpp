@@ -96,13 +96,12 @@ TEST(Opcodes, Families) {
         int op;
         int cast, additive;
     } edges[] = {
-        {I_MOD32U, 0, 0},        {I_ADD8U, 0, 1},          {I_SUB24ROM, 0, 1},
-        {I_DIFF24ROM, 0, 0},     {I_PREINC8U, 0, 0},       {I_PSTDECF, 0, 0},
-        {I_MOD32S, 0, 0},        {I_ADD8S, 0, 1},          {I_SUB32S, 0, 1},
-        {I_FMUL, 0, 0},          {I_FSUB, 0, 0},           {I_SHR32, 0, 0},
-        {I_I8UTOF, 1, 0},        {I_I32STOI32U, 1, 0},     {I_MOV8, 0, 0},
-        {I_LD32_ROM16, 0, 0},    {I_I8UTORAM8, 1, 0},      {I_ROM24TOROM16, 1, 0},
-        {I_CVT8_TO_RAM8, 0, 0},  {I_CVT32_TO_ROM24, 0, 0}, {I_CONSTANT8, 0, 0},
+        {I_MOD32U, 0, 0},    {I_ADD8U, 0, 1},        {I_SUB24ROM, 0, 1},     {I_DIFF24ROM, 0, 0},
+        {I_PREINC8U, 0, 0},  {I_PSTDECF, 0, 0},      {I_MOD32S, 0, 0},       {I_ADD8S, 0, 1},
+        {I_SUB32S, 0, 1},    {I_FMUL, 0, 0},         {I_FSUB, 0, 0},         {I_SHR32, 0, 0},
+        {I_I8UTOF, 1, 0},    {I_I32STOI32U, 1, 0},   {I_MOV8, 0, 0},         {I_LD32_ROM16, 0, 0},
+        {I_I8UTORAM8, 1, 0}, {I_ROM24TOROM16, 1, 0}, {I_CVT8_TO_RAM8, 0, 0}, {I_CVT32_TO_ROM24, 0, 0},
+        {I_CONSTANT8, 0, 0},
     };
     for (const auto& e : edges) {
         EXPECT_EQ(is_cast_opcode(e.op), e.cast) << get_iopcode_name(e.op);
@@ -118,26 +117,22 @@ TEST(Constants, SmallestTypeWithStrictBounds) {
         int32_t v;
         basetype_t type;
     } signed_cases[] = {
-        {0, CHAR_TYPE},         {126, CHAR_TYPE},       {127, INT_TYPE},
-        {-127, CHAR_TYPE},      {-128, INT_TYPE},       {32766, INT_TYPE},
-        {32767, LONG_TYPE},     {-32767, INT_TYPE},     {-32768, LONG_TYPE},
-        {INT32_MIN, LONG_TYPE}, {INT32_MAX, LONG_TYPE},
+        {0, CHAR_TYPE},      {126, CHAR_TYPE},       {127, INT_TYPE},        {-127, CHAR_TYPE},
+        {-128, INT_TYPE},    {32766, INT_TYPE},      {32767, LONG_TYPE},     {-32767, INT_TYPE},
+        {-32768, LONG_TYPE}, {INT32_MIN, LONG_TYPE}, {INT32_MAX, LONG_TYPE},
     };
     for (const auto& c : signed_cases) {
         constant_t k = new_signed_constant(c.v);
         EXPECT_EQ(k.type, c.type) << c.v;
-        int32_t back = k.type == CHAR_TYPE ? k.value.int8
-                       : k.type == INT_TYPE ? k.value.int16
-                                            : k.value.int32;
+        int32_t back = k.type == CHAR_TYPE ? k.value.int8 : k.type == INT_TYPE ? k.value.int16 : k.value.int32;
         EXPECT_EQ(back, c.v);
     }
     struct {
         uint32_t v;
         basetype_t type;
     } unsigned_cases[] = {
-        {0, UNSIGNED_CHAR_TYPE},          {255, UNSIGNED_CHAR_TYPE},
-        {256, UNSIGNED_TYPE},             {65535, UNSIGNED_TYPE},
-        {65536, UNSIGNED_LONG_TYPE},      {UINT32_MAX, UNSIGNED_LONG_TYPE},
+        {0, UNSIGNED_CHAR_TYPE}, {255, UNSIGNED_CHAR_TYPE},   {256, UNSIGNED_TYPE},
+        {65535, UNSIGNED_TYPE},  {65536, UNSIGNED_LONG_TYPE}, {UINT32_MAX, UNSIGNED_LONG_TYPE},
     };
     for (const auto& c : unsigned_cases) {
         constant_t k = new_unsigned_constant(c.v);
@@ -156,12 +151,10 @@ TEST(Constants, LeavesByType) {
         basetype_t type;
         iopcode_t op;
     } cases[] = {
-        {CHAR_TYPE, I_CONSTANT8},          {UNSIGNED_CHAR_TYPE, I_CONSTANT8},
-        {INT_TYPE, I_CONSTANT16},          {SHORT_TYPE, I_CONSTANT16},
-        {UNSIGNED_TYPE, I_CONSTANT16},     {UNSIGNED_SHORT_TYPE, I_CONSTANT16},
-        {LONG_TYPE, I_CONSTANT32},         {UNSIGNED_LONG_TYPE, I_CONSTANT32},
-        {FLOAT_TYPE, I_CONSTANTF},         {DOUBLE_TYPE, I_CONSTANTF},
-        {LONG_DOUBLE_TYPE, I_CONSTANTF},
+        {CHAR_TYPE, I_CONSTANT8},   {UNSIGNED_CHAR_TYPE, I_CONSTANT8},  {INT_TYPE, I_CONSTANT16},
+        {SHORT_TYPE, I_CONSTANT16}, {UNSIGNED_TYPE, I_CONSTANT16},      {UNSIGNED_SHORT_TYPE, I_CONSTANT16},
+        {LONG_TYPE, I_CONSTANT32},  {UNSIGNED_LONG_TYPE, I_CONSTANT32}, {FLOAT_TYPE, I_CONSTANTF},
+        {DOUBLE_TYPE, I_CONSTANTF}, {LONG_DOUBLE_TYPE, I_CONSTANTF},
     };
     for (const auto& c : cases) {
         constant_t k{};
@@ -196,7 +189,7 @@ TEST(Constants, NullConstants) {
     check(LONG_TYPE, 0, true);
     check(LONG_TYPE, 0x80000000u, false);
     check(FLOAT_TYPE, 0, true);
-    check(FLOAT_TYPE, 0x80000000u, true);  // minus zero
+    check(FLOAT_TYPE, 0x80000000u, true);   // minus zero
     check(FLOAT_TYPE, 0x3F800000u, false);  // 1.0
     check(FLOAT_TYPE, 0x00000001u, false);  // smallest denormal
     pcode_t* v = new_pcode(I_VARIABLE, nullptr, nullptr, 1);
@@ -379,16 +372,14 @@ TEST(Addresses, ReferenceKindFollowsTheObject) {
         {"far int i", make_type(INT_TYPE, {}, RAM_LOCATION, FAR_RANGE), I_REF_RAM16, "P"},
         {"rom char c", make_type(CHAR_TYPE, {}, ROM_LOCATION, NEAR_RANGE), I_REF_ROM24, "P"},
         {"rom long l", make_type(LONG_TYPE, {}, ROM_LOCATION, NEAR_RANGE), I_REF_ROM16, "P"},
-        {"struct s", make_type(STRUCT_TYPE, {}, RAM_LOCATION, NEAR_RANGE, NO_SQUAL, &def),
-         I_REF_RAM8, "P"},
+        {"struct s", make_type(STRUCT_TYPE, {}, RAM_LOCATION, NEAR_RANGE, NO_SQUAL, &def), I_REF_RAM8, "P"},
         {"int f()", make_type(INT_TYPE, {fn()}, RAM_LOCATION, NEAR_RANGE), I_REF_ROM16, "PF"},
         // A pointer object: the new pointer goes behind the run of pointers.
-        {"far char * far p", make_type(CHAR_TYPE, {ptr(RAM_LOCATION, FAR_RANGE)}, RAM_LOCATION,
-                                       NEAR_RANGE),
+        {"far char * far p", make_type(CHAR_TYPE, {ptr(RAM_LOCATION, FAR_RANGE)}, RAM_LOCATION, NEAR_RANGE),
          I_REF_RAM16, "PP"},
         {"int (*fp)()", make_type(INT_TYPE, {ptr(), fn()}), I_REF_RAM8, "PPF"},
-        {"char * rom * far pp", make_type(CHAR_TYPE, {ptr(ROM_LOCATION), ptr(RAM_LOCATION, FAR_RANGE)}),
-         I_REF_RAM16, "PPP"},
+        {"char * rom * far pp", make_type(CHAR_TYPE, {ptr(ROM_LOCATION), ptr(RAM_LOCATION, FAR_RANGE)}), I_REF_RAM16,
+         "PPP"},
     };
     for (auto& c : cases) {
         symbol_t* s = fx::make_symbol("x", c.t);
@@ -401,8 +392,7 @@ TEST(Addresses, ReferenceKindFollowsTheObject) {
         EXPECT_EQ(shape(r->declarator_list), c.shape) << c.text;
         EXPECT_TRUE(is_pcode_pointer(r)) << c.text;
         // The address's type is a pointer of the kind the opcode names.
-        const pointer_type_t kinds[] = {RAM8_POINTER, RAM16_POINTER, ROM16_POINTER,
-                                        ROM24_POINTER};
+        const pointer_type_t kinds[] = {RAM8_POINTER, RAM16_POINTER, ROM16_POINTER, ROM24_POINTER};
         EXPECT_EQ(get_pcode_pointer_type(r), kinds[r->opcode - I_REF_RAM8]) << c.text;
         // The address points back at an object with the variable's attributes.
         EXPECT_EQ(get_pcode_location(r), get_pcode_location(v)) << c.text;
@@ -439,9 +429,7 @@ TEST(Addresses, ReferenceKindFollowsTheObject) {
     testing::internal::CaptureStdout();
     EXPECT_THROW(reference_object(nv), compile_abort_tag);
     std::string shown = testing::internal::GetCapturedStdout();
-    EXPECT_NE(shown.find("999: -internal- object pcode w/o a location specifier found"),
-              std::string::npos)
-        << shown;
+    EXPECT_NE(shown.find("999: -internal- object pcode w/o a location specifier found"), std::string::npos) << shown;
     free_pcode_list(nv);
     fx::free_symbol(ns);
 }
@@ -455,12 +443,9 @@ TEST(Addresses, ArraysDecayToPointersToTheirFirstElement) {
         const char* shape;
     } cases[] = {
         {"int a[10]", make_type(INT_TYPE, {arr(10)}), I_REF_RAM8, RAM8_POINTER, "P"},
-        {"far char a[10]", make_type(CHAR_TYPE, {arr(10)}, RAM_LOCATION, FAR_RANGE), I_REF_RAM16,
-         RAM16_POINTER, "P"},
-        {"rom char s[10]", make_type(CHAR_TYPE, {arr(10)}, ROM_LOCATION, NEAR_RANGE),
-         I_REF_ROM24, ROM24_POINTER, "P"},
-        {"rom int t[10]", make_type(INT_TYPE, {arr(10)}, ROM_LOCATION, NEAR_RANGE), I_REF_ROM16,
-         ROM16_POINTER, "P"},
+        {"far char a[10]", make_type(CHAR_TYPE, {arr(10)}, RAM_LOCATION, FAR_RANGE), I_REF_RAM16, RAM16_POINTER, "P"},
+        {"rom char s[10]", make_type(CHAR_TYPE, {arr(10)}, ROM_LOCATION, NEAR_RANGE), I_REF_ROM24, ROM24_POINTER, "P"},
+        {"rom int t[10]", make_type(INT_TYPE, {arr(10)}, ROM_LOCATION, NEAR_RANGE), I_REF_ROM16, ROM16_POINTER, "P"},
         {"int m[10][3]", make_type(INT_TYPE, {arr(10), arr(3)}), I_REF_RAM8, RAM8_POINTER, "PA"},
         {"char *ap[10]", make_type(CHAR_TYPE, {arr(10), ptr()}), I_REF_RAM8, RAM8_POINTER, "PP"},
     };
@@ -491,8 +476,7 @@ TEST(Addresses, RowReadThroughAPointerDecaysToThePointer) {
         bool converted;
         pointer_type_t kind;
     } cases[] = {
-        {"int (*pa)[3]", make_type(INT_TYPE, {ptr(), arr(3)}), make_type(INT_TYPE, {arr(3)}),
-         false, RAM8_POINTER},
+        {"int (*pa)[3]", make_type(INT_TYPE, {ptr(), arr(3)}), make_type(INT_TYPE, {arr(3)}), false, RAM8_POINTER},
         {"rom int (*pa)[3]", make_type(INT_TYPE, {ptr(), arr(3)}, ROM_LOCATION, NEAR_RANGE),
          make_type(INT_TYPE, {arr(3)}, ROM_LOCATION, NEAR_RANGE), false, ROM16_POINTER},
         // A row of bytes is addressed by words; its first byte needs a byte

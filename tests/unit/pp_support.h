@@ -37,10 +37,10 @@ void ends_with_status_one(F f) {
 
 struct Tok {
     int code;
-    std::string text;  // yytext
-    int line;          // yylineno when the token was returned
-    constant_t k;      // constants
-    std::string value; // identifier name or string value
+    std::string text;   // yytext
+    int line;           // yylineno when the token was returned
+    constant_t k;       // constants
+    std::string value;  // identifier name or string value
     bool has_symbol;
 };
 

@@ -25,7 +25,10 @@ bool shaped(const std::string& text, const std::string& shape) {
     if (text.size() != shape.size()) return false;
     for (size_t i = 0; i < text.size(); i++) {
         unsigned char c = static_cast<unsigned char>(text[i]);
-        bool ok = shape[i] == 'A' ? isupper(c) : shape[i] == 'a' ? islower(c) : shape[i] == '9' ? isdigit(c) : c == shape[i];
+        bool ok = shape[i] == 'A'   ? isupper(c)
+                  : shape[i] == 'a' ? islower(c)
+                  : shape[i] == '9' ? isdigit(c)
+                                    : c == shape[i];
         if (!ok) return false;
     }
     return true;
@@ -47,7 +50,7 @@ TEST_F(Macros, ExpansionTable) {
         {"#define A A+1\nA", "A + 1"},  // a macro does not expand inside itself
         {"#define A B\n#define B A\nA B", "A B"},
         {"#define F(x) F(x)\nF(F(1))", "F ( F ( 1 ) )"},
-        {"#define S(x) #x\nS(a)", "a"},  // no stringizing
+        {"#define S(x) #x\nS(a)", "a"},          // no stringizing
         {"#define P(a,b) a##b\nP(x,y)", "x y"},  // no pasting
         {"#define L __LINE__\n\nL", "__LINE__"},
         {"#define C /* gone */ 1 // gone\nC", "1"},
@@ -101,8 +104,7 @@ TEST_F(Macros, NamesAreCutAndTextsKeptWhole) {
     for (int i = 0; i < 300; i++) body += " ab";  // 900 characters of text
     start("#define L" + body + "\n");
     testing::internal::CaptureStdout();
-    while (yylex() > 0) {
-    }
+    while (yylex() > 0) {}
     const macrodef_t* m = mtbLookup(macrotable, "L");
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(std::string(m->sub_text), body);

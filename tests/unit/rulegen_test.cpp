@@ -110,27 +110,34 @@ TEST_F(Rulegen, RefusesEachFaultWithItsLine) {
         {"5 stmt I_NOP 0 -", "g.rules:7: malformed rule: expected 'nonterminal:' after the number"},
         {"x5 stmt: I_NOP 0 -", "g.rules:7: malformed rule: bad rule number 'x5'"},
         {"5 stmt: I_MOV8(I_VARIABLE,wreg 0 -", "g.rules:7: malformed pattern 'I_MOV8(I_VARIABLE,wreg'"},
-        {"5 stmt: I_NOP 0 t9", "g.rules:7: unknown storage directive 't9' (known: -, t1 to t4, into_var, at_var, "
-                               "own_var, left_here, right_here, left_slot, param, reg_alloc, reg_free, BARGB2, "
-                               "BARGB3, AARGB2, AARGB3, AARGB7, AARGB1)"},
-        {"5 stmt: I_NOP 0 d-2", "g.rules:7: unknown storage directive 'd-2' (known: -, t1 to t4, into_var, at_var, "
-                                "own_var, left_here, right_here, left_slot, param, reg_alloc, reg_free, BARGB2, "
-                                "BARGB3, AARGB2, AARGB3, AARGB7, AARGB1)"},
+        {"5 stmt: I_NOP 0 t9",
+         "g.rules:7: unknown storage directive 't9' (known: -, t1 to t4, into_var, at_var, "
+         "own_var, left_here, right_here, left_slot, param, reg_alloc, reg_free, BARGB2, "
+         "BARGB3, AARGB2, AARGB3, AARGB7, AARGB1)"},
+        {"5 stmt: I_NOP 0 d-2",
+         "g.rules:7: unknown storage directive 'd-2' (known: -, t1 to t4, into_var, at_var, "
+         "own_var, left_here, right_here, left_slot, param, reg_alloc, reg_free, BARGB2, "
+         "BARGB3, AARGB2, AARGB3, AARGB7, AARGB1)"},
         // Rule numbers are places: they rise line by line.
-        {"7 wreg: I_VARIABLE 1 -\n5 wreg: I_ADD8S(wreg,wreg) 1 -", "g.rules:8: rule numbers must rise: 5 follows 7 (line 7)"},
+        {"7 wreg: I_VARIABLE 1 -\n5 wreg: I_ADD8S(wreg,wreg) 1 -",
+         "g.rules:8: rule numbers must rise: 5 follows 7 (line 7)"},
         // Rules that can never be chosen.
         {"6 stmt: I_NOP 0 -", "g.rules:7: rule 6 repeats rule 1 (line 3) exactly"},
-        {"6 stmt: I_NOP 1 -", "g.rules:7: rule 6 can never be chosen: rules 1 (line 3) and 6 are both 'stmt: I_NOP' "
-                              "at fixed costs 0 and 1 (the cheaper, or on a tie the earlier, always wins)"},
-        {"6 stmt: I_NOP 0 - genStore", "g.rules:7: rule 6 can never be chosen: rules 1 (line 3) and 6 are both "
-                                       "'stmt: I_NOP' at fixed costs 0 and 0 (the cheaper, or on a tie the earlier, "
-                                       "always wins)"},
-        {"6 wreg: I_CONSTANT8 0 -", "g.rules:7: rule 3 can never be chosen: rules 3 (line 5) and 6 are both "
-                                    "'wreg: I_CONSTANT8' at fixed costs 1 and 0 (the cheaper, or on a tie the "
-                                    "earlier, always wins)"},
-        {"6 stmt: I_MOV8(I_VARIABLE,wreg) cost_fn(2) -", "g.rules:7: rule 6 can never be chosen: rule 4 (line 6) "
-                                                         "is also 'stmt: I_MOV8(I_VARIABLE,wreg)' with the same cost "
-                                                         "cost_fn(2,0)"},
+        {"6 stmt: I_NOP 1 -",
+         "g.rules:7: rule 6 can never be chosen: rules 1 (line 3) and 6 are both 'stmt: I_NOP' "
+         "at fixed costs 0 and 1 (the cheaper, or on a tie the earlier, always wins)"},
+        {"6 stmt: I_NOP 0 - genStore",
+         "g.rules:7: rule 6 can never be chosen: rules 1 (line 3) and 6 are both "
+         "'stmt: I_NOP' at fixed costs 0 and 0 (the cheaper, or on a tie the earlier, "
+         "always wins)"},
+        {"6 wreg: I_CONSTANT8 0 -",
+         "g.rules:7: rule 3 can never be chosen: rules 3 (line 5) and 6 are both "
+         "'wreg: I_CONSTANT8' at fixed costs 1 and 0 (the cheaper, or on a tie the "
+         "earlier, always wins)"},
+        {"6 stmt: I_MOV8(I_VARIABLE,wreg) cost_fn(2) -",
+         "g.rules:7: rule 6 can never be chosen: rule 4 (line 6) "
+         "is also 'stmt: I_MOV8(I_VARIABLE,wreg)' with the same cost "
+         "cost_fn(2,0)"},
         {"5/6 stmt: I_ADD8S/U(wreg,wreg) 1 -\n7/8 stmt: I_ADD8U/S(wreg,wreg) 1 -",
          "g.rules:8: rule 7 repeats rule 6 (line 7) exactly"},
         // Twins.

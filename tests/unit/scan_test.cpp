@@ -15,7 +15,8 @@ TEST_F(Scanner, TokenCodesOfOperatorsAndPunctuators) {
         {"&& || *= /= %= += -=", {LOGICAL_AND, LOGICAL_OR, MUL_ASSIGN, DIV_ASSIGN, MOD_ASSIGN, ADD_ASSIGN, SUB_ASSIGN}},
         {"&= ^= |=", {AND_ASSIGN, XOR_ASSIGN, OR_ASSIGN}},
         {"; { } , : = ( ) [ ] . & ! ~ - + * / % < > ^ | ? $",
-         {';', '{', '}', ',', ':', '=', '(', ')', '[', ']', '.', '&', '!', '~', '-', '+', '*', '/', '%', '<', '>', '^', '|', '?', '$'}},
+         {';', '{', '}', ',', ':', '=', '(', ')', '[', ']', '.', '&', '!',
+          '~', '-', '+', '*', '/', '%', '<', '>', '^', '|', '?', '$'}},
         // Longest match: ">>=" beats ">>" then "=", "a---b" is a -- - b.
         {"a>>=b", {IDENTIFIER, SHR_ASSIGN, IDENTIFIER}},
         {"a---b", {IDENTIFIER, DECREMENT, '-', IDENTIFIER}},
@@ -49,11 +50,13 @@ TEST_F(Scanner, TokenCodesOfOperatorsAndPunctuators) {
 }
 
 TEST_F(Scanner, KeywordsAndIdentifiers) {
-    auto toks = lex("auto break case char const continue default do double else enum extern far float for\n"
-                    "goto if int long near ram register return rom short signed sizeof static struct switch\n"
-                    "typedef union unsigned void volatile while Int _x1 movlw L");
-    std::vector<int> want = {287, 313, 304, 289, 297, 312, 305, 309, 296, 315, 302, 285, 807, 295, 310,
-                             311, 306, 291, 292, 806, 808, 288, 314, 809, 290, 293, 261, 286, 300, 307,
+    auto toks =
+        lex("auto break case char const continue default do double else enum extern far float for\n"
+            "goto if int long near ram register return rom short signed sizeof static struct switch\n"
+            "typedef union unsigned void volatile while Int _x1 movlw L");
+    std::vector<int> want = {287, 313, 304, 289, 297, 312, 305,        309,        296,        315,
+                             302, 285, 807, 295, 310, 311, 306,        291,        292,        806,
+                             808, 288, 314, 809, 290, 293, 261,        286,        300,        307,
                              284, 301, 294, 299, 298, 308, IDENTIFIER, IDENTIFIER, IDENTIFIER, IDENTIFIER};
     ASSERT_EQ(toks.size(), want.size());
     for (size_t i = 0; i < want.size(); i++) EXPECT_EQ(toks[i].code, want[i]) << toks[i].text;
@@ -104,11 +107,11 @@ TEST_F(Scanner, IntegerConstantsTakeTheSmallestType) {
         EXPECT_EQ(toks[0].k.type, c.type) << c.src;
         uint32_t v = 0;
         switch (toks[0].k.type) {
-            case CHAR_TYPE: v = static_cast<uint32_t>(toks[0].k.value.int8); break;
-            case UNSIGNED_CHAR_TYPE: v = toks[0].k.value.uint8; break;
-            case INT_TYPE: v = static_cast<uint32_t>(toks[0].k.value.int16); break;
-            case UNSIGNED_TYPE: v = toks[0].k.value.uint16; break;
-            default: v = toks[0].k.value.uint32; break;
+        case CHAR_TYPE: v = static_cast<uint32_t>(toks[0].k.value.int8); break;
+        case UNSIGNED_CHAR_TYPE: v = toks[0].k.value.uint8; break;
+        case INT_TYPE: v = static_cast<uint32_t>(toks[0].k.value.int16); break;
+        case UNSIGNED_TYPE: v = toks[0].k.value.uint16; break;
+        default: v = toks[0].k.value.uint32; break;
         }
         EXPECT_EQ(v, c.value) << c.src;
     }
@@ -119,12 +122,10 @@ TEST_F(Scanner, NumbersSplitWhereTheLongestMatchEnds) {
         const char* src;
         const char* texts;
     } cases[] = {
-        {"0x", "0 x"},           {"0xg", "0 xg"},       {"0b2", "0 b2"},
-        {"1e", "1 e"},           {"1e+", "1 e +"},      {"1e+5", "1e+5"},
-        {"1.5f", "1.5f"},        {"1.5fl", "1.5f l"},   {"1.", "1."},
-        {".5", ".5"},            {"1.2.3", "1.2 .3"},   {"09.5", "09.5"},
-        {"0x1.5", "0x1 .5"},     {"12ab", "12 ab"},     {"1uLu", "1uLu"},
-        {"3e2L", "3e2L"},
+        {"0x", "0 x"},       {"0xg", "0 xg"},   {"0b2", "0 b2"},     {"1e", "1 e"},
+        {"1e+", "1 e +"},    {"1e+5", "1e+5"},  {"1.5f", "1.5f"},    {"1.5fl", "1.5f l"},
+        {"1.", "1."},        {".5", ".5"},      {"1.2.3", "1.2 .3"}, {"09.5", "09.5"},
+        {"0x1.5", "0x1 .5"}, {"12ab", "12 ab"}, {"1uLu", "1uLu"},    {"3e2L", "3e2L"},
     };
     for (const auto& c : cases) EXPECT_EQ(texts(c.src), c.texts) << c.src;
     auto toks = lex("1.5 2e3 .25f 7.");
@@ -145,11 +146,11 @@ TEST_F(Scanner, CharacterConstantsUseTheCaseSensitiveEscapes) {
         unsigned value;
         bool error;
     } cases[] = {
-        {"'a'", 97, false},     {"'ab'", 97, false},   {"L'a'", 97, false},  {"'\\n'", 10, false},
-        {"'\\t'", 9, false},    {"'\\v'", 11, false},  {"'\\b'", 8, false},  {"'\\r'", 13, false},
-        {"'\\f'", 12, false},   {"'\\a'", 7, false},   {"'\\\\'", 92, false}, {"'\\?'", 63, false},
-        {"'\\''", 39, false},   {"'\\\"'", 34, false}, {"'\\x41'", 65, false}, {"'\\101'", 65, false},
-        {"'\\0'", 0, false},    {"'\\x141'", 0x41, false}, {"'\\q'", 0, true}, {"'\\N'", 0, true},
+        {"'a'", 97, false},   {"'ab'", 97, false},       {"L'a'", 97, false},    {"'\\n'", 10, false},
+        {"'\\t'", 9, false},  {"'\\v'", 11, false},      {"'\\b'", 8, false},    {"'\\r'", 13, false},
+        {"'\\f'", 12, false}, {"'\\a'", 7, false},       {"'\\\\'", 92, false},  {"'\\?'", 63, false},
+        {"'\\''", 39, false}, {"'\\\"'", 34, false},     {"'\\x41'", 65, false}, {"'\\101'", 65, false},
+        {"'\\0'", 0, false},  {"'\\x141'", 0x41, false}, {"'\\q'", 0, true},     {"'\\N'", 0, true},
         {"'\\e'", 0, true},
     };
     for (const auto& c : cases) {
@@ -181,10 +182,20 @@ TEST_F(Scanner, StringEscapesAreCaseInsensitive) {
         const char* src;
         std::string value;
     } cases[] = {
-        {"\"a\\nb\"", "a\nb"},     {"\"\\N\"", "\n"},          {"\"\\T\\v\\R\\B\\F\\A\"", "\t\v\r\b\f\a"},
-        {"\"\\e\\E\"", "\x1b\x1b"}, {"\"\\s\\S\"", "ss"},        {"\"\\^A\\^a\\^[\"", "\x01\x01\x1b"},
-        {"\"\\x41\\x4142\"", "A\x14" "2"}, {"\"\\x\"", std::string(1, '\0')},            {"\"\\101\\7\"", "A\a"},
-        {"\"ab\\0cd\"", std::string("ab\0cd", 5)},     {"\"\\q\\\"\\\\\"", "q\"\\"}, {"\"\"", ""},
+        {"\"a\\nb\"", "a\nb"},
+        {"\"\\N\"", "\n"},
+        {"\"\\T\\v\\R\\B\\F\\A\"", "\t\v\r\b\f\a"},
+        {"\"\\e\\E\"", "\x1b\x1b"},
+        {"\"\\s\\S\"", "ss"},
+        {"\"\\^A\\^a\\^[\"", "\x01\x01\x1b"},
+        {"\"\\x41\\x4142\"",
+         "A\x14"
+         "2"},
+        {"\"\\x\"", std::string(1, '\0')},
+        {"\"\\101\\7\"", "A\a"},
+        {"\"ab\\0cd\"", std::string("ab\0cd", 5)},
+        {"\"\\q\\\"\\\\\"", "q\"\\"},
+        {"\"\"", ""},
     };
     for (const auto& c : cases) {
         auto toks = lex(c.src);
@@ -249,8 +260,10 @@ TEST_F(Scanner, ConstantsOutOfRangeAreDiagnosed) {
     };
     for (const auto& c : cases) {
         lex(c.src);
-        if (*c.message) EXPECT_TRUE(shown(c.message)) << c.src << "\n" << out;
-        else EXPECT_EQ(out, "") << c.src;
+        if (*c.message)
+            EXPECT_TRUE(shown(c.message)) << c.src << "\n" << out;
+        else
+            EXPECT_EQ(out, "") << c.src;
     }
 }
 
@@ -431,7 +444,13 @@ TEST_F(Scanner, LongTokensAreKeptAndLongerOnesReported) {
         {id + "\nz", id, 0},
         {"\"" + text + "\"\nz", text, 0},
         // 4095 characters each written as an escape still fit.
-        {"\"" + [] { std::string e; for (int i = 0; i < 4095; i++) e += "\\x41"; return e; }() + "\"\nz",
+        {"\"" +
+             [] {
+                 std::string e;
+                 for (int i = 0; i < 4095; i++) e += "\\x41";
+                 return e;
+             }() +
+             "\"\nz",
          std::string(4095, 'A'), 0},
         // Beyond the limit: reported once, cut, and scanning goes on after it.
         {id + "bbbb\nz", id, 1},
@@ -445,8 +464,7 @@ TEST_F(Scanner, LongTokensAreKeptAndLongerOnesReported) {
         EXPECT_EQ(toks[1].value, "z");
         EXPECT_EQ(errors() - before, c.errors) << c.src.size();
         if (c.errors) {
-            EXPECT_TRUE(shown("t.c(   1): 1130: token longer than " + std::to_string(YYLMAX) + " characters"))
-                << out;
+            EXPECT_TRUE(shown("t.c(   1): 1130: token longer than " + std::to_string(YYLMAX) + " characters")) << out;
         }
     }
 }

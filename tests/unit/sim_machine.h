@@ -25,9 +25,8 @@ class Machine {
 public:
     // The library's registers lie in one block, as the linker places them.
     explicit Machine(const char* model = "ZK121") : m(simNewMachine(simFindModel(model))) {
-        for (const char* r : {"AARGB7", "AARGB6", "AARGB5", "AARGB4", "AARGB3", "AARGB2", "AARGB1", "AARGB0",
-                              "AEXP", "BARGB3", "BARGB2", "BARGB1", "BARGB0", "BEXP", "REMB3", "REMB2", "REMB1",
-                              "REMB0"})
+        for (const char* r : {"AARGB7", "AARGB6", "AARGB5", "AARGB4", "AARGB3", "AARGB2", "AARGB1", "AARGB0", "AEXP",
+                              "BARGB3", "BARGB2", "BARGB1", "BARGB0", "BEXP", "REMB3", "REMB2", "REMB1", "REMB0"})
             address_of(genMathRegister(r));
     }
 

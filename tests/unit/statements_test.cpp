@@ -58,46 +58,40 @@ public:
         }
         if (is_pcode_constant(p) && p->opcode != I_CONSTANTF) {
             const constant_t& c = p->value.constant;
-            const bool sign = c.type == CHAR_TYPE || c.type == INT_TYPE || c.type == SHORT_TYPE ||
-                              c.type == LONG_TYPE;
+            const bool sign = c.type == CHAR_TYPE || c.type == INT_TYPE || c.type == SHORT_TYPE || c.type == LONG_TYPE;
             const std::string w = p->opcode == I_CONSTANT8 ? "" : p->opcode == I_CONSTANT16 ? "w" : "l";
             return (sign ? std::to_string(get_signed_constant_value(c))
-                         : std::to_string(get_integral_constant_value(c))) + w;
+                         : std::to_string(get_integral_constant_value(c))) +
+                   w;
         }
         std::string s = get_iopcode_name(p->opcode) + 2;
         if (p->opcode == I_GETBITF || p->opcode == I_GETBITF_RAM8 || p->opcode == I_GETBITF_RAM16 ||
             p->opcode == I_SETBITF || p->opcode == I_SETBITF_RAM8 || p->opcode == I_SETBITF_RAM16)
-            s += "<" + std::to_string(p->bit_field.start_bit) + "," +
-                 std::to_string(p->bit_field.number_of_bits) + ">";
+            s += "<" + std::to_string(p->bit_field.start_bit) + "," + std::to_string(p->bit_field.number_of_bits) + ">";
         if (p->structure_reference_flag) s += "&";
         // Pointer steps show their size.
         if (s.find("INC") != std::string::npos || s.find("DEC") != std::string::npos)
             if (s.find("RAM") != std::string::npos || s.find("ROM") != std::string::npos)
                 s += "[" + std::to_string(p->increment_size) + "]";
-        if (p->left || p->right)
-            s += "(" + node(p->left) + (p->right ? ", " + node(p->right) : "") + ")";
+        if (p->left || p->right) s += "(" + node(p->left) + (p->right ? ", " + node(p->right) : "") + ")";
         return s;
     }
 
     std::string tree(const pcode_t* t) {
         switch (t->opcode) {
-        case I_LABEL:
-            return label(t->label) + ":";
-        case I_GOTO:
-            return "GOTO " + label(t->destination);
-        case I_IF:
-            return "IF " + node(t->left) + " -> " + label(t->destination);
+        case I_LABEL: return label(t->label) + ":";
+        case I_GOTO: return "GOTO " + label(t->destination);
+        case I_IF: return "IF " + node(t->left) + " -> " + label(t->destination);
         case I_SWITCH8:
-            return "SWITCH8 " + node(t->left) + " default=" +
-                   (t->sw.defaultlabel ? label(t->sw.defaultlabel) : "none") + " done=" +
-                   label(t->sw.donelabel) + " table=" + label(t->sw.casetable) +
+            return "SWITCH8 " + node(t->left) +
+                   " default=" + (t->sw.defaultlabel ? label(t->sw.defaultlabel) : "none") +
+                   " done=" + label(t->sw.donelabel) + " table=" + label(t->sw.casetable) +
                    " max=" + std::to_string(t->sw.maxval) + " first=" + std::to_string(t->sw.firstval) +
                    (t->sw.is_contiguous_flag ? " contiguous" : "");
         case I_CASE8:
             return "CASE8 " + node(t->left) + " -> " + label(t->destination) +
                    (t->sw.is_contiguous_flag ? " contiguous" : "");
-        default:
-            return node(t);
+        default: return node(t);
         }
     }
 
@@ -133,8 +127,7 @@ protected:
         if (start(src)) {
             try {
                 yyparse();
-            } catch (const compile_abort_tag&) {
-            }
+            } catch (const compile_abort_tag&) {}
             stop();
         }
         out = testing::internal::GetCapturedStdout();
@@ -163,12 +156,16 @@ protected:
         Renderer r;
         for (pcode_t* t : forests[0]) {
             switch (t->opcode) {
-            case I_BEGINFUNCTION: case I_ENDFUNCTION: case I_BEGINBLOCK: case I_ENDBLOCK:
-            case I_DECLARATION: case I_FREEREG8: case I_FREEREG16: case I_FREEREG24:
-            case I_FREEREG32:
-                continue;
-            default:
-                lines.push_back(r.tree(t));
+            case I_BEGINFUNCTION:
+            case I_ENDFUNCTION:
+            case I_BEGINBLOCK:
+            case I_ENDBLOCK:
+            case I_DECLARATION:
+            case I_FREEREG8:
+            case I_FREEREG16:
+            case I_FREEREG24:
+            case I_FREEREG32: continue;
+            default: lines.push_back(r.tree(t));
             }
         }
         // The function's exit label and return close every body.
@@ -198,22 +195,20 @@ const char* const kGlobals =
     "struct s4 { struct s3 in; int arr[2]; } s4v, *s4p;\n"
     "rom int *rip; rom long *rlp; long **lpp; struct node { struct node *next; } *np;\n";
 
-
 const char* const kHead = "void @(int x, int y, char c)";
 
 // Each case's statements must lower to exactly these trees, without reports.
-#define EXPECT_TABLE(cases)                                                          \
-    for (const tree_case& tc : cases) {                                              \
-        V got = body(kGlobals, kHead, tc.stmts);                                     \
-        EXPECT_EQ(join(got), join(tc.trees)) << tc.stmts << "\n" << out;             \
-        EXPECT_EQ(reports, V{}) << tc.stmts;                                         \
+#define EXPECT_TABLE(cases)                                              \
+    for (const tree_case& tc : cases) {                                  \
+        V got = body(kGlobals, kHead, tc.stmts);                         \
+        EXPECT_EQ(join(got), join(tc.trees)) << tc.stmts << "\n" << out; \
+        EXPECT_EQ(reports, V{}) << tc.stmts;                             \
     }
 
 TEST_F(Statements, IfWhileDoAndFor) {
     const std::vector<tree_case> cases = {
         {"if (x) y = 1;", {"IF LNOT16(x) -> L1", "MOV16(y, 1w)", "L1:"}},
-        {"if (x) y = 1; else y = 2;",
-         {"IF LNOT16(x) -> L1", "MOV16(y, 1w)", "GOTO L2", "L1:", "MOV16(y, 2w)", "L2:"}},
+        {"if (x) y = 1; else y = 2;", {"IF LNOT16(x) -> L1", "MOV16(y, 1w)", "GOTO L2", "L1:", "MOV16(y, 2w)", "L2:"}},
         // The logical not is removed, not doubled; a comparison turns round.
         {"if (!x) y = 1;", {"IF x -> L1", "MOV16(y, 1w)", "L1:"}},
         {"if (x < y) y = 1;", {"IF GTE16S(x, y) -> L1", "MOV16(y, 1w)", "L1:"}},
@@ -234,23 +229,22 @@ TEST_F(Statements, IfWhileDoAndFor) {
         {"do y++; while (1);", {"L1:", "PSTINC16S(y)", "L2:", "GOTO L1", "L3:"}},
         // continue reaches the trees the condition emits, not just its test.
         {"do { continue; } while (x ? y : g);",
-         {"L1:", "GOTO L2", "L2:", "ALLOCREG16(REG16)", "IF LNOT16(x) -> L3", "MOV16(REG16, y)",
-          "GOTO L4", "L3:", "MOV16(REG16, g)", "L4:", "IF REG16 -> L1", "L5:"}},
+         {"L1:", "GOTO L2", "L2:", "ALLOCREG16(REG16)", "IF LNOT16(x) -> L3", "MOV16(REG16, y)", "GOTO L4",
+          "L3:", "MOV16(REG16, g)", "L4:", "IF REG16 -> L1", "L5:"}},
         {"for (y = 0; y < x; y++) g = y;",
-         {"MOV16(y, 0w)", "L1:", "IF GTE16S(y, x) -> L2", "GOTO L3", "L4:", "PSTINC16S(y)",
-          "GOTO L1", "L3:", "MOV16(g, y)", "GOTO L4", "L2:"}},
+         {"MOV16(y, 0w)", "L1:", "IF GTE16S(y, x) -> L2", "GOTO L3", "L4:", "PSTINC16S(y)", "GOTO L1",
+          "L3:", "MOV16(g, y)", "GOTO L4", "L2:"}},
         {"for (;;) break;", {"L1:", "GOTO L2", "L3:", "GOTO L1", "L2:", "GOTO L4", "GOTO L3", "L4:"}},
         // The innermost loop takes continue; break leaves the while.
         {"while (x) { for (;;) { continue; } break; }",
-         {"L1:", "IF LNOT16(x) -> L2", "L3:", "GOTO L4", "L5:", "GOTO L3", "L4:", "GOTO L5",
-          "GOTO L5", "L6:", "GOTO L2", "GOTO L1", "L2:"}},
+         {"L1:", "IF LNOT16(x) -> L2", "L3:", "GOTO L4", "L5:", "GOTO L3", "L4:", "GOTO L5", "GOTO L5",
+          "L6:", "GOTO L2", "GOTO L1", "L2:"}},
         // A switch takes break but not continue.
         {"while (x) { switch (c) { case 1: continue; } }",
-         {"L1:", "IF LNOT16(x) -> L2", "GOTO L3", "L4:", "GOTO L1", "GOTO L5", "L3:",
-          "SWITCH8 I8STOI8U(c) default=none done=L5 table=L6 max=1 first=1", "L6:",
-          "CASE8 1 -> L4", "L5:", "GOTO L1", "L2:"}},
-        {"goto out; y = 1; out: y = 2; goto out;",
-         {"GOTO out", "MOV16(y, 1w)", "out:", "MOV16(y, 2w)", "GOTO out"}},
+         {"L1:", "IF LNOT16(x) -> L2", "GOTO L3", "L4:", "GOTO L1", "GOTO L5",
+          "L3:", "SWITCH8 I8STOI8U(c) default=none done=L5 table=L6 max=1 first=1", "L6:", "CASE8 1 -> L4",
+          "L5:", "GOTO L1", "L2:"}},
+        {"goto out; y = 1; out: y = 2; goto out;", {"GOTO out", "MOV16(y, 1w)", "out:", "MOV16(y, 2w)", "GOTO out"}},
     };
     EXPECT_TABLE(cases);
 }
@@ -258,42 +252,59 @@ TEST_F(Statements, IfWhileDoAndFor) {
 TEST_F(Statements, SwitchDispatch) {
     const std::vector<tree_case> cases = {
         {"switch (c) { case 1: g = 1; break; case 2: g = 2; default: g = 0; }",
-         {"GOTO L1", "L2:", "MOV16(g, 1w)", "GOTO L3", "L4:", "MOV16(g, 2w)", "L5:", "MOV16(g, 0w)",
-          "GOTO L3", "L1:", "SWITCH8 I8STOI8U(c) default=L5 done=L3 table=L6 max=2 first=1", "L6:",
-          "CASE8 1 -> L2", "CASE8 2 -> L4", "GOTO L5", "L3:"}},
+         {"GOTO L1", "L2:", "MOV16(g, 1w)", "GOTO L3", "L4:", "MOV16(g, 2w)", "L5:", "MOV16(g, 0w)", "GOTO L3",
+          "L1:", "SWITCH8 I8STOI8U(c) default=L5 done=L3 table=L6 max=2 first=1", "L6:", "CASE8 1 -> L2",
+          "CASE8 2 -> L4", "GOTO L5", "L3:"}},
         // Seven cases in order from 0 make a table; six, or another order, a chain.
         {"switch (c) { case 0: case 1: case 2: case 3: case 4: case 5: case 6: g = 1; }",
-         {"GOTO L1", "L2:", "L3:", "L4:", "L5:", "L6:", "L7:", "L8:", "MOV16(g, 1w)", "GOTO L9", "L1:",
-          "SWITCH8 I8STOI8U(c) default=none done=L9 table=L10 max=6 first=0 contiguous", "L10:",
-          "CASE8 0 -> L2 contiguous", "CASE8 1 -> L3 contiguous", "CASE8 2 -> L4 contiguous",
-          "CASE8 3 -> L5 contiguous", "CASE8 4 -> L6 contiguous", "CASE8 5 -> L7 contiguous",
-          "CASE8 6 -> L8 contiguous", "L9:"}},
+         {"GOTO L1",
+          "L2:",
+          "L3:",
+          "L4:",
+          "L5:",
+          "L6:",
+          "L7:",
+          "L8:",
+          "MOV16(g, 1w)",
+          "GOTO L9",
+          "L1:",
+          "SWITCH8 I8STOI8U(c) default=none done=L9 table=L10 max=6 first=0 contiguous",
+          "L10:",
+          "CASE8 0 -> L2 contiguous",
+          "CASE8 1 -> L3 contiguous",
+          "CASE8 2 -> L4 contiguous",
+          "CASE8 3 -> L5 contiguous",
+          "CASE8 4 -> L6 contiguous",
+          "CASE8 5 -> L7 contiguous",
+          "CASE8 6 -> L8 contiguous",
+          "L9:"}},
         {"switch (c) { case 0: case 1: case 2: case 3: case 4: case 5: g = 1; }",
-         {"GOTO L1", "L2:", "L3:", "L4:", "L5:", "L6:", "L7:", "MOV16(g, 1w)", "GOTO L8", "L1:",
-          "SWITCH8 I8STOI8U(c) default=none done=L8 table=L9 max=5 first=0", "L9:", "CASE8 0 -> L2",
+         {"GOTO L1", "L2:", "L3:", "L4:", "L5:", "L6:", "L7:", "MOV16(g, 1w)", "GOTO L8",
+          "L1:", "SWITCH8 I8STOI8U(c) default=none done=L8 table=L9 max=5 first=0", "L9:", "CASE8 0 -> L2",
           "CASE8 1 -> L3", "CASE8 2 -> L4", "CASE8 3 -> L5", "CASE8 4 -> L6", "CASE8 5 -> L7", "L8:"}},
         {"switch (c) { case 1: case 0: case 2: case 3: case 4: case 5: case 6: g = 1; }",
-         {"GOTO L1", "L2:", "L3:", "L4:", "L5:", "L6:", "L7:", "L8:", "MOV16(g, 1w)", "GOTO L9", "L1:",
-          "SWITCH8 I8STOI8U(c) default=none done=L9 table=L10 max=6 first=1", "L10:", "CASE8 1 -> L2",
-          "CASE8 0 -> L3", "CASE8 2 -> L4", "CASE8 3 -> L5", "CASE8 4 -> L6", "CASE8 5 -> L7",
-          "CASE8 6 -> L8", "L9:"}},
+         {"GOTO L1",       "L2:",           "L3:",
+          "L4:",           "L5:",           "L6:",
+          "L7:",           "L8:",           "MOV16(g, 1w)",
+          "GOTO L9",       "L1:",           "SWITCH8 I8STOI8U(c) default=none done=L9 table=L10 max=6 first=1",
+          "L10:",          "CASE8 1 -> L2", "CASE8 0 -> L3",
+          "CASE8 2 -> L4", "CASE8 3 -> L5", "CASE8 4 -> L6",
+          "CASE8 5 -> L7", "CASE8 6 -> L8", "L9:"}},
         // A wider value goes to the dispatch only when its other bytes fit a
         // case value: 0x105 must not take case 5.
         {"switch (x) { case 5: g = 1; }",
          {"GOTO L1", "L2:", "MOV16(g, 1w)", "GOTO L3", "L1:", "IF GT16U(I16STOI16U(x), 255w) -> L3",
-          "SWITCH8 I16STOI8U(x) default=none done=L3 table=L4 max=5 first=5", "L4:", "CASE8 5 -> L2",
-          "L3:"}},
+          "SWITCH8 I16STOI8U(x) default=none done=L3 table=L4 max=5 first=5", "L4:", "CASE8 5 -> L2", "L3:"}},
         {"switch (x) { case -1: g = 1; case 3: g = 2; default: g = 3; }",
          {"GOTO L1", "L2:", "MOV16(g, 1w)", "L3:", "MOV16(g, 2w)", "L4:", "MOV16(g, 3w)", "GOTO L5",
           "L1:", "IF GT16U(ADD16U(I16STOI16U(x), 128w), 255w) -> L4",
-          "SWITCH8 I16STOI8U(x) default=L4 done=L5 table=L6 max=3 first=-1", "L6:", "CASE8 -1 -> L2",
-          "CASE8 3 -> L3", "GOTO L4", "L5:"}},
+          "SWITCH8 I16STOI8U(x) default=L4 done=L5 table=L6 max=3 first=-1", "L6:", "CASE8 -1 -> L2", "CASE8 3 -> L3",
+          "GOTO L4", "L5:"}},
         // A value with side effects is evaluated once, into a temporary.
         {"switch (x++) { case 1: g = 1; }",
-         {"GOTO L1", "L2:", "MOV16(g, 1w)", "GOTO L3", "L1:", "ALLOCREG16(REG16)",
-          "MOV16(REG16, PSTINC16S(x))", "IF GT16U(I16STOI16U(REG16), 255w) -> L3",
-          "SWITCH8 I16STOI8U(REG16) default=none done=L3 table=L4 max=1 first=1", "L4:",
-          "CASE8 1 -> L2", "L3:"}},
+         {"GOTO L1", "L2:", "MOV16(g, 1w)", "GOTO L3", "L1:", "ALLOCREG16(REG16)", "MOV16(REG16, PSTINC16S(x))",
+          "IF GT16U(I16STOI16U(REG16), 255w) -> L3",
+          "SWITCH8 I16STOI8U(REG16) default=none done=L3 table=L4 max=1 first=1", "L4:", "CASE8 1 -> L2", "L3:"}},
     };
     EXPECT_TABLE(cases);
 }
@@ -317,7 +328,8 @@ TEST_F(Statements, AccessExpressions) {
         // is stepped in bytes from its first element's byte address.
         {"g = m[x][2];", {"MOV16(g, RD16_RAM8(ADD8U(ADD8U(REF_RAM8(m), MUL8U(I8STOI8U(I16STOI8S(x)), 8)), 4)))"}},
         {"g = rim[x][1];", {"MOV16(g, RD16_ROM16(ADD16ROM(ADD16ROM(REF_ROM16(rim), I16STOI16U(MUL16S(x, 3w))), 1w)))"}},
-        {"c = rm[x][1];", {"MOV8(c, RD8_ROM24(ADD24ROM(ADD24ROM(ROM16TOROM24(REF_ROM16(rm)), I16STOI16U(MUL16S(x, 3w))), 1w)))"}},
+        {"c = rm[x][1];",
+         {"MOV8(c, RD8_ROM24(ADD24ROM(ADD24ROM(ROM16TOROM24(REF_ROM16(rm)), I16STOI16U(MUL16S(x, 3w))), 1w)))"}},
         {"g = *&g;", {"MOV16(g, g)"}},
         {"g = *gp;", {"MOV16(g, RD16_RAM8(gp))"}},
         {"*gp = 4;", {"LD16_RAM8(gp, 4w)"}},
@@ -353,22 +365,21 @@ TEST_F(Statements, AccessExpressions) {
 // one-bit field is the bit itself when compared with the value it reads
 // when set: 1 when plain, -1 when declared signed.
 TEST_F(Statements, BitFieldSignedness) {
-    const std::string globals = std::string(kGlobals) +
+    const std::string globals =
+        std::string(kGlobals) +
         "struct bf { int pi : 3; signed int si : 3; char pc : 2; signed char sc : 2; signed sq : 4;\n"
         "            long pl : 5; signed long sl : 5; int pf : 1; signed int sf : 1; } bv;\n";
     const std::vector<tree_case> cases = {
-        {"g = bv.pi; g = bv.si;",
-         {"MOV16(g, I8UTOI16S(GETBITF<0,3>(bv)))", "MOV16(g, I8STOI16S(GETBITF<3,3>(bv)))"}},
+        {"g = bv.pi; g = bv.si;", {"MOV16(g, I8UTOI16S(GETBITF<0,3>(bv)))", "MOV16(g, I8STOI16S(GETBITF<3,3>(bv)))"}},
         {"g = bv.pc; g = bv.sc; g = bv.sq;",
          {"MOV16(g, I8UTOI16S(GETBITF<6,2>(bv)))", "MOV16(g, I8STOI16S(GETBITF<0,2>(bv+1)))",
           "MOV16(g, I8STOI16S(GETBITF<2,4>(bv+1)))"}},
         {"gl = bv.pl; gl = bv.sl;",
          {"MOV32(gl, I8UTOI32S(GETBITF<0,5>(bv+2)))", "MOV32(gl, I8STOI32S(GETBITF<0,5>(bv+3)))"}},
         {"if (bv.pf == 1) y = 1; if (1 != bv.pf) y = 2;",
-         {"IF LNOT8(GETBITF<5,1>(bv+3)) -> L1", "MOV16(y, 1w)", "L1:",
-          "IF GETBITF<5,1>(bv+3) -> L2", "MOV16(y, 2w)", "L2:"}},
-        {"if (bv.sf == -1) y = 1;",
-         {"IF LNOT8(GETBITF<6,1>(bv+3)) -> L1", "MOV16(y, 1w)", "L1:"}},
+         {"IF LNOT8(GETBITF<5,1>(bv+3)) -> L1", "MOV16(y, 1w)", "L1:", "IF GETBITF<5,1>(bv+3) -> L2", "MOV16(y, 2w)",
+          "L2:"}},
+        {"if (bv.sf == -1) y = 1;", {"IF LNOT8(GETBITF<6,1>(bv+3)) -> L1", "MOV16(y, 1w)", "L1:"}},
     };
     for (const tree_case& tc : cases) {
         V got = body(globals, kHead, tc.stmts);
@@ -388,14 +399,14 @@ TEST_F(Statements, ConditionalOperator) {
         // The temporary and both stores take the common type, and what is
         // stored is the converted operand.
         {"g = x ? y : 0;",
-         {"ALLOCREG16(REG16)", "IF LNOT16(x) -> L1", "MOV16(REG16, y)", "GOTO L2", "L1:",
-          "MOV16(REG16, 0w)", "L2:", "MOV16(g, REG16)"}},
+         {"ALLOCREG16(REG16)", "IF LNOT16(x) -> L1", "MOV16(REG16, y)", "GOTO L2", "L1:", "MOV16(REG16, 0w)",
+          "L2:", "MOV16(g, REG16)"}},
         {"g = x ? c : 1000;",
-         {"ALLOCREG16(REG16)", "IF LNOT16(x) -> L1", "MOV16(REG16, I8STOI16S(c))", "GOTO L2", "L1:",
-          "MOV16(REG16, 1000w)", "L2:", "MOV16(g, REG16)"}},
+         {"ALLOCREG16(REG16)", "IF LNOT16(x) -> L1", "MOV16(REG16, I8STOI16S(c))", "GOTO L2",
+          "L1:", "MOV16(REG16, 1000w)", "L2:", "MOV16(g, REG16)"}},
         {"g = x ? 1 : 1000;",
-         {"ALLOCREG16(REG16)", "IF LNOT16(x) -> L1", "MOV16(REG16, 1w)", "GOTO L2", "L1:",
-          "MOV16(REG16, 1000w)", "L2:", "MOV16(g, REG16)"}},
+         {"ALLOCREG16(REG16)", "IF LNOT16(x) -> L1", "MOV16(REG16, 1w)", "GOTO L2", "L1:", "MOV16(REG16, 1000w)",
+          "L2:", "MOV16(g, REG16)"}},
         {"gp = x ? gp : 0;",
          {"ALLOCREG8(REG8)", "IF LNOT16(x) -> L1", "MOV8(REG8, gp)", "GOTO L2", "L1:", "MOV8(REG8, 0)",
           "L2:", "MOV8(gp, REG8)"}},

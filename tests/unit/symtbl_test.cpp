@@ -180,8 +180,7 @@ TEST(ParameterWalk, VisitsEveryParameterInOrder) {
 
     EXPECT_EQ(symSymbolFirstDeclarator(&f), fd);
     std::string seen;
-    for (symbol_t* arg = symDeclaratorFirstArgument(fd); arg; arg = symDeclaratorNextArgument(arg))
-        seen += arg->name;
+    for (symbol_t* arg = symDeclaratorFirstArgument(fd); arg; arg = symDeclaratorNextArgument(arg)) seen += arg->name;
     EXPECT_EQ(seen, "pqr");
 
     symbol_t plain{};

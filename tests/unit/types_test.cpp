@@ -41,8 +41,7 @@ TEST(ResolveBasetype, DeclarationsTurnIntoBaseTypes) {
         {"long", {LONG_TYPE_NAME}, LONG_TYPE, {}},
         {"long int", {LONG_TYPE_NAME, INT_TYPE_NAME}, LONG_TYPE, {}},
         {"short int", {SHORT_TYPE_NAME, INT_TYPE_NAME}, SHORT_TYPE, {}},
-        {"unsigned short int", {UNSIGNED_TYPE_NAME, SHORT_TYPE_NAME, INT_TYPE_NAME},
-         UNSIGNED_SHORT_TYPE, {}},
+        {"unsigned short int", {UNSIGNED_TYPE_NAME, SHORT_TYPE_NAME, INT_TYPE_NAME}, UNSIGNED_SHORT_TYPE, {}},
         {"unsigned long", {UNSIGNED_TYPE_NAME, LONG_TYPE_NAME}, UNSIGNED_LONG_TYPE, {}},
         {"char", {CHAR_TYPE_NAME}, CHAR_TYPE, {}},
         {"signed char", {SIGNED_TYPE_NAME, CHAR_TYPE_NAME}, CHAR_TYPE, {}},
@@ -59,21 +58,25 @@ TEST(ResolveBasetype, DeclarationsTurnIntoBaseTypes) {
         {"long float", {LONG_TYPE_NAME, FLOAT_TYPE_NAME}, NO_TYPE, {conflict}},
         // The walk stops at the first failure: no second report.
         {"char int int", {CHAR_TYPE_NAME, INT_TYPE_NAME, INT_TYPE_NAME}, NO_TYPE, {conflict}},
-        {"long long char", {LONG_TYPE_NAME, LONG_TYPE_NAME, CHAR_TYPE_NAME}, NO_TYPE,
-         {twice_long}},
+        {"long long char", {LONG_TYPE_NAME, LONG_TYPE_NAME, CHAR_TYPE_NAME}, NO_TYPE, {twice_long}},
         {"unsigned signed", {UNSIGNED_TYPE_NAME, SIGNED_TYPE_NAME}, NO_TYPE, {conflict}},
         // A conflict met at 'unsigned' and a repeated 'void' are reported
         // and resolution goes on.
         {"signed unsigned", {SIGNED_TYPE_NAME, UNSIGNED_TYPE_NAME}, UNSIGNED_TYPE, {conflict}},
-        {"float unsigned int", {FLOAT_TYPE_NAME, UNSIGNED_TYPE_NAME, INT_TYPE_NAME}, NO_TYPE,
-         {conflict, conflict}},
-        {"void void", {VOID_TYPE_NAME, VOID_TYPE_NAME}, VOID_TYPE,
+        {"float unsigned int", {FLOAT_TYPE_NAME, UNSIGNED_TYPE_NAME, INT_TYPE_NAME}, NO_TYPE, {conflict, conflict}},
+        {"void void",
+         {VOID_TYPE_NAME, VOID_TYPE_NAME},
+         VOID_TYPE,
          {"1054: cannot use 'void' twice in same declaration"}},
         // A repeated token is still checked against what came before it.
-        {"int char int", {INT_TYPE_NAME, CHAR_TYPE_NAME, INT_TYPE_NAME}, NO_TYPE,
+        {"int char int",
+         {INT_TYPE_NAME, CHAR_TYPE_NAME, INT_TYPE_NAME},
+         NO_TYPE,
          {"1054: cannot use 'int' twice in same declaration", conflict}},
-        {"signed unsigned unsigned", {SIGNED_TYPE_NAME, UNSIGNED_TYPE_NAME, UNSIGNED_TYPE_NAME},
-         NO_TYPE, {conflict, "1054: cannot use 'unsigned' twice in same declaration", conflict}},
+        {"signed unsigned unsigned",
+         {SIGNED_TYPE_NAME, UNSIGNED_TYPE_NAME, UNSIGNED_TYPE_NAME},
+         NO_TYPE,
+         {conflict, "1054: cannot use 'unsigned' twice in same declaration", conflict}},
     };
     for (const auto& c : cases) {
         list_t* l = fx::tokens(c.toks);
@@ -101,20 +104,27 @@ TEST(ResolveQualifiers, KeywordsBecomeAttributes) {
     const char* const bad = "1078: conflicting qualifiers specified";
     const qualifier_case cases[] = {
         {"(nothing)", {}, NO_SQUAL, NO_LOCATION, NEAR_RANGE, 1, {}},
-        {"const volatile", {CONST_QUALIFIER, VOLATILE_QUALIFIER}, CONST_SQUAL, NO_LOCATION,
-         NEAR_RANGE, 1, {}},
-        {"volatile const", {VOLATILE_QUALIFIER, CONST_QUALIFIER}, CONST_SQUAL, NO_LOCATION,
-         NEAR_RANGE, 1, {}},
+        {"const volatile", {CONST_QUALIFIER, VOLATILE_QUALIFIER}, CONST_SQUAL, NO_LOCATION, NEAR_RANGE, 1, {}},
+        {"volatile const", {VOLATILE_QUALIFIER, CONST_QUALIFIER}, CONST_SQUAL, NO_LOCATION, NEAR_RANGE, 1, {}},
         {"volatile", {VOLATILE_QUALIFIER}, VOLATILE_SQUAL, NO_LOCATION, NEAR_RANGE, 1, {}},
-        {"rom volatile", {ROM_QUALIFIER, VOLATILE_QUALIFIER}, VOLATILE_SQUAL, ROM_LOCATION,
-         NEAR_RANGE, 1, {"2003: 'rom' and 'volatile' in same declaration"}},
-        {"volatile rom", {VOLATILE_QUALIFIER, ROM_QUALIFIER}, VOLATILE_SQUAL, ROM_LOCATION,
-         NEAR_RANGE, 1, {}},
+        {"rom volatile",
+         {ROM_QUALIFIER, VOLATILE_QUALIFIER},
+         VOLATILE_SQUAL,
+         ROM_LOCATION,
+         NEAR_RANGE,
+         1,
+         {"2003: 'rom' and 'volatile' in same declaration"}},
+        {"volatile rom", {VOLATILE_QUALIFIER, ROM_QUALIFIER}, VOLATILE_SQUAL, ROM_LOCATION, NEAR_RANGE, 1, {}},
         {"far ram", {FAR_QUALIFIER, RAM_QUALIFIER}, NO_SQUAL, RAM_LOCATION, FAR_RANGE, 1, {}},
         {"near far", {NEAR_QUALIFIER, FAR_QUALIFIER}, NO_SQUAL, NO_LOCATION, FAR_RANGE, 0, {bad}},
         {"rom ram", {ROM_QUALIFIER, RAM_QUALIFIER}, NO_SQUAL, RAM_LOCATION, NEAR_RANGE, 0, {bad}},
-        {"const const", {CONST_QUALIFIER, CONST_QUALIFIER}, CONST_SQUAL, NO_LOCATION, NEAR_RANGE,
-         1, {"1053: cannot use 'const' twice in same declaration"}},
+        {"const const",
+         {CONST_QUALIFIER, CONST_QUALIFIER},
+         CONST_SQUAL,
+         NO_LOCATION,
+         NEAR_RANGE,
+         1,
+         {"1053: cannot use 'const' twice in same declaration"}},
     };
     for (const auto& c : cases) {
         list_t* l = fx::tokens(c.toks);
@@ -162,8 +172,8 @@ TEST(IsIntegral, OnlyTheBitFieldTypes) {
     for (int bt = NO_TYPE; bt <= VOID_TYPE; ++bt) {
         type_t t = make_type(static_cast<basetype_t>(bt));
         symbol_t* s = fx::make_symbol("b", t);
-        bool expect = bt == CHAR_TYPE || bt == UNSIGNED_CHAR_TYPE || bt == INT_TYPE ||
-                      bt == UNSIGNED_TYPE || bt == LONG_TYPE || bt == UNSIGNED_LONG_TYPE;
+        bool expect = bt == CHAR_TYPE || bt == UNSIGNED_CHAR_TYPE || bt == INT_TYPE || bt == UNSIGNED_TYPE ||
+                      bt == LONG_TYPE || bt == UNSIGNED_LONG_TYPE;
         EXPECT_EQ(is_integral(s), expect ? 1 : 0) << bt;
         fx::free_symbol(s);
         free_type(&t);
@@ -197,9 +207,7 @@ TEST(Declarators, PointerGoesBehindTheLastArrayOrFunction) {
         declarator_t* d = add_unary_declarator_to_declarator_list(l);
         EXPECT_EQ(shape(l), c.after);
         int index = 0;
-        for (auto* e = get_first_declarator(l); e && e != d;
-             e = static_cast<declarator_t*>(list_next(e)))
-            ++index;
+        for (auto* e = get_first_declarator(l); e && e != d; e = static_cast<declarator_t*>(list_next(e))) ++index;
         EXPECT_EQ(index, c.new_index) << c.after;
         EXPECT_EQ(d->type, POINTER_DECLARATOR);
         free_declarator_list(l);
@@ -241,8 +249,7 @@ TEST(Declarators, CopyMergeAndPop) {
 
 TEST(Declarators, TypesMoveThroughSymbolsAndNodesAsDeepCopies) {
     SUEdef_t def{};
-    type_t t = make_type(STRUCT_TYPE, {ptr(RAM_LOCATION, FAR_RANGE)}, ROM_LOCATION, NEAR_RANGE,
-                         CONST_SQUAL, &def);
+    type_t t = make_type(STRUCT_TYPE, {ptr(RAM_LOCATION, FAR_RANGE)}, ROM_LOCATION, NEAR_RANGE, CONST_SQUAL, &def);
     t.storage_class = STATIC_CLASS;
     type_t c;
     copy_type(&c, &t);
@@ -301,10 +308,9 @@ TEST(Declarators, TypesMoveThroughSymbolsAndNodesAsDeepCopies) {
 
 TEST(StorageAttributes, LastPointerOfTheLeadingRunGoverns) {
     // int * rom far * p: p itself near RAM volatile; *p in far ROM, const.
-    type_t t = make_type(INT_TYPE,
-                         {ptr(ROM_LOCATION, FAR_RANGE, CONST_SQUAL),
-                          ptr(RAM_LOCATION, NEAR_RANGE, VOLATILE_SQUAL)},
-                         RAM_LOCATION, FAR_RANGE, NO_SQUAL);
+    type_t t =
+        make_type(INT_TYPE, {ptr(ROM_LOCATION, FAR_RANGE, CONST_SQUAL), ptr(RAM_LOCATION, NEAR_RANGE, VOLATILE_SQUAL)},
+                  RAM_LOCATION, FAR_RANGE, NO_SQUAL);
     EXPECT_EQ(get_type_location(&t), RAM_LOCATION);
     EXPECT_EQ(get_type_range(&t), NEAR_RANGE);
     EXPECT_EQ(get_type_qualifier(&t), VOLATILE_SQUAL);
@@ -319,8 +325,7 @@ TEST(StorageAttributes, LastPointerOfTheLeadingRunGoverns) {
     free_type(&t);
 
     // An array of volatile ints: the record governs; not const-qualified.
-    type_t a = make_type(INT_TYPE, {arr(4, ROM_LOCATION)}, RAM_LOCATION, NEAR_RANGE,
-                         VOLATILE_SQUAL);
+    type_t a = make_type(INT_TYPE, {arr(4, ROM_LOCATION)}, RAM_LOCATION, NEAR_RANGE, VOLATILE_SQUAL);
     EXPECT_EQ(get_type_location(&a), RAM_LOCATION);
     EXPECT_FALSE(is_type_const_qualified(&a));
     set_type_location(&a, ROM_LOCATION);
@@ -332,9 +337,9 @@ TEST(StorageAttributes, LastPointerOfTheLeadingRunGoverns) {
     // An array of pointers to ROM chars lies where its pointers do (RAM),
     // not where the chars do; a row of them too.
     for (int rows = 1; rows <= 2; ++rows) {
-        type_t pa = rows == 1 ? make_type(CHAR_TYPE, {arr(4), ptr(RAM_LOCATION, NEAR_RANGE)}, ROM_LOCATION, FAR_RANGE)
-                              : make_type(CHAR_TYPE, {arr(2), arr(4), ptr(RAM_LOCATION, NEAR_RANGE)}, ROM_LOCATION,
-                                          FAR_RANGE);
+        type_t pa =
+            rows == 1 ? make_type(CHAR_TYPE, {arr(4), ptr(RAM_LOCATION, NEAR_RANGE)}, ROM_LOCATION, FAR_RANGE)
+                      : make_type(CHAR_TYPE, {arr(2), arr(4), ptr(RAM_LOCATION, NEAR_RANGE)}, ROM_LOCATION, FAR_RANGE);
         EXPECT_EQ(get_type_location(&pa), RAM_LOCATION) << rows;
         EXPECT_EQ(get_type_range(&pa), NEAR_RANGE) << rows;
         free_type(&pa);
@@ -386,8 +391,7 @@ TEST(Predicates, ClassifyTypes) {
         {"int (*)()", make_type(INT_TYPE, {ptr(), fn()}), "pFs"},
         {"struct", make_type(STRUCT_TYPE, {}, RAM_LOCATION, NEAR_RANGE, NO_SQUAL, &sdef), "dSg"},
         {"union", make_type(STRUCT_TYPE, {}, RAM_LOCATION, NEAR_RANGE, NO_SQUAL, &udef), "dU"},
-        {"struct *",
-         make_type(STRUCT_TYPE, {ptr()}, RAM_LOCATION, NEAR_RANGE, NO_SQUAL, &sdef), "ps"},
+        {"struct *", make_type(STRUCT_TYPE, {ptr()}, RAM_LOCATION, NEAR_RANGE, NO_SQUAL, &sdef), "ps"},
         {"label", make_type(LABEL_TYPE), ""},
     };
     for (auto& c : cases) {
@@ -449,36 +453,25 @@ TEST(PointerKinds, FollowWhatIsPointedTo) {
     } cases[] = {
         {"char *p", make_type(CHAR_TYPE, {ptr()}), RAM8_POINTER, 1},
         {"far char *p", make_type(CHAR_TYPE, {ptr()}, RAM_LOCATION, FAR_RANGE), RAM16_POINTER, 2},
-        {"rom char *p", make_type(CHAR_TYPE, {ptr()}, ROM_LOCATION, NEAR_RANGE), ROM24_POINTER,
-         3},
-        {"rom far char *p", make_type(CHAR_TYPE, {ptr()}, ROM_LOCATION, FAR_RANGE),
-         ROM24_POINTER, 3},
+        {"rom char *p", make_type(CHAR_TYPE, {ptr()}, ROM_LOCATION, NEAR_RANGE), ROM24_POINTER, 3},
+        {"rom far char *p", make_type(CHAR_TYPE, {ptr()}, ROM_LOCATION, FAR_RANGE), ROM24_POINTER, 3},
         {"rom int *p", make_type(INT_TYPE, {ptr()}, ROM_LOCATION, NEAR_RANGE), ROM16_POINTER, 2},
-        {"rom long *p", make_type(LONG_TYPE, {ptr()}, ROM_LOCATION, NEAR_RANGE), ROM16_POINTER,
-         2},
+        {"rom long *p", make_type(LONG_TYPE, {ptr()}, ROM_LOCATION, NEAR_RANGE), ROM16_POINTER, 2},
         // The pointer's own location does not change its kind.
-        {"rom char * far rom p", make_type(CHAR_TYPE, {ptr(ROM_LOCATION, FAR_RANGE)},
-                                           ROM_LOCATION, NEAR_RANGE),
+        {"rom char * far rom p", make_type(CHAR_TYPE, {ptr(ROM_LOCATION, FAR_RANGE)}, ROM_LOCATION, NEAR_RANGE),
          ROM24_POINTER, 3},
         // A pointer to a one-byte RAM8 pointer that lives in ROM.
         {"char * rom * p", make_type(CHAR_TYPE, {ptr(ROM_LOCATION), ptr()}), ROM24_POINTER, 3},
         // ... to a two-byte RAM16 pointer in ROM.
-        {"far char * rom * p",
-         make_type(CHAR_TYPE, {ptr(ROM_LOCATION), ptr()}, RAM_LOCATION, FAR_RANGE),
-         ROM16_POINTER, 2},
-        {"char * far * p", make_type(CHAR_TYPE, {ptr(RAM_LOCATION, FAR_RANGE), ptr()}),
-         RAM16_POINTER, 2},
+        {"far char * rom * p", make_type(CHAR_TYPE, {ptr(ROM_LOCATION), ptr()}, RAM_LOCATION, FAR_RANGE), ROM16_POINTER,
+         2},
+        {"char * far * p", make_type(CHAR_TYPE, {ptr(RAM_LOCATION, FAR_RANGE), ptr()}), RAM16_POINTER, 2},
         {"int (*f)()", make_type(INT_TYPE, {ptr(), fn()}), ROM16_POINTER, 2},
-        {"rom char (*pa)[4]", make_type(CHAR_TYPE, {ptr(), arr(4)}, ROM_LOCATION, NEAR_RANGE),
-         ROM16_POINTER, 2},
-        {"rom struct1 *p",
-         make_type(STRUCT_TYPE, {ptr()}, ROM_LOCATION, NEAR_RANGE, NO_SQUAL, &one),
-         ROM24_POINTER, 3},
-        {"rom struct3 *p",
-         make_type(STRUCT_TYPE, {ptr()}, ROM_LOCATION, NEAR_RANGE, NO_SQUAL, &three),
-         ROM16_POINTER, 2},
-        {"rom void *p", make_type(VOID_TYPE, {ptr()}, ROM_LOCATION, NEAR_RANGE), ROM24_POINTER,
-         3},
+        {"rom char (*pa)[4]", make_type(CHAR_TYPE, {ptr(), arr(4)}, ROM_LOCATION, NEAR_RANGE), ROM16_POINTER, 2},
+        {"rom struct1 *p", make_type(STRUCT_TYPE, {ptr()}, ROM_LOCATION, NEAR_RANGE, NO_SQUAL, &one), ROM24_POINTER, 3},
+        {"rom struct3 *p", make_type(STRUCT_TYPE, {ptr()}, ROM_LOCATION, NEAR_RANGE, NO_SQUAL, &three), ROM16_POINTER,
+         2},
+        {"rom void *p", make_type(VOID_TYPE, {ptr()}, ROM_LOCATION, NEAR_RANGE), ROM24_POINTER, 3},
         {"int i", make_type(INT_TYPE), NOT_A_POINTER, 2},
         {"char a[5]", make_type(CHAR_TYPE, {arr(5)}), NOT_A_POINTER, 5},
     };
@@ -503,8 +496,7 @@ TEST(Sizes, OfTypes) {
         type_t t = make_type(static_cast<basetype_t>(bt));
         EXPECT_EQ(SizeofType(&t), bytes[bt]) << bt;
     }
-    for (int bt = NO_TYPE; bt <= VOID_TYPE; ++bt)
-        EXPECT_EQ(nbits_in_type(static_cast<basetype_t>(bt)), bits[bt]) << bt;
+    for (int bt = NO_TYPE; bt <= VOID_TYPE; ++bt) EXPECT_EQ(nbits_in_type(static_cast<basetype_t>(bt)), bits[bt]) << bt;
 
     SUEdef_t def{};
     def.type = SUE_STRUCT_TYPE;
@@ -523,8 +515,7 @@ TEST(Sizes, OfTypes) {
         {"int a[3][4]", make_type(INT_TYPE, {arr(3), arr(4)}), 24, 8},
         {"char *a[5]", make_type(CHAR_TYPE, {arr(5), ptr()}), 5, 1},
         {"rom char *a[2]", make_type(CHAR_TYPE, {arr(2), ptr()}, ROM_LOCATION, NEAR_RANGE), 6, 3},
-        {"struct s[2]",
-         make_type(STRUCT_TYPE, {arr(2)}, RAM_LOCATION, NEAR_RANGE, NO_SQUAL, &def), 14, 7},
+        {"struct s[2]", make_type(STRUCT_TYPE, {arr(2)}, RAM_LOCATION, NEAR_RANGE, NO_SQUAL, &def), 14, 7},
         {"long double", make_type(LONG_DOUBLE_TYPE), 4, 0},
         {"int f()", make_type(INT_TYPE, {fn()}), 2, 0},
     };
@@ -603,32 +594,20 @@ TEST(Layout, BitFieldsPackIntoBytes) {
          11,
          {{0, 0}, {4, 0}, {5, 0}}},
         // A field wider than a byte takes whole bytes and overlaps nothing.
-        {"struct { int w:12; char c; }",
-         SUE_STRUCT_TYPE,
-         {{"w", INT_TYPE, 12}, {"c", CHAR_TYPE}},
-         3,
-         {{0, 0}, {2, 0}}},
+        {"struct { int w:12; char c; }", SUE_STRUCT_TYPE, {{"w", INT_TYPE, 12}, {"c", CHAR_TYPE}}, 3, {{0, 0}, {2, 0}}},
         {"struct { char a:4; int w:10; }",
          SUE_STRUCT_TYPE,
          {{"a", CHAR_TYPE, 4}, {"w", INT_TYPE, 10}},
          3,
          {{0, 0}, {1, 0}}},
-        {"union { char c; long l; }",
-         SUE_UNION_TYPE,
-         {{"c", CHAR_TYPE}, {"l", LONG_TYPE}},
-         4,
-         {{0, 0}, {0, 0}}},
+        {"union { char c; long l; }", SUE_UNION_TYPE, {{"c", CHAR_TYPE}, {"l", LONG_TYPE}}, 4, {{0, 0}, {0, 0}}},
         {"union { char a:3; int w:12; }",
          SUE_UNION_TYPE,
          {{"a", CHAR_TYPE, 3}, {"w", INT_TYPE, 12}},
          2,
          {{0, 0}, {0, 0}}},
         // A bit-field member is as large as its declared type, not its bits.
-        {"union { int b:3; char c; }",
-         SUE_UNION_TYPE,
-         {{"b", INT_TYPE, 3}, {"c", CHAR_TYPE}},
-         2,
-         {{0, 0}, {0, 0}}},
+        {"union { int b:3; char c; }", SUE_UNION_TYPE, {{"b", INT_TYPE, 3}, {"c", CHAR_TYPE}}, 2, {{0, 0}, {0, 0}}},
         {"union { long b:3; }", SUE_UNION_TYPE, {{"b", LONG_TYPE, 3}}, 4, {{0, 0}}},
         {"struct { }", SUE_STRUCT_TYPE, {}, 0, {}},
         {"enum { A, B }", SUE_ENUM_TYPE, {{"A", INT_TYPE}, {"B", INT_TYPE}}, 2, {}},
@@ -648,8 +627,8 @@ TEST(Layout, BitFieldsPackIntoBytes) {
         EXPECT_EQ(made->size, c.size) << c.text;
         EXPECT_EQ(SizeofSUEdef(made), c.size) << c.text;
         size_t i = 0;
-        for (auto* m = static_cast<symbol_t*>(members ? list_first(members) : nullptr);
-             m && i < c.placed.size(); m = static_cast<symbol_t*>(list_next(m)), ++i) {
+        for (auto* m = static_cast<symbol_t*>(members ? list_first(members) : nullptr); m && i < c.placed.size();
+             m = static_cast<symbol_t*>(list_next(m)), ++i) {
             EXPECT_EQ(m->offset, c.placed[i].first) << c.text << " member " << m->name;
             EXPECT_EQ(m->bit_field.start_bit, c.placed[i].second) << c.text << " " << m->name;
         }

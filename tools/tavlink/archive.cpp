@@ -58,8 +58,7 @@ bool ar_isArchiveFile(const char* path) {
     return ar_isArchive(head, n);
 }
 
-bool ar_readBuffer(const uint8_t* data, size_t size, std::vector<ar_member_t>* members,
-                   std::string* error) {
+bool ar_readBuffer(const uint8_t* data, size_t size, std::vector<ar_member_t>* members, std::string* error) {
     auto fail = [&](std::string why) {
         if (error != nullptr) *error = std::move(why);
         return false;
@@ -71,8 +70,8 @@ bool ar_readBuffer(const uint8_t* data, size_t size, std::vector<ar_member_t>* m
     size_t pos = kMagicSize;
     while (pos < size) {
         if (size - pos < kHeaderSize)
-            return fail(_fmt("truncated member header at offset %zu (%zu bytes left of %zu)", pos,
-                             size - pos, size_t{kHeaderSize}));
+            return fail(_fmt("truncated member header at offset %zu (%zu bytes left of %zu)", pos, size - pos,
+                             size_t{kHeaderSize}));
         const uint8_t* h = data + pos;
         if (h[kFmagAt] != '`' || h[kFmagAt + 1] != '\n')
             return fail(_fmt("member header at offset %zu does not end with \"`\\n\"", pos));
@@ -82,8 +81,10 @@ bool ar_readBuffer(const uint8_t* data, size_t size, std::vector<ar_member_t>* m
                              _printable(h + kSizeAt, kSizeField).c_str()));
         const size_t body = pos + kHeaderSize;
         if (len > size - body)
-            return fail(_fmt("member at offset %zu: %llu bytes of contents, but only %zu left in "
-                             "the file", pos, static_cast<unsigned long long>(len), size - body));
+            return fail(
+                _fmt("member at offset %zu: %llu bytes of contents, but only %zu left in "
+                     "the file",
+                     pos, static_cast<unsigned long long>(len), size - body));
         const uint8_t* contents = data + body;
         size_t contentSize = static_cast<size_t>(len);
         // The name field, its trailing blanks dropped.
@@ -108,8 +109,8 @@ bool ar_readBuffer(const uint8_t* data, size_t size, std::vector<ar_member_t>* m
             if (longNames == nullptr)
                 return fail(where + ": refers to a long name, but the archive has no long-name table");
             if (at >= longSize)
-                return fail(_fmt("%s: long name at %llu is outside the table of %zu bytes",
-                                 where.c_str(), static_cast<unsigned long long>(at), longSize));
+                return fail(_fmt("%s: long name at %llu is outside the table of %zu bytes", where.c_str(),
+                                 static_cast<unsigned long long>(at), longSize));
             size_t end = static_cast<size_t>(at);
             while (end < longSize && longNames[end] != '\n') ++end;
             if (end == longSize || end == at || longNames[end - 1] != '/')
@@ -172,8 +173,7 @@ bool ar_read(const char* path, std::vector<ar_member_t>* members, std::string* e
     return ar_readBuffer(bytes.data(), bytes.size(), members, error);
 }
 
-bool ar_format(const std::vector<ar_member_t>& members, std::vector<uint8_t>* out,
-               std::string* error) {
+bool ar_format(const std::vector<ar_member_t>& members, std::vector<uint8_t>* out, std::string* error) {
     auto fail = [&](std::string why) {
         if (error != nullptr) *error = std::move(why);
         return false;
@@ -196,8 +196,7 @@ bool ar_format(const std::vector<ar_member_t>& members, std::vector<uint8_t>* ou
     }
     auto header = [&](const std::string& name, size_t len) {
         char h[kHeaderSize + 1];
-        std::snprintf(h, sizeof h, "%-16s%-12s%-6s%-6s%-8s%-10zu`\n", name.c_str(), "0", "0", "0",
-                      "644", len);
+        std::snprintf(h, sizeof h, "%-16s%-12s%-6s%-6s%-8s%-10zu`\n", name.c_str(), "0", "0", "0", "644", len);
         out->insert(out->end(), h, h + kHeaderSize);
     };
     auto contents = [&](const uint8_t* p, size_t n) {

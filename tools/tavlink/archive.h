@@ -36,8 +36,7 @@ bool ar_isArchiveFile(const char* path);
 
 // Splits an archive in memory into its members, in file order.  On failure
 // returns false and stores the reason in *error (it does not name the file).
-bool ar_readBuffer(const uint8_t* data, size_t size, std::vector<ar_member_t>* members,
-                   std::string* error);
+bool ar_readBuffer(const uint8_t* data, size_t size, std::vector<ar_member_t>* members, std::string* error);
 
 // The same for the file at `path` (at most AR_READ_MAX_SIZE bytes).
 bool ar_read(const char* path, std::vector<ar_member_t>* members, std::string* error);
@@ -46,5 +45,4 @@ bool ar_read(const char* path, std::vector<ar_member_t>* members, std::string* e
 // non-empty, without '/', '\n' or a blank, and distinct; otherwise returns
 // false with the reason in *error.  Date, owner and group are written as 0
 // and the mode as 644, so that one set of members always gives the same file.
-bool ar_format(const std::vector<ar_member_t>& members, std::vector<uint8_t>* out,
-               std::string* error);
+bool ar_format(const std::vector<ar_member_t>& members, std::vector<uint8_t>* out, std::string* error);

@@ -26,9 +26,7 @@ void _forSymbols(const coff_t* c, F f) {
     for (uint32_t i = 0; i < c->cFileHdr.f_nsyms; i += 1u + c->cSymbol[i].n_numaux) f(c->cSymbol[i]);
 }
 
-bool _defines(const syment& e) {
-    return e.n_sclass == C_EXT && e.n_scnum != N_UNDEF && e.n_scnum != N_DEBUG;
-}
+bool _defines(const syment& e) { return e.n_sclass == C_EXT && e.n_scnum != N_UNDEF && e.n_scnum != N_DEBUG; }
 
 bool _references(const syment& e) { return e.n_scnum == N_UNDEF && e.n_sclass != C_FILE; }
 
@@ -38,8 +36,7 @@ bool _isFile(const std::string& path) {
 }
 
 // Reads a library's members as objects into *members.
-void _readLibrary(const std::string& path, std::vector<lib_member_t>* members,
-                  std::vector<std::string>* errors) {
+void _readLibrary(const std::string& path, std::vector<lib_member_t>* members, std::vector<std::string>* errors) {
     std::vector<ar_member_t> raw;
     std::string err;
     if (!ar_read(path.c_str(), &raw, &err)) {
@@ -75,13 +72,11 @@ std::string lnk_findLibrary(const lnk_libraries_t& libs, const std::string& name
     const std::string file = "lib" + name + ".a";
     for (const auto& d : libs.dirs)
         if (_isFile(d + "/" + file)) return d + "/" + file;
-    if (!libs.defaultDir.empty() && _isFile(libs.defaultDir + "/" + file))
-        return libs.defaultDir + "/" + file;
+    if (!libs.defaultDir.empty() && _isFile(libs.defaultDir + "/" + file)) return libs.defaultDir + "/" + file;
     return std::string();
 }
 
-std::vector<lnk_unit_t> lnk_gatherInputs(const std::vector<std::string>& inputs,
-                                         const lnk_libraries_t& libs,
+std::vector<lnk_unit_t> lnk_gatherInputs(const std::vector<std::string>& inputs, const lnk_libraries_t& libs,
                                          std::vector<std::string>* errors) {
     std::vector<lnk_unit_t> units;
     std::vector<std::string> libPaths;

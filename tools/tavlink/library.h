@@ -41,6 +41,5 @@ std::string lnk_findLibrary(const lnk_libraries_t& libs, const std::string& name
 // and returns the objects to link: every object file in order, then the
 // library members taken.  Every problem is appended to *errors (an
 // unreadable file, a malformed archive or member, a library not found).
-std::vector<lnk_unit_t> lnk_gatherInputs(const std::vector<std::string>& inputs,
-                                         const lnk_libraries_t& libs,
+std::vector<lnk_unit_t> lnk_gatherInputs(const std::vector<std::string>& inputs, const lnk_libraries_t& libs,
                                          std::vector<std::string>* errors);

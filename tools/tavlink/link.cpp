@@ -28,25 +28,21 @@ namespace {
 // The math library's registers, in the order of their one block: the runs the
 // emitters address as consecutive bytes first, then the rest as declared.
 const char* const kMathRegisters[] = {
-    "AARGB7", "AARGB6", "AARGB5", "AARGB4", "AARGB3", "AARGB2", "AARGB1", "AARGB0", "AEXP",
-    "BARGB3", "BARGB2", "BARGB1", "BARGB0", "BEXP",
-    "REMB3", "REMB2", "REMB1", "REMB0",
-    "TEMPB3", "TEMPB2", "TEMPB1", "TEMPB0",
-    "ACCB7", "ACCB6", "ACCB5", "ACCB4", "ACCB3", "ACCB2", "ACCB1", "ACCB0",
-    "ACC", "EXP", "SIGN", "FPFLAGS", "AARG", "BARG", "TEMP", "CEXP",
-    "CARGB0", "CARGB1", "CARGB2", "CARGB3", "DEXP", "DARGB0", "DARGB1", "DARGB2", "DARGB3",
-    "EEXP", "EARGB0", "EARGB1", "EARGB2", "EARGB3", "ZARGB0", "ZARGB1", "ZARGB2", "ZARGB3",
-    "RANDB0", "RANDB1", "RANDB2", "RANDB3",
+    "AARGB7", "AARGB6", "AARGB5", "AARGB4",  "AARGB3", "AARGB2", "AARGB1", "AARGB0", "AEXP",   "BARGB3",
+    "BARGB2", "BARGB1", "BARGB0", "BEXP",    "REMB3",  "REMB2",  "REMB1",  "REMB0",  "TEMPB3", "TEMPB2",
+    "TEMPB1", "TEMPB0", "ACCB7",  "ACCB6",   "ACCB5",  "ACCB4",  "ACCB3",  "ACCB2",  "ACCB1",  "ACCB0",
+    "ACC",    "EXP",    "SIGN",   "FPFLAGS", "AARG",   "BARG",   "TEMP",   "CEXP",   "CARGB0", "CARGB1",
+    "CARGB2", "CARGB3", "DEXP",   "DARGB0",  "DARGB1", "DARGB2", "DARGB3", "EEXP",   "EARGB0", "EARGB1",
+    "EARGB2", "EARGB3", "ZARGB0", "ZARGB1",  "ZARGB2", "ZARGB3", "RANDB0", "RANDB1", "RANDB2", "RANDB3",
 };
 
 // The math library's routines; each one an object references and none
 // defines becomes a stand-in that the simulator performs natively.
 const char* const kMathRoutines[] = {
-    "FXM0808U", "FXM0808S", "FXD0808U", "FXD0808S", "FXM1616U", "FXM1616S", "FXD1616U",
-    "FXD1616S", "FXM3232U", "FXM3232S", "FXD3232U", "FXD3232S", "FPA32",    "FPS32",
-    "FPD32",    "FPM32",    "TANEB32",  "TAGEB32",  "TAGTB32",  "TALEB32",  "TALTB32",
-    "TAEQB32",  "FLO0832U", "FLO0832S", "FLO1632U", "FLO1632S", "FLO3232U", "FLO3232S",
-    "INT3208",  "INT3216",  "INT3232",
+    "FXM0808U", "FXM0808S", "FXD0808U", "FXD0808S", "FXM1616U", "FXM1616S", "FXD1616U", "FXD1616S",
+    "FXM3232U", "FXM3232S", "FXD3232U", "FXD3232S", "FPA32",    "FPS32",    "FPD32",    "FPM32",
+    "TANEB32",  "TAGEB32",  "TAGTB32",  "TALEB32",  "TALTB32",  "TAEQB32",  "FLO0832U", "FLO0832S",
+    "FLO1632U", "FLO1632S", "FLO3232U", "FLO3232S", "INT3208",  "INT3216",  "INT3232",
 };
 
 const char kStack[] = "_stack";
@@ -55,24 +51,33 @@ const uint32_t kStackInBankZero = 32;
 
 // Relocation types the compiler writes.
 enum : uint16_t {
-    R_CALL = 1, R_GOTO = 2, R_HIGH = 3, R_LOW = 4, R_P = 5, R_BANKSEL = 6, R_PAGE = 7,
-    R_FILE = 10, R_NEAR = 11, R_MOVLR = 12, R_MOVLB = 13,
+    R_CALL = 1,
+    R_GOTO = 2,
+    R_HIGH = 3,
+    R_LOW = 4,
+    R_P = 5,
+    R_BANKSEL = 6,
+    R_PAGE = 7,
+    R_FILE = 10,
+    R_NEAR = 11,
+    R_MOVLR = 12,
+    R_MOVLB = 13,
 };
 
 const char* relocName(uint16_t type) {
     switch (type) {
-        case R_CALL: return "CALL";
-        case R_GOTO: return "GOTO";
-        case R_HIGH: return "HIGH";
-        case R_LOW: return "LOW";
-        case R_P: return "P";
-        case R_BANKSEL: return "BANKSEL";
-        case R_PAGE: return "PAGE";
-        case R_FILE: return "file-register";
-        case R_NEAR: return "NEAR";
-        case R_MOVLR: return "MOVLR bank";
-        case R_MOVLB: return "MOVLB bank";
-        default: return nullptr;
+    case R_CALL: return "CALL";
+    case R_GOTO: return "GOTO";
+    case R_HIGH: return "HIGH";
+    case R_LOW: return "LOW";
+    case R_P: return "P";
+    case R_BANKSEL: return "BANKSEL";
+    case R_PAGE: return "PAGE";
+    case R_FILE: return "file-register";
+    case R_NEAR: return "NEAR";
+    case R_MOVLR: return "MOVLR bank";
+    case R_MOVLB: return "MOVLB bank";
+    default: return nullptr;
     }
 }
 
@@ -80,11 +85,11 @@ enum space_t { SP_PROGRAM, SP_DATA, SP_ABS };
 
 const char* kindName(section_type_t k) {
     switch (k) {
-        case SCN_CODE: return "code";
-        case SCN_ROMDATA: return "romdata";
-        case SCN_IDATA: return "idata";
-        case SCN_UDATA: return "udata";
-        default: return "unknown";
+    case SCN_CODE: return "code";
+    case SCN_ROMDATA: return "romdata";
+    case SCN_IDATA: return "idata";
+    case SCN_UDATA: return "udata";
+    default: return "unknown";
     }
 }
 
@@ -184,8 +189,7 @@ private:
     // The leftmost start of len free units within [w0, w1) in node n (which
     // covers [nl, nr)), or -1; *carry: the free run that ends just before
     // nl, within the window, going in and coming out.
-    int64_t find(uint32_t n, uint32_t nl, uint32_t nr, uint32_t w0, uint32_t w1, uint32_t len,
-                 uint32_t* carry) const {
+    int64_t find(uint32_t n, uint32_t nl, uint32_t nr, uint32_t w0, uint32_t w1, uint32_t len, uint32_t* carry) const {
         if (nr <= w0 || nl >= w1) return -1;
         const node_t& t = tree_[n];
         if (nl >= w0 && nr <= w1) {
@@ -218,7 +222,7 @@ struct insec_t {
     uint32_t units;  // words (code, ROM data) or bytes (data)
     std::vector<piece_t> pieces;
     std::vector<uint8_t> bytes;  // working copy of the raw data (ROM data padded to words)
-    int gprBank = -1;  // the bank the object says its code selects by number, or -1
+    int gprBank = -1;            // the bank the object says its code selects by number, or -1
 };
 
 struct object_t {
@@ -279,10 +283,10 @@ struct linker_t {
     std::vector<std::pair<std::string, uint32_t>> standins;
     std::vector<run_t> clears, inits;
     uint32_t stackAddress = 0, stackSize = 0;  // no stack: size 0, address in near pointers' bank
-    bool stackUsed = false;              // code uses _stack's bytes (usesStack)
-    int stackRequest = -1;               // -s N: bytes for frames, or -1
-    std::vector<std::string> stackMap;   // the map's lines about the stack's depth
-    lnk_usage_t usage;                   // the stack's depth here; the rest once placed
+    bool stackUsed = false;                    // code uses _stack's bytes (usesStack)
+    int stackRequest = -1;                     // -s N: bytes for frames, or -1
+    std::vector<std::string> stackMap;         // the map's lines about the stack's depth
+    lnk_usage_t usage;                         // the stack's depth here; the rest once placed
 
     ~linker_t() {
         for (auto& o : objs) coff_free(o.c);
@@ -295,8 +299,7 @@ struct linker_t {
 // escaped, so that a damaged object cannot write control characters.
 std::string printable(const std::string& s) {
     std::string out;
-    for (unsigned char ch : s)
-        out += ch >= 0x20 && ch < 0x7F ? std::string(1, char(ch)) : fmt("\\x%02X", ch);
+    for (unsigned char ch : s) out += ch >= 0x20 && ch < 0x7F ? std::string(1, char(ch)) : fmt("\\x%02X", ch);
     return out;
 }
 
@@ -320,10 +323,8 @@ bool isReserved(const std::string& name) {
 // Visits every symbol entry (auxiliary entries skipped).
 template <typename F>
 void forSymbols(const coff_t* c, F f) {
-    for (uint32_t i = 0; i < c->cFileHdr.f_nsyms; i += 1u + c->cSymbol[i].n_numaux)
-        f(i, c->cSymbol[i]);
+    for (uint32_t i = 0; i < c->cFileHdr.f_nsyms; i += 1u + c->cSymbol[i].n_numaux) f(i, c->cSymbol[i]);
 }
-
 
 // Indexes the symbols of an object's sections (see object_t::offsets): one
 // pass over the symbols, however many sections there are.
@@ -355,16 +356,16 @@ void readSectionBanks(linker_t& L, const object_t& o) {
         const aux_scn& a = c->cSymbol[i + 1].x_scn;
         if (a.x_bankkind != SCN_BANK_GPR) return;
         if (e.n_scnum <= 0 || static_cast<size_t>(e.n_scnum) > o.section.size()) {
-            L.error(fmt("%s: symbol %u gives a GPR bank to section %d, which the object does not have",
-                        o.path.c_str(), i, e.n_scnum));
+            L.error(fmt("%s: symbol %u gives a GPR bank to section %d, which the object does not have", o.path.c_str(),
+                        i, e.n_scnum));
             return;
         }
         const int si = o.section[e.n_scnum - 1];
         if (si < 0) return;  // empty: nothing to place
         insec_t& s = L.secs[si];
         if (inProgram(s.kind)) {
-            L.error(fmt("%s: section %s holds program memory and cannot have a GPR bank", o.path.c_str(),
-                        s.name.c_str()));
+            L.error(
+                fmt("%s: section %s holds program memory and cannot have a GPR bank", o.path.c_str(), s.name.c_str()));
             return;
         }
         s.gprBank = a.x_bank;
@@ -386,17 +387,18 @@ void readObjects(linker_t& L, const std::vector<lnk_unit_t>& units) {
         L.objs.push_back(object_t{path, c, {}, {}});
         object_t& o = L.objs.back();
         if (c->cOptHdr.proc_type != want) {
-            L.error(fmt("%s: compiled for %s, not for %s (the processor is chosen with -p)",
-                        path.c_str(), modelName(c->cOptHdr.proc_type).c_str(),
-                        getDvsProcName(L.model->proc)));
+            L.error(fmt("%s: compiled for %s, not for %s (the processor is chosen with -p)", path.c_str(),
+                        modelName(c->cOptHdr.proc_type).c_str(), getDvsProcName(L.model->proc)));
             continue;
         }
         forSymbols(c, [&](uint32_t i, const syment& e) {
             if (e.n_sclass != C_EXT && e.n_sclass != C_STAT) return;
             std::string name = coff_getSymbolName(c, &e);
             if (!mapName(name))
-                L.error(fmt("%s: symbol %u has the name '%s', not one word of printable "
-                            "characters", path.c_str(), i, name.c_str()));
+                L.error(
+                    fmt("%s: symbol %u has the name '%s', not one word of printable "
+                        "characters",
+                        path.c_str(), i, name.c_str()));
         });
         o.section.assign(c->cFileHdr.f_nscns, -1);
         for (unsigned i = 0; i < c->cFileHdr.f_nscns; ++i) {
@@ -413,8 +415,10 @@ void readObjects(linker_t& L, const std::vector<lnk_unit_t>& units) {
             in.paddr = in.abs ? h.s_paddr : 0;  // relocatable sections count from 0
             std::string where = path + ": section " + in.name;
             if (!mapName(in.name)) {
-                L.error(fmt("%s: section %u has the name '%s', not one word of printable "
-                            "characters", path.c_str(), i + 1, in.name.c_str()));
+                L.error(
+                    fmt("%s: section %u has the name '%s', not one word of printable "
+                        "characters",
+                        path.c_str(), i + 1, in.name.c_str()));
                 continue;
             }
             if (in.kind == SCN_UNKNOWN) {
@@ -422,8 +426,7 @@ void readObjects(linker_t& L, const std::vector<lnk_unit_t>& units) {
                 continue;
             }
             if (in.kind == SCN_CODE && h.s_size % 2 != 0) {
-                L.error(fmt("%s: code of %u bytes is not a whole number of words", where.c_str(),
-                            h.s_size));
+                L.error(fmt("%s: code of %u bytes is not a whole number of words", where.c_str(), h.s_size));
                 continue;
             }
             in.units = inProgram(in.kind) ? (h.s_size + 1) / 2 : h.s_size;
@@ -455,9 +458,7 @@ const std::vector<uint32_t>& symbolOffsets(const linker_t& L, const insec_t& s) 
 
 // ---------------------------------------------------------------- placement
 
-std::string ownerOf(const linker_t& L, const insec_t& s) {
-    return L.objs[s.obj].path + ": section " + s.name;
-}
+std::string ownerOf(const linker_t& L, const insec_t& s) { return L.objs[s.obj].path + ": section " + s.name; }
 
 // The addresses start..start + len - 1, counted without wrapping: a section
 // an object places at the top of the 32-bit range ends beyond it.
@@ -474,24 +475,24 @@ void placeAbsolute(linker_t& L, bool program) {
         uint64_t end = uint64_t{s.paddr} + s.units;
         if (program) {
             if (end > L.model->progWords) {
-                L.error(fmt("%s at %s does not fit in the program memory of %s (%u words)",
-                            who.c_str(), rangeText(true, s.paddr, s.units).c_str(),
-                            getDvsProcName(L.model->proc), L.model->progWords));
+                L.error(fmt("%s at %s does not fit in the program memory of %s (%u words)", who.c_str(),
+                            rangeText(true, s.paddr, s.units).c_str(), getDvsProcName(L.model->proc),
+                            L.model->progWords));
                 continue;
             }
         } else {
             uint32_t low = s.paddr % LNK_BANK_SIZE;
             if (end > L.dataEnd() || low + s.units > LNK_BANK_SIZE) {
-                L.error(fmt("%s at %s does not fit in one bank of the data memory of %s (%u banks)",
-                            who.c_str(), rangeText(false, s.paddr, s.units).c_str(),
-                            getDvsProcName(L.model->proc), L.model->gprBanks));
+                L.error(fmt("%s at %s does not fit in one bank of the data memory of %s (%u banks)", who.c_str(),
+                            rangeText(false, s.paddr, s.units).c_str(), getDvsProcName(L.model->proc),
+                            L.model->gprBanks));
                 continue;
             }
         }
         region_t& r = program ? L.rom : L.ram;
         if (const auto* o = r.overlap(s.paddr, s.units)) {
-            L.error(fmt("%s at %s overlaps %s", who.c_str(),
-                        rangeText(program, s.paddr, s.units).c_str(), o->second.owner.c_str()));
+            L.error(fmt("%s at %s overlaps %s", who.c_str(), rangeText(program, s.paddr, s.units).c_str(),
+                        o->second.owner.c_str()));
             continue;
         }
         r.take(s.paddr, s.units, who);
@@ -509,8 +510,7 @@ void reserveRegisters(linker_t& L) {
 }
 
 // Places len bytes in the GPR banks (or the unbanked area), first fit.
-bool allocData(linker_t& L, uint32_t len, bool unbanked, const std::string& owner,
-               uint32_t* out) {
+bool allocData(linker_t& L, uint32_t len, bool unbanked, const std::string& owner, uint32_t* out) {
     if (unbanked)
         return L.ram.firstFit(LNK_UNBANKED_FIRST, LNK_BANKED_FIRST, len, 0, out) &&
                (L.ram.take(*out, len, owner), true);
@@ -546,8 +546,7 @@ void placeBanked(linker_t& L, const std::map<std::string, unsigned>& banks) {
             const std::string who = ownerOf(L, s);
             uint32_t addr;
             if (!L.ram.firstFit(base + LNK_BANKED_FIRST, base + LNK_BANK_SIZE, s.units, 0, &addr)) {
-                L.error(fmt("%s (%u bytes) does not fit in what is left of GPR bank %u", who.c_str(), s.units,
-                            bank));
+                L.error(fmt("%s (%u bytes) does not fit in what is left of GPR bank %u", who.c_str(), s.units, bank));
                 continue;
             }
             L.ram.take(addr, s.units, who);
@@ -593,15 +592,16 @@ void placeRecordedBanks(linker_t& L) {
         const std::string who = ownerOf(L, s);
         const unsigned bank = static_cast<unsigned>(s.gprBank);
         if (bank >= L.model->gprBanks) {
-            L.error(fmt("%s: its code selects GPR bank %u (\"gpr %u\"), which %s does not have (%u banks)",
-                        who.c_str(), bank, bank, getDvsProcName(L.model->proc), L.model->gprBanks));
+            L.error(fmt("%s: its code selects GPR bank %u (\"gpr %u\"), which %s does not have (%u banks)", who.c_str(),
+                        bank, bank, getDvsProcName(L.model->proc), L.model->gprBanks));
             continue;
         }
         uint32_t addr;
         if (!L.ram.firstFit(bank * LNK_BANK_SIZE + LNK_BANKED_FIRST, (bank + 1) * LNK_BANK_SIZE, s.units, 0, &addr)) {
-            L.error(fmt("%s (%u bytes) does not fit in what is left of GPR bank %u, which its code selects "
-                        "(\"gpr %u\"); %s",
-                        who.c_str(), s.units, bank, bank, freePerBank(L).c_str()));
+            L.error(
+                fmt("%s (%u bytes) does not fit in what is left of GPR bank %u, which its code selects "
+                    "(\"gpr %u\"); %s",
+                    who.c_str(), s.units, bank, bank, freePerBank(L).c_str()));
             continue;
         }
         L.ram.take(addr, s.units, who);
@@ -647,8 +647,8 @@ void placeData(linker_t& L) {
         uint32_t addr;
         if (s.unbanked || s.units <= bankBytes) {
             if (!allocData(L, s.units, s.unbanked, who, &addr)) {
-                L.error(fmt("%s (%u bytes) does not fit in the %s data memory left; %s", who.c_str(),
-                            s.units, s.unbanked ? "unbanked" : "banked", freePerBank(L).c_str()));
+                L.error(fmt("%s (%u bytes) does not fit in the %s data memory left; %s", who.c_str(), s.units,
+                            s.unbanked ? "unbanked" : "banked", freePerBank(L).c_str()));
                 continue;
             }
             s.pieces.push_back(piece_t{0, s.units, addr});
@@ -661,8 +661,8 @@ void placeData(linker_t& L) {
         for (size_t k = 0; k < cuts.size(); ++k) {
             uint32_t len = (k + 1 < cuts.size() ? cuts[k + 1] : s.units) - cuts[k];
             if (!allocData(L, len, false, who, &addr)) {
-                L.error(fmt("%s: the object at offset %u (%u bytes) does not fit in any bank; %s",
-                            who.c_str(), cuts[k], len, freePerBank(L).c_str()));
+                L.error(fmt("%s: the object at offset %u (%u bytes) does not fit in any bank; %s", who.c_str(), cuts[k],
+                            len, freePerBank(L).c_str()));
                 break;
             }
             s.pieces.push_back(piece_t{cuts[k], len, addr});
@@ -702,16 +702,15 @@ void collectDefinitions(linker_t& L) {
             if (e.n_sclass != C_EXT || e.n_scnum == N_UNDEF || e.n_scnum == N_DEBUG) return;
             std::string name = coff_getSymbolName(o.c, &e);
             if (isReserved(name)) {
-                L.error(fmt("%s: '%s' is defined by the linker and may not be defined again",
-                            o.path.c_str(), name.c_str()));
+                L.error(fmt("%s: '%s' is defined by the linker and may not be defined again", o.path.c_str(),
+                            name.c_str()));
                 return;
             }
             global_t g{SP_ABS, e.n_value, 0, o.path};
             if (e.n_scnum > 0) {
                 int si = o.section[e.n_scnum - 1];
                 if (si < 0) {
-                    L.error(fmt("%s: '%s' is defined in an empty section", o.path.c_str(),
-                                name.c_str()));
+                    L.error(fmt("%s: '%s' is defined in an empty section", o.path.c_str(), name.c_str()));
                     return;
                 }
                 const insec_t& s = L.secs[si];
@@ -719,8 +718,8 @@ void collectDefinitions(linker_t& L) {
             }
             auto [it, fresh] = L.globals.emplace(name, g);
             if (!fresh)
-                L.error(fmt("'%s' is defined twice: in %s and in %s", name.c_str(),
-                            it->second.origin.c_str(), o.path.c_str()));
+                L.error(fmt("'%s' is defined twice: in %s and in %s", name.c_str(), it->second.origin.c_str(),
+                            o.path.c_str()));
         });
     }
 }
@@ -734,8 +733,7 @@ std::vector<std::pair<std::string, std::string>> collectReferences(const linker_
         forSymbols(o.c, [&](uint32_t, const syment& e) {
             if (e.n_scnum != N_UNDEF || e.n_sclass == C_FILE) return;
             std::string name = coff_getSymbolName(o.c, &e);
-            if (!L.globals.count(name) && seen.insert(name).second)
-                out.emplace_back(name, o.path);
+            if (!L.globals.count(name) && seen.insert(name).second) out.emplace_back(name, o.path);
         });
     }
     return out;
@@ -753,18 +751,23 @@ unsigned short enc(inst_type_t t, int a = -1, int b = -1, int c = -1) {
 }
 
 enum : int {
-    A_INDF0 = ZK16_INDF0, A_FSR0 = ZK16_FSR0, A_PCLATH = ZK16_PCLATH, A_ALUSTA = ZK16_ALUSTA,
-    A_CPUSTA = ZK16_CPUSTA, A_WREG = ZK16_WREG, A_TBLPTRL = ZK16_TBLPTRL, A_TBLPTRH = ZK16_TBLPTRH,
+    A_INDF0 = ZK16_INDF0,
+    A_FSR0 = ZK16_FSR0,
+    A_PCLATH = ZK16_PCLATH,
+    A_ALUSTA = ZK16_ALUSTA,
+    A_CPUSTA = ZK16_CPUSTA,
+    A_WREG = ZK16_WREG,
+    A_TBLPTRL = ZK16_TBLPTRL,
+    A_TBLPTRH = ZK16_TBLPTRH,
     A_PRODL = ZK16_PRODL,
 };
-const int kGlintd = 4;            // CPUSTA bit: interrupts disabled
-const int kAlustaReset = 0xF0;    // both FSRs unchanged by indirect accesses
+const int kGlintd = 4;          // CPUSTA bit: interrupts disabled
+const int kAlustaReset = 0xF0;  // both FSRs unchanged by indirect accesses
 
 // The start-up routine at `at`: machine state, cleared and copied data, the
 // stack pointer, main, STOP.  Its length depends only on the runs and on
 // whether there is a stack.
-std::vector<unsigned short> startup(const linker_t& L, uint32_t at, uint32_t table,
-                                    uint32_t mainAddr) {
+std::vector<unsigned short> startup(const linker_t& L, uint32_t at, uint32_t table, uint32_t mainAddr) {
     std::vector<unsigned short> w;
     auto here = [&] { return at + static_cast<uint32_t>(w.size()); };
     auto loop = [&](uint32_t top) { w.push_back(enc(GOTO, top & 0x1FFF)); };
@@ -832,9 +835,16 @@ struct target_t {
 
 bool isLiteralType(inst_type_t t) {
     switch (t) {
-        case ADDLW: case ANDLW: case IORLW: case LCALL: case MOVLW: case MULLW: case RETLW:
-        case SUBLW: case XORLW: return true;
-        default: return false;
+    case ADDLW:
+    case ANDLW:
+    case IORLW:
+    case LCALL:
+    case MOVLW:
+    case MULLW:
+    case RETLW:
+    case SUBLW:
+    case XORLW: return true;
+    default: return false;
     }
 }
 
@@ -845,8 +855,7 @@ bool hasFileField(inst_type_t t) {
 }
 
 // Resolves the symbol of a relocation; false (with a message) when it cannot.
-bool resolve(linker_t& L, const object_t& o, uint32_t index, target_t* t,
-             const std::string& where) {
+bool resolve(linker_t& L, const object_t& o, uint32_t index, target_t* t, const std::string& where) {
     const syment& e = o.c->cSymbol[index];
     t->name = coff_getSymbolName(o.c, &e);
     if (e.n_scnum == N_DEBUG) {
@@ -866,8 +875,7 @@ bool resolve(linker_t& L, const object_t& o, uint32_t index, target_t* t,
         }
         const insec_t& s = L.secs[si];
         if (e.n_value < s.paddr || e.n_value - s.paddr > s.units) {
-            L.error(fmt("%s: '%s' has the value 0x%X, outside its section", where.c_str(),
-                        t->name.c_str(), e.n_value));
+            L.error(fmt("%s: '%s' has the value 0x%X, outside its section", where.c_str(), t->name.c_str(), e.n_value));
             return false;
         }
         t->space = inProgram(s.kind) ? SP_PROGRAM : SP_DATA;
@@ -898,11 +906,10 @@ std::string nearCheck(const linker_t& L, const target_t& t) {
 
 // Patches one word of program memory; returns an empty string or the reason
 // the value does not fit.  `place` is the word's own address.
-std::string patchWord(const linker_t& L, uint16_t type, const target_t& t, int64_t v,
-                      uint32_t place, unsigned short* word) {
+std::string patchWord(const linker_t& L, uint16_t type, const target_t& t, int64_t v, uint32_t place,
+                      unsigned short* word) {
     const bool wantsProgram = type == R_CALL || type == R_GOTO || type == R_PAGE;
-    const bool wantsData = type == R_P || type == R_BANKSEL || type == R_FILE ||
-                           type == R_MOVLR || type == R_MOVLB;
+    const bool wantsData = type == R_P || type == R_BANKSEL || type == R_FILE || type == R_MOVLR || type == R_MOVLB;
     if (wantsProgram && t.space == SP_DATA) return "the symbol is in data memory";
     if (wantsData && t.space == SP_PROGRAM) return "the symbol is in program memory";
     if (v < 0 || v > 0xFFFF) return fmt("the address %lld is outside 0..0xFFFF", (long long)v);
@@ -910,75 +917,70 @@ std::string patchWord(const linker_t& L, uint16_t type, const target_t& t, int64
     if (type == R_BANKSEL) {
         if (*word != 0) return fmt("the word 0x%04X is not the NOP placeholder", *word);
         if (a >= L.dataEnd())
-            return fmt("the address 0x%03X is outside the data memory (%u banks)", a,
-                       L.model->gprBanks);
+            return fmt("the address 0x%03X is outside the data memory (%u banks)", a, L.model->gprBanks);
         uint32_t low = a & 0xFF, bank = a / LNK_BANK_SIZE;
-        if (low >= LNK_BANKED_FIRST) *word = enc(MOVLR, bank);
-        else if (low >= 0x10 && low < 0x18) *word = enc(MOVLB, bank);
+        if (low >= LNK_BANKED_FIRST)
+            *word = enc(MOVLR, bank);
+        else if (low >= 0x10 && low < 0x18)
+            *word = enc(MOVLB, bank);
         return "";  // core registers and the unbanked area need no bank
     }
     if (!isOpcodeValid(*word, _ZK16)) return fmt("the word 0x%04X is no instruction", *word);
     const inst_type_t it = getInstType(*word, _ZK16);
-    auto wrongWord = [&] {
-        return fmt("a %s relocation does not apply to %s", relocName(type), getInstName(it));
-    };
+    auto wrongWord = [&] { return fmt("a %s relocation does not apply to %s", relocName(type), getInstName(it)); };
     switch (type) {
-        case R_CALL:
-        case R_GOTO:
-            if (it == LCALL && type == R_CALL) {
-                if (a >= L.model->progWords) return "the address is outside the program memory";
-                setOperandOne(word, a & 0xFF, _ZK16);
-                return "";
-            }
-            if (it != CALL && it != GOTO) return wrongWord();
+    case R_CALL:
+    case R_GOTO:
+        if (it == LCALL && type == R_CALL) {
             if (a >= L.model->progWords) return "the address is outside the program memory";
-            if (a / LNK_PAGE_WORDS != (place + 1) / LNK_PAGE_WORDS)
-                return fmt("0x%04X is outside the 8K-word page of the %s at 0x%04X", a,
-                           getInstName(it), place);
-            setOperandOne(word, a & 0x1FFF, _ZK16);
-            return "";
-        case R_HIGH:
-        case R_PAGE:
-            if (!isLiteralType(it)) return wrongWord();
-            setOperandOne(word, (a >> 8) & 0xFF, _ZK16);
-            return "";
-        case R_LOW:
-            if (!isLiteralType(it) && !hasFileField(it)) return wrongWord();
-            *word = static_cast<unsigned short>((*word & 0xFF00) | (a & 0xFF));
-            return "";
-        case R_NEAR: {
-            if (!isLiteralType(it)) return wrongWord();
-            std::string why = nearCheck(L, t);
-            if (!why.empty()) return why;
-            *word = static_cast<unsigned short>((*word & 0xFF00) | (a & 0xFF));
+            setOperandOne(word, a & 0xFF, _ZK16);
             return "";
         }
-        case R_P:
-            if (it != MOVFP && it != MOVPF) return wrongWord();
-            if (a > 0x1F) return fmt("0x%03X is not one of the registers 0x00..0x1F", a);
-            *word = static_cast<unsigned short>((*word & ~0x1F00) | (a << 8));
-            return "";
-        case R_FILE:
-            if (!hasFileField(it)) return wrongWord();
-            if (a >= L.dataEnd())
-                return fmt("0x%03X is outside the data memory (%u banks)", a, L.model->gprBanks);
-            // The code selected the symbol's bank: a byte beyond it is not
-            // reached through that bank.
-            if (t.space == SP_DATA && (t.address & 0xFF) >= LNK_BANKED_FIRST &&
-                (a / LNK_BANK_SIZE != t.address / LNK_BANK_SIZE || (a & 0xFF) < LNK_BANKED_FIRST))
-                return fmt("0x%03X is not in the bank of the symbol (0x%03X)", a,
-                           static_cast<unsigned>(t.address));
-            *word = static_cast<unsigned short>((*word & 0xFF00) | (a & 0xFF));
-            return "";
-        case R_MOVLR:
-        case R_MOVLB: {
-            if (it != (type == R_MOVLR ? MOVLR : MOVLB)) return wrongWord();
-            if (a >= L.dataEnd())
-                return fmt("0x%03X is outside the data memory (%u banks)", a, L.model->gprBanks);
-            setOperandOne(word, a / LNK_BANK_SIZE, _ZK16);
-            return "";
-        }
-        default: return fmt("unknown relocation type %u", type);
+        if (it != CALL && it != GOTO) return wrongWord();
+        if (a >= L.model->progWords) return "the address is outside the program memory";
+        if (a / LNK_PAGE_WORDS != (place + 1) / LNK_PAGE_WORDS)
+            return fmt("0x%04X is outside the 8K-word page of the %s at 0x%04X", a, getInstName(it), place);
+        setOperandOne(word, a & 0x1FFF, _ZK16);
+        return "";
+    case R_HIGH:
+    case R_PAGE:
+        if (!isLiteralType(it)) return wrongWord();
+        setOperandOne(word, (a >> 8) & 0xFF, _ZK16);
+        return "";
+    case R_LOW:
+        if (!isLiteralType(it) && !hasFileField(it)) return wrongWord();
+        *word = static_cast<unsigned short>((*word & 0xFF00) | (a & 0xFF));
+        return "";
+    case R_NEAR: {
+        if (!isLiteralType(it)) return wrongWord();
+        std::string why = nearCheck(L, t);
+        if (!why.empty()) return why;
+        *word = static_cast<unsigned short>((*word & 0xFF00) | (a & 0xFF));
+        return "";
+    }
+    case R_P:
+        if (it != MOVFP && it != MOVPF) return wrongWord();
+        if (a > 0x1F) return fmt("0x%03X is not one of the registers 0x00..0x1F", a);
+        *word = static_cast<unsigned short>((*word & ~0x1F00) | (a << 8));
+        return "";
+    case R_FILE:
+        if (!hasFileField(it)) return wrongWord();
+        if (a >= L.dataEnd()) return fmt("0x%03X is outside the data memory (%u banks)", a, L.model->gprBanks);
+        // The code selected the symbol's bank: a byte beyond it is not
+        // reached through that bank.
+        if (t.space == SP_DATA && (t.address & 0xFF) >= LNK_BANKED_FIRST &&
+            (a / LNK_BANK_SIZE != t.address / LNK_BANK_SIZE || (a & 0xFF) < LNK_BANKED_FIRST))
+            return fmt("0x%03X is not in the bank of the symbol (0x%03X)", a, static_cast<unsigned>(t.address));
+        *word = static_cast<unsigned short>((*word & 0xFF00) | (a & 0xFF));
+        return "";
+    case R_MOVLR:
+    case R_MOVLB: {
+        if (it != (type == R_MOVLR ? MOVLR : MOVLB)) return wrongWord();
+        if (a >= L.dataEnd()) return fmt("0x%03X is outside the data memory (%u banks)", a, L.model->gprBanks);
+        setOperandOne(word, a / LNK_BANK_SIZE, _ZK16);
+        return "";
+    }
+    default: return fmt("unknown relocation type %u", type);
     }
 }
 
@@ -990,13 +992,11 @@ void relocate(linker_t& L) {
         const reloc* rel = o.c->cSection[s.number - 1].cReloc;
         for (unsigned k = 0; k < h.s_nreloc; ++k) {
             const reloc& r = rel[k];
-            std::string where = fmt("%s: section %s, offset 0x%X", o.path.c_str(), s.name.c_str(),
-                                    r.r_vaddr);
+            std::string where = fmt("%s: section %s, offset 0x%X", o.path.c_str(), s.name.c_str(), r.r_vaddr);
             target_t t;
             if (!resolve(L, o, r.r_symndx, &t, where)) continue;
             int64_t v = t.address + r.r_offset;
-            std::string symText = r.r_offset == 0 ? "'" + t.name + "'"
-                                                  : fmt("'%s'%+d", t.name.c_str(), r.r_offset);
+            std::string symText = r.r_offset == 0 ? "'" + t.name + "'" : fmt("'%s'%+d", t.name.c_str(), r.r_offset);
             const char* rn = relocName(r.r_type);
             std::string what = rn ? std::string(rn) : fmt("type %u", r.r_type);
             std::string why;
@@ -1006,12 +1006,10 @@ void relocate(linker_t& L) {
                     continue;
                 }
                 uint32_t wi = r.r_vaddr / 2;
-                unsigned short word = static_cast<unsigned short>(s.bytes[2 * wi] |
-                                                                  (s.bytes[2 * wi + 1] << 8));
+                unsigned short word = static_cast<unsigned short>(s.bytes[2 * wi] | (s.bytes[2 * wi + 1] << 8));
                 uint32_t place = sectionAddress(s, wi);
                 where = fmt("%s (word 0x%04X)", where.c_str(), place);
-                why = rn ? patchWord(L, r.r_type, t, v, place, &word)
-                         : fmt("unknown relocation type %u", r.r_type);
+                why = rn ? patchWord(L, r.r_type, t, v, place, &word) : fmt("unknown relocation type %u", r.r_type);
                 s.bytes[2 * wi] = word & 0xFF;
                 s.bytes[2 * wi + 1] = word >> 8;
             } else if (r.r_type == R_HIGH || r.r_type == R_LOW || r.r_type == R_NEAR) {
@@ -1027,8 +1025,7 @@ void relocate(linker_t& L) {
                 why = "only HIGH, LOW and NEAR relocations apply to data";
             }
             if (!why.empty())
-                L.error(fmt("%s: %s relocation of %s: %s", where.c_str(), what.c_str(),
-                            symText.c_str(), why.c_str()));
+                L.error(fmt("%s: %s relocation of %s: %s", where.c_str(), what.c_str(), symText.c_str(), why.c_str()));
         }
     }
 }
@@ -1061,8 +1058,7 @@ void writeHex(const std::vector<int32_t>& image, FILE* f) {
         }
         std::vector<uint8_t> data;
         // Up to 8 words a record, never across a 64K-byte boundary.
-        while (w < image.size() && image[w] >= 0 && data.size() < 16 &&
-               (2 * w) >> 16 == upper) {
+        while (w < image.size() && image[w] >= 0 && data.size() < 16 && (2 * w) >> 16 == upper) {
             data.push_back(static_cast<uint8_t>(image[w] & 0xFF));
             data.push_back(static_cast<uint8_t>(image[w] >> 8));
             ++w;
@@ -1091,31 +1087,28 @@ void writeListing(const linker_t& L, FILE* f) {
     for (const auto& s : L.mapSections) {
         const bool data = !inProgram(s.kind);
         if (s.pieces.empty()) entries.push_back(entry_t{data, s.start, s.size, 1, "section " + s.name});
-        for (const piece_t& p : s.pieces)
-            entries.push_back(entry_t{data, p.address, p.length, 1, "section " + s.name});
+        for (const piece_t& p : s.pieces) entries.push_back(entry_t{data, p.address, p.length, 1, "section " + s.name});
     }
     for (const auto& s : L.mapSymbols)
         if (!s.section.empty())
-            entries.push_back(entry_t{s.space != SP_PROGRAM, s.address, s.size, 2, "symbol " + s.name + " " + s.section});
+            entries.push_back(
+                entry_t{s.space != SP_PROGRAM, s.address, s.size, 2, "symbol " + s.name + " " + s.section});
     std::stable_sort(entries.begin(), entries.end(), [](const entry_t& a, const entry_t& b) {
         return std::tie(a.data, a.address, a.order) < std::tie(b.data, b.address, b.order);
     });
     std::fputs("# the placed image in address order: memory, address, size (decimal words or bytes), what\n", f);
     for (const auto& e : entries)
-        std::fprintf(f, "image %-7s 0x%04X %6u %s\n", e.data ? "data" : "program", e.address, e.size,
-                     e.what.c_str());
+        std::fprintf(f, "image %-7s 0x%04X %6u %s\n", e.data ? "data" : "program", e.address, e.size, e.what.c_str());
 }
 
 void writeMap(const linker_t& L, FILE* f, const std::string& image) {
     std::fprintf(f, "# tavlink map of %s for %s\n", image.c_str(), getDvsProcName(L.model->proc));
-    std::fprintf(f, "# program memory %u words, data memory %u GPR banks\n", L.model->progWords,
-                 L.model->gprBanks);
+    std::fprintf(f, "# program memory %u words, data memory %u GPR banks\n", L.model->progWords, L.model->gprBanks);
     for (const auto& s : L.mapSections)
-        std::fprintf(f, "section %s %s 0x%04X 0x%X\n", s.name.c_str(), kindName(s.kind), s.start,
-                     s.size);
+        std::fprintf(f, "section %s %s 0x%04X 0x%X\n", s.name.c_str(), kindName(s.kind), s.start, s.size);
     for (const auto& s : L.mapSymbols)
-        std::fprintf(f, "symbol %s %s 0x%04X 0x%X\n", s.name.c_str(),
-                     s.space == SP_PROGRAM ? "program" : "data", s.address, s.size);
+        std::fprintf(f, "symbol %s %s 0x%04X 0x%X\n", s.name.c_str(), s.space == SP_PROGRAM ? "program" : "data",
+                     s.address, s.size);
     for (const auto& s : L.standins) std::fprintf(f, "standin %s 0x%04X\n", s.first.c_str(), s.second);
     for (const auto& line : L.stackMap) std::fprintf(f, "%s\n", line.c_str());
     std::fputs(lnk_usageText(L.usage).c_str(), f);
@@ -1131,8 +1124,7 @@ const uint32_t kIntsaveSize = 4;
 void defineLinkerSymbols(linker_t& L) {
     auto refs = collectReferences(L);
     std::unordered_set<std::string> mathRegs(std::begin(kMathRegisters), std::end(kMathRegisters));
-    std::unordered_set<std::string> mathRoutines(std::begin(kMathRoutines),
-                                                 std::end(kMathRoutines));
+    std::unordered_set<std::string> mathRoutines(std::begin(kMathRoutines), std::end(kMathRoutines));
     bool needMath = false;
     for (const auto& [name, who] : refs) {
         if (mathRoutines.count(name)) needMath = true;
@@ -1194,7 +1186,7 @@ int nearPointerBank(linker_t& L, bool* frames) {
     bool any = false;
     *frames = false;
     const size_t errorsBefore = L.errors.size();  // relocate reports them
-    for (const auto& s : L.secs) {  // code is placed later: its targets are not
+    for (const auto& s : L.secs) {                // code is placed later: its targets are not
         const object_t& o = L.objs[s.obj];
         const scnhdr& h = o.c->cSection[s.number - 1].cScnHdr;
         const reloc* rel = o.c->cSection[s.number - 1].cReloc;
@@ -1233,8 +1225,8 @@ bool usesStack(const linker_t& L) {
         const section_t& cs = o.c->cSection[s.number - 1];
         for (unsigned k = 0; k < cs.cScnHdr.s_nreloc; ++k) {
             const reloc& r = cs.cReloc[k];
-            const bool bankOnly = r.r_type == R_BANKSEL || r.r_type == R_MOVLR || r.r_type == R_MOVLB ||
-                                  r.r_type == R_HIGH;
+            const bool bankOnly =
+                r.r_type == R_BANKSEL || r.r_type == R_MOVLR || r.r_type == R_MOVLB || r.r_type == R_HIGH;
             if (!bankOnly && r.r_symndx < o.c->cFileHdr.f_nsyms &&
                 coff_getSymbolName(o.c, &o.c->cSymbol[r.r_symndx]) == std::string(kStack))
                 return true;
@@ -1291,13 +1283,15 @@ void placeStack(linker_t& L, const stack_depth_t& need) {
     if (exact) {
         if (bestLen < exactLen) {
             if (nearBank >= 0)
-                L.error(fmt("the software stack needs %u bytes (%u for frames: %s, and its pointer), but bank %d, "
-                            "which near pointers reach, has no free run that long; %s",
-                            exactLen, need.depth, need.path.c_str(), nearBank, freePerBank(L).c_str()));
+                L.error(
+                    fmt("the software stack needs %u bytes (%u for frames: %s, and its pointer), but bank %d, "
+                        "which near pointers reach, has no free run that long; %s",
+                        exactLen, need.depth, need.path.c_str(), nearBank, freePerBank(L).c_str()));
             else
-                L.error(fmt("the software stack needs %u bytes (%u for frames: %s, and its pointer), but no bank has "
-                            "a free run that long; %s",
-                            exactLen, need.depth, need.path.c_str(), freePerBank(L).c_str()));
+                L.error(
+                    fmt("the software stack needs %u bytes (%u for frames: %s, and its pointer), but no bank has "
+                        "a free run that long; %s",
+                        exactLen, need.depth, need.path.c_str(), freePerBank(L).c_str()));
             return;
         }
         bestLen = exactLen;
@@ -1305,17 +1299,19 @@ void placeStack(linker_t& L, const stack_depth_t& need) {
     if (!exact && nearBank >= 0 && frames && bestLen < kStackInBankZero) {
         // Automatic variables would overrun it, and its 8-bit pointer wraps
         // onto the registers.
-        L.error(fmt("only %u bytes of bank %d, which near pointers reach, are left for the software "
-                    "stack; functions with automatic variables need at least %u; %s",
-                    bestLen, nearBank, kStackInBankZero, freePerBank(L).c_str()));
+        L.error(
+            fmt("only %u bytes of bank %d, which near pointers reach, are left for the software "
+                "stack; functions with automatic variables need at least %u; %s",
+                bestLen, nearBank, kStackInBankZero, freePerBank(L).c_str()));
         return;
     }
     if (L.stackRequest >= 0) {
         const uint32_t want = static_cast<uint32_t>(L.stackRequest) + 1;  // and the pointer
         if (bestLen < want) {
-            L.error(fmt("-s %d: the largest free run of data memory that the software stack may take holds "
-                        "%u bytes, not %u (the pointer and %d for frames); %s",
-                        L.stackRequest, bestLen, want, L.stackRequest, freePerBank(L).c_str()));
+            L.error(
+                fmt("-s %d: the largest free run of data memory that the software stack may take holds "
+                    "%u bytes, not %u (the pointer and %d for frames); %s",
+                    L.stackRequest, bestLen, want, L.stackRequest, freePerBank(L).c_str()));
             return;
         }
         bestLen = want;
@@ -1341,13 +1337,13 @@ void placeStack(linker_t& L, const stack_depth_t& need) {
 // A function of the program, found by its address.
 struct stack_fn_t {
     std::string name;
-    uint32_t frame = 0;          // its own bytes of the software stack
-    std::vector<size_t> calls;   // functions it calls (or jumps to)
-    bool indirect = false;       // it calls through a function pointer
-    int state = 0;               // 0 unseen, 1 being walked, 2 done
-    bool unknown = false;        // recursion or an indirect call below it
-    uint32_t depth = 0;          // worst case from its entry, when known
-    size_t deepest = SIZE_MAX;   // the callee on the worst path
+    uint32_t frame = 0;         // its own bytes of the software stack
+    std::vector<size_t> calls;  // functions it calls (or jumps to)
+    bool indirect = false;      // it calls through a function pointer
+    int state = 0;              // 0 unseen, 1 being walked, 2 done
+    bool unknown = false;       // recursion or an indirect call below it
+    uint32_t depth = 0;         // worst case from its entry, when known
+    size_t deepest = SIZE_MAX;  // the callee on the worst path
 };
 
 // The functions (by program address), their frames as the objects record
@@ -1402,7 +1398,8 @@ std::vector<stack_fn_t> stackGraph(linker_t& L, std::map<uint32_t, size_t>* byAd
                 const reloc& r = cs.cReloc[k];
                 if ((r.r_type != R_CALL && r.r_type != R_GOTO) || r.r_symndx >= o.c->cFileHdr.f_nsyms) continue;
                 const uint32_t word = r.r_vaddr / 2 + s.paddr;
-                auto after = std::upper_bound(starts[n].begin(), starts[n].end(), std::make_pair(word - s.paddr, SIZE_MAX));
+                auto after =
+                    std::upper_bound(starts[n].begin(), starts[n].end(), std::make_pair(word - s.paddr, SIZE_MAX));
                 if (after == starts[n].begin()) continue;  // before the first function
                 const size_t caller = std::prev(after)->second;
                 target_t t;
@@ -1412,8 +1409,7 @@ std::vector<stack_fn_t> stackGraph(linker_t& L, std::map<uint32_t, size_t>* byAd
                     // A CALL to a label inside a function: the stub that
                     // jumps through a pointer.  (A label at a function's
                     // start names that function.)
-                    if (r.r_type == R_CALL && o.c->cSymbol[r.r_symndx].n_sclass == C_LABEL)
-                        fns[caller].indirect = true;
+                    if (r.r_type == R_CALL && o.c->cSymbol[r.r_symndx].n_sclass == C_LABEL) fns[caller].indirect = true;
                     continue;
                 }
                 if (r.r_type == R_GOTO && callee->second == caller) continue;
@@ -1461,8 +1457,7 @@ void stackWalk(std::vector<stack_fn_t>& fns, size_t root, std::string* why) {
         for (size_t w : f.calls) {
             f.unknown = f.unknown || fns[w].unknown;
             // The path shown ends at the last function that takes stack bytes.
-            if (fns[w].state == 2 && fns[w].depth > 0 &&
-                (f.deepest == SIZE_MAX || fns[w].depth > fns[f.deepest].depth))
+            if (fns[w].state == 2 && fns[w].depth > 0 && (f.deepest == SIZE_MAX || fns[w].depth > fns[f.deepest].depth))
                 f.deepest = w;
         }
         f.depth = f.frame + (f.deepest == SIZE_MAX ? 0 : fns[f.deepest].depth);
@@ -1542,8 +1537,8 @@ void checkStackDepth(linker_t& L, const stack_depth_t& d) {
     L.usage.depthState = lnk_usage_t::kDepthKnown;
     L.usage.stackDepth = depth;
     L.stackMap.push_back(fmt("stackdepth 0x%X", depth));
-    L.stackMap.push_back(fmt("# the software stack's worst case is %u of its %u bytes for frames: %s", depth, room,
-                             path.c_str()));
+    L.stackMap.push_back(
+        fmt("# the software stack's worst case is %u of its %u bytes for frames: %s", depth, room, path.c_str()));
     if (depth <= room) return;
     if (L.stackRequest >= 0)
         L.error(fmt("-s %d is too small: the software stack needs %u bytes for frames (%s)", L.stackRequest, depth,
@@ -1599,11 +1594,8 @@ void collectRuns(linker_t& L) {
             if (r.length == 0) continue;
             if (!out.empty()) {
                 run_t& p = out.back();
-                if (!withBytes && r.address >= p.address &&
-                    r.address + r.length <= p.address + p.length)
-                    continue;
-                if (p.address + p.length == r.address &&
-                    p.address / LNK_BANK_SIZE == r.address / LNK_BANK_SIZE &&
+                if (!withBytes && r.address >= p.address && r.address + r.length <= p.address + p.length) continue;
+                if (p.address + p.length == r.address && p.address / LNK_BANK_SIZE == r.address / LNK_BANK_SIZE &&
                     p.length + r.length <= 0xFF) {
                     p.length += r.length;
                     if (withBytes) p.from.insert(p.from.end(), r.from.begin(), r.from.end());
@@ -1624,8 +1616,8 @@ bool placeProgramBlock(linker_t& L, uint32_t len, const std::string& owner, uint
         return true;
     }
     if (!L.rom.firstFit(LNK_FIRST_CODE, L.model->progWords, len, LNK_PAGE_WORDS, at)) {
-        L.error(fmt("%s (%u words) does not fit in the program memory of %s (%u words)",
-                    owner.c_str(), len, getDvsProcName(L.model->proc), L.model->progWords));
+        L.error(fmt("%s (%u words) does not fit in the program memory of %s (%u words)", owner.c_str(), len,
+                    getDvsProcName(L.model->proc), L.model->progWords));
         return false;
     }
     L.rom.take(*at, len, owner);
@@ -1642,12 +1634,9 @@ void placeProgram(linker_t& L, uint32_t* startupAt, uint32_t* tableAt) {
     if (!L.errors.empty()) return;
     // The start-up routine first, so that it lands in page 0 for the reset GOTO.
     std::vector<unsigned short> probe = startup(L, 0, 0, 0);
-    if (!placeProgramBlock(L, static_cast<uint32_t>(probe.size()), "the start-up routine",
-                           startupAt))
-        return;
+    if (!placeProgramBlock(L, static_cast<uint32_t>(probe.size()), "the start-up routine", startupAt)) return;
     if (*startupAt >= LNK_PAGE_WORDS) L.error("the start-up routine is not in the first page");
-    L.mapSections.push_back(map_section_t{".startup", SCN_CODE, *startupAt,
-                                          static_cast<uint32_t>(probe.size()), {}});
+    L.mapSections.push_back(map_section_t{".startup", SCN_CODE, *startupAt, static_cast<uint32_t>(probe.size()), {}});
     uint32_t tableWords = 0;
     for (auto& r : L.inits) {
         r.tableWord = tableWords;
@@ -1914,9 +1903,9 @@ std::string lnk_usageText(const lnk_usage_t& u) {
     out += fmt("memory stack: %u bytes at 0x%03X in bank %u, its pointer and %u for frames; ", u.stackSize,
                u.stackAddress, stackBank, u.stackSize - 1);
     switch (u.depthState) {
-        case lnk_usage_t::kDepthKnown: out += fmt("worst case %u bytes\n", u.stackDepth); break;
-        case lnk_usage_t::kDepthUnknown: out += "worst case unknown (" + u.depthWhy + ")\n"; break;
-        case lnk_usage_t::kDepthNone: out += "worst case not computed (main is not known as a function)\n"; break;
+    case lnk_usage_t::kDepthKnown: out += fmt("worst case %u bytes\n", u.stackDepth); break;
+    case lnk_usage_t::kDepthUnknown: out += "worst case unknown (" + u.depthWhy + ")\n"; break;
+    case lnk_usage_t::kDepthNone: out += "worst case not computed (main is not known as a function)\n"; break;
     }
     return out;
 }
@@ -1940,8 +1929,7 @@ std::string lnk_defaultMapPath(const std::string& image) {
 }
 
 bool lnk_link(const lnk_options_t& options, std::string* error, lnk_usage_t* usage) {
-    const std::string mapPath = options.map.empty() ? lnk_defaultMapPath(options.output)
-                                                    : options.map;
+    const std::string mapPath = options.map.empty() ? lnk_defaultMapPath(options.output) : options.map;
     auto fail = [&](const std::vector<std::string>& msgs) {
         std::string all;
         for (const auto& m : msgs) all += printable(m) + "\n";
@@ -1957,8 +1945,8 @@ bool lnk_link(const lnk_options_t& options, std::string* error, lnk_usage_t* usa
     if (!checkOutput(&image, &why) || !checkOutput(&map, &why)) return fail({why});
     if (sameOutput(image, map))
         return fail({image.path == map.path
-                          ? image.path + ": is named as both the image and the map"
-                          : image.path + " and " + map.path + ": the image and the map are the same file"});
+                         ? image.path + ": is named as both the image and the map"
+                         : image.path + " and " + map.path + ": the image and the map are the same file"});
     // An input is compared with the outputs by identity, not by spelling
     // (./m.o is m.o, and so is a hard link to it).
     for (const auto& in : options.inputs) {
@@ -2043,11 +2031,9 @@ bool lnk_link(const lnk_options_t& options, std::string* error, lnk_usage_t* usa
     }
 
     measureUsage(L);
-    std::sort(L.mapSections.begin(), L.mapSections.end(),
-              [](const map_section_t& a, const map_section_t& b) {
-                  return inProgram(a.kind) != inProgram(b.kind) ? inProgram(a.kind)
-                                                                : a.start < b.start;
-              });
+    std::sort(L.mapSections.begin(), L.mapSections.end(), [](const map_section_t& a, const map_section_t& b) {
+        return inProgram(a.kind) != inProgram(b.kind) ? inProgram(a.kind) : a.start < b.start;
+    });
     // Both files are complete before either takes its name; the map first,
     // so that an image is never without its map.
     std::string err;
@@ -2055,8 +2041,7 @@ bool lnk_link(const lnk_options_t& options, std::string* error, lnk_usage_t* usa
     if (!tmpImage.create(options.output, &err) || !tmpMap.create(mapPath, &err)) return fail({err});
     writeHex(L.image, tmpImage.file());
     writeMap(L, tmpMap.file(), options.output);
-    if (!tmpImage.finish(options.output, &err) || !tmpMap.finish(mapPath, &err) ||
-        !tmpMap.commit(mapPath, &err))
+    if (!tmpImage.finish(options.output, &err) || !tmpMap.finish(mapPath, &err) || !tmpMap.commit(mapPath, &err))
         return fail({err});
     if (!tmpImage.commit(options.output, &err)) {
         tmpMap.uncommit(mapPath);

@@ -62,16 +62,16 @@ typedef struct lnk_usage_tag {
     struct part_t {
         uint32_t used = 0, total = 0;  // words (program) or bytes (data)
     };
-    part_t program;                // every word the image holds, vectors included
-    std::vector<part_t> pages;     // the same per page of LNK_PAGE_WORDS words
-    std::vector<part_t> banks;     // GPR bytes per bank (0x20..0xFF of each)
-    part_t unbanked;               // the GPR bytes every bank sees
-    uint32_t stackAddress = 0;     // the software stack: its pointer, then its frames
-    uint32_t stackSize = 0;        // bytes, the pointer's included; 0: none
+    part_t program;             // every word the image holds, vectors included
+    std::vector<part_t> pages;  // the same per page of LNK_PAGE_WORDS words
+    std::vector<part_t> banks;  // GPR bytes per bank (0x20..0xFF of each)
+    part_t unbanked;            // the GPR bytes every bank sees
+    uint32_t stackAddress = 0;  // the software stack: its pointer, then its frames
+    uint32_t stackSize = 0;     // bytes, the pointer's included; 0: none
     enum depth_t { kDepthNone, kDepthUnknown, kDepthKnown };
     depth_t depthState = kDepthNone;  // none: no function of main's call graph is known
-    uint32_t stackDepth = 0;       // the worst case, bytes for frames, when known
-    std::string depthWhy;          // what makes the depth unknown
+    uint32_t stackDepth = 0;          // the worst case, bytes for frames, when known
+    std::string depthWhy;             // what makes the depth unknown
 } lnk_usage_t;
 
 // The summary's lines, each beginning "memory ": program words used and

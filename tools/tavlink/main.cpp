@@ -156,8 +156,10 @@ int main(int argc, char** argv) {
                 if (!bankNumber(v, &bytes) || bytes > 223)
                     return usage((std::string("bad stack size '") + v + "' (N from 0 to 223)").c_str());
                 o.stackSize = static_cast<int>(bytes);
-            } else if (opt == 'o') o.output = v;
-            else if (opt == 'm') o.map = v;
+            } else if (opt == 'o')
+                o.output = v;
+            else if (opt == 'm')
+                o.map = v;
             else if (!convertDvsProcName(trim(v).c_str(), &o.proc))
                 return usage(("unknown processor '" + trim(v) + "'").c_str());
             continue;
@@ -166,8 +168,7 @@ int main(int argc, char** argv) {
         // -pzk121, -p=zk121, /P=zk121.
         if ((a[0] == '-' || a[0] == '/') && (a[1] == 'p' || a[1] == 'P')) {
             std::string name = trim(a + 2 + (a[2] == '='));
-            if (!convertDvsProcName(name.c_str(), &o.proc))
-                return usage(("unknown processor '" + name + "'").c_str());
+            if (!convertDvsProcName(name.c_str(), &o.proc)) return usage(("unknown processor '" + name + "'").c_str());
             continue;
         }
         if (a[0] == '-' && a[1] != '\0') return usage((std::string("unknown option ") + a).c_str());

@@ -24,30 +24,30 @@
 typedef proc_model_t sim_model_t;
 
 // The model named (any case), or nullptr.
-const sim_model_t *simFindModel(const char *name);
+const sim_model_t* simFindModel(const char* name);
 // The model used when none is named: the compiler's default processor.
-const sim_model_t *simDefaultModel();
+const sim_model_t* simDefaultModel();
 // The model's name, e.g. "ZK121".
-const char *simModelName(const sim_model_t *model);
+const char* simModelName(const sim_model_t* model);
 
 // Why a run ended.
 enum sim_end_t {
-    SIM_RUNNING,        // not ended (yet)
-    SIM_STOPPED,        // the STOP word; the status is WREG
-    SIM_PAUSED,         // the PAUSE word
-    SIM_INVALID_WORD,   // a word that is no instruction, or that the model lacks
-    SIM_STACK_FAULT,    // return-stack overflow or underflow
-    SIM_MEMORY_FAULT,   // an access outside the model's memory
-    SIM_CYCLE_LIMIT,    // the cycle limit was reached
-    SIM_ASLEEP,         // SLEEP with nothing to wake the processor
+    SIM_RUNNING,       // not ended (yet)
+    SIM_STOPPED,       // the STOP word; the status is WREG
+    SIM_PAUSED,        // the PAUSE word
+    SIM_INVALID_WORD,  // a word that is no instruction, or that the model lacks
+    SIM_STACK_FAULT,   // return-stack overflow or underflow
+    SIM_MEMORY_FAULT,  // an access outside the model's memory
+    SIM_CYCLE_LIMIT,   // the cycle limit was reached
+    SIM_ASLEEP,        // SLEEP with nothing to wake the processor
 };
 
 // Process exit statuses of the ends other than STOP, which exits with WREG.
 // One readable list, shared with the command line's own failures.
 enum sim_status_t {
-    SIM_STATUS_OUTPUT = 117,     // an output (the program's, the report, the trace) could not be written
-    SIM_STATUS_USAGE = 118,      // bad command line
-    SIM_STATUS_LOAD = 119,       // image or map refused, or unreadable
+    SIM_STATUS_OUTPUT = 117,  // an output (the program's, the report, the trace) could not be written
+    SIM_STATUS_USAGE = 118,   // bad command line
+    SIM_STATUS_LOAD = 119,    // image or map refused, or unreadable
     SIM_STATUS_PAUSE = 120,
     SIM_STATUS_INVALID = 121,
     SIM_STATUS_STACK = 122,
@@ -93,17 +93,17 @@ enum { SIM_STACK_DEPTH = 16 };
 struct sim_decoded_t {
     unsigned short a;  // CALL/GOTO address
     unsigned char op;
-    unsigned char f;   // register or literal (operand in bits 0-7)
-    unsigned char x;   // d, s, b, p or t
-    unsigned char y;   // i of TABLRD/TABLWT
+    unsigned char f;  // register or literal (operand in bits 0-7)
+    unsigned char x;  // d, s, b, p or t
+    unsigned char y;  // i of TABLRD/TABLWT
 };
 
 enum : unsigned char {
-    SIM_OP_INVALID = 0,       // no instruction of the family
-    SIM_OP_UNPROGRAMMED = 200,  // a word the image does not give
-    SIM_OP_OUTSIDE = 201,     // beyond the model's program memory
+    SIM_OP_INVALID = 0,          // no instruction of the family
+    SIM_OP_UNPROGRAMMED = 200,   // a word the image does not give
+    SIM_OP_OUTSIDE = 201,        // beyond the model's program memory
     SIM_OP_NO_MULTIPLIER = 202,  // MULWF/MULLW on a model without one
-    SIM_OP_STANDIN = 203,     // a math-library stand-in, then the word itself
+    SIM_OP_STANDIN = 203,        // a math-library stand-in, then the word itself
 };
 
 // Data memory is kept as 16 pages of 256 bytes: page n holds GPR bank n at
@@ -114,7 +114,7 @@ enum { SIM_DATA_SIZE = 16 * 256 };
 unsigned simDataIndex(unsigned fullAddress);
 
 struct sim_machine_t {
-    const sim_model_t *model = nullptr;
+    const sim_model_t* model = nullptr;
 
     unsigned short prog[65536] = {};
     bool programmed[65536] = {};
@@ -124,8 +124,8 @@ struct sim_machine_t {
     unsigned char data[SIM_DATA_SIZE] = {};
     unsigned short pc = 0;
     unsigned short stack[SIM_STACK_DEPTH] = {};
-    unsigned depth = 0;           // return-stack entries in use
-    unsigned short latch = 0;     // the table latch
+    unsigned depth = 0;        // return-stack entries in use
+    unsigned short latch = 0;  // the table latch
 
     unsigned long long instructions = 0;
     unsigned long long cycles = 0;
@@ -152,10 +152,10 @@ struct sim_machine_t {
     // Program symbols by address, to name the function a fault is in.
     std::map<unsigned, std::string> programSymbols;
 
-    FILE *logOut = nullptr;  // LOG bytes go here, or into logText when null
+    FILE* logOut = nullptr;  // LOG bytes go here, or into logText when null
     std::string logText;
-    int logError = 0;        // errno of the first LOG byte logOut refused (0: none)
-    FILE *trace = nullptr;   // one line per instruction when set
+    int logError = 0;       // errno of the first LOG byte logOut refused (0: none)
+    FILE* trace = nullptr;  // one line per instruction when set
     // A profile, when these are not empty (65536 entries each): per program
     // address, the cycles of the instructions there, and how often a call
     // or an interrupt entered there.
@@ -164,33 +164,33 @@ struct sim_machine_t {
     // watchOut, with the instruction, the function and the old and new value.
     int watchIndex = -1;
     std::string watchName;
-    FILE *watchOut = nullptr;
+    FILE* watchOut = nullptr;
 
     sim_end_t end = SIM_RUNNING;
-    int status = 0;          // the process exit status for this end
-    std::string message;     // what ended the run, naming the address
+    int status = 0;            // the process exit status for this end
+    std::string message;       // what ended the run, naming the address
     unsigned short endPc = 0;  // address of the instruction that ended it
 };
 
 // A machine of the model with no program: every word unprogrammed, data
 // memory cleared, registers at their reset values.
-std::unique_ptr<sim_machine_t> simNewMachine(const sim_model_t *model);
+std::unique_ptr<sim_machine_t> simNewMachine(const sim_model_t* model);
 
 // Reset: PC 0, empty return stack, reset register values, counts cleared.
 // Program memory and the stand-ins stay.
-void simReset(sim_machine_t *m);
+void simReset(sim_machine_t* m);
 
 // Puts one word into program memory (as a programmer would) and decodes it.
-void simSetWord(sim_machine_t *m, unsigned address, unsigned short word);
+void simSetWord(sim_machine_t* m, unsigned address, unsigned short word);
 
 // Makes the word at address a stand-in for the math routine (simmath.h):
 // executing it first carries the routine out, then runs the word itself.
-void simSetStandin(sim_machine_t *m, unsigned address, int routine);
+void simSetStandin(sim_machine_t* m, unsigned address, int routine);
 
 // Runs from the current state until the run ends, and returns why (also in
 // m->end, with m->status and m->message).  A PAUSE ends the run with the PC
 // past it, so calling simRun again resumes.
-sim_end_t simRun(sim_machine_t *m);
+sim_end_t simRun(sim_machine_t* m);
 
 // One line of the machine state: PC, WREG, ALUSTA, BSR, FSRs, TBLPTR, stack.
-std::string simStateLine(const sim_machine_t *m);
+std::string simStateLine(const sim_machine_t* m);

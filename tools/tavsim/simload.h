@@ -16,19 +16,19 @@
 // checksums, malformed lines, unknown record
 // types, a word given only in part or twice, data beyond the model's
 // program memory, and a file without its end record.
-bool simLoadHex(sim_machine_t *m, const std::string &text, const std::string &name, std::string *error);
+bool simLoadHex(sim_machine_t* m, const std::string& text, const std::string& name, std::string* error);
 
 struct sim_symbol_t {
     std::string name;
-    bool program;       // program memory (words) or data memory (bytes)
-    unsigned address;   // word address, or full data address
+    bool program;      // program memory (words) or data memory (bytes)
+    unsigned address;  // word address, or full data address
     unsigned size;
 };
 
 struct sim_map_t {
     std::vector<sim_symbol_t> symbols;
-    std::unordered_map<std::string, size_t> byName;  // index into symbols (the first)
-    std::unordered_set<std::string> ambiguous;       // names listed more than once
+    std::unordered_map<std::string, size_t> byName;          // index into symbols (the first)
+    std::unordered_set<std::string> ambiguous;               // names listed more than once
     std::vector<std::pair<std::string, unsigned>> standins;  // name, address
 };
 
@@ -38,13 +38,13 @@ struct sim_map_t {
 // keywords are skipped.  A symbol name may be listed more than once (file-
 // local symbols of different functions or objects share names); such a name
 // is ambiguous and names no library register.
-bool simReadMap(const std::string &text, const std::string &name, sim_map_t *map, std::string *error);
+bool simReadMap(const std::string& text, const std::string& name, sim_map_t* map, std::string* error);
 
 // Applies the map to m: the library registers' addresses and the
 // stand-ins.  Refuses a stand-in of a routine the simulator does not know,
 // one outside the model's program memory, one whose registers the map does
 // not define, and symbols outside the model's memory.
-bool simApplyMap(sim_machine_t *m, const sim_map_t &map, const std::string &name, std::string *error);
+bool simApplyMap(sim_machine_t* m, const sim_map_t& map, const std::string& name, std::string* error);
 
 // The largest image and map read.  The largest model has 0x10000 program
 // words, 128 KiB: as Intel HEX with one data byte a record and CRLF line
@@ -62,4 +62,4 @@ enum : size_t {
 // such as /dev/zero is not taken in whole.  A pipe that no program writes to
 // reads as empty (it is not waited for).  False, with the reason in *error,
 // when the file cannot be read or is a directory.
-bool simReadFile(const std::string &path, size_t limit, std::string *text, std::string *error);
+bool simReadFile(const std::string& path, size_t limit, std::string* text, std::string* error);

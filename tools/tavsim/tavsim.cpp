@@ -31,7 +31,7 @@ const char kUsage[] =
     "  --profile  print the calls and cycles of each function at the end\n";
 
 struct _options_t {
-    const sim_model_t *model = nullptr;
+    const sim_model_t* model = nullptr;
     unsigned long long cycleLimit = 0;
     unsigned long long interruptPeriod = 0;  // 0: no interrupt requests
     bool trace = false;
@@ -44,8 +44,7 @@ struct _options_t {
     std::string image;
 };
 
-int _usage(const char *fmt, const char *arg)
-{
+int _usage(const char* fmt, const char* arg) {
     std::fprintf(stderr, "tavsim: ");
     std::fprintf(stderr, fmt, arg);
     std::fprintf(stderr, "\n%s", kUsage);
@@ -53,13 +52,11 @@ int _usage(const char *fmt, const char *arg)
 }
 
 // Parses the command line; returns -1 to go on, or the exit status.
-int _parse(int argc, char **argv, _options_t *o)
-{
+int _parse(int argc, char** argv, _options_t* o) {
     for (int i = 1; i < argc; i++) {
-        const char *arg = argv[i];
+        const char* arg = argv[i];
         if (arg[0] != '-' || arg[1] == '\0') {
-            if (!o->image.empty())
-                return _usage("more than one image: '%s'", arg);
+            if (!o->image.empty()) return _usage("more than one image: '%s'", arg);
             o->image = arg;
             continue;
         }
@@ -74,18 +71,16 @@ int _parse(int argc, char **argv, _options_t *o)
         }
         if (std::strchr("pcsmiw", opt) != nullptr) {
             // The value may follow the letter directly or as the next word.
-            const char *value = arg[2] ? arg + 2 : (i + 1 < argc ? argv[++i] : nullptr);
-            if (value == nullptr)
-                return _usage("option '%s' needs a value", arg);
+            const char* value = arg[2] ? arg + 2 : (i + 1 < argc ? argv[++i] : nullptr);
+            if (value == nullptr) return _usage("option '%s' needs a value", arg);
             switch (opt) {
             case 'p':
                 o->model = simFindModel(value);
-                if (o->model == nullptr)
-                    return _usage("unknown processor model '%s'", value);
+                if (o->model == nullptr) return _usage("unknown processor model '%s'", value);
                 break;
             case 'c': {
                 errno = 0;
-                char *end = nullptr;
+                char* end = nullptr;
                 o->cycleLimit = std::strtoull(value, &end, 10);
                 if (errno != 0 || end == value || *end != '\0' || value[0] == '-')
                     return _usage("bad cycle limit '%s'", value);
@@ -93,57 +88,39 @@ int _parse(int argc, char **argv, _options_t *o)
             }
             case 'i': {
                 errno = 0;
-                char *end = nullptr;
+                char* end = nullptr;
                 o->interruptPeriod = std::strtoull(value, &end, 10);
                 if (errno != 0 || end == value || *end != '\0' || value[0] == '-' || o->interruptPeriod == 0)
                     return _usage("bad interrupt period '%s'", value);
                 break;
             }
-            case 's':
-                o->symbols.push_back(value);
-                break;
-            case 'w':
-                o->watch = value;
-                break;
-            default:
-                o->map = value;
-                break;
+            case 's': o->symbols.push_back(value); break;
+            case 'w': o->watch = value; break;
+            default: o->map = value; break;
             }
             continue;
         }
-        if (arg[2] != '\0')
-            return _usage("unknown option '%s'", arg);
+        if (arg[2] != '\0') return _usage("unknown option '%s'", arg);
         switch (opt) {
-        case 't':
-            o->trace = true;
-            break;
-        case 'r':
-            o->resumeAtPause = true;
-            break;
-        case 'q':
-            o->quiet = true;
-            break;
-        default:
-            return _usage("unknown option '%s'", arg);
+        case 't': o->trace = true; break;
+        case 'r': o->resumeAtPause = true; break;
+        case 'q': o->quiet = true; break;
+        default: return _usage("unknown option '%s'", arg);
         }
     }
-    if (o->image.empty())
-        return _usage("%s", "no image named");
-    if (o->model == nullptr)
-        o->model = simDefaultModel();
+    if (o->image.empty()) return _usage("%s", "no image named");
+    if (o->model == nullptr) o->model = simDefaultModel();
     return -1;
 }
 
 // The map beside the image: prog.hex gives prog.map.
-std::string _defaultMap(const std::string &image)
-{
+std::string _defaultMap(const std::string& image) {
     std::filesystem::path p(image);
     p.replace_extension(".map");
     return p.string();
 }
 
-bool _readFile(const std::string &path, size_t limit, std::string *text)
-{
+bool _readFile(const std::string& path, size_t limit, std::string* text) {
     std::string error;
     if (!simReadFile(path, limit, text, &error)) {
         std::fprintf(stderr, "tavsim: %s: %s\n", path.c_str(), error.c_str());
@@ -154,18 +131,15 @@ bool _readFile(const std::string &path, size_t limit, std::string *text)
 
 // Writes out the program's output so far (before tavsim's own lines), and
 // keeps the cause of a failure for _finish.
-void _flushLog(sim_machine_t *m)
-{
-    if (std::fflush(stdout) != 0 && m->logError == 0)
-        m->logError = errno != 0 ? errno : EIO;
+void _flushLog(sim_machine_t* m) {
+    if (std::fflush(stdout) != 0 && m->logError == 0) m->logError = errno != 0 ? errno : EIO;
 }
 
 // The exit status once everything is written: SIM_STATUS_OUTPUT when the
 // program's output (standard output) or tavsim's own (standard error: the
 // report, the symbols, the trace) could not be written in full, whatever
 // the run's end, so that lost output never passes for a success.
-int _finish(int status, const sim_machine_t *m)
-{
+int _finish(int status, const sim_machine_t* m) {
     errno = 0;
     bool outOk = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
     int cause = m != nullptr && m->logError != 0 ? m->logError : errno;
@@ -180,8 +154,7 @@ int _finish(int status, const sim_machine_t *m)
     return outOk && errOk ? status : SIM_STATUS_OUTPUT;
 }
 
-void _printSymbol(const sim_machine_t *m, const sim_symbol_t &s)
-{
+void _printSymbol(const sim_machine_t* m, const sim_symbol_t& s) {
     if (s.program) {
         std::fprintf(stderr, "tavsim: %s = program 0x%04x", s.name.c_str(), s.address);
         for (unsigned i = 0; i < s.size && i < 16; i++)
@@ -192,12 +165,10 @@ void _printSymbol(const sim_machine_t *m, const sim_symbol_t &s)
     if (s.size >= 1 && s.size <= 8) {
         // Little-endian, as the compiler lays out its integers.
         unsigned long long v = 0;
-        for (unsigned i = s.size; i-- > 0;)
-            v = v << 8 | m->data[simDataIndex(s.address + i)];
+        for (unsigned i = s.size; i-- > 0;) v = v << 8 | m->data[simDataIndex(s.address + i)];
         std::fprintf(stderr, "tavsim: %s = 0x%0*llx (%llu", s.name.c_str(), (int)(2 * s.size), v, v);
         unsigned long long sign = 1ULL << (8 * s.size - 1);
-        if (v & sign)
-            std::fprintf(stderr, ", %lld", (long long)(v - sign) - (long long)(sign - 1) - 1);
+        if (v & sign) std::fprintf(stderr, ", %lld", (long long)(v - sign) - (long long)(sign - 1) - 1);
         std::fprintf(stderr, ")\n");
         return;
     }
@@ -206,22 +177,19 @@ void _printSymbol(const sim_machine_t *m, const sim_symbol_t &s)
         return;
     }
     std::fprintf(stderr, "tavsim: %s =", s.name.c_str());
-    for (unsigned i = 0; i < s.size && i < 64; i++)
-        std::fprintf(stderr, " %02x", m->data[simDataIndex(s.address + i)]);
+    for (unsigned i = 0; i < s.size && i < 64; i++) std::fprintf(stderr, " %02x", m->data[simDataIndex(s.address + i)]);
     std::fprintf(stderr, "%s\n", s.size > 64 ? " ..." : "");
 }
 
 // The profile by function: each program symbol of the map owns the words
 // from its address to the next symbol's, and its calls are the entries at
 // its address.  Code before the first symbol, or with no map, is "(other)".
-void _printProfile(const sim_machine_t *m, const sim_map_t &map)
-{
-    std::vector<const sim_symbol_t *> functions;
-    for (const sim_symbol_t &s : map.symbols)
-        if (s.program && s.address < 0x10000)
-            functions.push_back(&s);
+void _printProfile(const sim_machine_t* m, const sim_map_t& map) {
+    std::vector<const sim_symbol_t*> functions;
+    for (const sim_symbol_t& s : map.symbols)
+        if (s.program && s.address < 0x10000) functions.push_back(&s);
     std::sort(functions.begin(), functions.end(),
-              [](const sim_symbol_t *a, const sim_symbol_t *b) { return a->address < b->address; });
+              [](const sim_symbol_t* a, const sim_symbol_t* b) { return a->address < b->address; });
     struct row_t {
         std::string name;
         unsigned long long calls = 0, cycles = 0;
@@ -230,64 +198,55 @@ void _printProfile(const sim_machine_t *m, const sim_map_t &map)
     rows.back().name = "(other)";
     size_t next = 0;  // the first function above the address
     for (unsigned a = 0; a < 0x10000; ++a) {
-        while (next < functions.size() && functions[next]->address <= a)
-            ++next;
-        row_t &r = next == 0 ? rows.back() : rows[next - 1];
-        if (next > 0 && r.name.empty())
-            r.name = functions[next - 1]->name;
+        while (next < functions.size() && functions[next]->address <= a) ++next;
+        row_t& r = next == 0 ? rows.back() : rows[next - 1];
+        if (next > 0 && r.name.empty()) r.name = functions[next - 1]->name;
         r.cycles += m->profileCycles[a];
-        if (next > 0 && functions[next - 1]->address == a)
-            r.calls += m->profileEntries[a];
+        if (next > 0 && functions[next - 1]->address == a) r.calls += m->profileEntries[a];
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const row_t &a, const row_t &b) { return a.cycles > b.cycles; });
+    std::stable_sort(rows.begin(), rows.end(), [](const row_t& a, const row_t& b) { return a.cycles > b.cycles; });
     std::fprintf(stderr, "tavsim: profile: %10s %12s  %s\n", "calls", "cycles", "function");
-    for (const row_t &r : rows)
+    for (const row_t& r : rows)
         if (r.cycles || r.calls)
             std::fprintf(stderr, "tavsim: profile: %10llu %12llu  %s\n", r.calls, r.cycles, r.name.c_str());
 }
 
-int _main(int argc, char **argv, std::unique_ptr<sim_machine_t> *machine)
-{
+int _main(int argc, char** argv, std::unique_ptr<sim_machine_t>* machine) {
     _options_t o;
     int status = _parse(argc, argv, &o);
-    if (status >= 0)
-        return status;
+    if (status >= 0) return status;
 
-    auto &m = *machine;
+    auto& m = *machine;
     m = simNewMachine(o.model);
     std::string text, error;
-    if (!_readFile(o.image, SIM_MAX_IMAGE_BYTES, &text))
-        return SIM_STATUS_LOAD;
+    if (!_readFile(o.image, SIM_MAX_IMAGE_BYTES, &text)) return SIM_STATUS_LOAD;
     if (!simLoadHex(m.get(), text, o.image, &error)) {
         std::fprintf(stderr, "tavsim: %s\n", error.c_str());
         return SIM_STATUS_LOAD;
     }
 
     unsigned imageWords = 0;
-    for (bool given : m->programmed)
-        imageWords += given;
+    for (bool given : m->programmed) imageWords += given;
 
     std::string mapPath = o.map.empty() ? _defaultMap(o.image) : o.map;
     std::error_code ec;
     bool haveMap = !o.map.empty() || std::filesystem::exists(mapPath, ec);
     sim_map_t map;
     if (haveMap) {
-        if (!_readFile(mapPath, SIM_MAX_MAP_BYTES, &text))
-            return SIM_STATUS_LOAD;
+        if (!_readFile(mapPath, SIM_MAX_MAP_BYTES, &text)) return SIM_STATUS_LOAD;
         if (!simReadMap(text, mapPath, &map, &error) || !simApplyMap(m.get(), map, mapPath, &error)) {
             std::fprintf(stderr, "tavsim: %s\n", error.c_str());
             return SIM_STATUS_LOAD;
         }
     }
-    for (const std::string &name : o.symbols) {
+    for (const std::string& name : o.symbols) {
         if (map.byName.count(name) == 0) {
             std::fprintf(stderr, "tavsim: no symbol %s in %s\n", name.c_str(),
                          haveMap ? mapPath.c_str() : "the map (there is none)");
             return SIM_STATUS_USAGE;
         }
         if (map.ambiguous.count(name)) {
-            std::fprintf(stderr, "tavsim: symbol %s is listed more than once in %s\n", name.c_str(),
-                         mapPath.c_str());
+            std::fprintf(stderr, "tavsim: symbol %s is listed more than once in %s\n", name.c_str(), mapPath.c_str());
             return SIM_STATUS_USAGE;
         }
     }
@@ -299,7 +258,7 @@ int _main(int argc, char **argv, std::unique_ptr<sim_machine_t> *machine)
             address = map.symbols[named->second].address;
         } else {
             errno = 0;
-            char *end = nullptr;
+            char* end = nullptr;
             unsigned long a = std::strtoul(o.watch.c_str(), &end, 0);
             if (errno != 0 || end == o.watch.c_str() || *end != '\0' || o.watch[0] == '-' ||
                 a >= m->model->gprBanks * 0x100ul) {
@@ -326,17 +285,14 @@ int _main(int argc, char **argv, std::unique_ptr<sim_machine_t> *machine)
     }
     for (;;) {
         simRun(m.get());
-        if (m->end != SIM_PAUSED || !o.resumeAtPause)
-            break;
+        if (m->end != SIM_PAUSED || !o.resumeAtPause) break;
         _flushLog(m.get());
         std::fprintf(stderr, "tavsim: PAUSE at 0x%04x: %s\n", m->endPc, simStateLine(m.get()).c_str());
     }
     _flushLog(m.get());
 
     switch (m->end) {
-    case SIM_STOPPED:
-        std::fprintf(stderr, "tavsim: STOP at 0x%04x: status %d\n", m->endPc, m->status);
-        break;
+    case SIM_STOPPED: std::fprintf(stderr, "tavsim: STOP at 0x%04x: status %d\n", m->endPc, m->status); break;
     case SIM_PAUSED:
         std::fprintf(stderr, "tavsim: PAUSE at 0x%04x: %s\n", m->endPc, simStateLine(m.get()).c_str());
         break;
@@ -349,21 +305,17 @@ int _main(int argc, char **argv, std::unique_ptr<sim_machine_t> *machine)
         std::fprintf(stderr, "tavsim: warning: %llu division%s by zero, the first by the stand-in at 0x%04x\n",
                      m->divisionsByZero, m->divisionsByZero == 1 ? "" : "s", m->firstDivisionByZero);
     if (!o.quiet)
-        std::fprintf(stderr, "tavsim: %llu instructions, %llu cycles (image: %u words)\n", m->instructions,
-                     m->cycles, imageWords);
-    if (!o.quiet && o.interruptPeriod)
-        std::fprintf(stderr, "tavsim: %llu interrupts taken\n", m->interrupts);
-    for (const std::string &name : o.symbols)
-        _printSymbol(m.get(), map.symbols[map.byName[name]]);
-    if (o.profile)
-        _printProfile(m.get(), map);
+        std::fprintf(stderr, "tavsim: %llu instructions, %llu cycles (image: %u words)\n", m->instructions, m->cycles,
+                     imageWords);
+    if (!o.quiet && o.interruptPeriod) std::fprintf(stderr, "tavsim: %llu interrupts taken\n", m->interrupts);
+    for (const std::string& name : o.symbols) _printSymbol(m.get(), map.symbols[map.byName[name]]);
+    if (o.profile) _printProfile(m.get(), map);
     return m->status;
 }
 
 }  // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char** argv) {
     // A file-size limit on standard output makes a write fail (reported)
     // instead of killing the simulator.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -28,10 +28,10 @@ std::vector<uint8_t> bytesOf(const std::string& s) { return std::vector<uint8_t>
 TEST(ArchiveFormat, RoundTrips) {
     const std::vector<std::vector<ar_member_t>> cases = {
         {},
-        {{"a.o", bytesOf("x")}},                                // odd size: padded
-        {{"b.o", {}}, {"c.o", bytesOf("\n\n`\n!<arch>\n")}},    // empty, header-like contents
-        {{"fifteen-chars.o", bytesOf("15")},                    // the longest short name
-         {"sixteen-chars..o", bytesOf("16")},                   // the shortest long one
+        {{"a.o", bytesOf("x")}},                              // odd size: padded
+        {{"b.o", {}}, {"c.o", bytesOf("\n\n`\n!<arch>\n")}},  // empty, header-like contents
+        {{"fifteen-chars.o", bytesOf("15")},                  // the longest short name
+         {"sixteen-chars..o", bytesOf("16")},                 // the shortest long one
          {"a-much-longer-member-name.o", bytesOf("long")},
          {"z.o", bytesOf("short after long")}},
     };
@@ -55,15 +55,15 @@ TEST(ArchiveFormat, HeaderIsTheCommonLayout) {
     std::string err;
     ASSERT_TRUE(ar_format({{"m.o", bytesOf("abc")}}, &file, &err));
     const std::string text(file.begin(), file.end());
-    EXPECT_EQ(text, "!<arch>\n"
-                    "m.o/            0           0     0     644     3         `\n"
-                    "abc\n");
+    EXPECT_EQ(text,
+              "!<arch>\n"
+              "m.o/            0           0     0     644     3         `\n"
+              "abc\n");
 }
 
 TEST(ArchiveFormat, RefusesNamesItCannotStore) {
     const std::vector<std::vector<ar_member_t>> cases = {
-        {{"", bytesOf("x")}}, {{"a/b.o", {}}}, {{"a b.o", {}}}, {{"a\n.o", {}}},
-        {{"same.o", {}}, {"same.o", {}}},
+        {{"", bytesOf("x")}}, {{"a/b.o", {}}}, {{"a b.o", {}}}, {{"a\n.o", {}}}, {{"same.o", {}}, {"same.o", {}}},
     };
     for (const auto& members : cases) {
         std::vector<uint8_t> file;
@@ -82,8 +82,8 @@ TEST(ArchiveFormat, ReadsOtherSpellings) {
         return std::string(h, 60);
     };
     const std::string index(4, '\0'), bsdName = std::string("bsd-name.o") + std::string(2, '\0');
-    const std::string file = "!<arch>\n" + header("/", 4) + index + header("#1/12", 15) + bsdName +
-                             "abc\n" + header("plain.o", 2) + "hi";
+    const std::string file =
+        "!<arch>\n" + header("/", 4) + index + header("#1/12", 15) + bsdName + "abc\n" + header("plain.o", 2) + "hi";
     std::vector<ar_member_t> back;
     std::string err;
     ASSERT_TRUE(ar_readBuffer(reinterpret_cast<const uint8_t*>(file.data()), file.size(), &back, &err)) << err;
@@ -226,13 +226,14 @@ protected:
     fs::path dir;
     std::string error;
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tavlib_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("tavlib_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
-    void TearDown() override { if (!getenv("KEEP")) fs::remove_all(dir); }
+    void TearDown() override {
+        if (!getenv("KEEP")) fs::remove_all(dir);
+    }
 
     struct Member {
         std::string name;
@@ -251,13 +252,12 @@ protected:
         std::string err;
         EXPECT_TRUE(ar_format(ar, &bytes, &err)) << err;
         fs::create_directories((dir / file).parent_path());
-        std::ofstream(dir / file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                         std::streamsize(bytes.size()));
+        std::ofstream(dir / file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         return dir / file;
     }
     // main, referencing the names; then links it with the inputs.
-    bool link(const std::vector<std::string>& references, std::vector<std::string> inputs,
-              lnk_libraries_t libs = {}) {
+    bool link(const std::vector<std::string>& references, std::vector<std::string> inputs, lnk_libraries_t libs = {}) {
         writeObject(dir / "main.o", {"main"}, references);
         lnk_options_t o;
         o.output = (dir / "prog.hex").string();
@@ -287,10 +287,8 @@ protected:
 // only by a member taken (from an earlier library too), and of two that
 // define a name the first.
 TEST_F(Library, TakesOnlyTheMembersThatResolveAReference) {
-    fs::path lib1 = library("lib1.a", {{"f.o", {"f"}, {"g"}},
-                                       {"unused.o", {"h"}, {"nowhere"}},
-                                       {"k.o", {"k"}, {}},
-                                       {"f2.o", {"f"}, {}}});
+    fs::path lib1 = library(
+        "lib1.a", {{"f.o", {"f"}, {"g"}}, {"unused.o", {"h"}, {"nowhere"}}, {"k.o", {"k"}, {}}, {"f2.o", {"f"}, {}}});
     fs::path lib2 = library("lib2.a", {{"g.o", {"g"}, {"k"}}});
     ASSERT_TRUE(link({"f"}, {lib1.string(), lib2.string()})) << error;
     EXPECT_EQ(codeSections(), (std::set<std::string>{"main", "f", "g", "k"}));
@@ -346,16 +344,16 @@ TEST_F(Library, DamagedLibrariesAreRefused) {
 
     std::vector<uint8_t> bytes = fileBytes(lib);
     bytes.resize(bytes.size() - 3);
-    std::ofstream(dir / "cut.a", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                         std::streamsize(bytes.size()));
+    std::ofstream(dir / "cut.a", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     EXPECT_FALSE(link({"f"}, {(dir / "cut.a").string()}));
     EXPECT_NE(error.find("cut.a: member at offset 8:"), std::string::npos) << error;
 
     std::vector<uint8_t> junk;
     std::string err;
     ASSERT_TRUE(ar_format({{"junk.o", bytesOf("not an object at all")}}, &junk, &err));
-    std::ofstream(dir / "junk.a", std::ios::binary).write(reinterpret_cast<const char*>(junk.data()),
-                                                          std::streamsize(junk.size()));
+    std::ofstream(dir / "junk.a", std::ios::binary)
+        .write(reinterpret_cast<const char*>(junk.data()), std::streamsize(junk.size()));
     EXPECT_FALSE(link({"f"}, {(dir / "junk.a").string()}));
     EXPECT_NE(error.find("junk.a(junk.o): "), std::string::npos) << error;
 }
@@ -398,8 +396,8 @@ TEST_F(Library, AMemberForAnotherProcessorIsRefused) {
     std::vector<uint8_t> bytes;
     std::string err;
     ASSERT_TRUE(ar_format({{"other.o", fileBytes(dir / "other.o")}}, &bytes, &err));
-    std::ofstream(dir / "lib.a", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                         std::streamsize(bytes.size()));
+    std::ofstream(dir / "lib.a", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     EXPECT_FALSE(link({"f"}, {(dir / "lib.a").string()}));
     EXPECT_NE(error.find("lib.a(other.o): compiled for ZK101, not for ZK121"), std::string::npos) << error;
     // Not taken, it is not looked at.

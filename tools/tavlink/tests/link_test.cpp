@@ -66,8 +66,8 @@ struct Obj {
         secs.push_back(s);
         return int(secs.size());
     }
-    int data(const std::string& name, section_type_t kind, std::vector<uint8_t> bytes,
-             uint32_t size = 0, uint32_t absAddr = ~0u) {
+    int data(const std::string& name, section_type_t kind, std::vector<uint8_t> bytes, uint32_t size = 0,
+             uint32_t absAddr = ~0u) {
         Sec s;
         s.name = name;
         s.kind = kind;
@@ -173,19 +173,19 @@ std::map<uint32_t, uint16_t> readHex(const fs::path& path, int* extendedRecords 
         EXPECT_EQ(b[0] + 5, b.size()) << line;
         uint32_t addr = (b[1] << 8) | b[2];
         switch (b[3]) {
-            case 0:
-                EXPECT_EQ(b[0] % 2, 0u);
-                for (unsigned i = 0; i + 1 < b[0]; i += 2) {
-                    uint32_t byteAddr = (upper << 16) + addr + i;
-                    words[byteAddr / 2] = uint16_t(b[4 + i] | (b[5 + i] << 8));
-                }
-                break;
-            case 1: ended = true; break;
-            case 4:
-                upper = (b[4] << 8) | b[5];
-                if (extendedRecords) ++*extendedRecords;
-                break;
-            default: ADD_FAILURE() << "record type " << b[3];
+        case 0:
+            EXPECT_EQ(b[0] % 2, 0u);
+            for (unsigned i = 0; i + 1 < b[0]; i += 2) {
+                uint32_t byteAddr = (upper << 16) + addr + i;
+                words[byteAddr / 2] = uint16_t(b[4 + i] | (b[5 + i] << 8));
+            }
+            break;
+        case 1: ended = true; break;
+        case 4:
+            upper = (b[4] << 8) | b[5];
+            if (extendedRecords) ++*extendedRecords;
+            break;
+        default: ADD_FAILURE() << "record type " << b[3];
         }
     }
     EXPECT_TRUE(ended) << "no end record";
@@ -207,7 +207,7 @@ struct MapFile {
         uint32_t address, size;
         std::string what, name, section;  // what: vector, section or symbol
     };
-    std::vector<Placed> listing;             // the "image" lines, in order
+    std::vector<Placed> listing;  // the "image" lines, in order
 };
 
 MapFile readMap(const fs::path& path) {
@@ -243,9 +243,12 @@ MapFile readMap(const fs::path& path) {
         }
         ss >> kind >> a >> s;
         MapFile::Entry e{kind, uint32_t(std::stoul(a, nullptr, 16)), uint32_t(std::stoul(s, nullptr, 16))};
-        if (key == "section") m.sections.emplace(name, e);
-        else if (key == "symbol") m.symbols.emplace(name, e);
-        else ADD_FAILURE() << "unknown map line: " << line;
+        if (key == "section")
+            m.sections.emplace(name, e);
+        else if (key == "symbol")
+            m.symbols.emplace(name, e);
+        else
+            ADD_FAILURE() << "unknown map line: " << line;
     }
     return m;
 }
@@ -278,35 +281,47 @@ struct Machine {
             uint8_t f = w & 0xFF;
             uint8_t& W = ram[0x0A];
             switch (getInstType(w, _ZK16)) {
-                case MOVLB: bsr = uint8_t((bsr & 0xF0) | (w & 0x0F)); break;
-                case MOVLR: bsr = uint8_t((bsr & 0x0F) | (w & 0xF0)); break;
-                case MOVLW: W = f; break;
-                case MOVWF: reg(f) = W; break;
-                case MOVFP: ram[(w >> 8) & 0x1F] = reg(f); break;
-                case CLRF: reg(f) = 0; break;
-                case BSF: reg(f) |= uint8_t(1 << ((w >> 8) & 7)); break;
-                case INCF: reg(f)++; break;
-                case DECFSZ: if (--reg(f) == 0) ++pc; break;
-                case GOTO: pc = (pc & 0xE000) | (w & 0x1FFF); break;
-                case CALL: stack.push_back(pc); pc = (pc & 0xE000) | (w & 0x1FFF); break;
-                case LCALL: stack.push_back(pc); pc = ram[0x03] * 256u + f; break;
-                case RETURN:
-                    if (stack.empty()) return false;
-                    pc = stack.back();
-                    stack.pop_back();
-                    break;
-                case TABLRD: {
-                    reg(f) = (w & 0x200) ? latchHi : latchLo;
-                    uint32_t tp = ram[0x0D] | (ram[0x0E] << 8);
-                    uint16_t word = rom.count(tp) ? rom[tp] : 0xFFFF;
-                    latchLo = word & 0xFF;
-                    latchHi = word >> 8;
-                    if (w & 0x100) { ++tp; ram[0x0D] = tp & 0xFF; ram[0x0E] = (tp >> 8) & 0xFF; }
-                    break;
+            case MOVLB: bsr = uint8_t((bsr & 0xF0) | (w & 0x0F)); break;
+            case MOVLR: bsr = uint8_t((bsr & 0x0F) | (w & 0xF0)); break;
+            case MOVLW: W = f; break;
+            case MOVWF: reg(f) = W; break;
+            case MOVFP: ram[(w >> 8) & 0x1F] = reg(f); break;
+            case CLRF: reg(f) = 0; break;
+            case BSF: reg(f) |= uint8_t(1 << ((w >> 8) & 7)); break;
+            case INCF: reg(f)++; break;
+            case DECFSZ:
+                if (--reg(f) == 0) ++pc;
+                break;
+            case GOTO: pc = (pc & 0xE000) | (w & 0x1FFF); break;
+            case CALL:
+                stack.push_back(pc);
+                pc = (pc & 0xE000) | (w & 0x1FFF);
+                break;
+            case LCALL:
+                stack.push_back(pc);
+                pc = ram[0x03] * 256u + f;
+                break;
+            case RETURN:
+                if (stack.empty()) return false;
+                pc = stack.back();
+                stack.pop_back();
+                break;
+            case TABLRD: {
+                reg(f) = (w & 0x200) ? latchHi : latchLo;
+                uint32_t tp = ram[0x0D] | (ram[0x0E] << 8);
+                uint16_t word = rom.count(tp) ? rom[tp] : 0xFFFF;
+                latchLo = word & 0xFF;
+                latchHi = word >> 8;
+                if (w & 0x100) {
+                    ++tp;
+                    ram[0x0D] = tp & 0xFF;
+                    ram[0x0E] = (tp >> 8) & 0xFF;
                 }
-                case TLRD: reg(f) = (w & 0x200) ? latchHi : latchLo; break;
-                case STOP: status = W; return true;
-                default: return false;
+                break;
+            }
+            case TLRD: reg(f) = (w & 0x200) ? latchHi : latchLo; break;
+            case STOP: status = W; return true;
+            default: return false;
             }
         }
         return false;
@@ -319,20 +334,20 @@ class Link : public ::testing::Test {
 protected:
     fs::path dir;
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tavlink_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("tavlink_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
-    void TearDown() override { if (!getenv("KEEP")) fs::remove_all(dir); }
+    void TearDown() override {
+        if (!getenv("KEEP")) fs::remove_all(dir);
+    }
 
     fs::path hex() const { return dir / "prog.hex"; }
     fs::path map() const { return dir / "prog.map"; }
 
     // Writes the objects and links them; the error text is kept.
-    bool link(const std::vector<Obj>& objs, proc_type_t proc = ZK121,
-              std::map<std::string, unsigned> banks = {}) {
+    bool link(const std::vector<Obj>& objs, proc_type_t proc = ZK121, std::map<std::string, unsigned> banks = {}) {
         lnk_options_t o;
         o.proc = proc;
         o.banks = std::move(banks);
@@ -350,8 +365,8 @@ protected:
     // Runs tavlink in the test's directory; its exit status (-1: killed by a
     // signal).  What it says is in said().
     int tavlink(const std::string& args, const std::string& before = "") {
-        std::string cmd = "cd '" + dir.string() + "' && " + before + "'" + TAVLINK_EXE + "' " + args +
-                          " >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
+        std::string cmd = "cd '" + dir.string() + "' && " + before + "'" + TAVLINK_EXE + "' " + args + " >'" +
+                          (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
         int st = std::system(cmd.c_str());
         return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     }
@@ -437,10 +452,10 @@ TEST_F(Link, StackPlacement) {
     struct Case {
         const char* what;
         Use use;
-        uint32_t fill;       // bytes of data in bank 0 (which has 0xE0)
-        uint32_t nearData;   // bytes of an object in bank 0 whose near address code takes
-        uint32_t address;    // of the stack
-        uint32_t size;       // 0: no stack
+        uint32_t fill;      // bytes of data in bank 0 (which has 0xE0)
+        uint32_t nearData;  // bytes of an object in bank 0 whose near address code takes
+        uint32_t address;   // of the stack
+        uint32_t size;      // 0: no stack
         const char* refusal;
     } const cases[] = {
         {"unused, bank 0 full", kNone, 0xE0, 0, 0, 0, nullptr},
@@ -653,8 +668,7 @@ TEST_F(Link, CallAcrossAPageIsRefused) {
     int code = o.code("near", {0xE000}, 0x0200);
     o.rel(code, 0, callee, 0, 1);
     EXPECT_FALSE(link({o}));
-    EXPECT_NE(error.find("outside the 8K-word page of the CALL at 0x0200"), std::string::npos)
-        << error;
+    EXPECT_NE(error.find("outside the 8K-word page of the CALL at 0x0200"), std::string::npos) << error;
     EXPECT_NE(error.find("'farfn'"), std::string::npos) << error;
 }
 
@@ -710,9 +724,19 @@ TEST_F(Link, NearAddressesShareTheStacksBank) {
         {"code, bank 2", 0, {}, {0x220}, true, 2, nullptr},
         {"data and code, bank 2", 0, {0x230}, {0x220}, false, 2, nullptr},
         // A tie goes to the lower bank.
-        {"two banks", 0, {0x230}, {0x120}, false, -1,
+        {"two banks",
+         0,
+         {0x230},
+         {0x120},
+         false,
+         -1,
          "NEAR relocation of 'obj0'+1: it lies in bank 2, but near pointers reach bank 1"},
-        {"frames in a small run", 0xE0 - 20, {}, {0}, true, -1,
+        {"frames in a small run",
+         0xE0 - 20,
+         {},
+         {0},
+         true,
+         -1,
          "only 16 bytes of bank 0, which near pointers reach, are left for the software stack; "
          "functions with automatic variables need at least 32"},
     };
@@ -725,8 +749,7 @@ TEST_F(Link, NearAddressesShareTheStacksBank) {
         all.insert(all.end(), c.inCode.begin(), c.inCode.end());
         for (uint32_t a : all) {
             const std::string n = "obj" + std::to_string(targets.size());
-            const int sec = a ? o.data("at_" + n, SCN_UDATA, {}, 4, a)
-                              : o.data(".udata_" + n, SCN_UDATA, {}, 4);
+            const int sec = a ? o.data("at_" + n, SCN_UDATA, {}, 4, a) : o.data(".udata_" + n, SCN_UDATA, {}, 4);
             targets.push_back(o.sym(n, a, int16_t(sec)));
         }
         size_t t = 0;
@@ -1165,8 +1188,8 @@ TEST_F(Link, MemorySummaryFollowsThePart) {
         EXPECT_EQ(banks, c.banks) << m.summary;
         // Bank 0 takes the first run (150 bytes), bank 1 the second; no
         // code uses a software stack, so none is reserved.
-        const std::string total = "memory data: " + std::to_string(300) + " of " +
-                                  std::to_string(c.banks * 224 + 6) + " bytes used";
+        const std::string total =
+            "memory data: " + std::to_string(300) + " of " + std::to_string(c.banks * 224 + 6) + " bytes used";
         EXPECT_NE(m.summary.find(total), std::string::npos) << m.summary;
         uint32_t runs = 0, bytes = 0;
         for (const auto& e : m.listing) {
@@ -1241,7 +1264,9 @@ TEST_F(Link, BadInputLeavesNoImage) {
         {"no main", {noMain}, "no definition of 'main'"},
         {"an undefined symbol", {undefined}, "undefined symbol 'nowhere'"},
         {"code larger than program memory", {hugeCode}, "does not fit in the program memory"},
-        {"an object larger than a bank", {hugeData}, "does not fit in any bank; free bytes per bank: 0:224 1:224 2:224 3:224"},
+        {"an object larger than a bank",
+         {hugeData},
+         "does not fit in any bank; free bytes per bank: 0:224 1:224 2:224 3:224"},
         {"overlapping absolute sections", {overlap}, "overlaps"},
         {"data outside the model", {outside}, "does not fit in one bank of the data memory"},
         {"an object for another processor", {wrongProc}, "compiled for ZK101, not for ZK121"},
@@ -1266,8 +1291,8 @@ TEST_F(Link, DamagedObjectsAreRefused) {
     std::ifstream(good, std::ios::binary).read(bytes.data(), std::streamsize(bytes.size()));
     const struct {
         const char* what;
-        size_t keep;      // bytes kept
-        size_t flipAt;    // byte xor-ed with 0xFF (npos: none)
+        size_t keep;    // bytes kept
+        size_t flipAt;  // byte xor-ed with 0xFF (npos: none)
         const char* message;
     } cases[] = {
         {"truncated header", 10, std::string::npos, "file header truncated"},
@@ -1313,8 +1338,9 @@ TEST_F(Link, HexUsesExtendedAddressesAboveByte64K) {
 
 TEST(LinkPaths, MapBesideTheImage) {
     const std::pair<const char*, const char*> cases[] = {
-        {"prog.hex", "prog.map"}, {"out/prog.hex", "out/prog.map"}, {"prog", "prog.map"},
-        {"dir.d/prog", "dir.d/prog.map"}, {".hex", ".hex.map"}, {"a.b.hex", "a.b.map"},
+        {"prog.hex", "prog.map"}, {"out/prog.hex", "out/prog.map"},
+        {"prog", "prog.map"},     {"dir.d/prog", "dir.d/prog.map"},
+        {".hex", ".hex.map"},     {"a.b.hex", "a.b.map"},
     };
     for (const auto& [image, map] : cases) EXPECT_EQ(lnk_defaultMapPath(image), map) << image;
 }
@@ -1348,8 +1374,8 @@ TEST_F(Link, ImagesRunUnderTheSimulator) {
     // main: 7 x 6 through the FXM0808U stand-in; the product's low byte.
     Obj math;
     {
-        int code = math.code(".code_m", {0x0000, 0xB007, 0x0100, 0xB006, 0x0100, 0xB000, 0x0103,
-                                         0xB700, 0x0000, 0x6A00, 0x0002});
+        int code = math.code(".code_m",
+                             {0x0000, 0xB007, 0x0100, 0xB006, 0x0100, 0xB000, 0x0103, 0xB700, 0x0000, 0x6A00, 0x0002});
         math.sym("main", 0, int16_t(code));
         int a0 = math.ext("AARGB0"), b0 = math.ext("BARGB0"), a1 = math.ext("AARGB1");
         int fx = math.ext("FXM0808U");
@@ -1412,8 +1438,7 @@ TEST_F(Link, OutputsThatAreNotRegularFilesAreRefusedAndKept) {
             std::ofstream(dir / "prog.hex") << "earlier";
             EXPECT_FALSE(lnk_link(o, &error));
             EXPECT_EQ(error, (dir / c.name).string() + ": is " + c.kind + ": tavlink writes the " +
-                                 (asMap ? "map" : "image") +
-                                 " only as a regular file, and replaces nothing else\n");
+                                 (asMap ? "map" : "image") + " only as a regular file, and replaces nothing else\n");
             EXPECT_EQ(fs::symlink_status(dir / c.name).type(), c.type);
             // A refused command line touches nothing, not even an earlier image.
             EXPECT_EQ(contents(dir / "prog.hex"), "earlier");
@@ -1512,8 +1537,8 @@ TEST_F(Link, AFailedWriteLeavesNothing) {
     EXPECT_EQ(said(), "tavlink: error: prog.hex: cannot write: File too large\n");
     EXPECT_EQ(names(), (std::vector<std::string>{"m.o"}));
     // Help that cannot be written is no success either.
-    const int st = std::system(("'" + std::string(TAVLINK_EXE) + "' -h >/dev/full 2>'" +
-                                (dir / "help.txt").string() + "'").c_str());
+    const int st = std::system(
+        ("'" + std::string(TAVLINK_EXE) + "' -h >/dev/full 2>'" + (dir / "help.txt").string() + "'").c_str());
     EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 1) << st;
     EXPECT_EQ(contents(dir / "help.txt"), "tavlink: error: cannot write the usage: No space left on device\n");
 }
@@ -1565,8 +1590,7 @@ TEST_F(Link, ProgramSectionsTakeTheFirstFreeRunThatFits) {
     std::vector<uint32_t> lengths;
     for (uint32_t i = 0; i < 60; ++i) lengths.push_back(1 + (i * 7) % 13);
     lengths.push_back(0x20);  // does not fit below 0x2000
-    for (size_t i = 0; i < lengths.size(); ++i)
-        o.code("r" + std::to_string(i), std::vector<uint16_t>(lengths[i], 0));
+    for (size_t i = 0; i < lengths.size(); ++i) o.code("r" + std::to_string(i), std::vector<uint16_t>(lengths[i], 0));
     ASSERT_TRUE(link({o}, ZK212)) << error;
     MapFile m = readMap(map());
     // The reference: the linker's own blocks first, as the map shows them,
@@ -1618,8 +1642,8 @@ TEST_F(Link, CommandLine) {
     fs::path obj = dir / "m.o";
     mainReturning(7).write(obj);
     auto run = [&](const std::string& args) {
-        std::string cmd = std::string(TAVLINK_EXE) + " " + args + " >" + (dir / "out").string() +
-                          " 2>" + (dir / "err").string();
+        std::string cmd =
+            std::string(TAVLINK_EXE) + " " + args + " >" + (dir / "out").string() + " 2>" + (dir / "err").string();
         int st = std::system(cmd.c_str());
         return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     };
@@ -1631,11 +1655,8 @@ TEST_F(Link, CommandLine) {
     EXPECT_TRUE(fs::exists(hex()));
     EXPECT_TRUE(fs::exists(map()));
     fs::path other = dir / "other.map";
-    EXPECT_EQ(run("-pZK101 -o " + hex().string() + " -m " + other.string() + " " + obj.string()),
-              1);
-    EXPECT_NE(err().find("tavlink: error: " + obj.string() + ": compiled for ZK121"),
-              std::string::npos)
-        << err();
+    EXPECT_EQ(run("-pZK101 -o " + hex().string() + " -m " + other.string() + " " + obj.string()), 1);
+    EXPECT_NE(err().find("tavlink: error: " + obj.string() + ": compiled for ZK121"), std::string::npos) << err();
     EXPECT_FALSE(fs::exists(hex()));
     EXPECT_EQ(run("-p zk999 -o x.hex " + obj.string()), 2);
     EXPECT_NE(err().find("unknown processor 'zk999'"), std::string::npos) << err();
@@ -1664,8 +1685,7 @@ TEST_F(Link, AbsolutePathsAreFilesNotOptions) {
     EXPECT_TRUE(fs::exists(hex()));
     EXPECT_EQ(tavlink("/P=zk121 -o prog.hex /proc/self/cwd/m.o"), 0) << said();
     EXPECT_EQ(tavlink("/P=zk101 -o prog.hex /proc/self/cwd/m.o"), 1) << said();
-    EXPECT_NE(said().find("/proc/self/cwd/m.o: compiled for ZK121, not for ZK101"), std::string::npos)
-        << said();
+    EXPECT_NE(said().find("/proc/self/cwd/m.o: compiled for ZK121, not for ZK101"), std::string::npos) << said();
     EXPECT_EQ(tavlink("/pzk999 -o prog.hex m.o"), 2);
     EXPECT_NE(said().find("unknown processor 'zk999'"), std::string::npos) << said();
 }

@@ -14,33 +14,28 @@ const unsigned C = SIM_C, DC = SIM_DC, Z = SIM_Z, OV = SIM_OV;
 const unsigned kAll = C | DC | Z | OV;
 const unsigned kF = 0x21;  // the operand register, bank 0
 
-unsigned flags(const sim_machine_t *m)
-{
-    return m->data[SIM_ALUSTA] & kAll;
-}
+unsigned flags(const sim_machine_t* m) { return m->data[SIM_ALUSTA] & kAll; }
 
 // One instruction on a register operand (or a literal) with given flags
 // before it; the result lands in the register (d = 1) or in WREG.
 struct AluRow {
     inst_type_t op;
-    unsigned d;        // 1: result in the register; 0: in WREG; literal ops ignore it
-    unsigned f;        // register value, or the literal
+    unsigned d;  // 1: result in the register; 0: in WREG; literal ops ignore it
+    unsigned f;  // register value, or the literal
     unsigned w;
     unsigned flagsIn;
     unsigned result;
     unsigned flagsOut;
 };
 
-bool isLiteral(inst_type_t op)
-{
+bool isLiteral(inst_type_t op) {
     return op == ADDLW || op == SUBLW || op == ANDLW || op == IORLW || op == XORLW || op == MOVLW;
 }
 
 class AluTest : public ::testing::TestWithParam<AluRow> {};
 
-TEST_P(AluTest, ResultAndFlags)
-{
-    const AluRow &r = GetParam();
+TEST_P(AluTest, ResultAndFlags) {
+    const AluRow& r = GetParam();
     Program p = {I(MOVLW, 0xF0 | r.flagsIn), I(MOVWF, SIM_ALUSTA)};
     if (isLiteral(r.op)) {
         p.insert(p.end(), {I(MOVLW, r.w), I(r.op, r.f), I(STOP)});
@@ -49,7 +44,7 @@ TEST_P(AluTest, ResultAndFlags)
     }
     auto m = run(p);
     ASSERT_EQ(m->end, SIM_STOPPED) << m->message;
-    const char *name = getInstName(r.op);
+    const char* name = getInstName(r.op);
     if (isLiteral(r.op) || r.d == 0) {
         EXPECT_EQ(m->data[SIM_WREG], r.result) << name;
         if (!isLiteral(r.op)) {
@@ -135,13 +130,12 @@ struct SRow {
 
 class SOperandTest : public ::testing::TestWithParam<SRow> {};
 
-TEST_P(SOperandTest, RegisterAndWreg)
-{
-    const SRow &r = GetParam();
+TEST_P(SOperandTest, RegisterAndWreg) {
+    const SRow& r = GetParam();
     auto m = run({I(MOVLW, 0xF0 | r.flagsIn), I(MOVWF, SIM_ALUSTA), I(MOVLW, r.f), I(MOVWF, kF), I(MOVLW, r.w),
                   I(r.op, kF, r.s), I(STOP)});
     ASSERT_EQ(m->end, SIM_STOPPED) << m->message;
-    const char *name = getInstName(r.op);
+    const char* name = getInstName(r.op);
     EXPECT_EQ(m->data[kF], r.result) << name;
     EXPECT_EQ(m->data[SIM_WREG], r.s ? r.w : r.result) << name << " s=" << r.s;
     EXPECT_EQ(flags(m.get()), r.flagsOut) << name;
@@ -156,11 +150,11 @@ const SRow kSRows[] = {
     {NEGW, 0, 0x55, 0x00, 0, 0x00, C | DC | Z},
     {NEGW, 0, 0x55, 0x80, 0, 0x80, DC | OV},
     // Decimal adjust of WREG after a BCD addition.
-    {DAW, 1, 0x00, 0x9A, 0, 0x00, C},             // 99 + 01
-    {DAW, 0, 0x00, 0x11, DC, 0x17, DC},            // 09 + 08
-    {DAW, 1, 0x00, 0x32, C | DC, 0x98, C | DC},        // 99 + 99
-    {DAW, 0, 0x00, 0x45, Z | OV, 0x45, Z | OV},   // already decimal
-    {DAW, 1, 0x00, 0xA0, 0, 0x00, C},             // 50 + 50
+    {DAW, 1, 0x00, 0x9A, 0, 0x00, C},            // 99 + 01
+    {DAW, 0, 0x00, 0x11, DC, 0x17, DC},          // 09 + 08
+    {DAW, 1, 0x00, 0x32, C | DC, 0x98, C | DC},  // 99 + 99
+    {DAW, 0, 0x00, 0x45, Z | OV, 0x45, Z | OV},  // already decimal
+    {DAW, 1, 0x00, 0xA0, 0, 0x00, C},            // 50 + 50
 };
 
 INSTANTIATE_TEST_SUITE_P(Instructions, SOperandTest, ::testing::ValuesIn(kSRows));
@@ -175,12 +169,11 @@ struct SkipRow {
 
 class SkipTest : public ::testing::TestWithParam<SkipRow> {};
 
-TEST_P(SkipTest, SkipsExactlyOneWord)
-{
-    const SkipRow &r = GetParam();
+TEST_P(SkipTest, SkipsExactlyOneWord) {
+    const SkipRow& r = GetParam();
     auto m = run({I(MOVLW, r.f), I(MOVWF, kF), I(MOVLW, r.w), r.insn, I(SETF, 0x22, 1), I(STOP)});
     ASSERT_EQ(m->end, SIM_STOPPED) << m->message;
-    const char *text = disasm_ZK16(0, r.insn, 0, nullptr);
+    const char* text = disasm_ZK16(0, r.insn, 0, nullptr);
     EXPECT_EQ(m->data[0x22], r.skips ? 0x00 : 0xFF) << text;
     EXPECT_EQ(m->instructions, r.skips ? 5u : 6u) << text;
     EXPECT_EQ(m->cycles, 6u) << text << ": a skip that skips takes two cycles";
@@ -189,39 +182,37 @@ TEST_P(SkipTest, SkipsExactlyOneWord)
 }
 
 const SkipRow kSkipRows[] = {
-    {I(BTFSC, kF, 0), 0x01, 0, false, 0x01},
-    {I(BTFSC, kF, 1), 0x01, 0, true, 0x01},
-    {I(BTFSS, kF, 7), 0x80, 0, true, 0x80},
-    {I(BTFSS, kF, 6), 0x80, 0, false, 0x80},
-    {I(CPFSEQ, kF), 0x42, 0x42, true, 0x42},
-    {I(CPFSEQ, kF), 0x42, 0x43, false, 0x42},
+    {I(BTFSC, kF, 0), 0x01, 0, false, 0x01},  {I(BTFSC, kF, 1), 0x01, 0, true, 0x01},
+    {I(BTFSS, kF, 7), 0x80, 0, true, 0x80},   {I(BTFSS, kF, 6), 0x80, 0, false, 0x80},
+    {I(CPFSEQ, kF), 0x42, 0x42, true, 0x42},  {I(CPFSEQ, kF), 0x42, 0x43, false, 0x42},
     {I(CPFSGT, kF), 0x80, 0x7F, true, 0x80},  // unsigned: 128 > 127
-    {I(CPFSGT, kF), 0x7F, 0x7F, false, 0x7F},
-    {I(CPFSLT, kF), 0x7F, 0x80, true, 0x7F},
-    {I(CPFSLT, kF), 0x80, 0x80, false, 0x80},
-    {I(TSTFSZ, kF), 0x00, 0, true, 0x00},
-    {I(TSTFSZ, kF), 0x01, 0, false, 0x01},
-    {I(INCFSZ, kF, 1), 0xFF, 0, true, 0x00},
-    {I(INCFSZ, kF, 1), 0xFE, 0, false, 0xFF},
-    {I(DECFSZ, kF, 1), 0x01, 0, true, 0x00},
-    {I(DECFSZ, kF, 1), 0x00, 0, false, 0xFF},
-    {I(INFSNZ, kF, 1), 0xFF, 0, false, 0x00},
-    {I(INFSNZ, kF, 1), 0x00, 0, true, 0x01},
-    {I(DCFSNZ, kF, 1), 0x01, 0, false, 0x00},
-    {I(DCFSNZ, kF, 1), 0x00, 0, true, 0xFF},
-    {I(DECFSZ, kF, 0), 0x01, 0, true, 0x01},  // result to WREG only
+    {I(CPFSGT, kF), 0x7F, 0x7F, false, 0x7F}, {I(CPFSLT, kF), 0x7F, 0x80, true, 0x7F},
+    {I(CPFSLT, kF), 0x80, 0x80, false, 0x80}, {I(TSTFSZ, kF), 0x00, 0, true, 0x00},
+    {I(TSTFSZ, kF), 0x01, 0, false, 0x01},    {I(INCFSZ, kF, 1), 0xFF, 0, true, 0x00},
+    {I(INCFSZ, kF, 1), 0xFE, 0, false, 0xFF}, {I(DECFSZ, kF, 1), 0x01, 0, true, 0x00},
+    {I(DECFSZ, kF, 1), 0x00, 0, false, 0xFF}, {I(INFSNZ, kF, 1), 0xFF, 0, false, 0x00},
+    {I(INFSNZ, kF, 1), 0x00, 0, true, 0x01},  {I(DCFSNZ, kF, 1), 0x01, 0, false, 0x00},
+    {I(DCFSNZ, kF, 1), 0x00, 0, true, 0xFF},  {I(DECFSZ, kF, 0), 0x01, 0, true, 0x01},  // result to WREG only
 };
 
 INSTANTIATE_TEST_SUITE_P(Instructions, SkipTest, ::testing::ValuesIn(kSkipRows));
 
-TEST(Moves, MovesMultipliesAndBits)
-{
+TEST(Moves, MovesMultipliesAndBits) {
     auto m = run({
-        I(MOVLW, 0xFF), I(MOVWF, 0x30), I(MULWF, 0x30),  // 0xFF x 0xFF
-        I(MOVPF, SIM_PRODL, 0x31), I(MOVPF, SIM_PRODH, 0x32),
-        I(MOVLW, 0x10), I(MULLW, 0x20),                  // 0x10 x 0x20
-        I(MOVLW, 0x0F), I(MOVWF, 0x33), I(BSF, 0x33, 7), I(BCF, 0x33, 0), I(BTG, 0x33, 1),
-        I(BTG, 0x33, 4), I(STOP),
+        I(MOVLW, 0xFF),
+        I(MOVWF, 0x30),
+        I(MULWF, 0x30),  // 0xFF x 0xFF
+        I(MOVPF, SIM_PRODL, 0x31),
+        I(MOVPF, SIM_PRODH, 0x32),
+        I(MOVLW, 0x10),
+        I(MULLW, 0x20),  // 0x10 x 0x20
+        I(MOVLW, 0x0F),
+        I(MOVWF, 0x33),
+        I(BSF, 0x33, 7),
+        I(BCF, 0x33, 0),
+        I(BTG, 0x33, 1),
+        I(BTG, 0x33, 4),
+        I(STOP),
     });
     ASSERT_EQ(m->end, SIM_STOPPED) << m->message;
     EXPECT_EQ(m->data[0x31], 0x01);
@@ -230,25 +221,22 @@ TEST(Moves, MovesMultipliesAndBits)
     EXPECT_EQ(m->data[0x33], 0x9C);
 }
 
-TEST(Moves, MovpfSetsZeroFlagAndMovfpNone)
-{
+TEST(Moves, MovpfSetsZeroFlagAndMovfpNone) {
     auto m = run({I(MOVLW, 0x00), I(MOVWF, 0x1A), I(MOVPF, 0x1A, 0x30), I(MOVFP, 0x30, 0x1B), I(STOP)});
     ASSERT_EQ(m->end, SIM_STOPPED);
     EXPECT_EQ(flags(m.get()), Z);
-    auto m2 = run({I(MOVLW, 0xF0 | Z), I(MOVWF, SIM_ALUSTA), I(MOVLW, 0x07), I(MOVWF, 0x30),
-                   I(MOVFP, 0x30, 0x1B), I(STOP)});
+    auto m2 =
+        run({I(MOVLW, 0xF0 | Z), I(MOVWF, SIM_ALUSTA), I(MOVLW, 0x07), I(MOVWF, 0x30), I(MOVFP, 0x30, 0x1B), I(STOP)});
     EXPECT_EQ(flags(m2.get()), Z) << "MOVFP leaves Z";
     EXPECT_EQ(m2->data[0x1B], 0x07);
-    auto m3 = run({I(MOVLW, 0xF0 | Z), I(MOVWF, SIM_ALUSTA), I(MOVLW, 0x07), I(MOVWF, 0x1A),
-                   I(MOVPF, 0x1A, 0x30), I(STOP)});
+    auto m3 =
+        run({I(MOVLW, 0xF0 | Z), I(MOVWF, SIM_ALUSTA), I(MOVLW, 0x07), I(MOVWF, 0x1A), I(MOVPF, 0x1A, 0x30), I(STOP)});
     EXPECT_EQ(flags(m3.get()), 0u) << "MOVPF of a non-zero value clears Z";
 }
 
-TEST(Moves, WriteToAlustaKeepsTheFlagsTheInstructionSets)
-{
+TEST(Moves, WriteToAlustaKeepsTheFlagsTheInstructionSets) {
     // ALUSTA = 0xF0 + 0x0F: the sum's flags replace the low bits written.
-    auto m = run({I(MOVLW, 0x00), I(MOVWF, SIM_ALUSTA), I(MOVLW, 0xF0),
-                  I(ADDWF, SIM_ALUSTA, 1), I(STOP)});
+    auto m = run({I(MOVLW, 0x00), I(MOVWF, SIM_ALUSTA), I(MOVLW, 0xF0), I(ADDWF, SIM_ALUSTA, 1), I(STOP)});
     ASSERT_EQ(m->end, SIM_STOPPED);
     // 0x00 + 0xF0 = 0xF0: no carry, not zero, no overflow, no digit carry.
     EXPECT_EQ(m->data[SIM_ALUSTA], 0xF0);
@@ -257,16 +245,15 @@ TEST(Moves, WriteToAlustaKeepsTheFlagsTheInstructionSets)
     EXPECT_EQ(m2->data[SIM_ALUSTA], C | Z);
 }
 
-TEST(Banking, GprAndSfrBanksAndTheUnbankedBytes)
-{
+TEST(Banking, GprAndSfrBanksAndTheUnbankedBytes) {
     auto m = run({
-        I(MOVLR, 2), I(MOVLW, 0x55), I(MOVWF, 0x30),  // bank 2
-        I(MOVLR, 0), I(MOVLW, 0x66), I(MOVWF, 0x30),  // bank 0
-        I(MOVLR, 3), I(MOVLW, 0x77), I(MOVWF, 0x1A),  // unbanked
-        I(MOVLB, 5), I(MOVLW, 0x88), I(MOVWF, 0x10),  // SFR bank 5
-        I(MOVLW, 0x99), I(MOVWF, SIM_PRODL),          // unbanked
-        I(MOVLR, 0), I(MOVLB, 0), I(MOVFP, 0x1A, 0x1B), I(MOVFP, SIM_PRODL, 0x1C), I(MOVFP, 0x10, 0x1D),
-        I(MOVLB, 3), I(MOVLR, 0xA), I(STOP),
+        I(MOVLR, 2),          I(MOVLW, 0x55),      I(MOVWF, 0x30),  // bank 2
+        I(MOVLR, 0),          I(MOVLW, 0x66),      I(MOVWF, 0x30),  // bank 0
+        I(MOVLR, 3),          I(MOVLW, 0x77),      I(MOVWF, 0x1A),  // unbanked
+        I(MOVLB, 5),          I(MOVLW, 0x88),      I(MOVWF, 0x10),  // SFR bank 5
+        I(MOVLW, 0x99),       I(MOVWF, SIM_PRODL),                  // unbanked
+        I(MOVLR, 0),          I(MOVLB, 0),         I(MOVFP, 0x1A, 0x1B), I(MOVFP, SIM_PRODL, 0x1C),
+        I(MOVFP, 0x10, 0x1D), I(MOVLB, 3),         I(MOVLR, 0xA),        I(STOP),
     });
     ASSERT_EQ(m->end, SIM_STOPPED) << m->message;
     EXPECT_EQ(m->data[2 * 256 + 0x30], 0x55);
@@ -278,8 +265,7 @@ TEST(Banking, GprAndSfrBanksAndTheUnbankedBytes)
     EXPECT_EQ(m->data[SIM_BSR], 0xA3) << "MOVLB and MOVLR each set one half";
 }
 
-TEST(Banking, ABankTheModelLacksIsAFault)
-{
+TEST(Banking, ABankTheModelLacksIsAFault) {
     // ZK121 has GPR banks 0-3; the unbanked bytes stay reachable from bank 4.
     auto m = run({I(MOVLR, 4), I(MOVLW, 1), I(MOVWF, 0x1A), I(MOVWF, 0x20), I(STOP)});
     EXPECT_EQ(m->end, SIM_MEMORY_FAULT);
@@ -296,19 +282,17 @@ TEST(Banking, ABankTheModelLacksIsAFault)
 // Indirect addressing: write and read through INDF with each FSR mode.
 struct IndirectRow {
     unsigned indf;
-    unsigned modeBits;  // ALUSTA bits 7..4
+    unsigned modeBits;     // ALUSTA bits 7..4
     unsigned fsrAfterTwo;  // after two accesses from 0x30
 };
 
 class IndirectTest : public ::testing::TestWithParam<IndirectRow> {};
 
-TEST_P(IndirectTest, AccessAndAdjustment)
-{
-    const IndirectRow &r = GetParam();
+TEST_P(IndirectTest, AccessAndAdjustment) {
+    const IndirectRow& r = GetParam();
     unsigned fsr = r.indf + 1;
     auto m = run({I(MOVLW, r.modeBits), I(MOVWF, SIM_ALUSTA), I(MOVLW, 0x30), I(MOVWF, fsr), I(MOVLW, 0x42),
-                  I(MOVWF, r.indf), I(MOVLW, 0x31), I(MOVWF, 0x2F), I(MOVWF, 0x31), I(MOVFP, r.indf, 0x1A),
-                  I(STOP)});
+                  I(MOVWF, r.indf), I(MOVLW, 0x31), I(MOVWF, 0x2F), I(MOVWF, 0x31), I(MOVFP, r.indf, 0x1A), I(STOP)});
     ASSERT_EQ(m->end, SIM_STOPPED) << m->message;
     EXPECT_EQ(m->data[0x30], 0x42);
     EXPECT_EQ(m->data[fsr], r.fsrAfterTwo);
@@ -318,45 +302,40 @@ TEST_P(IndirectTest, AccessAndAdjustment)
 }
 
 const IndirectRow kIndirectRows[] = {
-    {SIM_INDF0, 0xC0 | 0x00, 0x2E},  // FSR0 post-decrement
-    {SIM_INDF0, 0xC0 | 0x10, 0x32},  // FSR0 post-increment
-    {SIM_INDF0, 0xC0 | 0x20, 0x30},  // unchanged
-    {SIM_INDF0, 0xC0 | 0x30, 0x30},
-    {SIM_INDF1, 0x30 | 0x00, 0x2E},  // FSR1 post-decrement
-    {SIM_INDF1, 0x30 | 0x40, 0x32},  // FSR1 post-increment
-    {SIM_INDF1, 0x30 | 0x80, 0x30},
-    {SIM_INDF1, 0x30 | 0xC0, 0x30},
+    {SIM_INDF0, 0xC0 | 0x00, 0x2E},                                  // FSR0 post-decrement
+    {SIM_INDF0, 0xC0 | 0x10, 0x32},                                  // FSR0 post-increment
+    {SIM_INDF0, 0xC0 | 0x20, 0x30},                                  // unchanged
+    {SIM_INDF0, 0xC0 | 0x30, 0x30}, {SIM_INDF1, 0x30 | 0x00, 0x2E},  // FSR1 post-decrement
+    {SIM_INDF1, 0x30 | 0x40, 0x32},                                  // FSR1 post-increment
+    {SIM_INDF1, 0x30 | 0x80, 0x30}, {SIM_INDF1, 0x30 | 0xC0, 0x30},
 };
 
 INSTANTIATE_TEST_SUITE_P(Modes, IndirectTest, ::testing::ValuesIn(kIndirectRows));
 
-TEST(Indirect, BankedLikeADirectAccess)
-{
-    auto m = run({I(MOVLR, 1), I(MOVLB, 2), I(MOVLW, 0x40), I(MOVWF, SIM_FSR0), I(MOVLW, 0x11),
-                  I(MOVWF, SIM_INDF0), I(MOVLW, 0x12), I(MOVWF, SIM_FSR1), I(MOVLW, 0x22), I(MOVWF, SIM_INDF1),
-                  I(MOVLW, 0x1A), I(MOVWF, SIM_FSR1), I(MOVLW, 0x33), I(MOVWF, SIM_INDF1), I(STOP)});
+TEST(Indirect, BankedLikeADirectAccess) {
+    auto m = run({I(MOVLR, 1), I(MOVLB, 2), I(MOVLW, 0x40), I(MOVWF, SIM_FSR0), I(MOVLW, 0x11), I(MOVWF, SIM_INDF0),
+                  I(MOVLW, 0x12), I(MOVWF, SIM_FSR1), I(MOVLW, 0x22), I(MOVWF, SIM_INDF1), I(MOVLW, 0x1A),
+                  I(MOVWF, SIM_FSR1), I(MOVLW, 0x33), I(MOVWF, SIM_INDF1), I(STOP)});
     ASSERT_EQ(m->end, SIM_STOPPED) << m->message;
     EXPECT_EQ(m->data[1 * 256 + 0x40], 0x11) << "GPR bank 1";
     EXPECT_EQ(m->data[2 * 256 + 0x12], 0x22) << "SFR bank 2";
     EXPECT_EQ(m->data[0x1A], 0x33) << "unbanked";
 }
 
-TEST(Indirect, ReadModifyWriteAdjustsOnce)
-{
-    auto m = run({I(MOVLW, 0xD0), I(MOVWF, SIM_ALUSTA), I(MOVLW, 0x30), I(MOVWF, SIM_FSR0), I(MOVLW, 5),
-                  I(MOVWF, 0x30), I(INCF, SIM_INDF0, 1), I(STOP)});
+TEST(Indirect, ReadModifyWriteAdjustsOnce) {
+    auto m = run({I(MOVLW, 0xD0), I(MOVWF, SIM_ALUSTA), I(MOVLW, 0x30), I(MOVWF, SIM_FSR0), I(MOVLW, 5), I(MOVWF, 0x30),
+                  I(INCF, SIM_INDF0, 1), I(STOP)});
     ASSERT_EQ(m->end, SIM_STOPPED);
     EXPECT_EQ(m->data[0x30], 6);
     EXPECT_EQ(m->data[SIM_FSR0], 0x31);
 }
 
-TEST(Indirect, CopyLoopWithBothPointers)
-{
+TEST(Indirect, CopyLoopWithBothPointers) {
     // Copies three bytes from 0x40 to 0x50 with both FSRs incrementing.
     Program p = {I(MOVLW, 0x50), I(MOVWF, SIM_ALUSTA),  // both post-increment
-                 I(MOVLW, 0xA1), I(MOVWF, 0x40), I(MOVLW, 0xB2), I(MOVWF, 0x41), I(MOVLW, 0xC3), I(MOVWF, 0x42),
-                 I(MOVLW, 0x40), I(MOVWF, SIM_FSR0), I(MOVLW, 0x50), I(MOVWF, SIM_FSR1), I(MOVLW, 3),
-                 I(MOVWF, 0x1F)};
+                 I(MOVLW, 0xA1), I(MOVWF, 0x40),       I(MOVLW, 0xB2), I(MOVWF, 0x41),
+                 I(MOVLW, 0xC3), I(MOVWF, 0x42),       I(MOVLW, 0x40), I(MOVWF, SIM_FSR0),
+                 I(MOVLW, 0x50), I(MOVWF, SIM_FSR1),   I(MOVLW, 3),    I(MOVWF, 0x1F)};
     unsigned loop = (unsigned)p.size();
     p.insert(p.end(), {I(MOVFP, SIM_INDF0, SIM_INDF1), I(DECFSZ, 0x1F, 1), I(GOTO, loop), I(STOP)});
     auto m = run(p);
@@ -368,40 +347,36 @@ TEST(Indirect, CopyLoopWithBothPointers)
     EXPECT_EQ(m->data[SIM_FSR1], 0x53);
 }
 
-TEST(Indirect, IndfThroughIndfReadsZeroAndIgnoresWrites)
-{
-    auto m = run({I(MOVLW, SIM_INDF0), I(MOVWF, SIM_FSR0), I(MOVLW, SIM_INDF1), I(MOVWF, SIM_FSR1), I(MOVLW, 0x55),
-                  I(MOVWF, SIM_INDF0), I(MOVWF, SIM_INDF1), I(MOVFP, SIM_INDF0, 0x1A), I(MOVFP, SIM_INDF1, 0x1B),
-                  I(STOP)});
+TEST(Indirect, IndfThroughIndfReadsZeroAndIgnoresWrites) {
+    auto m =
+        run({I(MOVLW, SIM_INDF0), I(MOVWF, SIM_FSR0), I(MOVLW, SIM_INDF1), I(MOVWF, SIM_FSR1), I(MOVLW, 0x55),
+             I(MOVWF, SIM_INDF0), I(MOVWF, SIM_INDF1), I(MOVFP, SIM_INDF0, 0x1A), I(MOVFP, SIM_INDF1, 0x1B), I(STOP)});
     ASSERT_EQ(m->end, SIM_STOPPED);
     EXPECT_EQ(m->data[0x1A], 0);
     EXPECT_EQ(m->data[0x1B], 0);
     EXPECT_EQ(m->data[SIM_WREG], 0x55);
 }
 
-TEST(ProgramCounter, ComputedJumpThroughPcl)
-{
+TEST(ProgramCounter, ComputedJumpThroughPcl) {
     // A RETLW table at 0x0110.  PCLATH is wrong on purpose: reading PCL in
     // ADDWF loads it with the page of the next instruction.
     auto m = machine({I(MOVLW, 2), I(CALL, 0x10C), I(MOVWF, 0x30), I(STOP)});
-    Program table = {I(MOVWF, 0x1A), I(MOVLW, 0x37), I(MOVWF, SIM_PCLATH), I(MOVFP, 0x1A, SIM_WREG),
-                     I(ADDWF, SIM_PCL, 1), I(RETLW, 0xA0), I(RETLW, 0xA1), I(RETLW, 0xA2), I(RETLW, 0xA3)};
-    for (size_t i = 0; i < table.size(); i++)
-        simSetWord(m.get(), 0x10C + (unsigned)i, table[i]);
+    Program table = {I(MOVWF, 0x1A),           I(MOVLW, 0x37),       I(MOVWF, SIM_PCLATH),
+                     I(MOVFP, 0x1A, SIM_WREG), I(ADDWF, SIM_PCL, 1), I(RETLW, 0xA0),
+                     I(RETLW, 0xA1),           I(RETLW, 0xA2),       I(RETLW, 0xA3)};
+    for (size_t i = 0; i < table.size(); i++) simSetWord(m.get(), 0x10C + (unsigned)i, table[i]);
     simRun(m.get());
     ASSERT_EQ(m->end, SIM_STOPPED) << m->message;
     EXPECT_EQ(m->data[0x30], 0xA2);
     EXPECT_EQ(m->data[SIM_PCLATH], 0x01);
 }
 
-TEST(ProgramCounter, ReadingPclLoadsPclathAndWritingJumps)
-{
+TEST(ProgramCounter, ReadingPclLoadsPclathAndWritingJumps) {
     auto m = machine({I(MOVLW, 0x01), I(MOVWF, SIM_PCLATH), I(MOVLW, 0x23), I(MOVWF, SIM_PCL)});
     // At 0x0123: read PCL (the next address's low byte), then jump to 0x0200.
     Program at123 = {I(CLRF, SIM_PCLATH, 1), I(MOVFP, SIM_PCL, 0x1A), I(MOVLW, 0x02), I(MOVWF, SIM_PCLATH),
                      I(CLRF, SIM_PCL, 1)};
-    for (size_t i = 0; i < at123.size(); i++)
-        simSetWord(m.get(), 0x123 + (unsigned)i, at123[i]);
+    for (size_t i = 0; i < at123.size(); i++) simSetWord(m.get(), 0x123 + (unsigned)i, at123[i]);
     simSetWord(m.get(), 0x200, I(STOP));
     simRun(m.get());
     ASSERT_EQ(m->end, SIM_STOPPED) << m->message;
@@ -412,8 +387,7 @@ TEST(ProgramCounter, ReadingPclLoadsPclathAndWritingJumps)
     EXPECT_EQ(m->cycles, 12u);
 }
 
-TEST(Calls, GotoAndCallStayInTheirPage)
-{
+TEST(Calls, GotoAndCallStayInTheirPage) {
     // Into page 1 (0x2000) through PCL, then GOTO and CALL with 13-bit
     // addresses that keep the page bits.
     auto m = machine({I(MOVLW, 0x20), I(MOVWF, SIM_PCLATH), I(CLRF, SIM_PCL, 1)});
@@ -428,8 +402,7 @@ TEST(Calls, GotoAndCallStayInTheirPage)
     EXPECT_EQ(m->data[SIM_PCLATH], 0x20) << "GOTO leaves PCLATH holding the new page";
 }
 
-TEST(Calls, LcallUsesPclath)
-{
+TEST(Calls, LcallUsesPclath) {
     auto m = machine({I(MOVLW, 0x01), I(MOVFP, SIM_WREG, SIM_PCLATH), I(LCALL, 0x40), I(MOVWF, 0x30), I(STOP)});
     simSetWord(m.get(), 0x140, I(RETLW, 0x99));
     simRun(m.get());
@@ -439,15 +412,13 @@ TEST(Calls, LcallUsesPclath)
 }
 
 // Calls nest n deep through a recursive routine with a counter.
-std::unique_ptr<sim_machine_t> nestCalls(unsigned n)
-{
+std::unique_ptr<sim_machine_t> nestCalls(unsigned n) {
     return run({I(MOVLW, n), I(MOVWF, 0x30), I(CALL, 4), I(STOP),
                 // 4: recurse until the counter runs out
                 I(DECFSZ, 0x30, 1), I(CALL, 4), I(RETURN)});
 }
 
-TEST(Calls, SixteenEntriesAndNoMore)
-{
+TEST(Calls, SixteenEntriesAndNoMore) {
     auto ok = nestCalls(16);
     EXPECT_EQ(ok->end, SIM_STOPPED) << ok->message;
     auto over = nestCalls(17);
@@ -457,8 +428,7 @@ TEST(Calls, SixteenEntriesAndNoMore)
     EXPECT_NE(over->message.find("overflow at 0x0005"), std::string::npos) << over->message;
 }
 
-TEST(Calls, ReturnsWithAnEmptyStackAreFaults)
-{
+TEST(Calls, ReturnsWithAnEmptyStackAreFaults) {
     for (unsigned short ret : {I(RETURN), I(RETLW, 1), I(RETFIE)}) {
         auto m = run({I(NOP), ret});
         EXPECT_EQ(m->end, SIM_STACK_FAULT);
@@ -466,8 +436,7 @@ TEST(Calls, ReturnsWithAnEmptyStackAreFaults)
     }
 }
 
-TEST(Calls, RetfieReenablesInterrupts)
-{
+TEST(Calls, RetfieReenablesInterrupts) {
     auto m = run({I(CALL, 2), I(STOP), I(RETFIE)});
     ASSERT_EQ(m->end, SIM_STOPPED);
     EXPECT_EQ(m->data[SIM_CPUSTA] & 0x10, 0) << "GLINTD cleared";
@@ -475,12 +444,11 @@ TEST(Calls, RetfieReenablesInterrupts)
     EXPECT_EQ(before->data[SIM_CPUSTA] & 0x10, 0x10) << "interrupts start disabled";
 }
 
-TEST(Tables, ReadsThroughTheLatch)
-{
+TEST(Tables, ReadsThroughTheLatch) {
     auto m = machine({I(MOVLW, 0xFF), I(MOVWF, SIM_TBLPTRL), I(MOVLW, 0x00), I(MOVWF, SIM_TBLPTRH),
                       I(TABLRD, 0, 1, SIM_WREG),  // latch = word 0x00FF
                       I(TLRD, 0, 0x30), I(TLRD, 1, 0x31),
-                      I(TABLRD, 1, 1, 0x32),      // 0x32 = old latch high, latch = word 0x0100
+                      I(TABLRD, 1, 1, 0x32),  // 0x32 = old latch high, latch = word 0x0100
                       I(TLRD, 0, 0x33), I(TABLRD, 0, 0, 0x34), I(STOP)});
     simSetWord(m.get(), 0xFF, 0x1234);
     simSetWord(m.get(), 0x100, 0xABCD);
@@ -495,16 +463,22 @@ TEST(Tables, ReadsThroughTheLatch)
     EXPECT_EQ(m->latch, 0xFFFF) << "an unprogrammed word reads as erased";
 }
 
-TEST(Tables, WrittenCodeRuns)
-{
+TEST(Tables, WrittenCodeRuns) {
     // Overwrites "MOVLW 0x11" at 0x40 with "MOVLW 0x5A" and puts STOP after
     // it, then jumps there: the decoded word must be the new one.
     unsigned short movlw = I(MOVLW, 0x5A), stop = I(STOP);
-    Program p = {I(MOVLW, 0x40), I(MOVWF, SIM_TBLPTRL), I(CLRF, SIM_TBLPTRH, 1),
-                 I(MOVLW, (unsigned)(movlw & 0xFF)), I(TLWT, 0, SIM_WREG), I(MOVLW, (unsigned)(movlw >> 8)),
+    Program p = {I(MOVLW, 0x40),
+                 I(MOVWF, SIM_TBLPTRL),
+                 I(CLRF, SIM_TBLPTRH, 1),
+                 I(MOVLW, (unsigned)(movlw & 0xFF)),
+                 I(TLWT, 0, SIM_WREG),
+                 I(MOVLW, (unsigned)(movlw >> 8)),
                  I(TABLWT, 1, 1, SIM_WREG),
-                 I(MOVLW, (unsigned)(stop & 0xFF)), I(TLWT, 0, SIM_WREG), I(MOVLW, (unsigned)(stop >> 8)),
-                 I(TABLWT, 1, 0, SIM_WREG), I(GOTO, 0x40)};
+                 I(MOVLW, (unsigned)(stop & 0xFF)),
+                 I(TLWT, 0, SIM_WREG),
+                 I(MOVLW, (unsigned)(stop >> 8)),
+                 I(TABLWT, 1, 0, SIM_WREG),
+                 I(GOTO, 0x40)};
     auto m = machine(p);
     simSetWord(m.get(), 0x40, I(MOVLW, 0x11));
     simSetWord(m.get(), 0x41, I(GOTO, 0x41));
@@ -515,8 +489,7 @@ TEST(Tables, WrittenCodeRuns)
     EXPECT_EQ(m->prog[0x40], movlw);
 }
 
-TEST(HostInterface, LogStopAndPause)
-{
+TEST(HostInterface, LogStopAndPause) {
     auto m = run({I(MOVLW, 'h'), I(LOG), I(MOVLW, 'i'), I(LOG), I(MOVLW, 42), I(STOP)});
     EXPECT_EQ(m->end, SIM_STOPPED);
     EXPECT_EQ(m->logText, "hi");
@@ -536,21 +509,20 @@ TEST(HostInterface, LogStopAndPause)
 
 // Every fault ends the run with its status and a message naming the address.
 struct FaultRow {
-    const char *what;
+    const char* what;
     Program program;
-    const char *model;
+    const char* model;
     unsigned long long cycleLimit;
     sim_end_t end;
     int status;
-    const char *message;
+    const char* message;
     unsigned long long instructions, cycles;  // completed before the fault
 };
 
 class FaultTest : public ::testing::TestWithParam<FaultRow> {};
 
-TEST_P(FaultTest, EndsWithMessage)
-{
-    const FaultRow &r = GetParam();
+TEST_P(FaultTest, EndsWithMessage) {
+    const FaultRow& r = GetParam();
     auto m = machine(r.program, r.model);
     m->cycleLimit = r.cycleLimit;
     simRun(m.get());
@@ -562,28 +534,105 @@ TEST_P(FaultTest, EndsWithMessage)
 }
 
 const FaultRow kFaultRows[] = {
-    {"invalid word", {I(NOP), 0x0006}, "ZK121", 0, SIM_INVALID_WORD, SIM_STATUS_INVALID,
-     "invalid instruction word 0x0006 at 0x0001", 1, 1},
-    {"unprogrammed word", {I(NOP), I(NOP)}, "ZK121", 0, SIM_INVALID_WORD, SIM_STATUS_INVALID,
-     "unprogrammed word at 0x0002 (reached from 0x0001)", 2, 2},
-    {"no multiplier", {I(MULLW, 3)}, "ZK101", 0, SIM_INVALID_WORD, SIM_STATUS_INVALID,
-     "invalid instruction word 0xbc03 at 0x0000: ZK101 has no multiplier", 0, 0},
-    {"outside program memory", {I(MOVLW, 0x08), I(MOVWF, SIM_PCLATH), I(CLRF, SIM_PCL, 0)}, "ZK101", 0,
-     SIM_MEMORY_FAULT, SIM_STATUS_MEMORY, "outside ZK101's program memory at 0x0800 (reached from 0x0002)", 3, 4},
-    {"table read outside", {I(MOVLW, 0x40), I(MOVWF, SIM_TBLPTRH), I(TABLRD, 0, 0, SIM_WREG)}, "ZK121", 0,
-     SIM_MEMORY_FAULT, SIM_STATUS_MEMORY, "at 0x0002: TABLRD at TBLPTR 0x4000", 2, 2},
-    {"table write outside", {I(MOVLW, 0x40), I(MOVWF, SIM_TBLPTRH), I(TABLWT, 0, 0, SIM_WREG)}, "ZK121", 0,
-     SIM_MEMORY_FAULT, SIM_STATUS_MEMORY, "at 0x0002: TABLWT at TBLPTR 0x4000", 2, 2},
-    {"data bank", {I(MOVLR, 1), I(CLRF, 0x20, 1)}, "ZK102", 0, SIM_MEMORY_FAULT, SIM_STATUS_MEMORY,
-     "outside ZK102's memory at 0x0001: GPR bank 1 (address 0x120)", 1, 1},
-    {"indirect bank", {I(MOVLR, 1), I(MOVLW, 0x20), I(MOVWF, SIM_FSR0), I(CLRF, SIM_INDF0, 1)}, "ZK102", 0,
-     SIM_MEMORY_FAULT, SIM_STATUS_MEMORY, "at 0x0003: GPR bank 1", 3, 3},
-    {"stack overflow", {I(CALL, 0)}, "ZK121", 0, SIM_STACK_FAULT, SIM_STATUS_STACK,
-     "return-stack overflow at 0x0000", 16, 32},
-    {"stack underflow", {I(RETURN)}, "ZK121", 0, SIM_STACK_FAULT, SIM_STATUS_STACK,
-     "return-stack underflow at 0x0000", 0, 0},
-    {"cycle limit", {I(NOP), I(GOTO, 0)}, "ZK121", 31, SIM_CYCLE_LIMIT, SIM_STATUS_CYCLES,
-     "cycle limit of 31 reached at 0x0001", 21, 31},
+    {"invalid word",
+     {I(NOP), 0x0006},
+     "ZK121",
+     0,
+     SIM_INVALID_WORD,
+     SIM_STATUS_INVALID,
+     "invalid instruction word 0x0006 at 0x0001",
+     1,
+     1},
+    {"unprogrammed word",
+     {I(NOP), I(NOP)},
+     "ZK121",
+     0,
+     SIM_INVALID_WORD,
+     SIM_STATUS_INVALID,
+     "unprogrammed word at 0x0002 (reached from 0x0001)",
+     2,
+     2},
+    {"no multiplier",
+     {I(MULLW, 3)},
+     "ZK101",
+     0,
+     SIM_INVALID_WORD,
+     SIM_STATUS_INVALID,
+     "invalid instruction word 0xbc03 at 0x0000: ZK101 has no multiplier",
+     0,
+     0},
+    {"outside program memory",
+     {I(MOVLW, 0x08), I(MOVWF, SIM_PCLATH), I(CLRF, SIM_PCL, 0)},
+     "ZK101",
+     0,
+     SIM_MEMORY_FAULT,
+     SIM_STATUS_MEMORY,
+     "outside ZK101's program memory at 0x0800 (reached from 0x0002)",
+     3,
+     4},
+    {"table read outside",
+     {I(MOVLW, 0x40), I(MOVWF, SIM_TBLPTRH), I(TABLRD, 0, 0, SIM_WREG)},
+     "ZK121",
+     0,
+     SIM_MEMORY_FAULT,
+     SIM_STATUS_MEMORY,
+     "at 0x0002: TABLRD at TBLPTR 0x4000",
+     2,
+     2},
+    {"table write outside",
+     {I(MOVLW, 0x40), I(MOVWF, SIM_TBLPTRH), I(TABLWT, 0, 0, SIM_WREG)},
+     "ZK121",
+     0,
+     SIM_MEMORY_FAULT,
+     SIM_STATUS_MEMORY,
+     "at 0x0002: TABLWT at TBLPTR 0x4000",
+     2,
+     2},
+    {"data bank",
+     {I(MOVLR, 1), I(CLRF, 0x20, 1)},
+     "ZK102",
+     0,
+     SIM_MEMORY_FAULT,
+     SIM_STATUS_MEMORY,
+     "outside ZK102's memory at 0x0001: GPR bank 1 (address 0x120)",
+     1,
+     1},
+    {"indirect bank",
+     {I(MOVLR, 1), I(MOVLW, 0x20), I(MOVWF, SIM_FSR0), I(CLRF, SIM_INDF0, 1)},
+     "ZK102",
+     0,
+     SIM_MEMORY_FAULT,
+     SIM_STATUS_MEMORY,
+     "at 0x0003: GPR bank 1",
+     3,
+     3},
+    {"stack overflow",
+     {I(CALL, 0)},
+     "ZK121",
+     0,
+     SIM_STACK_FAULT,
+     SIM_STATUS_STACK,
+     "return-stack overflow at 0x0000",
+     16,
+     32},
+    {"stack underflow",
+     {I(RETURN)},
+     "ZK121",
+     0,
+     SIM_STACK_FAULT,
+     SIM_STATUS_STACK,
+     "return-stack underflow at 0x0000",
+     0,
+     0},
+    {"cycle limit",
+     {I(NOP), I(GOTO, 0)},
+     "ZK121",
+     31,
+     SIM_CYCLE_LIMIT,
+     SIM_STATUS_CYCLES,
+     "cycle limit of 31 reached at 0x0001",
+     21,
+     31},
     {"sleep", {I(SLEEP)}, "ZK121", 0, SIM_ASLEEP, SIM_STATUS_SLEEP, "SLEEP at 0x0000", 0, 0},
 };
 
@@ -592,16 +641,15 @@ INSTANTIATE_TEST_SUITE_P(Faults, FaultTest, ::testing::ValuesIn(kFaultRows));
 // Instructions and cycles: one cycle each, two for a change of PC and for
 // the table instructions.
 struct CountRow {
-    const char *what;
+    const char* what;
     Program program;
     unsigned long long instructions, cycles;
 };
 
 class CountTest : public ::testing::TestWithParam<CountRow> {};
 
-TEST_P(CountTest, Counts)
-{
-    const CountRow &r = GetParam();
+TEST_P(CountTest, Counts) {
+    const CountRow& r = GetParam();
     auto m = run(r.program);
     ASSERT_EQ(m->end, SIM_STOPPED) << r.what << ": " << m->message;
     EXPECT_EQ(m->instructions, r.instructions) << r.what;
@@ -620,14 +668,13 @@ const CountRow kCountRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Counts, CountTest, ::testing::ValuesIn(kCountRows));
 
-TEST(Models, NamesAndSizes)
-{
+TEST(Models, NamesAndSizes) {
     EXPECT_EQ(simDefaultModel(), simFindModel("zk121"));
     EXPECT_STREQ(simModelName(simDefaultModel()), "ZK121");
     EXPECT_EQ(simFindModel("ZK999"), nullptr);
-    for (const char *name : {"ZK101", "ZK102", "ZK103", "ZK111", "ZK112", "ZK121", "ZK201", "ZK202", "ZK203",
-                             "ZK211", "ZK212"}) {
-        const sim_model_t *model = simFindModel(name);
+    for (const char* name :
+         {"ZK101", "ZK102", "ZK103", "ZK111", "ZK112", "ZK121", "ZK201", "ZK202", "ZK203", "ZK211", "ZK212"}) {
+        const sim_model_t* model = simFindModel(name);
         ASSERT_NE(model, nullptr) << name;
         EXPECT_STREQ(simModelName(model), name);
         // The last word exists, the one after it does not.
@@ -651,16 +698,20 @@ TEST(Models, NamesAndSizes)
 // Interrupt requests every N cycles: taken at 0x0008 only while GLINTD is
 // clear, back to the interrupted instruction by RETFIE, and never while the
 // handler runs.
-TEST(Interrupts, PeriodicRequestsReachTheVectorWhileEnabled)
-{
+TEST(Interrupts, PeriodicRequestsReachTheVectorWhileEnabled) {
     for (bool enable : {true, false}) {
         Program p(0x30, I(NOP));
         p[0x00] = I(GOTO, 0x20);
         p[0x08] = I(INCF, 0x1A, 1);  // the handler counts its entries
         p[0x09] = I(RETFIE);
-        const Program body = {enable ? I(BCF, SIM_CPUSTA, 4) : I(NOP), I(MOVLW, 200), I(MOVWF, 0x1C),
-                              I(DECFSZ, 0x1C, 1), I(GOTO, 0x23), I(BSF, SIM_CPUSTA, 4),
-                              I(MOVFP, 0x1A, SIM_WREG), I(STOP)};
+        const Program body = {enable ? I(BCF, SIM_CPUSTA, 4) : I(NOP),
+                              I(MOVLW, 200),
+                              I(MOVWF, 0x1C),
+                              I(DECFSZ, 0x1C, 1),
+                              I(GOTO, 0x23),
+                              I(BSF, SIM_CPUSTA, 4),
+                              I(MOVFP, 0x1A, SIM_WREG),
+                              I(STOP)};
         std::copy(body.begin(), body.end(), p.begin() + 0x20);
         auto m = machine(p);
         m->interruptPeriod = m->nextInterrupt = 50;
@@ -681,15 +732,14 @@ TEST(Interrupts, PeriodicRequestsReachTheVectorWhileEnabled)
 // SLEEP waits for the next request: with interrupts enabled the handler runs
 // and execution resumes after the SLEEP; with them disabled the processor
 // just wakes.  Either way the cycles jump to the request.
-TEST(Interrupts, SleepWaitsForTheNextRequest)
-{
+TEST(Interrupts, SleepWaitsForTheNextRequest) {
     for (bool enable : {true, false}) {
         Program p(0x30, I(NOP));
         p[0x00] = I(GOTO, 0x20);
         p[0x08] = I(INCF, 0x1A, 1);
         p[0x09] = I(RETFIE);
-        const Program body = {enable ? I(BCF, SIM_CPUSTA, 4) : I(NOP), I(SLEEP), I(INCF, 0x1B, 1), I(SLEEP),
-                              I(INCF, 0x1B, 1), I(STOP)};
+        const Program body = {
+            enable ? I(BCF, SIM_CPUSTA, 4) : I(NOP), I(SLEEP), I(INCF, 0x1B, 1), I(SLEEP), I(INCF, 0x1B, 1), I(STOP)};
         std::copy(body.begin(), body.end(), p.begin() + 0x20);
         auto m = machine(p);
         m->interruptPeriod = m->nextInterrupt = 1000;

@@ -11,8 +11,7 @@ namespace {
 
 const Program kWords = {I(MOVLW, 0x12), I(MOVWF, 0x30), I(STOP), 0xBEEF};
 
-TEST(Hex, LoadsWordsLowByteFirst)
-{
+TEST(Hex, LoadsWordsLowByteFirst) {
     auto m = simNewMachine(simDefaultModel());
     std::string error;
     ASSERT_TRUE(simLoadHex(m.get(), hexImage(kWords), "p.hex", &error)) << error;
@@ -26,14 +25,13 @@ TEST(Hex, LoadsWordsLowByteFirst)
     EXPECT_EQ(m->data[0x30], 0x12);
 }
 
-TEST(Hex, SplitWordsSegmentsAndLineEnds)
-{
+TEST(Hex, SplitWordsSegmentsAndLineEnds) {
     auto m = simNewMachine(simFindModel("ZK212"));
-    std::string text = hexRecord(4, 0, {0x00, 0x01}) + "\r\n" +           // base 0x10000
+    std::string text = hexRecord(4, 0, {0x00, 0x01}) + "\r\n" +             // base 0x10000
                        hexRecord(0, 0x2000, {0xAA, 0x0B, 0xCC}) + "\r\n" +  // 0x12000-0x12002
-                       hexRecord(2, 0, {0x10, 0x00}) + "\r\n" +            // base 0x10000 again
-                       hexRecord(0, 0x2003, {0xDD}) + "\r\n" +             // completes word 0x9001
-                       hexRecord(0, 0x0000, {0x01, 0x00}) + " \t\n\n" +      // word 0x8000
+                       hexRecord(2, 0, {0x10, 0x00}) + "\r\n" +             // base 0x10000 again
+                       hexRecord(0, 0x2003, {0xDD}) + "\r\n" +              // completes word 0x9001
+                       hexRecord(0, 0x0000, {0x01, 0x00}) + " \t\n\n" +     // word 0x8000
                        hexRecord(1, 0, {}) + "\n  \n";
     std::string error;
     ASSERT_TRUE(simLoadHex(m.get(), text, "p.hex", &error)) << error;
@@ -46,17 +44,16 @@ TEST(Hex, SplitWordsSegmentsAndLineEnds)
 // Each damage is refused with its message, and the machine keeps the image
 // it had.
 struct DamageRow {
-    const char *what;
+    const char* what;
     std::string text;
-    const char *model;
-    const char *message;
+    const char* model;
+    const char* message;
 };
 
 class DamagedHex : public ::testing::TestWithParam<DamageRow> {};
 
-TEST_P(DamagedHex, RefusedWithoutHalfLoading)
-{
-    const DamageRow &r = GetParam();
+TEST_P(DamagedHex, RefusedWithoutHalfLoading) {
+    const DamageRow& r = GetParam();
     auto m = simNewMachine(simFindModel(r.model));
     std::string error;
     ASSERT_TRUE(simLoadHex(m.get(), hexImage({0x1111, 0x2222}, 0x10), "old.hex", &error)) << error;
@@ -69,24 +66,18 @@ TEST_P(DamagedHex, RefusedWithoutHalfLoading)
     EXPECT_EQ(m->prog[0x11], 0x2222);
 }
 
-std::string good(const Program &words = kWords)
-{
-    return hexImage(words);
-}
+std::string good(const Program& words = kWords) { return hexImage(words); }
 
 // The good image with its line n (from 0) replaced.
-std::string replaceLine(unsigned n, const std::string &line)
-{
+std::string replaceLine(unsigned n, const std::string& line) {
     std::string text = good();
     size_t start = 0;
-    for (unsigned i = 0; i < n; i++)
-        start = text.find('\n', start) + 1;
+    for (unsigned i = 0; i < n; i++) start = text.find('\n', start) + 1;
     size_t end = text.find('\n', start);
     return text.substr(0, start) + line + text.substr(end);
 }
 
-std::string firstLine()
-{
+std::string firstLine() {
     std::string text = good();
     return text.substr(0, text.find('\n'));
 }
@@ -105,8 +96,8 @@ const DamageRow kDamage[] = {
     {"data after end", good() + hexRecord(0, 0x40, {1, 2}) + "\n", "ZK121", "data after the end record"},
     {"half a word", hexRecord(0, 0, {0x01}) + "\n" + hexRecord(1, 0, {}) + "\n", "ZK121",
      "word 0x0000 is given only in part (its low byte)"},
-    {"byte twice", hexRecord(0, 0, {1, 0}) + "\n" + hexRecord(0, 0, {1, 0}) + "\n" + hexRecord(1, 0, {}) + "\n", "ZK121",
-     "p.hex:2: byte address 0x0 given twice"},
+    {"byte twice", hexRecord(0, 0, {1, 0}) + "\n" + hexRecord(0, 0, {1, 0}) + "\n" + hexRecord(1, 0, {}) + "\n",
+     "ZK121", "p.hex:2: byte address 0x0 given twice"},
     {"beyond the model", hexImage({1, 2}, 0x800), "ZK101", "word 0x800, beyond ZK101's program memory"},
     {"beyond 16 bits", hexRecord(4, 0, {0, 2}) + "\n" + hexRecord(0, 0, {1, 0}) + "\n" + hexRecord(1, 0, {}) + "\n",
      "ZK212", "beyond ZK212's program memory"},
@@ -133,13 +124,12 @@ const char kMap[] =
     "\n"
     "standin FXD0808U 0x0100\n";
 
-TEST(Map, ReadsSymbolsAndAppliesStandins)
-{
+TEST(Map, ReadsSymbolsAndAppliesStandins) {
     sim_map_t map;
     std::string error;
     ASSERT_TRUE(simReadMap(kMap, "p.map", &map, &error)) << error;
     ASSERT_EQ(map.symbols.size(), 6u);
-    const sim_symbol_t &counter = map.symbols[map.byName.at("counter")];
+    const sim_symbol_t& counter = map.symbols[map.byName.at("counter")];
     EXPECT_FALSE(counter.program);
     EXPECT_EQ(counter.address, 0x120u);
     EXPECT_EQ(counter.size, 2u);
@@ -151,8 +141,8 @@ TEST(Map, ReadsSymbolsAndAppliesStandins)
     simSetWord(m.get(), 1, I(STOP));
     simSetWord(m.get(), 0x100, I(RETURN));
     ASSERT_TRUE(simApplyMap(m.get(), map, "p.map", &error)) << error;
-    m->data[0x41] = 100;    // AARGB0
-    m->data[0x1A] = 7;      // BARGB0, unbanked
+    m->data[0x41] = 100;  // AARGB0
+    m->data[0x1A] = 7;    // BARGB0, unbanked
     m->data[SIM_PCLATH] = 1;
     simRun(m.get());
     ASSERT_EQ(m->end, SIM_STOPPED) << m->message;
@@ -161,17 +151,16 @@ TEST(Map, ReadsSymbolsAndAppliesStandins)
 }
 
 struct MapDamageRow {
-    const char *what;
+    const char* what;
     std::string text;
     bool readFails;  // refused when read, else when applied
-    const char *message;
+    const char* message;
 };
 
 class DamagedMap : public ::testing::TestWithParam<MapDamageRow> {};
 
-TEST_P(DamagedMap, Refused)
-{
-    const MapDamageRow &r = GetParam();
+TEST_P(DamagedMap, Refused) {
+    const MapDamageRow& r = GetParam();
     sim_map_t map;
     std::string error;
     auto m = simNewMachine(simDefaultModel());
@@ -184,8 +173,7 @@ TEST_P(DamagedMap, Refused)
     EXPECT_NE(error.find(r.message), std::string::npos) << r.what << ": " << error;
     // Nothing of a refused map reaches the machine.
     EXPECT_EQ(m->decoded[0x100].op, RETURN) << r.what;
-    for (int reg = 0; reg < SIM_MATH_REGS; reg++)
-        EXPECT_EQ(m->mathReg[reg], -1) << r.what;
+    for (int reg = 0; reg < SIM_MATH_REGS; reg++) EXPECT_EQ(m->mathReg[reg], -1) << r.what;
 }
 
 const std::string kRegs = "symbol AARGB0 data 0x40 1\nsymbol BARGB0 data 0x41 1\nsymbol REMB0 data 0x42 1\n";
@@ -201,11 +189,10 @@ const MapDamageRow kMapDamage[] = {
     {"short standin", "standin FXM1616U\n", true, "malformed standin line"},
     {"standin twice", "standin FXD0808U 0x100\nstandin FXD0808U 0x101\n", true, "listed twice"},
     {"unknown routine", kRegs + "standin FXD0909U 0x100\n", false, "FXD0909U: no such math-library routine"},
-    {"missing register", "symbol AARGB0 data 0x40 1\nstandin FXD0808U 0x100\n", false,
-     "needs the register BARGB0"},
-    {"register not RAM", "symbol AARGB0 data 0x0A 1\n" + kRegs.substr(kRegs.find('\n') + 1) +
-                             "standin FXD0808U 0x100\n",
-     false, "AARGB0 at 0xa is not a general-purpose RAM byte"},
+    {"missing register", "symbol AARGB0 data 0x40 1\nstandin FXD0808U 0x100\n", false, "needs the register BARGB0"},
+    {"register not RAM",
+     "symbol AARGB0 data 0x0A 1\n" + kRegs.substr(kRegs.find('\n') + 1) + "standin FXD0808U 0x100\n", false,
+     "AARGB0 at 0xa is not a general-purpose RAM byte"},
     {"standin outside", kRegs + "standin FXD0808U 0x4000\n", false, "outside ZK121's program memory"},
     {"data outside", kRegs + "symbol big data 0x520 1\nstandin FXD0808U 0x100\n", false,
      "symbol big at 0x520 (size 0x1) lies outside ZK121's data memory"},
@@ -216,13 +203,13 @@ INSTANTIATE_TEST_SUITE_P(Damage, DamagedMap, ::testing::ValuesIn(kMapDamage));
 
 // The map's numbers are hexadecimal with 0x, else decimal, as tools/README.md
 // says: a leading zero does not make a number octal.
-TEST(Map, NumbersAreDecimalOrHexadecimalNeverOctal)
-{
+TEST(Map, NumbersAreDecimalOrHexadecimalNeverOctal) {
     sim_map_t map;
     std::string error;
-    ASSERT_TRUE(simReadMap("symbol a data 010 010\nsymbol b data 0X1f 0x10\nsymbol c program 0 09\n"
-                           "standin FXM0808U 0100\n",
-                           "p.map", &map, &error))
+    ASSERT_TRUE(
+        simReadMap("symbol a data 010 010\nsymbol b data 0X1f 0x10\nsymbol c program 0 09\n"
+                   "standin FXM0808U 0100\n",
+                   "p.map", &map, &error))
         << error;
     EXPECT_EQ(map.symbols[map.byName.at("a")].address, 10u);
     EXPECT_EQ(map.symbols[map.byName.at("a")].size, 10u);
@@ -231,15 +218,14 @@ TEST(Map, NumbersAreDecimalOrHexadecimalNeverOctal)
     EXPECT_EQ(map.symbols[map.byName.at("c")].size, 9u);  // not a bad octal digit
     ASSERT_EQ(map.standins.size(), 1u);
     EXPECT_EQ(map.standins[0].second, 100u);
-    for (const char *bad : {"0x", "0x-1", "0x+1", "+1", "1e3", "0b1", "4294967296"}) {
+    for (const char* bad : {"0x", "0x-1", "0x+1", "+1", "1e3", "0b1", "4294967296"}) {
         EXPECT_FALSE(simReadMap(std::string("symbol x data ") + bad + " 1\n", "p.map", &map, &error)) << bad;
     }
 }
 
 // A text beyond what an image or a map of the largest model can be is
 // refused before it is parsed: what fits within the limit still loads.
-TEST(Limits, ImageAndMapTextsAreBounded)
-{
+TEST(Limits, ImageAndMapTextsAreBounded) {
     auto m = simNewMachine(simDefaultModel());
     std::string error;
     std::string image = hexImage(kWords);
@@ -266,13 +252,13 @@ TEST(Limits, ImageAndMapTextsAreBounded)
 
 // Two functions' static locals of one name both reach the map: the map is
 // sound, the name is ambiguous.
-TEST(Map, SharedLocalNamesAreAmbiguous)
-{
+TEST(Map, SharedLocalNamesAreAmbiguous) {
     sim_map_t map;
     std::string error;
     auto m = simNewMachine(simDefaultModel());
-    ASSERT_TRUE(simReadMap(kRegs + "symbol r data 0x20 1\nsymbol r data 0x21 1\nsymbol q data 0x22 1\n",
-                           "p.map", &map, &error)) << error;
+    ASSERT_TRUE(
+        simReadMap(kRegs + "symbol r data 0x20 1\nsymbol r data 0x21 1\nsymbol q data 0x22 1\n", "p.map", &map, &error))
+        << error;
     EXPECT_TRUE(simApplyMap(m.get(), map, "p.map", &error)) << error;
     EXPECT_EQ(map.ambiguous.count("r"), 1u);
     EXPECT_EQ(map.ambiguous.count("q"), 0u);

@@ -14,7 +14,7 @@ using namespace simtest;
 
 namespace {
 
-const char *const kRoutineNames[] = {
+const char* const kRoutineNames[] = {
     "FXM0808U", "FXM0808S", "FXD0808U", "FXD0808S", "FXM1616U", "FXM1616S", "FXD1616U", "FXD1616S",
     "FXM3232U", "FXM3232S", "FXD3232U", "FXD3232S", "FPA32",    "FPS32",    "FPD32",    "FPM32",
     "TANEB32",  "TAGEB32",  "TAGTB32",  "TALEB32",  "TALTB32",  "TAEQB32",  "FLO0832U", "FLO0832S",
@@ -23,7 +23,7 @@ const char *const kRoutineNames[] = {
 const unsigned kStandinBase = 0x100;
 
 // The registers in the linker's order, from 0x20 up.
-const char *const kRegisterOrder[] = {
+const char* const kRegisterOrder[] = {
     "AARGB7", "AARGB6", "AARGB5", "AARGB4", "AARGB3", "AARGB2", "AARGB1", "AARGB0", "AEXP",
     "BARGB3", "BARGB2", "BARGB1", "BARGB0", "BEXP",   "REMB3",  "REMB2",  "REMB1",  "REMB0",
 };
@@ -33,8 +33,7 @@ const char *const kRegisterOrder[] = {
 // MOVLW high / MOVFP WREG, PCLATH / LCALL routine / STOP.
 class Math : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         std::string text = "# library registers\n";
         for (size_t i = 0; i < std::size(kRegisterOrder); i++)
             text += "symbol " + std::string(kRegisterOrder[i]) + " data 0x" + hex(0x20 + (unsigned)i) + " 1\n";
@@ -48,29 +47,23 @@ protected:
         ASSERT_TRUE(simApplyMap(m.get(), map, "math.map", &error)) << error;
     }
 
-    static std::string hex(unsigned v)
-    {
+    static std::string hex(unsigned v) {
         char buf[16];
         std::snprintf(buf, sizeof buf, "%x", v);
         return buf;
     }
 
-    unsigned char &reg(const char *name)
-    {
-        return m->data[simDataIndex(map.symbols[map.byName.at(name)].address)];
-    }
+    unsigned char& reg(const char* name) { return m->data[simDataIndex(map.symbols[map.byName.at(name)].address)]; }
 
     // An n-byte value most significant byte first from prefix0.
-    void setInt(const char *prefix, unsigned bytes, uint64_t v)
-    {
+    void setInt(const char* prefix, unsigned bytes, uint64_t v) {
         for (unsigned i = bytes; i-- > 0;) {
             reg((std::string(prefix) + std::to_string(i)).c_str()) = (unsigned char)v;
             v >>= 8;
         }
     }
 
-    uint64_t getInt(const char *prefix, unsigned bytes, unsigned first = 0)
-    {
+    uint64_t getInt(const char* prefix, unsigned bytes, unsigned first = 0) {
         uint64_t v = 0;
         for (unsigned i = first; i < first + bytes; i++)
             v = v << 8 | reg((std::string(prefix) + std::to_string(i)).c_str());
@@ -78,8 +71,7 @@ protected:
     }
 
     // A float in the target's format: byte 0 at xARGB2, the exponent at xEXP.
-    void setFloat(char which, float f)
-    {
+    void setFloat(char which, float f) {
         unsigned ieee;
         std::memcpy(&ieee, &f, 4);
         unsigned t = simFloatFromIEEE(ieee);
@@ -90,27 +82,24 @@ protected:
         reg((std::string(1, which) + "EXP").c_str()) = (unsigned char)(t >> 24);
     }
 
-    unsigned getFloatBits()
-    {
+    unsigned getFloatBits() {
         return reg("AARGB2") | reg("AARGB1") << 8 | reg("AARGB0") << 16 | (unsigned)reg("AEXP") << 24;
     }
 
-    float getFloat()
-    {
+    float getFloat() {
         unsigned ieee = simFloatToIEEE(getFloatBits());
         float f;
         std::memcpy(&f, &ieee, 4);
         return f;
     }
 
-    void call(const char *routine)
-    {
+    void call(const char* routine) {
         int id = simMathFind(routine);
         ASSERT_GE(id, 0) << routine;
         unsigned address = kStandinBase + (unsigned)std::distance(
                                               std::begin(kRoutineNames),
                                               std::find_if(std::begin(kRoutineNames), std::end(kRoutineNames),
-                                                           [&](const char *n) { return !std::strcmp(n, routine); }));
+                                                           [&](const char* n) { return !std::strcmp(n, routine); }));
         // Registers were staged before: restart without clearing memory.
         m->pc = 0;
         m->depth = 0;
@@ -127,8 +116,7 @@ protected:
     std::unique_ptr<sim_machine_t> m;
 };
 
-TEST_F(Math, IntegerRegisterLayout)
-{
+TEST_F(Math, IntegerRegisterLayout) {
     // 0x1234 / 0x0010: quotient 0x0123 in AARGB0:AARGB1, remainder 4 in REMB0:REMB1.
     reg("AARGB0") = 0x12;
     reg("AARGB1") = 0x34;
@@ -167,10 +155,9 @@ TEST_F(Math, IntegerRegisterLayout)
     EXPECT_EQ(reg("AARGB1"), 0x01);
 }
 
-TEST_F(Math, SignedDivisionTruncatesTowardZero)
-{
+TEST_F(Math, SignedDivisionTruncatesTowardZero) {
     struct Row {
-        const char *routine;
+        const char* routine;
         unsigned bytes;
         uint64_t a, b, q, r;
     } rows[] = {
@@ -184,7 +171,7 @@ TEST_F(Math, SignedDivisionTruncatesTowardZero)
         {"FXD3232S", 4, 0xFFFFFC18, 0x00000003, 0xFFFFFEB3, 0xFFFFFFFF},  // -1000 / 3
         {"FXD3232U", 4, 0xFFFFFFFF, 0x00010000, 0x0000FFFF, 0x0000FFFF},
     };
-    for (const Row &r : rows) {
+    for (const Row& r : rows) {
         setInt("AARGB", r.bytes, r.a);
         setInt("BARGB", r.bytes, r.b);
         call(r.routine);
@@ -193,9 +180,8 @@ TEST_F(Math, SignedDivisionTruncatesTowardZero)
     }
 }
 
-TEST_F(Math, DivisionByZeroGivesAllOnesAndIsCounted)
-{
-    for (const char *routine : {"FXD0808U", "FXD1616S", "FXD3232U"}) {
+TEST_F(Math, DivisionByZeroGivesAllOnesAndIsCounted) {
+    for (const char* routine : {"FXD0808U", "FXD1616S", "FXD3232U"}) {
         unsigned bytes = routine[3] == '0' ? 1 : routine[3] == '1' ? 2 : 4;
         setInt("AARGB", bytes, 0x05);
         setInt("BARGB", bytes, 0);
@@ -210,15 +196,13 @@ TEST_F(Math, DivisionByZeroGivesAllOnesAndIsCounted)
 
 // Every integer routine over edge values and random operands, against the
 // host's 64-bit arithmetic (C's / and % truncate toward zero).
-TEST_F(Math, IntegerRoutinesAgainstHost)
-{
+TEST_F(Math, IntegerRoutinesAgainstHost) {
     std::mt19937_64 rng(14);
     for (unsigned bits : {8u, 16u, 32u}) {
         unsigned bytes = bits / 8;
         uint64_t mask = (1ULL << bits) - 1, sign = 1ULL << (bits - 1);
         std::vector<uint64_t> values = {0, 1, 2, 3, 7, sign - 1, sign, sign + 1, mask - 1, mask};
-        for (int i = 0; i < 12; i++)
-            values.push_back(rng() & mask);
+        for (int i = 0; i < 12; i++) values.push_back(rng() & mask);
         auto s = [&](uint64_t v) { return (int64_t)(v ^ sign) - (int64_t)sign; };
         char mul[16], div[16];
         for (bool isSigned : {false, true}) {
@@ -232,8 +216,7 @@ TEST_F(Math, IntegerRoutinesAgainstHost)
                     uint64_t product = isSigned ? (uint64_t)(s(a) * s(b)) : a * b;
                     uint64_t productMask = bits == 32 ? ~0ULL : (1ULL << (2 * bits)) - 1;
                     EXPECT_EQ(getInt("AARGB", 2 * bytes), product & productMask) << mul << " " << a << "*" << b;
-                    if (b == 0)
-                        continue;
+                    if (b == 0) continue;
                     setInt("AARGB", bytes, a);
                     setInt("BARGB", bytes, b);
                     call(div);
@@ -247,8 +230,7 @@ TEST_F(Math, IntegerRoutinesAgainstHost)
     }
 }
 
-TEST(FloatFormat, TargetLayout)
-{
+TEST(FloatFormat, TargetLayout) {
     EXPECT_EQ(simFloatFromIEEE(0x3F800000u), 0x7F000000u);  // 1.0: bytes 00 00 00 7F
     EXPECT_EQ(simFloatFromIEEE(0xC0000000u), 0x80800000u);  // -2.0: bytes 00 00 80 80
     EXPECT_EQ(simFloatFromIEEE(0u), 0u);
@@ -259,8 +241,7 @@ TEST(FloatFormat, TargetLayout)
     }
 }
 
-TEST_F(Math, FloatRegisterLayout)
-{
+TEST_F(Math, FloatRegisterLayout) {
     setFloat('A', 1.5f);
     setFloat('B', 2.25f);
     call("FPA32");
@@ -271,12 +252,11 @@ TEST_F(Math, FloatRegisterLayout)
     EXPECT_EQ(reg("AARGB2"), 0x00);
 }
 
-TEST_F(Math, FloatArithmeticAgainstHost)
-{
+TEST_F(Math, FloatArithmeticAgainstHost) {
     const float inf = std::numeric_limits<float>::infinity();
     const float values[] = {0.0f, -0.0f, 1.0f, -2.0f, 0.1f, 3.0f, 1e30f, -1e-30f, 16777217.0f, 1e-40f, inf};
     struct Op {
-        const char *name;
+        const char* name;
         float (*f)(float, float);
     } ops[] = {
         {"FPA32", [](float a, float b) { return a + b; }},
@@ -284,7 +264,7 @@ TEST_F(Math, FloatArithmeticAgainstHost)
         {"FPM32", [](float a, float b) { return a * b; }},
         {"FPD32", [](float a, float b) { return a / b; }},
     };
-    for (const Op &op : ops) {
+    for (const Op& op : ops) {
         for (float a : values) {
             for (float b : values) {
                 setFloat('A', a);
@@ -301,25 +281,20 @@ TEST_F(Math, FloatArithmeticAgainstHost)
     }
 }
 
-TEST_F(Math, ComparisonsAnswerInBitZeroOfWreg)
-{
+TEST_F(Math, ComparisonsAnswerInBitZeroOfWreg) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Row {
         float a, b;
         bool eq, ne, lt, le, gt, ge;
     } rows[] = {
-        {1.0f, 2.0f, false, true, true, true, false, false},
-        {2.0f, 1.0f, false, true, false, false, true, true},
-        {2.0f, 2.0f, true, false, false, true, false, true},
-        {-0.0f, 0.0f, true, false, false, true, false, true},
-        {-1.0f, -2.0f, false, true, false, false, true, true},
-        {nan, 1.0f, false, true, false, false, false, false},
+        {1.0f, 2.0f, false, true, true, true, false, false},   {2.0f, 1.0f, false, true, false, false, true, true},
+        {2.0f, 2.0f, true, false, false, true, false, true},   {-0.0f, 0.0f, true, false, false, true, false, true},
+        {-1.0f, -2.0f, false, true, false, false, true, true}, {nan, 1.0f, false, true, false, false, false, false},
     };
-    for (const Row &r : rows) {
-        const std::pair<const char *, bool> answers[] = {{"TAEQB32", r.eq}, {"TANEB32", r.ne},
-                                                         {"TALTB32", r.lt}, {"TALEB32", r.le},
-                                                         {"TAGTB32", r.gt}, {"TAGEB32", r.ge}};
-        for (const auto &[routine, answer] : answers) {
+    for (const Row& r : rows) {
+        const std::pair<const char*, bool> answers[] = {{"TAEQB32", r.eq}, {"TANEB32", r.ne}, {"TALTB32", r.lt},
+                                                        {"TALEB32", r.le}, {"TAGTB32", r.gt}, {"TAGEB32", r.ge}};
+        for (const auto& [routine, answer] : answers) {
             setFloat('A', r.a);
             setFloat('B', r.b);
             m->data[SIM_WREG] = 0x55;
@@ -329,10 +304,9 @@ TEST_F(Math, ComparisonsAnswerInBitZeroOfWreg)
     }
 }
 
-TEST_F(Math, IntegerToFloat)
-{
+TEST_F(Math, IntegerToFloat) {
     struct Row {
-        const char *routine;
+        const char* routine;
         unsigned bytes;
         uint64_t value;
         float expected;
@@ -348,17 +322,16 @@ TEST_F(Math, IntegerToFloat)
         {"FLO3232S", 4, 16777217, 16777216.0f},  // rounds to even
         {"FLO3232S", 4, 0, 0.0f},
     };
-    for (const Row &r : rows) {
+    for (const Row& r : rows) {
         setInt("AARGB", r.bytes, r.value);
         call(r.routine);
         EXPECT_EQ(getFloat(), r.expected) << r.routine << " " << r.value;
     }
 }
 
-TEST_F(Math, FloatToInteger)
-{
+TEST_F(Math, FloatToInteger) {
     struct Row {
-        const char *routine;
+        const char* routine;
         unsigned bytes;
         float value;
         uint64_t expected;
@@ -373,15 +346,14 @@ TEST_F(Math, FloatToInteger)
         {"INT3232", 4, std::numeric_limits<float>::quiet_NaN(), 0},
         {"INT3232", 4, 0.999f, 0},
     };
-    for (const Row &r : rows) {
+    for (const Row& r : rows) {
         setFloat('A', r.value);
         call(r.routine);
         EXPECT_EQ(getInt("AARGB", r.bytes), r.expected) << r.routine << " " << r.value;
     }
 }
 
-TEST_F(Math, CostIsCountedAndOtherRegistersKept)
-{
+TEST_F(Math, CostIsCountedAndOtherRegistersKept) {
     m->data[SIM_BSR] = 0x30;
     m->data[SIM_FSR0] = 0x44;
     m->data[SIM_FSR1] = 0x55;

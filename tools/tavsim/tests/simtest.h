@@ -16,36 +16,28 @@
 namespace simtest {
 
 // One instruction word, encoded as the object layer does it.
-inline unsigned short I(inst_type_t type, unsigned op1 = 0, unsigned op2 = 0, unsigned op3 = 0)
-{
+inline unsigned short I(inst_type_t type, unsigned op1 = 0, unsigned op2 = 0, unsigned op3 = 0) {
     unsigned short w = 0;
     setInstType_ZK16(&w, type);
-    if (hasOperandOne_ZK16(type))
-        setOperandOne_ZK16(&w, (unsigned short)op1);
-    if (hasOperandTwo_ZK16(type))
-        setOperandTwo_ZK16(&w, (unsigned short)op2);
-    if (hasOperandThree_ZK16(type))
-        setOperandThree_ZK16(&w, (unsigned short)op3);
+    if (hasOperandOne_ZK16(type)) setOperandOne_ZK16(&w, (unsigned short)op1);
+    if (hasOperandTwo_ZK16(type)) setOperandTwo_ZK16(&w, (unsigned short)op2);
+    if (hasOperandThree_ZK16(type)) setOperandThree_ZK16(&w, (unsigned short)op3);
     return w;
 }
 
 using Program = std::vector<unsigned short>;
 
-inline std::unique_ptr<sim_machine_t> machine(const Program &words, const char *model = "ZK121",
-                                              unsigned origin = 0)
-{
-    const sim_model_t *mod = simFindModel(model);
+inline std::unique_ptr<sim_machine_t> machine(const Program& words, const char* model = "ZK121", unsigned origin = 0) {
+    const sim_model_t* mod = simFindModel(model);
     EXPECT_NE(mod, nullptr) << model;
     auto m = simNewMachine(mod);
-    for (size_t i = 0; i < words.size(); i++)
-        simSetWord(m.get(), origin + (unsigned)i, words[i]);
+    for (size_t i = 0; i < words.size(); i++) simSetWord(m.get(), origin + (unsigned)i, words[i]);
     m->cycleLimit = 100000;
     return m;
 }
 
 // Runs words from address 0 until the run ends.
-inline std::unique_ptr<sim_machine_t> run(const Program &words, const char *model = "ZK121")
-{
+inline std::unique_ptr<sim_machine_t> run(const Program& words, const char* model = "ZK121") {
     auto m = machine(words, model);
     simRun(m.get());
     return m;
@@ -53,8 +45,7 @@ inline std::unique_ptr<sim_machine_t> run(const Program &words, const char *mode
 
 // One Intel HEX record with a correct checksum (data in lower case, as
 // another tool might write it).
-inline std::string hexRecord(unsigned type, unsigned offset, const std::vector<unsigned> &data)
-{
+inline std::string hexRecord(unsigned type, unsigned offset, const std::vector<unsigned>& data) {
     char buf[16];
     unsigned sum = (unsigned)data.size() + (offset >> 8) + (offset & 0xFF) + type;
     std::snprintf(buf, sizeof buf, ":%02X%04X%02X", (unsigned)data.size(), offset, type);
@@ -70,8 +61,7 @@ inline std::string hexRecord(unsigned type, unsigned offset, const std::vector<u
 
 // An Intel HEX image of words at origin, in records of up to 8 words, with
 // extended linear address records where the byte address passes 0xFFFF.
-inline std::string hexImage(const Program &words, unsigned origin = 0)
-{
+inline std::string hexImage(const Program& words, unsigned origin = 0) {
     std::string out;
     unsigned upper = 0;
     for (size_t i = 0; i < words.size(); i += 8) {
