@@ -1578,10 +1578,8 @@ def set_returns(stmts, ret):
 
 
 def bang_type(e):
-    if type(e) is Bin and e.op in ("<", ">", "<=", ">="):
-        return SCHAR
-    if type(e) is PtrCmp and e.op in ("<", ">", "<=", ">="):
-        return SCHAR
+    # Every "!" is an unsigned char, that of an ordering too (which the
+    # compiler turns into the opposite ordering, with the "!"'s type).
     return UCHAR
 
 
