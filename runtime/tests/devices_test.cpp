@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <string>
 
 #include "proctbl.h"
@@ -17,15 +16,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Lines "#define ZK_NAME NUMBER" (decimal, or hexadecimal with 0x); read by
+// hand, as <regex> draws false warnings from the compiler under the
+// sanitizers.
 std::map<std::string, unsigned long> defines(const fs::path& p) {
     std::map<std::string, unsigned long> out;
     std::ifstream in(p);
-    std::string line;
-    const std::regex def("^#define (ZK_[A-Z_]+) (0x[0-9A-Fa-f]+|[0-9]+)$");
-    std::smatch m;
-    while (std::getline(in, line))
-        if (std::regex_match(line, m, def)) out[m[1]] = std::stoul(m[2], nullptr, 0);
+    const std::string lead = "#define ZK_";
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(lead, 0) != 0) continue;
+        const size_t space = line.find(' ', lead.size());
+        if (space == std::string::npos) continue;
+        const std::string name = line.substr(8, space - 8), value = line.substr(space + 1);
+        bool named = true;
+        for (char c : name) named = named && (std::isupper(static_cast<unsigned char>(c)) || c == '_');
+        const bool hex = value.rfind("0x", 0) == 0;
+        const std::string digits = hex ? value.substr(2) : value;
+        bool number = !digits.empty();
+        for (char c : digits)
+            number = number &&
+                     (hex ? std::isxdigit(static_cast<unsigned char>(c)) : std::isdigit(static_cast<unsigned char>(c)));
+        if (named && number) out[name] = std::stoul(value, nullptr, 0);
+    }
     return out;
+}
+
+// zkNNN.h: a model header's name.
+bool modelHeaderName(const std::string& f) {
+    return f.size() == 7 && f.compare(0, 2, "zk") == 0 && f.compare(5, 2, ".h") == 0 &&
+           std::isdigit(static_cast<unsigned char>(f[2])) && std::isdigit(static_cast<unsigned char>(f[3])) &&
+           std::isdigit(static_cast<unsigned char>(f[4]));
 }
 
 TEST(DeviceHeaders, MatchTheModelTable) {
@@ -51,7 +71,7 @@ TEST(DeviceHeaders, MatchTheModelTable) {
     int headers = 0;
     for (const auto& e : fs::directory_iterator(RUNTIME_INCLUDE)) {
         const std::string f = e.path().filename().string();
-        if (std::regex_match(f, std::regex("zk[0-9]{3}\\.h"))) {
+        if (modelHeaderName(f)) {
             ++headers;
             proc_type_t p;
             EXPECT_TRUE(convertDvsProcName(f.substr(0, f.size() - 2).c_str(), &p)) << f;
