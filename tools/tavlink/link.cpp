@@ -1383,7 +1383,9 @@ std::vector<stack_fn_t> stackGraph(linker_t& L, std::map<uint32_t, size_t>* byAd
         forSymbols(o.c, [&](uint32_t, const syment& e) {
             if (e.n_sclass != C_FRAME) return;
             auto it = local.find(coff_getSymbolName(o.c, &e));
-            if (it != local.end()) fns[it->second].frame = std::max(fns[it->second].frame, e.n_value);
+            // A copy: the record is packed, and std::max takes references.
+            const uint32_t bytes = e.n_value;
+            if (it != local.end()) fns[it->second].frame = std::max(fns[it->second].frame, bytes);
         });
     }
     for (size_t oi = 0; oi < L.objs.size(); ++oi) {
