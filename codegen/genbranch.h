@@ -13,6 +13,7 @@ void genArg24(const genargs_t* a);
 void genArg32(const genargs_t* a);
 void genArg8(const genargs_t* a);
 void genBoolToLoc8(const genargs_t* a);
+void genBoolToNBool(const genargs_t* a);
 void genBoolToWbool(const genargs_t* a);
 void genCmp16bit(const genargs_t* a);
 void genCmp16bitConstant(const genargs_t* a);
@@ -28,6 +29,7 @@ void genIf32Op(const genargs_t* a);
 void genIndirectCall(const genargs_t* a);
 void genIs16bitNegative(const genargs_t* a);
 void genNBoolToLoc8(const genargs_t* a);
+void genNBoolToBool(const genargs_t* a);
 void genNBoolToWbool(const genargs_t* a);
 void genNearDirectCall(const genargs_t* a);
 void genNeq8bit(const genargs_t* a);
@@ -60,6 +62,9 @@ struct instruction_tag* genGoto(symbol_t* target, int offset, const char* commen
 // Points the GOTO after a logical operator's left test f words before the
 // instruction that follows the consumer.
 void genLogicalFinish(struct instruction_tag* leftgoto, int f);
+// The same for the selector's logical operators: the left test's GOTO
+// reaches past the right test's last skip, so that skip no longer flips.
+void genLogicalEnd(struct instruction_tag* leftgoto, int f);
 void genSwitch8(int maxval, int firstval, symbol_t* casetable, symbol_t* defaulttarget, symbol_t* donetarget,
                 int is_contiguous_flag);
 void genCase8(int32_t val, symbol_t* target, int is_contiguous_flag);

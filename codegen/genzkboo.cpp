@@ -23,6 +23,20 @@ void _to_wreg(bool next_is_true) {
 
 }  // namespace
 
+// A change of sense: a test that ends in a flippable bit test flips it;
+// any other gets a GOTO over its consumer.
+void genNBoolToBool(const genargs_t*) {
+    if (!flip_last_test()) genGoto(nullptr, 2, "Jump to TRUE clause");
+}
+void genBoolToNBool(const genargs_t*) {
+    if (!flip_last_test()) genGoto(nullptr, 2, nullptr);
+}
+
+void genLogicalEnd(instruction_t* leftgoto, int f) {
+    genLogicalFinish(leftgoto, f);
+    not_flippable(genGetLastInstruction());
+}
+
 void genBoolToWbool(const genargs_t*) { _to_wreg(true); }
 void genNBoolToWbool(const genargs_t*) { _to_wreg(false); }
 

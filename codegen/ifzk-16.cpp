@@ -1,5 +1,7 @@
 // 16-bit tests and comparisons.  A 16-bit register value is WREG (low byte)
 // and FSR1 (high byte).
+#include <utility>
+
 #include "codegen/ifzk.h"
 #include "driver/cerror.h"
 
@@ -7,80 +9,102 @@ using namespace ifzk;
 
 namespace {
 
-// Compares location x with the value in WREG:FSR1.  The high bytes decide
-// unless they are equal; then the low bytes do.  Signed values compare with
-// both sign bits flipped, x through a copy in TBLPTR.
-void _ladder16(const genargs_t* a, loc_t x) {
-    const iopcode_t op = a->node->opcode;
-    inst_type_t hi, lo;
-    bool inclusive, is_signed;
+// The relation's shape: whether it is signed, whether the operands are
+// subtracted in the other order (x > y as y < x), and whether it holds when
+// the subtraction borrows (is "less") or when it does not.
+struct relation16 {
+    bool is_signed, swapped, holds_when_less;
+};
+
+relation16 _relation16(iopcode_t op) {
     switch (op) {
-    case I_LT16U:
-    case I_LT16S:
-        hi = CPFSGT;
-        lo = CPFSLT;
-        inclusive = false;
-        break;
-    case I_GT16U:
-    case I_GT16S:
-        hi = CPFSLT;
-        lo = CPFSGT;
-        inclusive = false;
-        break;
-    case I_LTE16U:
-    case I_LTE16S:
-        hi = CPFSGT;
-        lo = CPFSGT;
-        inclusive = true;
-        break;
-    case I_GTE16U:
-    case I_GTE16S:
-        hi = CPFSLT;
-        lo = CPFSLT;
-        inclusive = true;
-        break;
-    default: TAV_ASSERT(!"16-bit comparison opcode"); return;
+    case I_LT16U: return {false, false, true};
+    case I_LT16S: return {true, false, true};
+    case I_GTE16U: return {false, false, false};
+    case I_GTE16S: return {true, false, false};
+    case I_GT16U: return {false, true, true};
+    case I_GT16S: return {true, true, true};
+    case I_LTE16U: return {false, true, false};
+    case I_LTE16S: return {true, true, false};
+    default: TAV_ASSERT(!"16-bit comparison opcode"); return {};
     }
-    is_signed = op == I_LT16S || op == I_GT16S || op == I_LTE16S || op == I_GTE16S;
-    if (is_signed) {
-        movfp(at(x, 1), L(TBLPTRHsym));
-        fb(BTG, L(TBLPTRHsym), 7);
-        movfp(x, L(TBLPTRLsym));
-        f1(MOVWF, L(PRODLsym));
-        fb(BTG, L(FSR1sym), 7);
-        movfp(L(FSR1sym), L(WREGsym));
-        x = L(TBLPTRLsym);
-    } else {
-        f1(MOVWF, L(PRODLsym));
-        movfp(L(FSR1sym), L(WREGsym));
-    }
-    sel(x.sym);  // the whole ladder reaches one bank
-    raw1(hi, at(x, 1));
-    rel_goto(2);
-    rel_goto(inclusive ? 6 : 5);  // high bytes decide: x is the larger (CPFSGT) or smaller
-    raw1(CPFSEQ, at(x, 1));
-    rel_goto(inclusive ? 3 : 4);  // high bytes decide the other way
-    movfp(L(PRODLsym), L(WREGsym));
-    raw1(lo, x);
 }
 
 }  // namespace
 
-void genCmp16bitWREG16(const genargs_t* a) { _ladder16(a, kid(a, 0)); }
+namespace ifzk {
 
-void genCmp16bit(const genargs_t* a) {
-    const loc_t y = kid(a, 1);
-    movfp(at(y, 1), L(FSR1sym));
-    movfp(y, L(WREGsym));
-    _ladder16(a, kid(a, 0));
+// After a subtraction chain a - b (or an addition that stands for one), the
+// flags tell whether a < b: unsigned by the borrow (C clear), signed by the
+// sign of the true difference, the result's top bit (in WREG) flipped on
+// overflow.  One bit test then skips the consumer; it is the sequence's only
+// transfer, so a change of sense flips it.
+void less_test(const genargs_t* a, bool is_signed, bool holds_when_less) {
+    // The consumer runs when the rule's condition holds (bool) or fails.
+    const bool run_when_less = holds_when_less != yields_nbool(a);
+    if (is_signed) {
+        fb(BTFSC, L(ALUSTAsym), 3);  // OV
+        lit(XORLW, 0x80);
+        flippable(fb(run_when_less ? BTFSC : BTFSS, L(WREGsym), 7));
+    } else {
+        flippable(fb(run_when_less ? BTFSS : BTFSC, L(ALUSTAsym), 0));
+    }
 }
 
+}  // namespace ifzk
+
+// x op w, w in WREG:FSR1.  x > w subtracts x from w, staged in PRODL.
+void genCmp16bitWREG16(const genargs_t* a) {
+    const relation16 r = _relation16(a->node->opcode);
+    const loc_t x = kid(a, 0);
+    if (r.swapped) {
+        f1(MOVWF, L(PRODLsym));
+        movfp(x, L(WREGsym));
+        fd(SUBWF, L(PRODLsym), 0);
+        movfp(at(x, 1), L(WREGsym));
+        fd(SUBWFB, L(FSR1sym), 0);
+    } else {
+        fd(SUBWF, x, 0);
+        movfp(L(FSR1sym), L(WREGsym));
+        fd(SUBWFB, at(x, 1), 0);
+    }
+    less_test(a, r.is_signed, r.holds_when_less);
+}
+
+// x op y: the subtraction stores nothing.
+void genCmp16bit(const genargs_t* a) {
+    const relation16 r = _relation16(a->node->opcode);
+    loc_t x = kid(a, 0), y = kid(a, 1);
+    if (r.swapped) std::swap(x, y);
+    movfp(y, L(WREGsym));
+    fd(SUBWF, x, 0);
+    movfp(at(y, 1), L(WREGsym));
+    fd(SUBWFB, at(x, 1), 0);
+    less_test(a, r.is_signed, r.holds_when_less);
+}
+
+// x op k.  x > k and x <= k add ~k, that is subtract k + 1 without its
+// overflow: the carry is set exactly when x > k, and the true sum's sign
+// tells x <= k.  When the constant's low byte makes the low-byte step carry
+// nothing (0 for a subtraction, 0xFF for the addition) the high bytes decide
+// alone.
 void genCmp16bitConstant(const genargs_t* a) {
-    const uint32_t k = static_cast<uint32_t>(genConstantValue(a->node->right));
-    lit(MOVLW, (k >> 8) & 0xff);
-    f1(MOVWF, L(FSR1sym));
-    lit(MOVLW, k & 0xff);
-    _ladder16(a, kid(a, 0));
+    const relation16 r = _relation16(a->node->opcode);
+    const uint32_t k = static_cast<uint32_t>(genConstantValue(a->node->right)) & 0xffff;
+    const loc_t x = kid(a, 0);
+    const bool add = r.swapped;  // x + ~k: "less" is x <= k, the opposite sense
+    const uint32_t m = add ? ~k & 0xffff : k;
+    const bool holds_when_less = add ? !r.holds_when_less : r.holds_when_less;
+    if ((m & 0xff) == 0) {
+        lit(MOVLW, m >> 8);
+        fd(add ? ADDWF : SUBWF, at(x, 1), 0);
+    } else {
+        lit(MOVLW, m & 0xff);
+        fd(add ? ADDWF : SUBWF, x, 0);
+        lit(MOVLW, m >> 8);
+        fd(add ? ADDWFC : SUBWFB, at(x, 1), 0);
+    }
+    less_test(a, r.is_signed, holds_when_less);
 }
 
 // x == w: the consumer runs as soon as a byte differs.

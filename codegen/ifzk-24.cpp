@@ -1,5 +1,5 @@
 // 24-bit tests and comparisons (ROM24 pointers, unsigned), and the byte
-// ladders that the 32-bit ones share.
+// ladders and subtraction chains that the 32-bit ones share.
 //
 // A relational ladder walks from the most significant byte (for a ROM24
 // pointer the word address's high byte, then its low byte, then the half).  Each byte but
@@ -11,6 +11,7 @@
 // the other.  Jumps are patched once the ladder is complete, so bank
 // selections between the byte groups cost no correctness; none ever falls
 // between a skip and the instruction it skips.
+#include <utility>
 #include <vector>
 
 #include "codegen/ifzk.h"
@@ -64,6 +65,22 @@ void wide_compare(const genargs_t* a, loc_t x, loc_t y, uint32_t k, int size, bo
         inclusive = true;
         break;
     default: TAV_ASSERT(!"wide comparison opcode"); return;
+    }
+    if (size == 4) {
+        // A subtraction chain that stores nothing, x - y, or y - x for x > y
+        // and x <= y; against a constant, x > k is x + ~k (see ifzk-16.cpp).
+        const bool swapped = hi == CPFSLT ? !inclusive : inclusive;
+        const bool add = swapped && !y.sym;
+        if (swapped && y.sym) std::swap(x, y);
+        if (add) k = ~k;
+        for (int i = 0; i < size; ++i) {
+            _load_byte(y, k, i);
+            fd(add ? (i ? ADDWFC : ADDWF) : (i ? SUBWFB : SUBWF), at(x, i), 0);
+        }
+        // x < y and x > y hold when the subtraction borrows; x + ~k borrows
+        // in the opposite sense.
+        less_test(a, is_signed, !inclusive != add);
+        return;
     }
     // Most significant byte first.  A 24-bit ROM pointer is a word address
     // (bytes 1 and 0) and then the half of the word (byte 2, its low bit).

@@ -77,6 +77,29 @@ void land(instruction_t* go, int words) {
     go->data.ins.operand[0].data.variable.offset = static_cast<int32_t>(genGetNextOffset() - go->offset) + words;
 }
 
+// The mark lives in the record's optimiser index, which is free until the
+// optimisers number the function: a record knows itself, so no stale pointer
+// can match a record of a later function.
+constexpr uint32_t kFlippable = 0x5c1f;
+
+instruction_t* flippable(instruction_t* skip) {
+    skip->index = kFlippable;
+    return skip;
+}
+
+void not_flippable(instruction_t* r) {
+    if (r && r->index == kFlippable) r->index = 0;
+}
+
+bool flip_last_test() {
+    instruction_t* last = genGetLastInstruction();
+    if (!last || last->type != INSTRUCTION || last->index != kFlippable) return false;
+    inst_type_t& op = last->data.ins.opcode;
+    TAV_ASSERT(op == BTFSC || op == BTFSS);
+    op = op == BTFSC ? BTFSS : BTFSC;
+    return true;
+}
+
 }  // namespace ifzk
 
 using namespace ifzk;
@@ -118,6 +141,12 @@ void genCmp8bit(const genargs_t* a) {
     default: TAV_ASSERT(!"8-bit comparison opcode"); return;
     }
     loc_t x = kid(a, 0);
+    if (is_signed && (op == I_LT8S || op == I_GTE8S)) {
+        // x - w: no copy, and a bit test that flips.
+        fd(SUBWF, x, 0);
+        less_test(a, true, op == I_LT8S);
+        return;
+    }
     if (is_signed) {
         movfp(x, L(PRODLsym));
         fb(BTG, L(PRODLsym), 7);
@@ -149,7 +178,7 @@ void genTestBitBool(const genargs_t* a) {
         x = at(x, 1);
         bit -= 8;
     }
-    fb(want_set ? BTFSC : BTFSS, x, bit);
+    flippable(fb(want_set ? BTFSC : BTFSS, x, bit));
 }
 
 // The value of x != 0 (or x == 0) as 0 or 1 in WREG, stored when the node

@@ -54,6 +54,18 @@ instruction_t* rel_goto(int offset, const char* comment = nullptr);
 // next one to be appended.
 void land(instruction_t* go, int words);
 
+// Marks a test's last instruction, a bit test that is the test's only
+// transfer of control: a change of the test's sense may flip it.
+instruction_t* flippable(instruction_t* skip);
+// Takes the mark away (null and unmarked records are left as they are).
+void not_flippable(instruction_t* r);
+// Flips the last instruction when it is such a bit test; false when it is not.
+bool flip_last_test();
+// The bit test that ends a comparison after a subtraction chain a - b (see
+// ifzk-16.cpp), in the rule's sense; the relation holds when a < b or when
+// not.
+void less_test(const genargs_t* a, bool is_signed, bool holds_when_less);
+
 // Multi-byte comparisons of location x with y (a location) or, when y.sym
 // is null, with the constant k.  `is_signed` flips the top bytes.
 void wide_compare(const genargs_t* a, loc_t x, loc_t y, uint32_t k, int size, bool is_signed);

@@ -3,6 +3,9 @@
 # 32.  The expected masks are computed here in the host's arithmetic.
 #   for b in 8 16 32; do python3 tests/exec/gen-compare.py $b p > tests/exec/programs/cmp$b.c
 #                         python3 tests/exec/gen-compare.py $b k > tests/exec/programs/cmp${b}k.c; done
+# Mode b (16 bits) is k over constants whose low byte is 0x00 or 0xFF, where
+# the high bytes decide alone:
+#   python3 tests/exec/gen-compare.py 16 b > tests/exec/programs/cmp16kb.c
 import sys
 def rel(a,b):
     m=0
@@ -31,6 +34,10 @@ if bits==32: ks=[0,h-1,h,top-1,0x12345678]
 ks=[k & (top-1) for k in ks]
 probe=[0,1,h-1,h,h+1,top-1,top-2] + ([0x1233,0x1234,0x1235,0x1334,0x1134] if bits==16 else [] if bits==32 else [0x33,0x34,0x35]) + ([0x12345677,0x12345678,0x12345679,0x12355678,0x12335678, 0x12345578, 0x12345778] if bits>=32 else [])
 if bits==32: probe=[0,1,h-1,h,top-1,0x12345677,0x12345678,0x12345679,0x12355678,0x12345578,0x12335678]
+if mode=="b":
+    ks=[0x00FF,0x12FF,0xFF00,0x80FF,0x7F00]
+    probe=[0,0x00FF,0x0100,0x12FF,0x1300,0x7EFF,0x7F00,0x8000,0x80FF,0x8100,0xFEFF,0xFF00,0xFFFF]
+    mode="k"
 probe=sorted(set(p & (top-1) for p in probe))
 w=sys.stdout.write
 what = ("two operands, as branches and as 0/1 values" if mode == "p" else "an operand and a constant")
