@@ -91,9 +91,14 @@ void not_flippable(instruction_t* r) {
     if (r && r->index == kFlippable) r->index = 0;
 }
 
-bool flip_last_test() {
+instruction_t* last_flippable() {
     instruction_t* last = genGetLastInstruction();
-    if (!last || last->type != INSTRUCTION || last->index != kFlippable) return false;
+    return last && last->type == INSTRUCTION && last->index == kFlippable ? last : nullptr;
+}
+
+bool flip_last_test() {
+    instruction_t* last = last_flippable();
+    if (!last) return false;
     inst_type_t& op = last->data.ins.opcode;
     TAV_ASSERT(op == BTFSC || op == BTFSS);
     op = op == BTFSC ? BTFSS : BTFSC;

@@ -59,6 +59,8 @@ void land(instruction_t* go, int words);
 instruction_t* flippable(instruction_t* skip);
 // Takes the mark away (null and unmarked records are left as they are).
 void not_flippable(instruction_t* r);
+// The last instruction when it is such a bit test, else null.
+instruction_t* last_flippable();
 // Flips the last instruction when it is such a bit test; false when it is not.
 bool flip_last_test();
 // The bit test that ends a comparison after a subtraction chain a - b (see
