@@ -117,20 +117,17 @@ void genTestEq16bit(const genargs_t* a) {
     raw1(CPFSEQ, at(x, 1));
 }
 
-// x != 0: the consumer runs when either byte is non-zero.
+// x != 0: the consumer runs when either byte is non-zero.  The bytes ORed
+// in WREG set Z; its test flips.
 void genTest16bitBool(const genargs_t* a) {
     if (kid_in_wreg(a)) {
-        movpf(L(WREGsym), L(WREGsym));
-        fb(BTFSC, L(ALUSTAsym), 2);
-        f1(TSTFSZ, L(FSR1sym));
-        return;
+        fd(IORWF, L(FSR1sym), 0);
+    } else {
+        const loc_t x = kid(a, 0);
+        movfp(x, L(WREGsym));
+        fd(IORWF, at(x, 1), 0);
     }
-    const loc_t x = kid(a, 0);
-    fd(CLRF, L(WREGsym), 1);
-    sel(x.sym);
-    rawfd(IORWF, x, 0);
-    fb(BTFSC, L(ALUSTAsym), 2);
-    raw1(TSTFSZ, at(x, 1));
+    flippable(fb(BTFSS, L(ALUSTAsym), 2));
 }
 
 void genIs16bitNegative(const genargs_t* a) { fb(BTFSC, at(kid(a, 0), 1), 7); }

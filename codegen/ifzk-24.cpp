@@ -125,11 +125,9 @@ void wide_differ(loc_t x, loc_t y, uint32_t k, int size) {
 }
 
 void wide_nonzero(loc_t x, int size) {
-    sel(x.sym);
-    for (int i = size - 1; i >= 0; --i) {
-        raw1(TSTFSZ, at(x, i));
-        if (i > 0) rel_goto(2 * i);
-    }
+    movfp(x, L(WREGsym));
+    for (int i = 1; i < size; ++i) fd(IORWF, at(x, i), 0);
+    flippable(fb(BTFSS, L(ALUSTAsym), 2));  // Z: every byte is zero
 }
 
 }  // namespace ifzk

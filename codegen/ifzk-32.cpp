@@ -37,5 +37,5 @@ void genTest32BoolIndirect(const genargs_t*) {
         fd(INCF, L(FSR0sym), 1);
         fd(IORWF, L(INDF0sym), 0);
     }
-    f1(TSTFSZ, L(WREGsym));
+    flippable(fb(BTFSS, L(ALUSTAsym), 2));  // Z from the last IORWF
 }
