@@ -4,18 +4,22 @@
 # unsigned ones) read zero-extended.  Checked: reads into a char and an int,
 # writes from constants and from a variable, the value of an assignment,
 # steps across zero, and one-bit fields compared with 1 and -1.
-# The plain fields go into a program of their own, pbitfields.c, so that
-# each fits a page of program memory:
+# The plain fields go into a program of their own, pbitfields.c, and the
+# signed fields of widths 5 to 8 into sbitfields2.c, so that each fits a
+# page of program memory (a module's code is one section, and GOTO and CALL
+# reach within their own page):
 #   python3 tests/exec/gen-sbitfields.py > tests/exec/programs/sbitfields.c
+#   python3 tests/exec/gen-sbitfields.py wide > tests/exec/programs/sbitfields2.c
 #   python3 tests/exec/gen-sbitfields.py plain > tests/exec/programs/pbitfields.c
 import sys
 plain = sys.argv[1:] == ["plain"]
+wide = sys.argv[1:] == ["wide"]
 out = []
 w = out.append
 w(("""/* Plain bit fields (int, char, long and unsigned) of width 1 to 8 at
    the lowest, a middle and the highest offset read zero-extended: a
    one-bit int field set reads 1 and equals 1.""" if plain else
-   """/* Bit fields declared signed, of width 1 to 8 at the lowest, a middle
+   f"""/* Bit fields declared signed, of width {'5 to 8' if wide else '1 to 4'} at the lowest, a middle
    and the highest offset, read sign-extended from their width: a one-bit
    field set reads -1 and equals -1.""") + """  Reads into a char and an int;
    writes from constants and from a variable keep the low bits and leave
@@ -38,7 +42,10 @@ for n in range(1, 9):
     for o in sorted({0, (8 - n) // 2, 8 - n}):
         combos.append((n, o))
 fields_of = []
+widths = range(1, 9) if plain else range(5, 9) if wide else range(1, 5)
 for k, (n, o) in enumerate(combos):
+    if n not in widths:
+        continue
     for sgn, t in ((False, plain_types[k % len(plain_types)]),) if plain else \
             ((True, signed_types[k % len(signed_types)]),):
         u = f"{'s' if sgn else 'p'}{n}_{o}"
