@@ -114,6 +114,8 @@ void genRamUpdateIndirect(const genargs_t* a);
 void genRam8StoreAtWREG(const genargs_t* a);
 void genRam8RefIndex(const genargs_t* a);
 void genFarCopyByte(const genargs_t* a);
+// WREG op= the static variable that is the node's right operand.
+void genOp8bitWREGVariable(const genargs_t* a);
 void genRam8Store24bit(const genargs_t* a);
 void genRam8Store32bit(const genargs_t* a);
 void genRam8Store8bit(const genargs_t* a);
