@@ -109,12 +109,20 @@ void genRam8Load(const genargs_t* a);
 void genRam8Load32bit(const genargs_t* a);
 void genRam8Ref(const genargs_t* a);
 void genRam8Store16bit(const genargs_t* a);
+// *p = *p op x in place through FSR0 (the in-place update rules).
+void genRamUpdateIndirect(const genargs_t* a);
+void genRam8StoreAtWREG(const genargs_t* a);
+void genRam8RefIndex(const genargs_t* a);
+void genFarCopyByte(const genargs_t* a);
+// WREG op= the static variable that is the node's right operand.
+void genOp8bitWREGVariable(const genargs_t* a);
 void genRam8Store24bit(const genargs_t* a);
 void genRam8Store32bit(const genargs_t* a);
 void genRam8Store8bit(const genargs_t* a);
 void genRam8StoreConstant(const genargs_t* a);
 void genRam8StoreFloatConstant(const genargs_t* a);
 void genReadIndex24bitWREG16(const genargs_t* a);
+void genReadIndex24bitByte(const genargs_t* a);
 void genRom16Ref(const genargs_t* a);
 void genRom16Store16bit(const genargs_t* a);
 void genRom16Store24bit(const genargs_t* a);

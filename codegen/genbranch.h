@@ -68,6 +68,12 @@ void genLogicalEnd(struct instruction_tag* leftgoto, int f);
 void genSwitch8(int maxval, int firstval, symbol_t* casetable, symbol_t* defaulttarget, symbol_t* donetarget,
                 int is_contiguous_flag);
 void genCase8(int32_t val, symbol_t* target, int is_contiguous_flag);
+// Before a function's trees are generated: finds the switch cases that only
+// return a constant (the dispatch answers them with a RETLW) and the trees
+// that nothing but the dispatch reaches then, which genSkipsTree names.  A
+// null forest forgets the last function's findings.
+void genPlanSwitchTables(list_t* forest);
+bool genSkipsTree(const pcode_t* tree);
 
 // Bytes pushed on the software stack for the call being built; stack
 // addresses formed meanwhile step over them.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "codegen/genbranch.h"
 #include "codegen/genzk.h"
 #include "driver/cerror.h"
 #include "frontend/ilayer.h"
@@ -271,12 +272,14 @@ void genGenerateForestCode(list_t* forest, int varoffset, symbol_t* epilogue_lab
     // get a region of their own.
     genBeginFunctionTemporaries(forest);
     if (!forest) return;
+    genPlanSwitchTables(forest);
     // After an error (a tree out of temporary storage) no more code is made:
     // the trees after it may use values the failed one never placed.
     const unsigned errors = get_error_count();
     for (auto** slot = static_cast<pcode_t**>(list_first(forest)); slot && get_error_count() == errors;
          slot = static_cast<pcode_t**>(list_next(slot)))
-        if (*slot) generate_code(*slot, epilogue_label);
+        if (*slot && !genSkipsTree(*slot)) generate_code(*slot, epilogue_label);
+    genPlanSwitchTables(nullptr);
 }
 
 // ---------------------------------------------------------------------------

@@ -438,6 +438,17 @@ void genSub8bitWREG(const genargs_t* a) { _file_wreg(a, SUBWF); }
 void genAnd8bitWREG(const genargs_t* a) { _file_wreg(a, ANDWF); }
 void genOr8bitWREG(const genargs_t* a) { _file_wreg(a, IORWF); }
 void genXor8bitWREG(const genargs_t* a) { _file_wreg(a, XORWF); }
+void genOp8bitWREGVariable(const genargs_t* a) {
+    inst_type_t opcode = ADDWF;
+    switch (a->node->opcode) {
+    case I_AND8: opcode = ANDWF; break;
+    case I_OR8: opcode = IORWF; break;
+    case I_XOR8: opcode = XORWF; break;
+    default: TAV_ASSERT(a->node->opcode == I_ADD8S || a->node->opcode == I_ADD8U);
+    }
+    const pcode_t* v = a->kids[1];
+    genFileOp(opcode, genKidSym(v), genKidOffset(v), 0);
+}
 
 void genAdd8bitWREGConstant(const genargs_t* a) { genLiteralOp(ADDLW, _const8(a)); }
 void genAnd8bitWREGConstant(const genargs_t* a) { genLiteralOp(ANDLW, _const8(a)); }

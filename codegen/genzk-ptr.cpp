@@ -319,7 +319,34 @@ void genRam16Ref(const genargs_t* a) {
     genStoreByte(a->dst, a->dst_offset + 1);
 }
 
+// &var + k, var static and k a byte location: the address as a literal
+// added to k, with no temporary for either.
+void genRam8RefIndex(const genargs_t* a) {
+    const pcode_t* ref = _pattern_node(a, I_REF_RAM8);
+    const pcode_t* v = _pattern_node(a, I_VARIABLE);
+    TAV_ASSERT(ref != nullptr && v != nullptr);
+    _address_low(v, !genIsNearPointerBase(ref));
+    genFileOp(ADDWF, genKidSym(a->kids[0]), genKidOffset(a->kids[0]), 0, "Index a static array");
+}
+
 // --- stores through a pointer --------------------------------------------------------
+
+// A store through a near pointer computed in WREG of a static location:
+// FSR0, which every bank reaches, takes the address at once; the value
+// then goes through WREG (and FSR1).
+void genRam8StoreAtWREG(const genargs_t* a) {
+    const int n = _object_size(a->node->opcode);
+    const pcode_t* v = a->kids[1];
+    genFileOp1(MOVWF, FSR0sym, 0);
+    genMovfp(genKidSym(v), genKidOffset(v), WREGsym, "store the value");
+    if (n > 1) genMovfp(genKidSym(v), genKidOffset(v) + 1, FSR1sym);
+    genSelectNearPointerBank(a->node->left);
+    genFileOp1(MOVWF, INDF0sym, 0);
+    if (n > 1) {
+        genFileOp(INCF, FSR0sym, 0, 1);
+        genMovpf(FSR1sym, INDF0sym, 0);
+    }
+}
 
 void genRam8Store8bit(const genargs_t* a) { _store_location(a, false); }
 void genRam8Store24bit(const genargs_t* a) { _store_location(a, false); }
@@ -369,6 +396,84 @@ void genRam16StoreConstant(const genargs_t* a) {
 void genRam8StoreFloatConstant(const genargs_t* a) {
     _point(a, false);
     _set_indirect(_constant_bits(a), 4, false);
+}
+
+// --- updates in place through a near pointer ------------------------------------------
+
+// *p = *p op x: the read kid has pointed FSR0 at the object and selected its
+// bank; x is the pattern's constant or a static location (the second kid).
+// A location's bytes wait in WREG and FSR1, core registers, while the
+// object's bank is selected again.  INCFSZ steps FSR0 and keeps the carry;
+// it never skips, as no object ends at address 0xFF.
+void genRamUpdateIndirect(const genargs_t* a) {
+    const int n = _object_size(a->node->opcode);
+    inst_type_t low = ADDWF, high = ADDWFC;
+    switch (a->node->right->opcode) {
+    case I_ADD8S:
+    case I_ADD8U:
+    case I_ADD16S:
+    case I_ADD16U: break;
+    case I_SUB8S:
+    case I_SUB8U:
+    case I_SUB16S:
+    case I_SUB16U: low = SUBWF, high = SUBWFB; break;
+    case I_AND8:
+    case I_AND16: low = high = ANDWF; break;
+    case I_OR8:
+    case I_OR16: low = high = IORWF; break;
+    case I_XOR8:
+    case I_XOR16: low = high = XORWF; break;
+    default: TAV_ASSERT(!"update operator"); return;
+    }
+    const char* comment = "Update the object a pointer reaches";
+    // The operand's constant: the address may hold one too (a field offset).
+    const bool konst = a->nkids < 2;
+    const uint32_t k = konst ? static_cast<uint32_t>(genConstantValue(a->node->right->right)) : 0;
+    if (!konst) {
+        const pcode_t* x = a->kids[1];
+        genMovfp(genKidSym(x), genKidOffset(x), WREGsym, comment);
+        if (n > 1) genMovfp(genKidSym(x), genKidOffset(x) + 1, FSR1sym);
+        genSelectNearPointerBank(a->node->left);
+    } else if (n == 1 && (k & 0xff) == 1 && (low == ADDWF || low == SUBWF)) {
+        genFileOp(low == ADDWF ? INCF : DECF, INDF0sym, 0, 1, comment);
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (i > 0) {
+            if (konst)
+                genLiteralOp(MOVLW, static_cast<uint8_t>(k >> (8 * i)));
+            else
+                genMovfp(FSR1sym, 0, WREGsym);
+            genFileOp(INCFSZ, FSR0sym, 0, 1);
+        } else if (konst) {
+            genLiteralOp(MOVLW, static_cast<uint8_t>(k), comment);
+        }
+        genFileOp(i == 0 ? low : high, INDF0sym, 0, 1);
+    }
+}
+
+// *dst++ = *src++, a byte through two static far pointers: each pointer
+// goes into FSR0 and steps while its own bank is still selected, then its
+// bank byte selects the object's bank; the byte waits in PRODL.
+void genFarCopyByte(const genargs_t* a) {
+    const pcode_t* src = a->pat[5];
+    const pcode_t* dst = a->pat[2];
+    const auto point_and_step = [](const pcode_t* step, const pcode_t* v, const char* comment) {
+        symbol_t* p = v->value.symbol;
+        const int32_t off = v->value.offset;
+        genMovfp(p, off, FSR0sym, comment);
+        if (step->increment_size == 1) {
+            genFileOp(INCF, p, off, 1);
+        } else {
+            genLiteralOp(MOVLW, static_cast<uint8_t>(step->increment_size));
+            genFileOp(ADDWF, p, off, 1);
+        }
+        _select_pointer_bank(p, off + 1);
+    };
+    point_and_step(a->pat[4], src, "Copy a byte between far pointers");
+    genMovfp(INDF0sym, 0, PRODLsym);
+    point_and_step(a->pat[1], dst, nullptr);
+    genMovpf(PRODLsym, INDF0sym, 0);
 }
 
 // --- loads of the object a pointer reaches -------------------------------------------

@@ -981,6 +981,53 @@ int unsigned_div3(const genmatch_t* m, int cost, int) {
     return _constant_bits(_konst(m)) == 3 ? cost : GEN_NOFIT;
 }
 
+// The same pure address: a variable, a constant, or a sum of them (a field
+// of the structure a pointer variable points at).
+bool _same_address(const pcode_t* a, const pcode_t* b) {
+    if (!a || !b || a->opcode != b->opcode) return false;
+    switch (a->opcode) {
+    case I_VARIABLE: return _same_variable(a, b);
+    case I_CONSTANT8: return _constant_bits(a) == _constant_bits(b);
+    case I_ADD8U: return _same_address(a->left, b->left) && _same_address(a->right, b->right);
+    default: return false;
+    }
+}
+
+// *p = *p op x in place through the pointer: the store and the read of the
+// object (a plain read, nothing stepped) have the same address, and x is a
+// constant or a static variable in RAM, whose reading leaves FSR0 alone.
+int ptr_update(const genmatch_t* m, int cost, int) {
+    const pcode_t* st = m->pat[0];
+    const pcode_t* op = st->right;
+    const pcode_t* rd = op->left;
+    if (rd->opcode != (st->opcode == I_LD8_RAM8 ? I_RD8_RAM8 : I_RD16_RAM8)) return GEN_NOFIT;
+    if (!_same_address(st->left, rd->left)) return GEN_NOFIT;
+    const pcode_t* x = op->right;
+    return _is_constant(x) || (x->opcode == I_VARIABLE && _static_ram(x)) ? cost : GEN_NOFIT;
+}
+
+// A ROM object at an even offset (its byte 0 in a word's low half).
+int rom_even(const genmatch_t* m, int cost, int) {
+    const pcode_t* v = _var(m);
+    return v && (v->value.offset & 1) == 0 ? cost : GEN_NOFIT;
+}
+
+// The value stored is a static variable in RAM: reading it leaves WREG's
+// address (and FSR0) alone.
+int static_value(const genmatch_t* m, int cost, int) {
+    const pcode_t* x = m->pat[0]->right;
+    return x->opcode == I_VARIABLE && _static_ram(x) ? cost : GEN_NOFIT;
+}
+
+// *dst++ = *src++ through two static far pointers that are not the same.
+int far_copy_vars(const genmatch_t* m, int cost, int) {
+    const pcode_t* dst = _var(m, 0);
+    const pcode_t* src = _var(m, 1);
+    if (!dst || !src || !_static_ram(dst) || !_static_ram(src)) return GEN_NOFIT;
+    if (dst->value.symbol == src->value.symbol && std::abs(dst->value.offset - src->value.offset) < 2) return GEN_NOFIT;
+    return cost;
+}
+
 // An increment or decrement in place: a static variable in RAM.
 int static_var(const genmatch_t* m, int cost, int) { return _static_ram(_var(m)) ? cost : GEN_NOFIT; }
 

@@ -541,6 +541,28 @@ void genReadIndex24bitWREG16(const genargs_t* a) {
     if (a->dst) genStoreByte(a->dst, a->dst_offset);
 }
 
+void genReadIndex24bitByte(const genargs_t* a) {
+    // var[k], k an unsigned byte in WREG and var at an even offset: the word
+    // is var's plus k / 2, which fits a byte, so the table pointer is formed
+    // in place; bit 0 of k (kept in FSR1) picks the half.
+    const pcode_t* v = _pattern(a, I_VARIABLE);
+    TAV_ASSERT((v->value.offset & 1) == 0);
+    genFileOp1(MOVWF, FSR1sym, 0, "Read a ROM byte indexed by a byte");
+    genFileOp(RRNCF, FSR1sym, 0, 0);
+    genLiteralOp(ANDLW, 0x7F);
+    genFileOp1(MOVWF, TBLPTRLsym, 0);
+    _movlw_address(v->value.symbol, v->value.offset, RELOCT_LOW);
+    genFileOp(ADDWF, TBLPTRLsym, 0, 1);
+    genFileOp(CLRF, TBLPTRHsym, 0, 1);
+    _movlw_address(v->value.symbol, v->value.offset, RELOCT_HIGH);
+    genFileOp(ADDWFC, TBLPTRHsym, 0, 1);
+    genTableOp(TABLRD, 0, 0, WREGsym);
+    genTableOp(TLRD, 0, 0, WREGsym);
+    genBitOp(BTFSC, FSR1sym, 0, 0);
+    genTableOp(TLRD, 1, 0, WREGsym);
+    if (a->dst) genStoreByte(a->dst, a->dst_offset);
+}
+
 void genDiff24bit(const genargs_t* a) {
     // (2 * word + half) of the left minus that of the right, in wreg16.
     symbol_t* x = genKidSym(a->kids[0]);

@@ -814,10 +814,11 @@ blocklist_t sCalculateBasicBlocks(instruction_t* bfunct, instruction_t* efunct) 
             // Leaves the function.
         } else if (s_writes_PCL(e)) {
             if (next) sAddAdjacency(b, next);
-            // The jump table: the jumps that follow, one word each.
+            // The jump table: the jumps (or the RETLWs of a table of
+            // constants) that follow, one word each.
             for (instruction_t* r = s_next(e); r != efunct; r = s_next(r)) {
                 if (!s_is_real(r)) continue;
-                if (r->type != BRANCH && !s_is_op(r, GOTO)) break;
+                if (r->type != BRANCH && !s_is_op(r, GOTO) && !s_is_op(r, RETLW)) break;
                 if (bblock_t* entry = block_of(r); entry != next) sAddAdjacency(b, entry);
             }
         } else if (next) {
