@@ -213,19 +213,19 @@ void do_else_clause(pcode_t* donenode, unsigned lineno) { do_if_statement(doneno
 namespace {
 
 struct loop_t {
-    pcode_t* key = nullptr;         // the node the parser hands back: while's C, for's T
-    pcode_t* mark = nullptr;        // the last tree before the condition's trees
-    pcode_t* init = nullptr;        // for: the initial store, when it is a tree of its own
-    pcode_t* body = nullptr;        // B
-    pcode_t* next = nullptr;        // C
-    pcode_t* entry = nullptr;       // the entry jump, or null
-    pcode_t* test = nullptr;        // the bottom test's condition (true: go round again); null: none
-    bool always = false;            // no test: always round again
-    std::vector<pcode_t*> cond;     // the condition's own trees
-    std::vector<pcode_t*> incr;     // for: the increment's trees
-    std::vector<pcode_t*> outer;    // temporaries pending before the loop, set aside meanwhile
-    std::vector<pcode_t*> temps;    // the condition's and the increment's temporaries
-    unsigned lineno = 0;            // the header's line: the test's code keeps it
+    pcode_t* key = nullptr;       // the node the parser hands back: while's C, for's T
+    pcode_t* mark = nullptr;      // the last tree before the condition's trees
+    pcode_t* init = nullptr;      // for: the initial store, when it is a tree of its own
+    pcode_t* body = nullptr;      // B
+    pcode_t* next = nullptr;      // C
+    pcode_t* entry = nullptr;     // the entry jump, or null
+    pcode_t* test = nullptr;      // the bottom test's condition (true: go round again); null: none
+    bool always = false;          // no test: always round again
+    std::vector<pcode_t*> cond;   // the condition's own trees
+    std::vector<pcode_t*> incr;   // for: the increment's trees
+    std::vector<pcode_t*> outer;  // temporaries pending before the loop, set aside meanwhile
+    std::vector<pcode_t*> temps;  // the condition's and the increment's temporaries
+    unsigned lineno = 0;          // the header's line: the test's code keeps it
 };
 
 std::vector<loop_t> loop_stack;
@@ -262,7 +262,9 @@ void _emit_trees(const std::vector<pcode_t*>& trees) {
     for (pcode_t* t : trees) intEmitTree(t);
 }
 
-void _append(std::vector<pcode_t*>& to, const std::vector<pcode_t*>& from) { to.insert(to.end(), from.begin(), from.end()); }
+void _append(std::vector<pcode_t*>& to, const std::vector<pcode_t*>& from) {
+    to.insert(to.end(), from.begin(), from.end());
+}
 
 pcode_t* _inclusive(pcode_t* test);
 
@@ -282,8 +284,8 @@ void _set_test(loop_t& lp, pcode_t* condition, unsigned lineno) {
     lp.test = _inclusive(make_truth_test(condition));
 }
 
-// The comparison node of a relational or equality opcode as its operator
-// token, with whether it is signed; 0 for anything else.
+// The operator token of an 8-, 16- or 32-bit relational or equality
+// opcode; 0 for anything else.
 int _relational_token(iopcode_t op) {
     const std::string name = get_iopcode_name(op);
     static const struct {

@@ -399,25 +399,43 @@ TEST_F(OptAsm, AJumpToALabelMissingFromTheListIsReported) {
 // The clean-up that runs whenever the optimiser does, without options.
 TEST_F(OptAsm, TidyJumpsWithoutOptions) {
     const std::vector<edge_t> cases = {
-        {"a return after a return goes: a label nothing names is no way in", kLoads, ZK121,
-         "INCF x, 1\nRETURN\nLret:\nRETURN", {"INCF", "RETURN"}},
-        {"code after a jump goes up to a place something reaches; the jump is then to the next instruction", kLoads,
-         ZK121, "GOTO L1\nMOVLW 1\nMOVWF y\nL1:\nRETURN", {"RETURN"}},
-        {"a skip before a jump keeps what follows the jump", kLoads, ZK121,
-         "BTFSC x, 0\nGOTO L1\nINCF y, 1\nL1:\nINCF z, 1\nRETURN", {"BTFSC", "GOTO", "INCF", "INCF", "RETURN"}},
-        {"a skip before a jump to the next instruction keeps the jump", kLoads, ZK121,
-         "BTFSC x, 0\nGOTO L1\nL1:\nINCF y, 1\nRETURN", {"BTFSC", "GOTO", "INCF", "RETURN"}},
+        {"a return after a return goes: a label nothing names is no way in",
+         kLoads,
+         ZK121,
+         "INCF x, 1\nRETURN\nLret:\nRETURN",
+         {"INCF", "RETURN"}},
+        {"code after a jump goes up to a place something reaches; the jump is then to the next instruction",
+         kLoads,
+         ZK121,
+         "GOTO L1\nMOVLW 1\nMOVWF y\nL1:\nRETURN",
+         {"RETURN"}},
+        {"a skip before a jump keeps what follows the jump",
+         kLoads,
+         ZK121,
+         "BTFSC x, 0\nGOTO L1\nINCF y, 1\nL1:\nINCF z, 1\nRETURN",
+         {"BTFSC", "GOTO", "INCF", "INCF", "RETURN"}},
+        {"a skip before a jump to the next instruction keeps the jump",
+         kLoads,
+         ZK121,
+         "BTFSC x, 0\nGOTO L1\nL1:\nINCF y, 1\nRETURN",
+         {"BTFSC", "GOTO", "INCF", "RETURN"}},
         // The loop of two jumps becomes a loop of one: the first went to
         // the next instruction.
-        {"jumps to jumps take the last target, a jump to a return becomes it, a loop of jumps stays one", kLoads,
+        {"jumps to jumps take the last target, a jump to a return becomes it, a loop of jumps stays one",
+         kLoads,
          ZK121,
          "BTFSC x, 0\nGOTO L1\nBTFSC x, 1\nGOTO L3\nBTFSC x, 2\nGOTO L4\nINCF y, 1\nL1:\nGOTO L2\nL3:\n"
          "RETLW 4\nL2:\nINCF z, 1\nRETURN\nL4:\nGOTO L5\nL5:\nGOTO L4",
          {"BTFSC", "GOTO", "BTFSC", "RETLW", "BTFSC", "GOTO", "INCF", "INCF", "RETURN", "GOTO"}},
-        {"a jump table's entries stay, and every transfer after them", kLoads, ZK121,
+        {"a jump table's entries stay, and every transfer after them",
+         kLoads,
+         ZK121,
          "MOVFP x, WREG\nMOVWF PCL\nGOTO L0\nGOTO L1\nL0:\nRETLW 1\nL1:\nRETLW 2\nRETURN",
          {"MOVFP", "MOVWF", "GOTO", "GOTO", "RETLW", "RETLW", "RETURN"}},
-        {"a function with inline assembly is left as it is", kLoads, ZK121, "RETURN\nasm NOP\nRETURN\nRETURN",
+        {"a function with inline assembly is left as it is",
+         kLoads,
+         ZK121,
+         "RETURN\nasm NOP\nRETURN\nRETURN",
          {"RETURN", "NOP", "RETURN", "RETURN"}},
     };
     for (const edge_t& e : cases) {
@@ -426,8 +444,7 @@ TEST_F(OptAsm, TidyJumpsWithoutOptions) {
         EXPECT_EQ(opcodes(), e.after) << e.name;
     }
     // The jump that stays in the chain case goes straight to L2 (INCF z).
-    make(
-        "BTFSC x, 0\nGOTO L1\nINCF y, 1\nL1:\nGOTO L2\nNOP\nL2:\nINCF z, 1\nRETURN");
+    make("BTFSC x, 0\nGOTO L1\nINCF y, 1\nL1:\nGOTO L2\nNOP\nL2:\nINCF z, 1\nRETURN");
     genTidyJumps(fsym);
     ASSERT_EQ(opcodes(), (std::vector<std::string>{"BTFSC", "GOTO", "INCF", "INCF", "RETURN"}));
     EXPECT_EQ(nth(1)->data.ins.operand[0].data.variable.symbol, fsym);

@@ -249,17 +249,16 @@ TEST_F(Statements, IfWhileDoAndFor) {
         {"for (c = 0; c < 8; c++) y++;",
          {"MOV8(c, 0)", "L1:", "PSTINC16S(y)", "L2:", "PSTINC8S(c)", "IF LTE8S(c, 7) -> L1", "L3:"}},
         {"for (c = 9; c < 8; c++) y++;",
-         {"MOV8(c, 9)", "GOTO L1", "L2:", "PSTINC16S(y)", "L3:", "PSTINC8S(c)", "L1:", "IF LTE8S(c, 7) -> L2",
-          "L4:"}},
+         {"MOV8(c, 9)", "GOTO L1", "L2:", "PSTINC16S(y)", "L3:", "PSTINC8S(c)", "L1:", "IF LTE8S(c, 7) -> L2", "L4:"}},
         {"for (;;) break;", {"L1:", "GOTO L2", "L3:", "GOTO L1", "L2:"}},
         // The innermost loop takes continue; break leaves the while.
         {"while (x) { for (;;) { continue; } break; }",
          {"GOTO L1", "L2:", "L3:", "GOTO L4", "L4:", "GOTO L3", "L5:", "GOTO L6", "L1:", "IF x -> L2", "L6:"}},
         // A switch takes break but not continue.
         {"while (x) { switch (c) { case 1: continue; } }",
-         {"GOTO L1", "L2:", "GOTO L3", "L4:", "GOTO L1", "GOTO L5", "L3:",
-          "SWITCH8 I8STOI8U(c) default=none done=L5 table=L6 max=1 first=1", "L6:", "CASE8 1 -> L4", "L5:", "L1:",
-          "IF x -> L2", "L7:"}},
+         {"GOTO L1", "L2:", "GOTO L3", "L4:", "GOTO L1", "GOTO L5",
+          "L3:", "SWITCH8 I8STOI8U(c) default=none done=L5 table=L6 max=1 first=1", "L6:", "CASE8 1 -> L4",
+          "L5:", "L1:", "IF x -> L2", "L7:"}},
         {"goto out; y = 1; out: y = 2; goto out;", {"GOTO out", "MOV16(y, 1w)", "out:", "MOV16(y, 2w)", "GOTO out"}},
     };
     EXPECT_TABLE(cases);
