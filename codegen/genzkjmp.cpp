@@ -146,7 +146,10 @@ void genLogicalFinish(instruction_t* leftgoto, int f) {
 
 // --- returns -----------------------------------------------------------------
 
-void genRet(const genargs_t*) {
+void genRet(const genargs_t* a) {
+    // The function's closing return (the one with no value node) stands
+    // right before the epilogue, which returns: it needs no code.
+    if (!a->node->left) return;
     // The function's last return follows the epilogue's own label: it falls
     // into the epilogue (a jump there would jump to itself).
     const instruction_t* last = genGetLastInstruction();

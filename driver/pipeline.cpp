@@ -167,6 +167,7 @@ void pipeline_function(symbol_t* fsym, list_t* forest, list_t* symlist, int varo
     genPatchInstructionList(fsym);
     if (emit_assembly_flag) s_dump_assembly(genGetInstructionList());
     if (do_optimizer_flag) {
+        genTidyJumps(fsym);
         genOptimizeAssembly(fsym);
         gzkOptimize(genGetInstructionList());
     }

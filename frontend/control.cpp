@@ -3,7 +3,11 @@
 // break, continue and switch stacks, returns, and the conditional operator.
 #include "frontend/control.h"
 
+#include <cctype>
+#include <cstdlib>
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "driver/cerror.h"
@@ -31,6 +35,7 @@ struct switch_entry {
 std::vector<pcode_t*> break_stack;     // I_LABEL nodes, innermost last
 std::vector<pcode_t*> continue_stack;  // I_LABEL nodes, innermost last
 std::vector<switch_entry> switch_stack;
+void _clear_loops();  // the open while and for loops, below
 
 // ---------------------------------------------------------------------------
 // Helpers.
@@ -100,19 +105,6 @@ pcode_t* _condition(pcode_t* p, unsigned lineno) {
     return p;
 }
 
-// The test of a while or for loop: a constant decides at compile time.
-pcode_t* _loop_test(pcode_t* condition, pcode_t* exit, unsigned lineno) {
-    if (!condition) return nullptr;  // for (;;)
-    condition = _condition(condition, lineno);
-    if (_is_constant_condition(condition)) {
-        const bool run = const_is_true(condition->value.constant);
-        _free_tree(condition);
-        if (!run) _jump(I_GOTO, nullptr, _symbol_of(exit), ORIGIN_GOTO, lineno);
-        return nullptr;
-    }
-    return _jump(I_IF, do_if_opcode_inversion(condition), _symbol_of(exit), ORIGIN_GOTO, lineno);
-}
-
 // Case values are compared in 64 bits, each read in its own type.
 int64_t _case_value(constant_t c) {
     const basetype_t t = c.type;
@@ -148,6 +140,7 @@ void set_switch_default(symbol_t* label) {
 }
 symbol_t* get_switch_default() { return switch_stack.empty() ? nullptr : switch_stack.back().default_label; }
 void reset_control_stacks() {
+    _clear_loops();
     break_stack.clear();
     continue_stack.clear();
     switch_stack.clear();
@@ -205,28 +198,246 @@ void do_else_clause(pcode_t* donenode, unsigned lineno) { do_if_statement(doneno
 
 // ---------------------------------------------------------------------------
 // Loops.
+//
+// while and for test at the bottom, so that a pass costs one conditional
+// jump:
+//   while:  GOTO C; B: body; C: condition; IF c -> B; E:
+//   for:    init; GOTO T; B: body; C: increment; T: condition; IF c -> B; E:
+// The condition and the increment are parsed before the body, so the trees
+// they emit (argument stores, && and ?: code, the increment itself) are taken
+// out of the list then and put back after the body.  The entry jump is left
+// out when the first test is known to pass: a constant true condition, or a
+// for whose initial store and bound are constants that pass it.  continue
+// goes to C, break to E.
 
-pcode_t* do_while_header(unsigned lineno) { return _emit_new_label(lineno); }
+namespace {
+
+struct loop_t {
+    pcode_t* key = nullptr;       // the node the parser hands back: while's C, for's T
+    pcode_t* mark = nullptr;      // the last tree before the condition's trees
+    pcode_t* init = nullptr;      // for: the initial store, when it is a tree of its own
+    pcode_t* body = nullptr;      // B
+    pcode_t* next = nullptr;      // C
+    pcode_t* entry = nullptr;     // the entry jump, or null
+    pcode_t* test = nullptr;      // the bottom test's condition (true: go round again); null: none
+    bool always = false;          // no test: always round again
+    std::vector<pcode_t*> cond;   // the condition's own trees
+    std::vector<pcode_t*> incr;   // for: the increment's trees
+    std::vector<pcode_t*> outer;  // temporaries pending before the loop, set aside meanwhile
+    std::vector<pcode_t*> temps;  // the condition's and the increment's temporaries
+    unsigned lineno = 0;          // the header's line: the test's code keeps it
+};
+
+std::vector<loop_t> loop_stack;
+
+void _clear_loops() { loop_stack.clear(); }
+
+loop_t* _loop(const pcode_t* key) {
+    for (size_t k = loop_stack.size(); k-- > 0;)
+        if (loop_stack[k].key == key || loop_stack[k].next == key) {
+            // Loops above it were abandoned by error recovery.
+            loop_stack.resize(k + 1);
+            return &loop_stack[k];
+        }
+    return nullptr;
+}
+
+// The trees emitted after `mark`, taken out of the list in order.  The
+// function's first tree is never taken.
+std::vector<pcode_t*> _take_trees_after(const pcode_t* mark) {
+    std::vector<pcode_t*> taken;
+    list_t* l = intGetCodeList();
+    if (!l) return taken;
+    for (auto** slot = static_cast<pcode_t**>(list_last(l)); slot && *slot != mark;) {
+        auto** prev = static_cast<pcode_t**>(list_prev(slot));
+        if (!prev || (*slot && (*slot)->opcode == I_BEGINFUNCTION)) break;
+        taken.push_back(*slot);
+        list_remove(l, slot);
+        slot = prev;
+    }
+    return {taken.rbegin(), taken.rend()};
+}
+
+void _emit_trees(const std::vector<pcode_t*>& trees) {
+    for (pcode_t* t : trees) intEmitTree(t);
+}
+
+void _append(std::vector<pcode_t*>& to, const std::vector<pcode_t*>& from) {
+    to.insert(to.end(), from.begin(), from.end());
+}
+
+pcode_t* _inclusive(pcode_t* test);
+
+// The bottom test: `test` is true when the loop goes round again; a
+// constant condition decides at compile time (`always`, or no test at all).
+void _set_test(loop_t& lp, pcode_t* condition, unsigned lineno) {
+    if (!condition) {  // for (;;)
+        lp.always = true;
+        return;
+    }
+    condition = _condition(condition, lineno);
+    if (_is_constant_condition(condition)) {
+        lp.always = const_is_true(condition->value.constant);
+        _free_tree(condition);
+        return;
+    }
+    lp.test = _inclusive(make_truth_test(condition));
+}
+
+// The operator token of an 8-, 16- or 32-bit relational or equality
+// opcode; 0 for anything else.
+int _relational_token(iopcode_t op) {
+    const std::string name = get_iopcode_name(op);
+    static const struct {
+        const char* prefix;
+        int token;
+    } kOps[] = {{"I_LTE", LESS_EQUAL}, {"I_GTE", GREATER_EQUAL}, {"I_LT", '<'},
+                {"I_GT", '>'},         {"I_EQ", EQUAL},          {"I_NE", NOT_EQUAL}};
+    for (const auto& k : kOps) {
+        const size_t n = strlen(k.prefix);
+        if (name.compare(0, n, k.prefix) == 0 && n < name.size() && isdigit(static_cast<unsigned char>(name[n])))
+            return name.back() == 'U' || name.back() == 'S' ? k.token : 0;
+    }
+    return 0;
+}
+
+// A comparison with a constant that jumps when true is one instruction
+// shorter in its inclusive form: v < k becomes v <= k-1 and v > k becomes
+// v >= k+1, when k-1 or k+1 is a value of the type.
+pcode_t* _inclusive(pcode_t* test) {
+    const int token = test ? _relational_token(test->opcode) : 0;
+    if ((token != '<' && token != '>') || !test->right || !is_pcode_constant(test->right) ||
+        !is_pcode_integral(test->right))
+        return test;
+    const std::string name = get_iopcode_name(test->opcode);
+    const bool is_signed = name.back() == 'S';
+    const basetype_t t = test->right->basetype;
+    const unsigned bits = nbits_in_type(t);
+    // The constant has the comparison's own width and signedness.
+    const bool unsigned_type =
+        t == UNSIGNED_CHAR_TYPE || t == UNSIGNED_TYPE || t == UNSIGNED_SHORT_TYPE || t == UNSIGNED_LONG_TYPE;
+    const unsigned width = static_cast<unsigned>(atoi(name.c_str() + 4));
+    if (bits != width || is_signed == unsigned_type || (bits != 8 && bits != 16 && bits != 32)) return test;
+    const int64_t k = is_signed ? get_signed_constant_value(test->right->value.constant)
+                                : static_cast<int64_t>(get_integral_constant_value(test->right->value.constant));
+    const int64_t lowest = is_signed ? -(int64_t{1} << (bits - 1)) : 0;
+    const int64_t highest = is_signed ? (int64_t{1} << (bits - 1)) - 1 : (int64_t{1} << bits) - 1;
+    if ((token == '<' && k <= lowest) || (token == '>' && k >= highest)) return test;
+    const iopcode_t op = find_iopcode(std::string(token == '<' ? "I_LTE" : "I_GTE") + name.substr(4));
+    pcode_t* bound = new_constant_pcode(make_integral_constant(t, token == '<' ? k - 1 : k + 1), test->right->lineno);
+    if (!bound) return test;
+    copy_pcode_type(bound, test->right);
+    // The old leaf is left to the end of the compilation (pcode_reset): a
+    // constant may be shared with another tree.
+    test->right = bound;
+    test->opcode = op;
+    return test;
+}
+
+// Whether the first test of `for (v = k; v OP bound; ...)` passes: the
+// initial store is of a constant to an integral variable, and the condition
+// compares that variable itself, with no tree of its own, to a constant.
+bool _first_test_passes(const loop_t& lp) {
+    const pcode_t* init = lp.init;
+    const pcode_t* c = lp.test;
+    if (!init || !c || !lp.cond.empty()) return false;
+    if (init->opcode < I_MOV8 || init->opcode > I_MOV32) return false;
+    const pcode_t* v = init->left;
+    const pcode_t* k = init->right;
+    if (!v || !k || v->opcode != I_VARIABLE || !is_pcode_constant(k) || !is_pcode_integral(v) ||
+        get_pcode_qualifier(v) == VOLATILE_SQUAL || !v->value.symbol)
+        return false;
+    const int token = _relational_token(c->opcode);
+    if (!token || !c->left || !c->right || c->left->opcode != I_VARIABLE || c->left->value.symbol != v->value.symbol ||
+        c->left->value.offset != v->value.offset || c->left->basetype != v->basetype || !is_pcode_constant(c->right) ||
+        !is_pcode_integral(c->right))
+        return false;
+    const basetype_t t = v->basetype;
+    const constant_t first = do_convert_constant_type(k->value.constant, t);
+    const constant_t bound = do_convert_constant_type(c->right->value.constant, t);
+    const constant_t r = token == EQUAL || token == NOT_EQUAL ? const_equality_expr(first, bound, token)
+                                                              : const_relational_expr(first, bound, token);
+    return const_is_true(r);
+}
+
+// After the condition (and for a for, the increment) is parsed: the entry
+// jump when the first test is not known to pass, then the body's label.
+void _open_body(loop_t& lp, pcode_t* entry_target, unsigned lineno) {
+    const bool passes = lp.cond.empty() && (lp.always || _first_test_passes(lp));
+    if (!passes) lp.entry = _jump(I_GOTO, nullptr, _symbol_of(entry_target), ORIGIN_GOTO, lineno);
+    lp.body = _emit_new_label(lineno);
+}
+
+// After the body: C, the increment, T (when the entry jump goes there), the
+// condition and the test, E.  Returns whether T was placed.
+bool _close_loop(loop_t& lp, pcode_t* test_label, pcode_t* done) {
+    list_t* l = intGetCodeList();
+    if (lp.entry && l && lp.incr.empty() && _last_tree() == lp.body) {
+        // An empty body and no increment: the entry jump would go to the
+        // next tree.
+        auto** last = static_cast<pcode_t**>(list_last(l));
+        auto** prev = last ? static_cast<pcode_t**>(list_prev(last)) : nullptr;
+        if (prev && *prev == lp.entry) {
+            list_remove(l, prev);
+            _free_tree(lp.entry);
+            lp.entry = nullptr;
+        }
+    }
+    intEmitTree(lp.next);
+    _emit_trees(lp.incr);
+    const bool placed = test_label && lp.entry;
+    if (placed) intEmitTree(test_label);
+    _emit_trees(lp.cond);
+    if (lp.test)
+        _jump(I_IF, lp.test, _symbol_of(lp.body), ORIGIN_GOTO, lp.lineno);
+    else if (lp.always)
+        _jump(I_GOTO, nullptr, _symbol_of(lp.body), ORIGIN_GOTO, lp.lineno);
+    intEmitTree(done);
+    // Freed at the statement's end, after the trees that use them.
+    intTakeBackTemporaries(lp.temps);
+    return placed;
+}
+
+}  // namespace
+
+pcode_t* do_while_header(unsigned lineno) {
+    loop_t lp;
+    lp.mark = _last_tree();
+    lp.next = _new_label(lineno);
+    lp.key = lp.next;
+    lp.lineno = lineno;
+    lp.outer = intSetAsideTemporaries();
+    loop_stack.push_back(std::move(lp));
+    return loop_stack.back().key;
+}
 
 void do_while_condition(whilestmt_t* data, pcode_t* top, pcode_t* condition, unsigned lineno) {
-    push_continue_destination(top);
     data->donenode = _new_label(lineno);
-    data->testnode = _loop_test(condition, data->donenode, lineno);
+    loop_t* lp = _loop(top);
+    if (!lp) {
+        _free_tree(condition);
+        push_continue_destination(top);
+        push_break_destination(data->donenode);
+        return;
+    }
+    lp->cond = _take_trees_after(lp->mark);
+    _set_test(*lp, condition, lineno);
+    lp->temps = intSetAsideTemporaries();
+    intTakeBackTemporaries(lp->outer);
+    lp->outer.clear();
+    _open_body(*lp, lp->next, lineno);
+    data->testnode = lp->body;
+    push_continue_destination(lp->next);
     push_break_destination(data->donenode);
 }
 
-void do_while_statement(whilestmt_t* data, unsigned lineno) {
+void do_while_statement(whilestmt_t* data, unsigned) {
     pop_break_destination();
     pop_continue_destination();
-    if (data->testnode && _last_tree() == data->testnode) {
-        // An empty body: the loop is its test, jumping back while true.
-        data->testnode->left = do_if_opcode_inversion(data->testnode->left);
-        data->testnode->destination = _symbol_of(data->loopnode);
-        _drop_label(data->donenode);
-        return;
-    }
-    _jump(I_GOTO, nullptr, _symbol_of(data->loopnode), ORIGIN_GOTO, lineno);
-    intEmitTree(data->donenode);
+    loop_t* lp = _loop(data->loopnode);
+    if (!lp) return;
+    _close_loop(*lp, nullptr, data->donenode);
+    loop_stack.pop_back();
 }
 
 pcode_t* do_dowhile_header(pcode_t** pdonenode, pcode_t** ptestnode, unsigned lineno) {
@@ -251,7 +462,7 @@ void do_dowhile_statement(pcode_t* loopnode, pcode_t* donenode, pcode_t*, pcode_
         _free_tree(condition);
         if (again) _jump(I_GOTO, nullptr, _symbol_of(loopnode), ORIGIN_GOTO, lineno);
     } else {
-        _jump(I_IF, make_truth_test(condition), _symbol_of(loopnode), ORIGIN_GOTO, lineno);
+        _jump(I_IF, _inclusive(make_truth_test(condition)), _symbol_of(loopnode), ORIGIN_GOTO, lineno);
     }
     intEmitTree(donenode);
     pop_break_destination();
@@ -260,31 +471,59 @@ void do_dowhile_statement(pcode_t* loopnode, pcode_t* donenode, pcode_t*, pcode_
 
 pcode_t* do_for_header(pcode_t* init, unsigned lineno) {
     if (init) intEmitTree(init);
-    return _emit_new_label(lineno);
+    loop_t lp;
+    lp.mark = _last_tree();
+    lp.init = init;
+    lp.key = _new_label(lineno);  // T
+    lp.lineno = lineno;
+    lp.outer = intSetAsideTemporaries();
+    loop_stack.push_back(std::move(lp));
+    return loop_stack.back().key;
 }
 
 pcode_t* do_for_condition(pcode_t* condition, pcode_t** pdonenode, pcode_t** pbody, unsigned lineno) {
     *pdonenode = _new_label(lineno);
-    *pbody = _new_label(lineno);
+    loop_t* lp = loop_stack.empty() ? nullptr : &loop_stack.back();
+    pcode_t* next = _new_label(lineno);
     push_break_destination(*pdonenode);
-    _loop_test(condition, *pdonenode, lineno);
-    _jump(I_GOTO, nullptr, _symbol_of(*pbody), ORIGIN_GOTO, lineno);
-    pcode_t* next = _emit_new_label(lineno);
     push_continue_destination(next);
+    *pbody = nullptr;
+    if (!lp) {
+        _free_tree(condition);
+        return next;
+    }
+    lp->next = next;
+    lp->cond = _take_trees_after(lp->mark);
+    _set_test(*lp, condition, lineno);
+    lp->temps = intSetAsideTemporaries();
+    lp->mark = _last_tree();
     return next;
 }
 
-void do_for_trailer(pcode_t* trailer, pcode_t* loopnode, pcode_t* bodynode, unsigned lineno) {
-    if (trailer) intEmitTree(trailer);
-    _jump(I_GOTO, nullptr, _symbol_of(loopnode), ORIGIN_GOTO, lineno);
-    intEmitTree(bodynode);
+void do_for_trailer(pcode_t* trailer, pcode_t* loopnode, pcode_t*, unsigned lineno) {
+    loop_t* lp = _loop(loopnode);
+    if (!lp) {
+        _free_tree(trailer);
+        return;
+    }
+    lp->incr = _take_trees_after(lp->mark);
+    if (trailer) lp->incr.push_back(trailer);
+    _append(lp->temps, intSetAsideTemporaries());
+    intTakeBackTemporaries(lp->outer);
+    lp->outer.clear();
+    _open_body(*lp, lp->key, lineno);
 }
 
-void do_for_statement(pcode_t* donenode, pcode_t* postnode, unsigned lineno) {
-    _jump(I_GOTO, nullptr, _symbol_of(postnode), ORIGIN_GOTO, lineno);
-    intEmitTree(donenode);
+void do_for_statement(pcode_t* donenode, pcode_t* postnode, unsigned) {
     pop_break_destination();
     pop_continue_destination();
+    loop_t* lp = _loop(postnode);
+    if (!lp) {
+        intEmitTree(donenode);
+        return;
+    }
+    if (!_close_loop(*lp, lp->key, donenode)) _drop_label(lp->key);
+    loop_stack.pop_back();
 }
 
 // ---------------------------------------------------------------------------

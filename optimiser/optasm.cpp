@@ -932,6 +932,164 @@ void _label_call_targets(symbol_t* fsym, list_t* list) {
     }
 }
 
+// ---------------------------------------------------------------------------
+// Jumps to jumps, jumps to the next instruction and code after a return:
+// the clean-up that runs whenever the optimiser does, whatever the options.
+
+bool _is_transfer(inst_type_t op) { return op == GOTO || op == RETURN || op == RETLW || op == RETFIE; }
+
+// Where the GOTO at i lands at last, following jumps to jumps (a jump in a
+// loop of jumps keeps its own target): final[i] for every GOTO, worked out
+// once each, so chains of any length cost their length.
+std::vector<int> _final_targets(const code_t& c) {
+    const int n = _count(c);
+    std::vector<int> target(static_cast<size_t>(n), -1), final(static_cast<size_t>(n), -1);
+    for (int i = 0; i < n; ++i) {
+        const instruction_t* r = c.ins[static_cast<size_t>(i)];
+        if (r->data.ins.opcode != GOTO || !(c.props[static_cast<size_t>(i)] & kBranch) ||
+            (c.props[static_cast<size_t>(i)] & kComputedJump))
+            continue;
+        const int d = get_branch_offset(c, i);
+        if (d != 0 && i + d >= 0 && i + d < n) target[static_cast<size_t>(i)] = i + d;
+    }
+    std::vector<char> state(static_cast<size_t>(n), 0);  // 1: on the path being followed, 2: done
+    std::vector<int> path;
+    for (int i = 0; i < n; ++i) {
+        if (target[static_cast<size_t>(i)] < 0 || state[static_cast<size_t>(i)]) continue;
+        path.clear();
+        int j = i, end = -1;
+        for (;;) {
+            if (target[static_cast<size_t>(j)] < 0) {  // not a known jump: the chain ends here
+                end = j;
+                break;
+            }
+            if (state[static_cast<size_t>(j)] == 2) {
+                end = final[static_cast<size_t>(j)];
+                break;
+            }
+            if (state[static_cast<size_t>(j)] == 1) {  // a loop of jumps
+                end = -1;
+                break;
+            }
+            state[static_cast<size_t>(j)] = 1;
+            path.push_back(j);
+            j = target[static_cast<size_t>(j)];
+        }
+        for (int k : path) {
+            state[static_cast<size_t>(k)] = 2;
+            final[static_cast<size_t>(k)] = end >= 0 ? end : target[static_cast<size_t>(k)];
+        }
+    }
+    return final;
+}
+
+void tidy_jumps(list_t* ilist) {
+    code_t& c = _code(ilist);
+    const int n = _count(c);
+    for (const instruction_t* r : c.ins)
+        if (r->user_assembly_flag) return;  // inline assembly may jump in ways not written down
+    const std::vector<char> fixed = _fixed_spans(c);
+    std::vector<char> entry(static_cast<size_t>(n), 0);
+    std::vector<int> entries;
+    for (int i = 0; i < n; ++i)
+        if (c.props[static_cast<size_t>(i)] & kComputedJump) {
+            entries.clear();
+            _table_entries(c, i, entries);
+            for (int t : entries) entry[static_cast<size_t>(t)] = 1;
+        }
+
+    // 1. A jump to a jump goes to the last one's target; a jump to a return
+    // becomes the return (not in a jump table, whose entries stay jumps).
+    const std::vector<int> final = _final_targets(c);
+    for (int i = 0; i < n; ++i) {
+        const int t = final[static_cast<size_t>(i)];
+        if (t < 0) continue;
+        auto& in = c.ins[static_cast<size_t>(i)]->data.ins;
+        const auto& tin = c.ins[static_cast<size_t>(t)]->data.ins;
+        if ((tin.opcode == RETURN || tin.opcode == RETLW) && !entry[static_cast<size_t>(i)]) {
+            for (operand_t& o : in.operand) _free_operand(o);
+            in.opcode = tin.opcode;
+            if (tin.opcode == RETLW) _copy_operand(in.operand[0], tin.operand[0]);
+        } else if (t != i + get_branch_offset(c, i)) {
+            operand_t o{};
+            o.type = VARIABLE_OPERAND;
+            o.data.variable.symbol = c.fsym;
+            o.data.variable.offset = t;
+            o.data.variable.reloc = in.operand[0].data.variable.reloc;
+            _free_operand(in.operand[0]);
+            in.operand[0] = o;
+        }
+    }
+    _refresh_props(c);
+
+    // Places control may reach other than from the instruction before:
+    // targets of branches, the function symbol plus an offset named by any
+    // operand, and labels that an operand names.  A label nothing names (the
+    // epilogue's when no return jumps there) is no way in.
+    std::vector<char> targeted(static_cast<size_t>(n) + 1, 0);
+    auto mark = [&](int t) {
+        if (t >= 0 && t <= n) targeted[static_cast<size_t>(t)] = 1;
+    };
+    std::vector<int> succ;
+    for (int i = 0; i < n; ++i) {
+        _successors(c, i, succ);
+        for (int t : succ) mark(t);
+        for (const operand_t& o : c.ins[static_cast<size_t>(i)]->data.ins.operand) {
+            if (o.type != VARIABLE_OPERAND || !o.data.variable.symbol) continue;
+            if (o.data.variable.symbol == c.fsym)
+                mark(o.data.variable.offset);
+            else if (const int* at = c.labels.find(o.data.variable.symbol))
+                mark(*at + o.data.variable.offset);
+        }
+    }
+
+    // 2. Code after a return or a jump that nothing skips over, up to the next
+    // place something reaches, is dead.
+    std::vector<char> gone(static_cast<size_t>(n), 0);
+    auto removable = [&](int i) {
+        return !fixed[static_cast<size_t>(i)] && !entry[static_cast<size_t>(i)] &&
+               !c.ins[static_cast<size_t>(i)]->redundant_flag;
+    };
+    int prev = -1, before_prev = -1;  // the last two instructions kept
+    for (int i = 0; i < n; ++i) {
+        const bool after_transfer =
+            prev >= 0 && _is_transfer(c.ins[static_cast<size_t>(prev)]->data.ins.opcode) &&
+            !(c.props[static_cast<size_t>(prev)] & kComputedJump) &&
+            !(before_prev >= 0 && _is_skip(c.ins[static_cast<size_t>(before_prev)]->data.ins.opcode));
+        if (after_transfer && !targeted[static_cast<size_t>(i)] && removable(i)) {
+            gone[static_cast<size_t>(i)] = 1;
+            continue;
+        }
+        before_prev = prev;
+        prev = i;
+    }
+
+    // 3. A jump to the next instruction kept goes, unless a skip before it
+    // would then skip something else.  Walked backwards, so that the next
+    // instruction kept is known.
+    std::vector<int> next_kept(static_cast<size_t>(n) + 1, n);
+    std::vector<int> prev_kept(static_cast<size_t>(n), -1);
+    for (int i = 0, p = -1; i < n; ++i) {
+        prev_kept[static_cast<size_t>(i)] = p;
+        if (!gone[static_cast<size_t>(i)]) p = i;
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        next_kept[static_cast<size_t>(i)] = gone[static_cast<size_t>(i)] ? next_kept[static_cast<size_t>(i) + 1] : i;
+        const instruction_t* r = c.ins[static_cast<size_t>(i)];
+        if (gone[static_cast<size_t>(i)] || r->data.ins.opcode != GOTO || !removable(i)) continue;
+        const int d = get_branch_offset(c, i);
+        if (d <= 0 || i + d > n) continue;
+        if (next_kept[static_cast<size_t>(i + d)] != next_kept[static_cast<size_t>(i) + 1]) continue;
+        const int p = prev_kept[static_cast<size_t>(i)];
+        if (p >= 0 && _is_skip(c.ins[static_cast<size_t>(p)]->data.ins.opcode)) continue;
+        gone[static_cast<size_t>(i)] = 1;
+        next_kept[static_cast<size_t>(i)] = next_kept[static_cast<size_t>(i) + 1];
+    }
+    for (int i = 0; i < n; ++i)
+        if (gone[static_cast<size_t>(i)]) _mark(c, c.ins[static_cast<size_t>(i)]);
+    update_instruction_list(ilist);
+}
+
 }  // namespace
 
 void genOptimizeAssembly(symbol_t* fsym) {
@@ -952,6 +1110,20 @@ void genOptimizeAssembly(symbol_t* fsym) {
         }
     }
     _label_call_targets(fsym, list);
+    _release_code();
+    unresolved_reported.clear();
+}
+
+void genTidyJumps(symbol_t* fsym) {
+    list_t* list = genGetInstructionList();
+    if (!list || list->count <= 1) return;
+    _release_code();
+    code.fsym = fsym;
+    unresolved_reported.clear();
+    {
+        const address_memo_t::scope_t memo(address_memo);
+        tidy_jumps(list);
+    }
     _release_code();
     unresolved_reported.clear();
 }

@@ -27,6 +27,14 @@ int get_register_optimization_flag();
 // label placed before its target, so later deletions cannot shift it.
 void genOptimizeAssembly(symbol_t* fsym);
 
+// Clean-ups that hold under any options, run before genOptimizeAssembly
+// whenever the optimiser runs: a jump to a jump takes the last one's target
+// and a jump to a return becomes the return; code after a return or jump
+// that nothing reaches goes, and so does a jump to the next instruction.  A
+// function with inline assembly is left as it is.  Linear in the function's
+// length.
+void genTidyJumps(symbol_t* fsym);
+
 // ---------------------------------------------------------------------------
 // Rules shared with the function-level optimiser, so that both read the code
 // the same way.

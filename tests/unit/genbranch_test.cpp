@@ -192,6 +192,9 @@ TEST_F(Branch, Returns) {
         op(I_RET16, call(g16, UNSIGNED_TYPE)),
         op(I_RET32, var(l)),
         op(I_RET32, k(I_CONSTANT32, 0x12345678)),
+        // "return;" returns; the function's closing return (no value node)
+        // makes no code, as the epilogue after it returns.
+        op(I_RET, op(I_NOP)),
         op(I_RET),
     };
     expect_golden("returns", gen(trees, ret));

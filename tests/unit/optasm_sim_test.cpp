@@ -396,6 +396,61 @@ TEST_F(OptAsm, AJumpToALabelMissingFromTheListIsReported) {
     EXPECT_NE(out.find("unable to resolve label"), std::string::npos) << out;
 }
 
+// The clean-up that runs whenever the optimiser does, without options.
+TEST_F(OptAsm, TidyJumpsWithoutOptions) {
+    const std::vector<edge_t> cases = {
+        {"a return after a return goes: a label nothing names is no way in",
+         kLoads,
+         ZK121,
+         "INCF x, 1\nRETURN\nLret:\nRETURN",
+         {"INCF", "RETURN"}},
+        {"code after a jump goes up to a place something reaches; the jump is then to the next instruction",
+         kLoads,
+         ZK121,
+         "GOTO L1\nMOVLW 1\nMOVWF y\nL1:\nRETURN",
+         {"RETURN"}},
+        {"a skip before a jump keeps what follows the jump",
+         kLoads,
+         ZK121,
+         "BTFSC x, 0\nGOTO L1\nINCF y, 1\nL1:\nINCF z, 1\nRETURN",
+         {"BTFSC", "GOTO", "INCF", "INCF", "RETURN"}},
+        {"a skip before a jump to the next instruction keeps the jump",
+         kLoads,
+         ZK121,
+         "BTFSC x, 0\nGOTO L1\nL1:\nINCF y, 1\nRETURN",
+         {"BTFSC", "GOTO", "INCF", "RETURN"}},
+        // The loop of two jumps becomes a loop of one: the first went to
+        // the next instruction.
+        {"jumps to jumps take the last target, a jump to a return becomes it, a loop of jumps stays one",
+         kLoads,
+         ZK121,
+         "BTFSC x, 0\nGOTO L1\nBTFSC x, 1\nGOTO L3\nBTFSC x, 2\nGOTO L4\nINCF y, 1\nL1:\nGOTO L2\nL3:\n"
+         "RETLW 4\nL2:\nINCF z, 1\nRETURN\nL4:\nGOTO L5\nL5:\nGOTO L4",
+         {"BTFSC", "GOTO", "BTFSC", "RETLW", "BTFSC", "GOTO", "INCF", "INCF", "RETURN", "GOTO"}},
+        {"a jump table's entries stay, and every transfer after them",
+         kLoads,
+         ZK121,
+         "MOVFP x, WREG\nMOVWF PCL\nGOTO L0\nGOTO L1\nL0:\nRETLW 1\nL1:\nRETLW 2\nRETURN",
+         {"MOVFP", "MOVWF", "GOTO", "GOTO", "RETLW", "RETLW", "RETURN"}},
+        {"a function with inline assembly is left as it is",
+         kLoads,
+         ZK121,
+         "RETURN\nasm NOP\nRETURN\nRETURN",
+         {"RETURN", "NOP", "RETURN", "RETURN"}},
+    };
+    for (const edge_t& e : cases) {
+        make(e.code);
+        genTidyJumps(fsym);
+        EXPECT_EQ(opcodes(), e.after) << e.name;
+    }
+    // The jump that stays in the chain case goes straight to L2 (INCF z).
+    make("BTFSC x, 0\nGOTO L1\nINCF y, 1\nL1:\nGOTO L2\nNOP\nL2:\nINCF z, 1\nRETURN");
+    genTidyJumps(fsym);
+    ASSERT_EQ(opcodes(), (std::vector<std::string>{"BTFSC", "GOTO", "INCF", "INCF", "RETURN"}));
+    EXPECT_EQ(nth(1)->data.ins.operand[0].data.variable.symbol, fsym);
+    EXPECT_EQ(nth(1)->data.ins.operand[0].data.variable.offset, 3);
+}
+
 // ---------------------------------------------------------------------------
 // Executed before and after.
 
@@ -523,6 +578,55 @@ TEST_F(OptAsm, JumpTableOfTheSwitchEmitterRunsTheSameAfterUnreachableCodeRemoval
     std::vector<std::pair<std::map<std::string, unsigned>, unsigned>> inputs;
     for (unsigned w = 0; w < 8; ++w) inputs.push_back({{}, w});
     const auto outcomes = same_before_and_after(run, inputs, [] { optimise(kAll); });
+    for (unsigned w = 0; w < 8; ++w) EXPECT_EQ(outcomes[w].at("out"), w >= 2 && w <= 5 ? 10 + w : 99u) << w;
+}
+
+TEST_F(OptAsm, TidiedJumpsRunTheSame) {
+    // y counts bits 0 and 1 of x through jumps to jumps, jumps to the next
+    // instruction and dead code; a skip before a jump keeps the jump.
+    make(
+        "CLRF y, 1\nBTFSC x, 0\nGOTO L1\nGOTO L2\nMOVLW 7\nL1:\nGOTO L3\nL3:\nINCF y, 1\nL2:\nGOTO L4\n"
+        "MOVWF out\nL4:\nBTFSS x, 1\nGOTO L5\nINCF y, 1\nL5:\nGOTO L6\nL6:\nMOVFP x, WREG\nCPFSEQ z\n"
+        "GOTO L7\nINCF out, 1\nL7:\nRETURN\nL8:\nRETURN");
+    Sim run(fsym, callee, vars);
+    std::vector<std::pair<std::map<std::string, unsigned>, unsigned>> inputs;
+    for (unsigned x : {0u, 1u, 2u, 3u})
+        for (unsigned z : {x, 0x40u}) inputs.push_back({{{"x", x}, {"z", z}, {"out", 0}}, 0});
+    const auto outcomes = same_before_and_after(run, inputs, [this] { genTidyJumps(fsym); });
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        const unsigned x = inputs[i].first.at("x");
+        EXPECT_EQ(outcomes[i].at("y"), (x & 1) + ((x >> 1) & 1)) << i;
+        EXPECT_EQ(outcomes[i].at("out"), inputs[i].first.at("z") == x ? 1u : 0u) << i;
+    }
+    EXPECT_LT(opcodes().size(), 18u) << "the dead code and the jumps to next went";
+}
+
+TEST_F(OptAsm, JumpTableOfTheSwitchEmitterRunsTheSameAfterTidying) {
+    genFreeInstructionList();
+    genCreateInstructionList();
+    add_functionbegin(fsym);
+    std::vector<symbol_t*> cases;
+    for (int i = 0; i < 4; ++i) cases.push_back(intLabel(("##label_tcase" + std::to_string(i)).c_str()));
+    symbol_t* deflt = intLabel("##label_tdefault");
+    symbol_t* done = intLabel("##label_tdone");
+    genSwitch8(5, 2, nullptr, deflt, done, 1);
+    for (int i = 0; i < 4; ++i) genCase8(2 + i, cases[static_cast<size_t>(i)], 1);
+    genGoto(deflt, 0, nullptr);
+    for (int i = 0; i < 4; ++i) {
+        add_label(cases[static_cast<size_t>(i)], nullptr);
+        assemble("MOVLW " + std::to_string(12 + i) + "\nMOVLR 0\nMOVWF out\nGOTO ##label_tdone");
+    }
+    add_label(deflt, nullptr);
+    assemble("MOVLW 99\nMOVLR 0\nMOVWF out\nGOTO ##label_tdone");
+    add_label(done, nullptr);
+    assemble("RETURN\nRETURN");
+    add_functionend(fsym);
+    genPatchInstructionList(fsym);
+
+    Sim run(fsym, callee, vars);
+    std::vector<std::pair<std::map<std::string, unsigned>, unsigned>> inputs;
+    for (unsigned w = 0; w < 8; ++w) inputs.push_back({{}, w});
+    const auto outcomes = same_before_and_after(run, inputs, [this] { genTidyJumps(fsym); });
     for (unsigned w = 0; w < 8; ++w) EXPECT_EQ(outcomes[w].at("out"), w >= 2 && w <= 5 ? 10 + w : 99u) << w;
 }
 

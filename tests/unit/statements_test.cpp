@@ -216,34 +216,49 @@ TEST_F(Statements, IfWhileDoAndFor) {
         {"if (gl) y = 1;", {"IF LNOT32(gl) -> L1", "MOV16(y, 1w)", "L1:"}},
         {"if (sp->b) y = 1;", {"IF LNOT8(RD8_RAM8(ADD8U(sp, 2))) -> L1", "MOV16(y, 1w)", "L1:"}},
         {"if (*lpp) y = 1;", {"IF LNOT8(RD8_RAM8(lpp)) -> L1", "MOV16(y, 1w)", "L1:"}},
+        // Loops test at the bottom: the entry jump goes to the test, the
+        // body's label follows it, and continue goes to the test.
         {"while (np->next) np = np->next;",
-         {"L1:", "IF LNOT8(RD8_RAM8(np)) -> L2", "MOV8(np, RD8_RAM8(np))", "GOTO L1", "L2:"}},
-        {"while (x) y++;", {"L1:", "IF LNOT16(x) -> L2", "PSTINC16S(y)", "GOTO L1", "L2:"}},
-        // An empty body: the test jumps back while true, and no exit label.
-        {"while (x) ;", {"L1:", "IF x -> L1"}},
-        {"while (x < y) ;", {"L1:", "IF LT16S(x, y) -> L1"}},
-        {"while (0) y = 1;", {"L1:", "GOTO L2", "MOV16(y, 1w)", "GOTO L1", "L2:"}},
-        {"while (1) y = 1;", {"L1:", "MOV16(y, 1w)", "GOTO L1", "L2:"}},
+         {"GOTO L1", "L2:", "MOV8(np, RD8_RAM8(np))", "L1:", "IF RD8_RAM8(np) -> L2", "L3:"}},
+        {"while (x) y++;", {"GOTO L1", "L2:", "PSTINC16S(y)", "L1:", "IF x -> L2", "L3:"}},
+        // An empty body: no entry jump, the test jumps back while true.
+        {"while (x) ;", {"L1:", "L2:", "IF x -> L1", "L3:"}},
+        {"while (x < y) ;", {"L1:", "L2:", "IF LT16S(x, y) -> L1", "L3:"}},
+        {"while (0) y = 1;", {"GOTO L1", "L2:", "MOV16(y, 1w)", "L1:", "L3:"}},
+        {"while (1) y = 1;", {"L1:", "MOV16(y, 1w)", "L2:", "GOTO L1", "L3:"}},
+        // Against a constant the test takes its inclusive form.
+        {"while (c > 3) c--;", {"GOTO L1", "L2:", "PSTDEC8S(c)", "L1:", "IF GTE8S(c, 4) -> L2", "L3:"}},
+        {"while (c > 127) c--;", {"GOTO L1", "L2:", "PSTDEC8S(c)", "L1:", "IF GT8S(c, 127) -> L2", "L3:"}},
         {"do y++; while (x);", {"L1:", "PSTINC16S(y)", "L2:", "IF x -> L1", "L3:"}},
         {"do y++; while (0);", {"L1:", "PSTINC16S(y)", "L2:", "L3:"}},
         {"do y++; while (1);", {"L1:", "PSTINC16S(y)", "L2:", "GOTO L1", "L3:"}},
+        {"do y++; while (c < 10);", {"L1:", "PSTINC16S(y)", "L2:", "IF LTE8S(c, 9) -> L1", "L3:"}},
         // continue reaches the trees the condition emits, not just its test.
         {"do { continue; } while (x ? y : g);",
          {"L1:", "GOTO L2", "L2:", "ALLOCREG16(REG16)", "IF LNOT16(x) -> L3", "MOV16(REG16, y)", "GOTO L4",
           "L3:", "MOV16(REG16, g)", "L4:", "IF REG16 -> L1", "L5:"}},
+        // The condition's trees and the increment follow the body.
+        {"while (x ? y : g) y--;",
+         {"GOTO L1", "L2:", "PSTDEC16S(y)", "L1:", "ALLOCREG16(REG16)", "IF LNOT16(x) -> L3", "MOV16(REG16, y)",
+          "GOTO L4", "L3:", "MOV16(REG16, g)", "L4:", "IF REG16 -> L2", "L5:"}},
         {"for (y = 0; y < x; y++) g = y;",
-         {"MOV16(y, 0w)", "L1:", "IF GTE16S(y, x) -> L2", "GOTO L3", "L4:", "PSTINC16S(y)", "GOTO L1",
-          "L3:", "MOV16(g, y)", "GOTO L4", "L2:"}},
-        {"for (;;) break;", {"L1:", "GOTO L2", "L3:", "GOTO L1", "L2:", "GOTO L4", "GOTO L3", "L4:"}},
+         {"MOV16(y, 0w)", "GOTO L1", "L2:", "MOV16(g, y)", "L3:", "PSTINC16S(y)", "L1:", "IF LT16S(y, x) -> L2",
+          "L4:"}},
+        // A first test known to pass needs no entry jump; one known to fail
+        // keeps it.
+        {"for (c = 0; c < 8; c++) y++;",
+         {"MOV8(c, 0)", "L1:", "PSTINC16S(y)", "L2:", "PSTINC8S(c)", "IF LTE8S(c, 7) -> L1", "L3:"}},
+        {"for (c = 9; c < 8; c++) y++;",
+         {"MOV8(c, 9)", "GOTO L1", "L2:", "PSTINC16S(y)", "L3:", "PSTINC8S(c)", "L1:", "IF LTE8S(c, 7) -> L2", "L4:"}},
+        {"for (;;) break;", {"L1:", "GOTO L2", "L3:", "GOTO L1", "L2:"}},
         // The innermost loop takes continue; break leaves the while.
         {"while (x) { for (;;) { continue; } break; }",
-         {"L1:", "IF LNOT16(x) -> L2", "L3:", "GOTO L4", "L5:", "GOTO L3", "L4:", "GOTO L5", "GOTO L5",
-          "L6:", "GOTO L2", "GOTO L1", "L2:"}},
+         {"GOTO L1", "L2:", "L3:", "GOTO L4", "L4:", "GOTO L3", "L5:", "GOTO L6", "L1:", "IF x -> L2", "L6:"}},
         // A switch takes break but not continue.
         {"while (x) { switch (c) { case 1: continue; } }",
-         {"L1:", "IF LNOT16(x) -> L2", "GOTO L3", "L4:", "GOTO L1", "GOTO L5",
+         {"GOTO L1", "L2:", "GOTO L3", "L4:", "GOTO L1", "GOTO L5",
           "L3:", "SWITCH8 I8STOI8U(c) default=none done=L5 table=L6 max=1 first=1", "L6:", "CASE8 1 -> L4",
-          "L5:", "GOTO L1", "L2:"}},
+          "L5:", "L1:", "IF x -> L2", "L7:"}},
         {"goto out; y = 1; out: y = 2; goto out;", {"GOTO out", "MOV16(y, 1w)", "out:", "MOV16(y, 2w)", "GOTO out"}},
     };
     EXPECT_TABLE(cases);
