@@ -658,8 +658,8 @@ void placeData(linker_t& L) {
         // in one bank, as the compiler that placed them expects.
         for (const lnk_run_t& run : lnk_bankRuns(symbolOffsets(L, s), s.units)) {
             if (!allocData(L, run.length, false, who, &addr)) {
-                L.error(fmt("%s: the objects at offsets %u..%u (%u bytes) do not fit in any bank; %s", who.c_str(),
-                            run.offset, run.offset + run.length - 1, run.length, freePerBank(L).c_str()));
+                L.error(fmt("%s: the run of objects at offsets %u..%u (%u bytes) does not fit in any bank; %s",
+                            who.c_str(), run.offset, run.offset + run.length - 1, run.length, freePerBank(L).c_str()));
                 break;
             }
             s.pieces.push_back(piece_t{run.offset, run.length, addr});

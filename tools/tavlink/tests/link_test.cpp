@@ -567,14 +567,14 @@ TEST(BankRuns, GreedyByObjects) {
         uint32_t units;
         std::vector<lnk_run_t> runs;
     } const cases[] = {
-        {{}, 224, {{0, 224}}},                                 // fits: one run
-        {{0, 100}, 224, {{0, 224}}},                           // exactly a bank
-        {{0, 100, 200}, 300, {{0, 200}, {200, 100}}},          // the third object overflows
-        {{0, 224}, 225, {{0, 224}, {224, 1}}},                 // one byte over
-        {{0, 10}, 300, {{0, 10}, {10, 290}}},                  // an object larger than a bank: a run of its own
+        {{}, 224, {{0, 224}}},                         // fits: one run
+        {{0, 100}, 224, {{0, 224}}},                   // exactly a bank
+        {{0, 100, 200}, 300, {{0, 200}, {200, 100}}},  // the third object overflows
+        {{0, 224}, 225, {{0, 224}, {224, 1}}},         // one byte over
+        {{0, 10}, 300, {{0, 10}, {10, 290}}},          // an object larger than a bank: a run of its own
         {{0, 1, 2}, 500, {{0, 2}, {2, 498}}},
         {{0, 120, 230, 330, 440}, 460, {{0, 120}, {120, 210}, {330, 130}}},
-        {{50}, 300, {{0, 50}, {50, 250}}},                     // bytes before the first symbol join the first run
+        {{50}, 300, {{0, 50}, {50, 250}}},  // bytes before the first symbol join the first run
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.offsets));
