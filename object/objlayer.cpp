@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -936,12 +937,19 @@ bool objFunctionBegin(symbol_t* sym) {
 
 bool objFunctionEnd() {
     if (!cInitialised || !cActiveFunc) return false;
+    // A local placed ahead whose declaration the code lost (unreachable
+    // code removed) is described all the same: the linker cuts the section
+    // into bank runs at its variables' symbols, and must see this one.
+    if (!cReserved.empty()) {
+        std::vector<std::pair<uint32_t, symbol_t*>> left;
+        for (const auto& [sym, at] : cReserved) left.emplace_back(at.address, const_cast<symbol_t*>(sym));
+        std::sort(left.begin(), left.end());
+        for (const auto& [address, sym] : left) objVariable(sym, nullptr);
+    }
     // Blocks left open end with their function.
     while (cNumActiveBlocks > 0) objBlockEnd();
     cActiveFunc = false;
     cActiveFuncSym = nullptr;
-    // The function's locals were described with it; a reservation left (a
-    // declaration its code lost) must not outlive the symbol's record.
     cReserved.clear();
     closeBlockEntry(".ef", C_FCN);
     objsymEndScope();
