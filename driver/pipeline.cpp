@@ -208,7 +208,8 @@ const yy_backend_t pipeline = {pipeline_function,  _data,
                                objCurrentSection,  objReturnToSection,
                                _source_file_begin, _source_file_end,
                                objListing,         genGetTempSym,
-                               genIsTemporaryArea, objReferencePending};
+                               genIsTemporaryArea, objReferencePending,
+                               objReserveVariable};
 
 }  // namespace
 

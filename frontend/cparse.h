@@ -60,6 +60,9 @@ typedef struct yy_backend_tag {
     // Whether the object file still waits for the symbol's record, which
     // must then outlive its scope.
     bool (*reference_pending)(const struct tag_symbol* sym);
+    // A local with static storage, placed when declared (before its
+    // function's code), where data allows it; described later.
+    void (*reserve_data)(struct tag_symbol* sym);
 } yy_backend_t;
 // Null puts back the record that does nothing.
 void yyset_backend(const yy_backend_t* backend);

@@ -492,12 +492,14 @@ void _no_listing(int, int) {}
 symbol_t* _no_temporary_area() { return nullptr; }
 bool _no_is_temporary_area(const symbol_t*) { return false; }
 bool _no_reference_pending(const symbol_t*) { return false; }
+void _no_reserve_data(symbol_t*) {}
 const yy_backend_t no_backend = {_no_function,          _no_data,
                                  _no_section,           _no_section_gpr_bank,
                                  _no_current_section,   _no_return_to_section,
                                  _no_source_file_begin, _no_source_file_end,
                                  _no_listing,           _no_temporary_area,
-                                 _no_is_temporary_area, _no_reference_pending};
+                                 _no_is_temporary_area, _no_reference_pending,
+                                 _no_reserve_data};
 const yy_backend_t* backend = &no_backend;
 }  // namespace parsehelp
 
@@ -700,6 +702,9 @@ void _finish_declarator(symbol_t* sym, initializer_t* init, sclass_t written) {
             _banked_sections().set(sym, banked_section_t{kind, backend->current_section(kind)});
     }
     if (in_rom) return;
+    // A local is placed now, before its function's code is generated, so
+    // that the code knows which objects share its bank.
+    if (!file_scope) backend->reserve_data(sym);
     const int bank = initialised ? intGetCurrentIDataBank() : intGetCurrentUDataBank();
     if (bank == -1 || sym->knowBank) return;
     sym->knowBank = 1;

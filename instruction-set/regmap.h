@@ -36,6 +36,20 @@ enum : unsigned {
     ZK16_BANK_SIZE = 0x100,
 };
 
+// How a data section is cut between banks, the rule the compiler and the
+// linker share.  A section that fits one bank's GPR bytes lies whole in one
+// bank.  A larger one is cut into runs in offset order: a run takes the
+// section's objects while they fit one bank, and each run lies whole in one
+// bank.  So the compiler, placing objects one by one, knows which of them
+// share a bank before it knows the section's final size: those of one run.
+enum : unsigned { ZK16_BANK_RUN_BYTES = ZK16_BANK_SIZE - ZK16_BANKED_GPR_FIRST };
+
+// Whether the object at [start, end) of a section begins a new run, the
+// current run beginning at `runStart` (start >= runStart).
+constexpr bool zk16StartsBankRun(unsigned runStart, unsigned start, unsigned end) {
+    return start > runStart && end - runStart > ZK16_BANK_RUN_BYTES;
+}
+
 // One named register.
 typedef struct zk16_register_tag {
     const char* name;

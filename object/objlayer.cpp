@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "frontend/symtbl.h"
 #include "frontend/types.h"
 #include "instruction-set/instset.h"
+#include "instruction-set/regmap.h"
 
 int DumpStringTable = 0;
 
@@ -54,6 +57,12 @@ struct obj_section_t {
     spool_t cRawData;
     uint16_t cLastLine = 0;  // of the last line-number entry, 0 before the first
     int cGprBank = -1;       // the bank its code selects by number, or -1
+    // RAM data: the bank run (regmap.h) the next object may join, from its
+    // first offset; cRunsKnown is false once an object the linker does not
+    // count as one (no symbol it reads as a boundary) lies in the section.
+    uint32_t cRunStart = 0;
+    unsigned cRun = 0;
+    bool cRunsKnown = true;
 };
 
 // A function's first line-number entry, which its auxiliary entry points to
@@ -70,6 +79,13 @@ struct obj_scope_t {
 };
 
 bool cInitialised = false;
+// Variables placed ahead of their description (objReserveVariable): the
+// section and address each was given.
+struct reserved_t {
+    unsigned section;
+    uint32_t address;
+};
+std::unordered_map<const symbol_t*, reserved_t> cReserved;
 bool cWritten = false;
 bool cLineClampWarned = false;  // a line above 65535 was reported
 coff_t* cOutput = nullptr;
@@ -755,6 +771,7 @@ void objFree() {
     cReferenceHash.release();
     cFirstLines.clear();
     cFrames.clear();
+    cReserved.clear();
     cActiveFuncHasLine = false;
     if (cSpill) std::fclose(cSpill);
     cSpill = nullptr;
@@ -920,10 +937,20 @@ bool objFunctionBegin(symbol_t* sym) {
 
 bool objFunctionEnd() {
     if (!cInitialised || !cActiveFunc) return false;
+    // A local placed ahead whose declaration the code lost (unreachable
+    // code removed) is described all the same: the linker cuts the section
+    // into bank runs at its variables' symbols, and must see this one.
+    if (!cReserved.empty()) {
+        std::vector<std::pair<uint32_t, symbol_t*>> left;
+        for (const auto& [sym, at] : cReserved) left.emplace_back(at.address, const_cast<symbol_t*>(sym));
+        std::sort(left.begin(), left.end());
+        for (const auto& [address, sym] : left) objVariable(sym, nullptr);
+    }
     // Blocks left open end with their function.
     while (cNumActiveBlocks > 0) objBlockEnd();
     cActiveFunc = false;
     cActiveFuncSym = nullptr;
+    cReserved.clear();
     closeBlockEntry(".ef", C_FCN);
     objsymEndScope();
     return true;
@@ -1036,6 +1063,47 @@ bool objReferencePending(const symbol_t* sym) { return cReferenceHash.contains(s
 
 // ---------------------------------------------------------------- variables and types
 
+// The name of a section's bank run, which the variables of the run share;
+// kept for the compilation, as the symbols that point to it.
+const char* bankRunName(const std::string& section, unsigned run) {
+    static std::set<std::string>& names = *new std::set<std::string>;
+    return names.insert(section + "#" + std::to_string(run)).first->c_str();
+}
+
+// Takes n bytes of a RAM data section at its counter for `sym`, and tells
+// the symbol which bank run of the section it lies in.  Returns the address.
+uint32_t placeRamObject(unsigned scn, symbol_t* sym, size_t n) {
+    obj_section_t& s = cSectionList[scn];
+    const uint32_t start = s.cCtr - s.cScnHdr.s_paddr;
+    const uint32_t end = start + static_cast<uint32_t>(n);
+    const uint8_t sclass = convertStorageClass(sym);
+    if (sclass != C_EXT && sclass != C_STAT && sclass != C_REG) s.cRunsKnown = false;
+    if (zk16StartsBankRun(s.cRunStart, start, end)) {
+        s.cRunStart = start;
+        ++s.cRun;
+    }
+    // An absolute section lies where its pragma says, which may begin in
+    // the unbanked addresses and end in a bank: its variables have their
+    // bank from the pragma instead.
+    if (s.cRunsKnown && !isScnAbs(&s.cScnHdr)) {
+        sym->knowSection = 1;
+        sym->scnName = const_cast<char*>(bankRunName(s.cName, s.cRun));
+    }
+    const uint32_t at = s.cCtr;
+    s.cCtr += static_cast<uint32_t>(n);
+    return at;
+}
+
+void objReserveVariable(symbol_t* sym) {
+    if (!cInitialised || sym == nullptr) return;
+    if (sym->reference_flag || sym->emitted_flag || sym->storage_class == TYPEDEF_CLASS ||
+        sym->storage_class == AUTO_CLASS || is_symbol_function(sym) || get_symbol_location(sym) == ROM_LOCATION ||
+        sym->initvalue_list || cReserved.count(sym))
+        return;
+    const unsigned scn = cCurrentSection[SCN_UDATA];
+    cReserved[sym] = reserved_t{scn, placeRamObject(scn, sym, SizeofSymbol(sym))};
+}
+
 bool objVariable(symbol_t* sym, list_t* init) {
     if (!cInitialised || sym == nullptr) return false;
     // Storage elsewhere, or none: nothing to place.
@@ -1046,8 +1114,12 @@ bool objVariable(symbol_t* sym, list_t* init) {
     if (sym->typedef_def) objTypedef(sym->typedef_def);
 
     const bool placed = sym->storage_class != AUTO_CLASS;
+    const auto reserved = placed ? cReserved.find(sym) : cReserved.end();
+    const bool was_reserved = reserved != cReserved.end() && init == nullptr;
     unsigned scn = 0;
-    if (placed)
+    if (was_reserved)
+        scn = reserved->second.section;
+    else if (placed)
         scn = cCurrentSection[get_symbol_location(sym) == ROM_LOCATION ? SCN_ROMDATA
                               : init == nullptr                        ? SCN_UDATA
                                                                        : SCN_IDATA];
@@ -1062,11 +1134,13 @@ bool objVariable(symbol_t* sym, list_t* init) {
     patchReferenceReloc(sym, index);
     objsymInsertVar(sym, index);
     const int16_t scnum = placed ? sectionNumber(scn) : int16_t{N_ABS};
-    addSymbol(sym->name, placed ? cSectionList[scn].cCtr : static_cast<uint32_t>(sym->offset), scnum, convertType(sym),
-              convertStorageClass(sym));
+    const uint32_t value = was_reserved ? reserved->second.address
+                           : placed     ? cSectionList[scn].cCtr
+                                        : static_cast<uint32_t>(sym->offset);
+    addSymbol(sym->name, value, scnum, convertType(sym), convertStorageClass(sym));
     addAuxArrOrVar(sym, index);
     sym->emitted_flag = 1;
-    if (!placed) return true;
+    if (!placed || was_reserved) return true;
 
     const size_t n = SizeofSymbol(sym);
     const section_type_t kind = getScnType(&cSectionList[scn].cScnHdr);
@@ -1080,7 +1154,7 @@ bool objVariable(symbol_t* sym, list_t* init) {
         if (n % 2 != 0) spoolByte(s.cRawData, 0);
         s.cCtr += static_cast<uint32_t>((n + 1) / 2);
     } else {
-        s.cCtr += static_cast<uint32_t>(n);
+        placeRamObject(scn, sym, n);
     }
     return true;
 }

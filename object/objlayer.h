@@ -66,7 +66,16 @@ bool objReferencePending(const struct tag_symbol* sym);
 // a variable without initialiser.  A symbol that only refers to storage
 // elsewhere (reference_flag) and a function get nothing here, and a symbol
 // already handed over is not placed twice.
+//
+// Each variable placed in a data section (RAM, not ROM) learns the section's
+// bank run it lies in (`knowSection`, with `scnName` naming section and run):
+// the linker places a run whole in one bank (regmap.h), so the code may
+// select one object's bank for all the objects of its run.
 bool objVariable(struct tag_symbol* sym, struct list_tag* init);
+// Places a variable without initial data in the current uninitialised-data
+// section now, before the code that uses it is generated; objVariable
+// describes it later at that place.
+void objReserveVariable(struct tag_symbol* sym);
 // Describe a structure, union or enumeration definition, or a typedef, once
 // per scope.
 bool objSUEdef(struct tag_SUEdef* def);

@@ -49,6 +49,7 @@ const yy_backend_t recorder = {
     []() -> symbol_t* { return nullptr; },
     [](const symbol_t*) { return false; },
     [](const symbol_t*) { return false; },
+    [](symbol_t*) {},
 };
 
 class FrontEndInterface : public PP {

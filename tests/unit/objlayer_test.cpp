@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -407,6 +408,47 @@ TEST_F(ObjLayer, VariablesPlaceTheirContentsInEverySectionKind) {
     fx::free_def(outer);
     fx::free_def(inner);
     fx::free_def(colour);
+}
+
+// Each variable of a RAM data section learns the bank run it lies in, the
+// objects the linker keeps in one bank (224 bytes, greedy by objects); a
+// variable placed ahead of its description (a function's local) keeps the
+// place and the run it was given, and is not placed twice.
+TEST_F(ObjLayer, VariablesLearnTheirSectionsBankRun) {
+    symbol_t* a = var("a", UNSIGNED_CHAR_TYPE, {fx::arr(200)}, STATIC_CLASS);
+    symbol_t* b = var("b", UNSIGNED_CHAR_TYPE, {fx::arr(24)}, STATIC_CLASS);  // ends at 224: the first run
+    symbol_t* c = var("c", UNSIGNED_CHAR_TYPE, {}, STATIC_CLASS);             // 225: a second run
+    symbol_t* d = var("d", INT_TYPE);
+    symbol_t* e = var("e", INT_TYPE);  // initialised: another section
+    symbol_t* t = var("t", CHAR_TYPE, {fx::arr(3, ROM_LOCATION)}, STATIC_CLASS, ROM_LOCATION);
+    list_t* e_init = init_list({bytes({1, 0})});
+    EXPECT_TRUE(objVariable(a, nullptr));
+    EXPECT_TRUE(objVariable(b, nullptr));
+    objReserveVariable(c);
+    EXPECT_TRUE(objVariable(d, nullptr));
+    EXPECT_TRUE(objVariable(e, e_init));
+    EXPECT_TRUE(objVariable(t, nullptr));
+    EXPECT_TRUE(objVariable(c, nullptr));
+    finish();
+    list_free(e_init, nullptr);
+
+    for (symbol_t* s : {a, b, c, d, e}) ASSERT_TRUE(s->knowSection && s->scnName) << s->name;
+    EXPECT_FALSE(t->knowSection);
+    EXPECT_STREQ(a->scnName, b->scnName);
+    EXPECT_STRNE(b->scnName, c->scnName);
+    EXPECT_STREQ(c->scnName, d->scnName);
+    EXPECT_STRNE(a->scnName, e->scnName);
+    EXPECT_STRNE(c->scnName, e->scnName);
+
+    coff_t* cf = read_object();
+    ASSERT_NE(cf, nullptr);
+    std::map<std::string, uint32_t> value;
+    for (uint32_t i = 0; i < cf->cFileHdr.f_nsyms; i += 1u + cf->cSymbol[i].n_numaux)
+        value[coff_getSymbolName(cf, &cf->cSymbol[i])] = cf->cSymbol[i].n_value;
+    EXPECT_EQ(value.at("c"), 224u);
+    EXPECT_EQ(value.at("d"), 225u);
+    EXPECT_EQ(cf->cSection[2].cScnHdr.s_size, 227u);
+    coff_free(cf);
 }
 
 TEST_F(ObjLayer, InitialisersThatRunShortAreReported) {

@@ -333,7 +333,7 @@ void indexSymbols(const linker_t& L, object_t& o) {
     o.offsets.assign(o.section.size(), {});
     forSymbols(c, [&](uint32_t, const syment& e) {
         if (e.n_scnum <= 0 || static_cast<size_t>(e.n_scnum) > o.section.size() ||
-            (e.n_sclass != C_EXT && e.n_sclass != C_STAT))
+            (e.n_sclass != C_EXT && e.n_sclass != C_STAT && e.n_sclass != C_REG))
             return;
         const int si = o.section[e.n_scnum - 1];
         if (si < 0) return;
@@ -654,18 +654,15 @@ void placeData(linker_t& L) {
             s.pieces.push_back(piece_t{0, s.units, addr});
             continue;
         }
-        // Larger than a bank: its objects are placed one by one, none of
-        // them straddling a bank.
-        std::vector<uint32_t> cuts = symbolOffsets(L, s);  // a copy: it gains 0
-        if (cuts.empty() || cuts[0] != 0) cuts.insert(cuts.begin(), 0);
-        for (size_t k = 0; k < cuts.size(); ++k) {
-            uint32_t len = (k + 1 < cuts.size() ? cuts[k + 1] : s.units) - cuts[k];
-            if (!allocData(L, len, false, who, &addr)) {
-                L.error(fmt("%s: the object at offset %u (%u bytes) does not fit in any bank; %s", who.c_str(), cuts[k],
-                            len, freePerBank(L).c_str()));
+        // Larger than a bank: cut into runs of whole objects, each run whole
+        // in one bank, as the compiler that placed them expects.
+        for (const lnk_run_t& run : lnk_bankRuns(symbolOffsets(L, s), s.units)) {
+            if (!allocData(L, run.length, false, who, &addr)) {
+                L.error(fmt("%s: the run of objects at offsets %u..%u (%u bytes) does not fit in any bank; %s",
+                            who.c_str(), run.offset, run.offset + run.length - 1, run.length, freePerBank(L).c_str()));
                 break;
             }
-            s.pieces.push_back(piece_t{cuts[k], len, addr});
+            s.pieces.push_back(piece_t{run.offset, run.length, addr});
         }
     }
     // Overlay sections of one name share their memory.
@@ -2051,4 +2048,20 @@ bool lnk_link(const lnk_options_t& options, std::string* error, lnk_usage_t* usa
     }
     if (usage != nullptr) *usage = L.usage;
     return true;
+}
+
+std::vector<lnk_run_t> lnk_bankRuns(const std::vector<uint32_t>& offsets, uint32_t units) {
+    std::vector<lnk_run_t> runs;
+    uint32_t runStart = 0;
+    for (size_t k = 0; k < offsets.size(); ++k) {
+        const uint32_t start = offsets[k];
+        if (start >= units) break;
+        const uint32_t end = k + 1 < offsets.size() ? std::min(offsets[k + 1], units) : units;
+        if (zk16StartsBankRun(runStart, start, end)) {
+            runs.push_back(lnk_run_t{runStart, start - runStart});
+            runStart = start;
+        }
+    }
+    if (units > runStart) runs.push_back(lnk_run_t{runStart, units - runStart});
+    return runs;
 }

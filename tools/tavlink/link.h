@@ -42,6 +42,16 @@ enum : uint32_t {
     LNK_BANK_SIZE = ZK16_BANK_SIZE,
 };
 
+// A data section larger than a bank is cut into runs (regmap.h's rule): a
+// run takes the section's objects in offset order while they fit one bank's
+// GPR bytes, and lies whole in one bank.  `offsets` are the objects' start
+// offsets, sorted and distinct; `units` the section's size.  A section no
+// larger than a bank is one run.
+struct lnk_run_t {
+    uint32_t offset, length;
+};
+std::vector<lnk_run_t> lnk_bankRuns(const std::vector<uint32_t>& offsets, uint32_t units);
+
 typedef struct lnk_options_tag {
     proc_type_t proc = ZK121;
     std::string output;               // the image

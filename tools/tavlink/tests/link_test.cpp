@@ -559,6 +559,63 @@ TEST_F(Link, LargeInitialisedSectionIsSplitBetweenBanks) {
     }
 }
 
+// The rule that cuts a section larger than a bank into runs, each whole in
+// one bank: a run takes objects in offset order while they fit 224 bytes.
+TEST(BankRuns, GreedyByObjects) {
+    struct Case {
+        std::vector<uint32_t> offsets;
+        uint32_t units;
+        std::vector<lnk_run_t> runs;
+    } const cases[] = {
+        {{}, 224, {{0, 224}}},                         // fits: one run
+        {{0, 100}, 224, {{0, 224}}},                   // exactly a bank
+        {{0, 100, 200}, 300, {{0, 200}, {200, 100}}},  // the third object overflows
+        {{0, 224}, 225, {{0, 224}, {224, 1}}},         // one byte over
+        {{0, 10}, 300, {{0, 10}, {10, 290}}},          // an object larger than a bank: a run of its own
+        {{0, 1, 2}, 500, {{0, 2}, {2, 498}}},
+        {{0, 120, 230, 330, 440}, 460, {{0, 120}, {120, 210}, {330, 130}}},
+        {{50}, 300, {{0, 50}, {50, 250}}},  // bytes before the first symbol join the first run
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.offsets));
+        const std::vector<lnk_run_t> runs = lnk_bankRuns(c.offsets, c.units);
+        ASSERT_EQ(runs.size(), c.runs.size());
+        for (size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(runs[i].offset, c.runs[i].offset) << i;
+            EXPECT_EQ(runs[i].length, c.runs[i].length) << i;
+        }
+    }
+}
+
+// A section larger than a bank is placed run by run, so the objects of one
+// run share a bank even where a bank has room for some of them only (bank 0
+// keeps 150 bytes here); a register variable's symbol is one object's start
+// too.
+TEST_F(Link, LargeSectionKeepsEachRunInOneBank) {
+    Obj o = mainReturning(0);
+    int filler = o.data(".udata_fill", SCN_UDATA, {}, 74);
+    o.sym("fill", 0, int16_t(filler));
+    int big = o.data(".udata_big", SCN_UDATA, {}, 330);
+    o.sym("a", 0, int16_t(big), C_STAT);
+    o.sym("b", 100, int16_t(big), C_STAT);
+    o.sym("r", 200, int16_t(big), C_REG);
+    o.sym("c", 230, int16_t(big), C_STAT);
+    ASSERT_TRUE(link({o})) << error;
+    MapFile m = readMap(map());
+    auto bank = [&](const char* n) { return m.symbols.at(n).address / 256; };
+    EXPECT_EQ(bank("a"), bank("b"));
+    // r (30 bytes, just before c) and c: the second run, in one bank.
+    const uint32_t r = m.symbols.at("c").address - 30;
+    EXPECT_EQ(r / 256, bank("c"));
+    EXPECT_GE(r % 256, 0x20u);
+    for (const char* n : {"a", "b", "c"}) {
+        const auto& e = m.symbols.at(n);
+        EXPECT_EQ(e.address / 256, (e.address + e.size - 1) / 256) << n << " straddles";
+        EXPECT_GE(e.address % 256, 0x20u) << n;
+    }
+    EXPECT_EQ(m.symbols.at("b").size, 100u);  // up to r
+}
+
 // Code reaches the stack pointer the way function prologues do: select
 // _stack's bank, read its first byte.
 TEST_F(Link, CodeReadsTheStackPointer) {
