@@ -379,6 +379,14 @@ void genInPlace(const genargs_t* a) {
     }
 }
 
+// x = k for a static 16-bit variable: each byte set straight (CLRF, SETF or
+// MOVLW/MOVWF), not through wreg16.
+void genStoreConstant16bit(const genargs_t* a) {
+    const pcode_t* x = a->pat[1];
+    TAV_ASSERT(x->opcode == I_VARIABLE);
+    genSetBytes(x->value.symbol, x->value.offset, _const16(a), 2, "16-bit constant in place");
+}
+
 // --- the library: multiplication, division, remainder ------------------------
 
 namespace {

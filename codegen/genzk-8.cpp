@@ -646,29 +646,36 @@ void genShiftWREG8(bool left, bool arithmetic, uint32_t n) {
 void genShiftRight8bitConstant(const genargs_t* a) { _shift_right_wreg(_const8(a), genIsSignedShift(a->node)); }
 void genShiftLeft8bitConstant(const genargs_t* a) { _shift_left_wreg(_const8(a)); }
 
-// x = x >> n or x << n on the pattern's static variable: one or two
-// passes through the carry in place; a longer shift goes through WREG.
-void genShift8bitInPlace(const genargs_t* a) {
+// x = x >> n or x << n on the pattern's static variable of 1 or 2 bytes:
+// one or two passes through the carry in place (left from the low byte up,
+// right from the high byte down); a longer shift of a byte goes through
+// WREG.
+void genShiftInPlace(const genargs_t* a) {
     const pcode_t* x = a->pat[1];
     const pcode_t* shift = a->pat[2];
     TAV_ASSERT(x->opcode == I_VARIABLE);
-    const bool left = shift->opcode == I_SHL8;
+    symbol_t* xs = x->value.symbol;
+    const int32_t xo = x->value.offset;
+    const int size = a->node->opcode == I_MOV16 ? 2 : 1;
+    const bool left = shift->opcode == I_SHL8 || shift->opcode == I_SHL16;
     const bool arithmetic = !left && genIsSignedShift(shift);
     const uint32_t n = _const8(a);
     if (n == 0) return;
     if (n <= 2) {
         for (uint32_t i = 0; i < n; ++i) {
+            const char* comment = i == 0 ? "shift in place" : nullptr;
             if (arithmetic)
-                genFileOp(RLCF, x->value.symbol, x->value.offset, 0, i == 0 ? "shift in place" : nullptr);
+                genFileOp(RLCF, xs, xo + size - 1, 0, comment);
             else
-                genBitOp(BCF, ALUSTAsym, 0, 0, i == 0 ? "shift in place" : nullptr);
-            genFileOp(left ? RLCF : RRCF, x->value.symbol, x->value.offset, 1);
+                genBitOp(BCF, ALUSTAsym, 0, 0, comment);
+            for (int b = 0; b < size; ++b) genFileOp(left ? RLCF : RRCF, xs, xo + (left ? b : size - 1 - b), 1);
         }
         return;
     }
-    genMovfp(x->value.symbol, x->value.offset, WREGsym);
+    TAV_ASSERT(size == 1);
+    genMovfp(xs, xo, WREGsym);
     genShiftWREG8(left, arithmetic, n);
-    genFileOp1(MOVWF, x->value.symbol, x->value.offset);
+    genFileOp1(MOVWF, xs, xo);
 }
 
 // (x << n) | (x >> (8 - n)) of the pattern's variable, into WREG.

@@ -1052,6 +1052,13 @@ int in_place(const genmatch_t* m, int cost, int which) {
     return cost;
 }
 
+// x = x shifted by a constant count of 1 to `most` bits, in place.
+int in_place_bits(const genmatch_t* m, int cost, int most) {
+    const uint32_t n = _constant_bits(_konst(m));
+    if (n < 1 || n > static_cast<uint32_t>(most)) return GEN_NOFIT;
+    return in_place(m, cost * static_cast<int>(n), 1);
+}
+
 // The model multiplies in hardware (MULWF, MULLW).
 int multiplier(const genmatch_t*, int cost, int) {
     return getProcModel(intGetProcessor())->multiplier ? cost : GEN_NOFIT;

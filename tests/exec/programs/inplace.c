@@ -59,6 +59,16 @@ unsigned char check16(void)
     ir = ix - iy; ix -= iy; CHECK(ix == ir);
     ir = ix + bx; ix += bx; CHECK(ix == ir);
     ir = ix + cx; ix += cx; CHECK(ix == ir);
+    wr = wx >> 1; wx >>= 1; CHECK(wx == wr);
+    wr = wx << 2; wx <<= 2; CHECK(wx == wr);
+    wr = wx << 1; wx <<= 1; CHECK(wx == wr);
+    wr = wx >> 2; wx >>= 2; CHECK(wx == wr);
+    ir = ix >> 1; ix >>= 1; CHECK(ix == ir);
+    ir = ix >> 2; ix >>= 2; CHECK(ix == ir);
+    ir = ix << 1; ix <<= 1; CHECK(ix == ir);
+    wx = 0x80FF; CHECK(wx == 0x80FF);
+    wx = 0x0100; CHECK(wx == 0x0100);
+    ix = -2; CHECK(ix == -2);
     return 0;
 }
 
