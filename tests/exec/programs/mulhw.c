@@ -24,6 +24,10 @@ unsigned int slow16(unsigned int a, unsigned int b)
     return r;
 }
 
+/* PRODL:PRODH carry a first argument: products as arguments. */
+unsigned int diff16(unsigned int x, unsigned int y) { return x - y; }
+unsigned char diff8(unsigned char x, unsigned char y) { return x - y; }
+
 #define CHECK(c) do { ++e; if (!(c)) return e; } while (0)
 
 unsigned char check(void)
@@ -42,6 +46,9 @@ unsigned char check(void)
     CHECK((br = (ba >> 4) * 10 + (ba & 15)) == (unsigned char)(slow16(ba >> 4, 10) + (ba & 15)));
     CHECK((br = ba * 255) == (unsigned char)slow16(ba, 255));
     CHECK((signed char)(ca * 7) == (signed char)slow16((unsigned int)(int)ca, 7));
+    CHECK(diff16(wa * wb, wb * 3) == slow16(wa, wb) - slow16(wb, 3));
+    CHECK(diff16(wa, wb * ba) == wa - slow16(wb, ba));
+    CHECK(diff8(ba * 3, ba * 7) == (unsigned char)(slow16(ba, 3) - slow16(ba, 7)));
     return 0;
 }
 
