@@ -1081,11 +1081,14 @@ int rotate(const genmatch_t* m, int cost, int width) {
 
 // A 32-bit shift by a constant, straight-line: the words it takes (whole
 // bytes move, then a pass of 1 + the live bytes for each remaining bit).
+// Up to 4 passes it is kept under the count loop's cost (16) even where it
+// takes more words: the loop runs many times longer.
 int shift32_constant(const genmatch_t* m, int, int) {
     const uint32_t n = _constant_bits(_konst(m));
     if (n >= 31) return 7;
     const uint32_t q = n / 8, r = n % 8;
-    return static_cast<int>(8 + r * (5 - q));
+    const int words = static_cast<int>(8 + r * (5 - q));
+    return r <= 4 && words > 15 ? 15 : words;
 }
 
 int near_call(const genmatch_t* m, int, int) { return _call_cost(m, NEAR_RANGE, 0); }
