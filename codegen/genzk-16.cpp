@@ -5,9 +5,11 @@
 #include "codegen/genarith.h"
 #include "codegen/genlayer.h"
 #include "codegen/genzk-8.h"
+#include "frontend/ilayer.h"
 #include "frontend/pcode.h"
 #include "frontend/types.h"
 #include "instruction-set/instset.h"
+#include "instruction-set/proctbl.h"
 #include "driver/cerror.h"
 
 namespace {
@@ -296,6 +298,95 @@ static void _step16(const genargs_t* a, bool increment) {
 void genInc16bit(const genargs_t* a) { _step16(a, true); }
 void genDec16bit(const genargs_t* a) { _step16(a, false); }
 
+// x = x op y, x = y op x or x = x op k on a static variable of 1, 2 or 4
+// bytes (the pattern: the assignment, x, the operation, its operands), done
+// in place byte by byte: MOVFP y,WREG (or MOVLW k) then op x,F.  The carry
+// runs from byte to byte: MOVFP, MOVLW and bank selection leave it alone.
+// A zero-extended byte operand arrives in WREG: its carry goes into the
+// high byte.
+void genInPlace(const genargs_t* a) {
+    const pcode_t* x = a->pat[1];
+    const pcode_t* op = a->pat[2];
+    TAV_ASSERT(x->opcode == I_VARIABLE);
+    symbol_t* xs = x->value.symbol;
+    const int32_t xo = x->value.offset;
+    const int size = a->node->opcode == I_MOV8 ? 1 : a->node->opcode == I_MOV16 ? 2 : 4;
+    if (a->nkids == 1) {
+        TAV_ASSERT(size == 2);
+        genFileOp(ADDWF, xs, xo, 1, "add a byte in place");
+        genBitOp(BTFSC, ALUSTAsym, 0, 0);
+        genFileOp(INCF, xs, xo + 1, 1, nullptr, false);
+        return;
+    }
+    // The other operand: a variable, or the constant.
+    const pcode_t* y = nullptr;
+    bool has_k = false;
+    uint32_t k = 0;
+    for (int i = 3; i < a->npat; ++i) {
+        const pcode_t* p = a->pat[i];
+        if (p->opcode == I_CONSTANT8 || p->opcode == I_CONSTANT16 || p->opcode == I_CONSTANT32) {
+            k = static_cast<uint32_t>(genConstantValue(p));
+            has_k = true;
+        } else if (p->opcode == I_VARIABLE && (p->value.symbol != xs || p->value.offset != xo)) {
+            y = p;
+        }
+    }
+    if (size < 4) k &= (1u << (8 * size)) - 1;
+    // x = x op x: both operands are the pattern's x.
+    if (!has_k && !y) y = x;
+    const int o = op->opcode;
+    const bool subtract =
+        o == I_SUB8S || o == I_SUB8U || o == I_SUB16S || o == I_SUB16U || o == I_SUB32S || o == I_SUB32U;
+    const bool carry =
+        subtract || o == I_ADD8S || o == I_ADD8U || o == I_ADD16S || o == I_ADD16U || o == I_ADD32S || o == I_ADD32U;
+    inst_type_t logic = ANDWF;
+    if (op->opcode == I_OR8 || op->opcode == I_OR16 || op->opcode == I_OR32) logic = IORWF;
+    if (op->opcode == I_XOR8 || op->opcode == I_XOR16 || op->opcode == I_XOR32) logic = XORWF;
+    const char* comment = "in place";
+    if (has_k && carry && size == 2 && (subtract ? 0x10000 - k : k) == 1) {
+        genFileOp(INFSNZ, xs, xo, 1, "increment 16-bit in place");
+        genFileOp(INCF, xs, xo + 1, 1, nullptr, false);
+        return;
+    }
+    bool chained = false;  // a carry or borrow runs in from the byte below
+    for (int i = 0; i < size; ++i) {
+        const uint8_t kb = static_cast<uint8_t>(k >> (8 * i));
+        if (has_k) {
+            if (carry && !chained && kb == 0) continue;  // adds nothing, no carry yet
+            if (!carry) {
+                // x & 0xFF, x | 0, x ^ 0 keep the byte; x & 0 clears it, x | 0xFF sets it.
+                if ((logic == ANDWF && kb == 0xFF) || (logic != ANDWF && kb == 0)) continue;
+                if (logic == ANDWF && kb == 0) {
+                    genFileOp(CLRF, xs, xo + i, 1, comment);
+                    comment = nullptr;
+                    continue;
+                }
+                if (logic == IORWF && kb == 0xFF) {
+                    genFileOp(SETF, xs, xo + i, 1, comment);
+                    comment = nullptr;
+                    continue;
+                }
+            }
+            genLiteralOp(MOVLW, kb, comment);
+        } else {
+            genMovfp(y->value.symbol, y->value.offset + i, WREGsym, comment);
+        }
+        comment = nullptr;
+        inst_type_t f = logic;
+        if (carry) f = subtract ? (chained ? SUBWFB : SUBWF) : (chained ? ADDWFC : ADDWF);
+        genFileOp(f, xs, xo + i, 1);
+        chained = carry;
+    }
+}
+
+// x = k for a static 16-bit variable: each byte set straight (CLRF, SETF or
+// MOVLW/MOVWF), not through wreg16.
+void genStoreConstant16bit(const genargs_t* a) {
+    const pcode_t* x = a->pat[1];
+    TAV_ASSERT(x->opcode == I_VARIABLE);
+    genSetBytes(x->value.symbol, x->value.offset, _const16(a), 2, "16-bit constant in place");
+}
+
 // --- the library: multiplication, division, remainder ------------------------
 
 namespace {
@@ -388,27 +479,57 @@ void _shift16_constant(const genargs_t* a, bool left) {
         return;
     }
     _load_shift_operand(a);
-    if (n <= 3) {
-        for (uint32_t i = 0; i < n; ++i) {
-            if (left) {
-                genBitOp(BCF, ALUSTAsym, 0, 0, "Clear carry bit");
-                genFileOp(RLCF, WREGsym, 0, 1, "16-bit left shift by a constant");
-                genFileOp(RLCF, FSR1sym, 0, 1);
+    // Whole bytes move, and the byte left over shifts in WREG.
+    if (n >= 8) {
+        if (left) {
+            genShiftWREG8(true, false, n - 8);
+            genFileOp1(MOVWF, FSR1sym, 0);
+            genFileOp(CLRF, WREGsym, 0, 1);
+            return;
+        }
+        genMovfp(FSR1sym, 0, WREGsym);
+        genShiftWREG8(false, arithmetic, n - 8);
+        genFileOp(CLRF, FSR1sym, 0, 1);
+        if (arithmetic) {
+            genBitOp(BTFSC, WREGsym, 0, 7, "Check sign bit");
+            genFileOp(SETF, FSR1sym, 0, 1, nullptr, false);
+        }
+        return;
+    }
+    // By 7: a bit the other way, and the bytes move.
+    if (n == 7) {
+        if (left) {
+            genFileOp(RRCF, FSR1sym, 0, 1, "16-bit left shift by 7");
+            genFileOp(RRCF, WREGsym, 0, 1);
+            genFileOp1(MOVWF, FSR1sym, 0);
+            genFileOp(CLRF, WREGsym, 0, 1);
+            genFileOp(RRCF, WREGsym, 0, 1);
+        } else {
+            // The carry ends as the top bit of the high byte: the sign.
+            genFileOp(RLCF, WREGsym, 0, 1, "16-bit right shift by 7");
+            genFileOp(RLCF, FSR1sym, 0, 1);
+            genMovfp(FSR1sym, 0, WREGsym);
+            genFileOp(CLRF, FSR1sym, 0, 1);
+            if (arithmetic) {
+                genBitOp(BTFSC, ALUSTAsym, 0, 0);
+                genFileOp(SETF, FSR1sym, 0, 1, nullptr, false);
             } else {
-                _shift16_carry_in(arithmetic, "Clear carry bit");
-                genFileOp(RRCF, FSR1sym, 0, 1);
-                genFileOp(RRCF, WREGsym, 0, 1);
+                genFileOp(RLCF, FSR1sym, 0, 1);
             }
         }
         return;
     }
-    // The nibble exchange of the design rewrites its operand in place; the
-    // count loop leaves the operand alone and is used for every other count.
-    genFileOp1(MOVWF, PRODHsym, 0);
-    genLiteralOp(MOVLW, static_cast<int32_t>(n));
-    genFileOp1(MOVWF, PRODLsym, 0);
-    genMovfp(PRODHsym, 0, WREGsym);
-    _shift16_loop(left, arithmetic);
+    for (uint32_t i = 0; i < n; ++i) {
+        if (left) {
+            genBitOp(BCF, ALUSTAsym, 0, 0, "Clear carry bit");
+            genFileOp(RLCF, WREGsym, 0, 1, "16-bit left shift by a constant");
+            genFileOp(RLCF, FSR1sym, 0, 1);
+        } else {
+            _shift16_carry_in(arithmetic, "Clear carry bit");
+            genFileOp(RRCF, FSR1sym, 0, 1);
+            genFileOp(RRCF, WREGsym, 0, 1);
+        }
+    }
 }
 
 }  // namespace
@@ -474,8 +595,63 @@ void genMul16Constant(const genargs_t* a) {
         _shift_bits(true, log_base_two(k), "Multiply 16-bit quantity by 2");
         return;
     }
+    if (getProcModel(intGetProcessor())->multiplier) {
+        genMul16bitInline(a);
+        return;
+    }
     _wreg16_constant(k);
     _library16(a, "FXM1616", "call 16/16 multiply routine", "AARGB3", "AARGB2");
+}
+
+// The low 16 bits of x * y on the multiplier, into wreg16: the same for
+// signed and unsigned operands.  x is a location; y a location, a constant
+// or a zero-extended byte in WREG.  The high byte adds up in FSR1:
+// lo(xL*yH) + lo(xH*yL) + hi(xL*yL); the low byte is lo(xL*yL).  MULWF and
+// MULLW leave the flags alone; ADDWF needs no carry in.
+void genMul16bitInline(const genargs_t* a) {
+    symbol_t* x = _x(a);
+    const int32_t xo = _xo(a);
+    const char* comment = "16-bit multiply";
+    if (a->nkids == 2 && genKidIs(a->kids[1], "wreg")) {
+        // y is a byte in WREG: yH is 0.
+        genFileOp1(MULWF, x, xo + 1, comment);
+        genMovfp(PRODLsym, 0, FSR1sym);
+        genFileOp1(MULWF, x, xo);
+        genMovfp(PRODHsym, 0, WREGsym);
+        genFileOp(ADDWF, FSR1sym, 0, 1);
+        genMovfp(PRODLsym, 0, WREGsym);
+        return;
+    }
+    const bool constant = a->nkids == 1;
+    symbol_t* y = constant ? nullptr : genKidSym(a->kids[1]);
+    const int32_t yo = constant ? 0 : genKidOffset(a->kids[1]);
+    const uint16_t k = constant ? _const16(a) : 0;
+    // W = x's byte i, then multiply by y's byte j: PROD = x[i] * y[j].
+    auto multiply = [&](int i, int j) {
+        if (constant) {
+            genLiteralOp(MOVLW, j ? k >> 8 : k & 0xFF, comment);
+            genFileOp1(MULWF, x, xo + i);
+        } else {
+            genMovfp(x, xo + i, WREGsym, comment);
+            genFileOp1(MULWF, y, yo + j);
+        }
+        comment = nullptr;
+    };
+    const bool high_k = !constant || (k >> 8) != 0;
+    if (high_k) {
+        multiply(0, 1);
+        genMovfp(PRODLsym, 0, FSR1sym);
+        multiply(1, 0);
+        genMovfp(PRODLsym, 0, WREGsym);
+        genFileOp(ADDWF, FSR1sym, 0, 1);
+    } else {
+        multiply(1, 0);
+        genMovfp(PRODLsym, 0, FSR1sym);
+    }
+    multiply(0, 0);
+    genMovfp(PRODHsym, 0, WREGsym);
+    genFileOp(ADDWF, FSR1sym, 0, 1);
+    genMovfp(PRODLsym, 0, WREGsym);
 }
 
 void genDiv16Constant(const genargs_t* a) {

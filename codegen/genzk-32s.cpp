@@ -65,7 +65,140 @@ void _shift32(const genargs_t* a, bool left) {
     genRelativeGoto(-(body - 1));
 }
 
+uint32_t _shift_count(const pcode_t* k) { return static_cast<uint32_t>(genConstantValue(k)) & 0xFF; }
+
+// One pass of a shift by one bit over bytes lo..hi of a location: left
+// from the low byte up, right from the high byte down.  The carry comes in
+// clear, or (an arithmetic right shift) as the sign bit of the top byte.
+void _shift32_pass(symbol_t* d, int32_t o, int lo, int hi, bool left, bool arithmetic) {
+    if (arithmetic)
+        genFileOp(RLCF, d, o + hi, 0);
+    else
+        genBitOp(BCF, ALUSTAsym, 0, 0);
+    for (int i = 0; i <= hi - lo; ++i) genFileOp(left ? RLCF : RRCF, d, o + (left ? lo + i : hi - i), 1);
+}
+
+// dst = x shifted by a constant, straight-line: whole bytes move, the rest
+// shifts through the carry a bit a pass.  The bytes move in the order that
+// leaves x readable when dst is x itself.
+void _shift32_constant(const genargs_t* a, bool left) {
+    if (!a->dst) return;  // a statement: the value is not wanted
+    symbol_t* d = a->dst;
+    const int32_t o = a->dst_offset;
+    symbol_t* x = genKidSym(a->kids[0]);
+    const int32_t xo = genKidOffset(a->kids[0]);
+    const bool arithmetic = !left && genIsSignedShift(a->node);
+    const pcode_t* k = a->pat[a->npat - 1];
+    TAV_ASSERT(k->opcode == I_CONSTANT8);
+    uint32_t n = _shift_count(k);
+    // A signed value shifted by its width or more is all sign bits.
+    if (arithmetic && n > 31) n = 31;
+    if (n >= 32) {
+        for (int i = 0; i < 4; ++i) genFileOp(CLRF, d, o + i, 1, i == 0 ? "shift out every bit" : nullptr);
+        return;
+    }
+    if (!left && n == 31) {
+        // The top bit alone: 0 or 1, or for a signed value 0 or -1.
+        genLiteralOp(MOVLW, 0, "shift right 32-bit by 31");
+        genBitOp(BTFSC, x, xo + 3, 7);
+        genLiteralOp(MOVLW, arithmetic ? 0xFF : 1);
+        for (int i = 3; i >= 0; --i) {
+            if (!arithmetic && i > 0)
+                genFileOp(CLRF, d, o + i, 1);
+            else
+                genFileOp1(MOVWF, d, o + i);
+        }
+        return;
+    }
+    const int q = static_cast<int>(n / 8), r = static_cast<int>(n % 8);
+    const bool same = d == x && o == xo;
+    const char* comment = left ? "shift left 32-bit by a constant" : "shift right 32-bit by a constant";
+    if (left) {
+        for (int i = 3; i >= 0; --i) {
+            if (i < q) {
+                genFileOp(CLRF, d, o + i, 1, comment);
+            } else if (!same || q > 0) {
+                genMovfp(x, xo + i - q, WREGsym, comment);
+                genFileOp1(MOVWF, d, o + i);
+            }
+            comment = nullptr;
+        }
+        for (int p = 0; p < r; ++p) _shift32_pass(d, o, q, 3, true, false);
+        return;
+    }
+    if (!same || q > 0) {
+        for (int i = 0; i + q <= 3; ++i) {
+            genMovfp(x, xo + i + q, WREGsym, i == 0 ? comment : nullptr);
+            genFileOp1(MOVWF, d, o + i);
+        }
+        if (q > 0 && arithmetic) {
+            // x's top byte is still whole: the copy wrote below it.
+            genLiteralOp(MOVLW, 0);
+            genBitOp(BTFSC, x, xo + 3, 7);
+            genLiteralOp(MOVLW, 0xFF);
+        }
+        for (int i = 4 - q; i <= 3; ++i) {
+            if (arithmetic)
+                genFileOp1(MOVWF, d, o + i);
+            else
+                genFileOp(CLRF, d, o + i, 1);
+        }
+    }
+    for (int p = 0; p < r; ++p) _shift32_pass(d, o, 0, 3 - q, false, arithmetic);
+}
+
 }  // namespace
+
+void genShiftLeft32bitConstant(const genargs_t* a) { _shift32_constant(a, true); }
+void genShiftRight32bitConstant(const genargs_t* a) { _shift32_constant(a, false); }
+
+// dst = (x << n) | (x >> (32 - n)), x the pattern's variable and dst a
+// location of its own: the bytes rotate as they are copied, and the bits
+// by passes through the carry, the first of them folded into the copy.  A
+// rotation by 5 to 7 bits rotates one byte further and back right.
+void genRotate32bitConstant(const genargs_t* a) {
+    TAV_ASSERT(a->dst != nullptr);
+    symbol_t* d = a->dst;
+    const int32_t o = a->dst_offset;
+    const pcode_t* x = nullptr;
+    uint32_t n = 0;
+    for (int i = 0; i < a->npat; ++i) {
+        const pcode_t* p = a->pat[i];
+        if (p->opcode == I_VARIABLE) x = p;
+        if (p->opcode == I_SHL32) n = _shift_count(p->right);
+    }
+    TAV_ASSERT(x != nullptr);
+    n &= 31;
+    int q = static_cast<int>(n / 8), r = static_cast<int>(n % 8);
+    const bool left = r <= 4;
+    if (!left) {
+        q = (q + 1) & 3;
+        r = 8 - r;
+    }
+    symbol_t* xs = x->value.symbol;
+    const int32_t xo = x->value.offset;
+    auto src = [&](int i) { return xo + ((i - q) & 3); };  // x's byte that lands in dst byte i
+    const char* comment = "rotate 32-bit by a constant";
+    if (r == 0) {
+        for (int i = 0; i < 4; ++i) {
+            genMovfp(xs, src(i), WREGsym, i == 0 ? comment : nullptr);
+            genFileOp1(MOVWF, d, o + i);
+        }
+        return;
+    }
+    // The bit that goes round first: the top of the rotated value's byte 3
+    // (left), or the bottom of its byte 0 (right).
+    genFileOp(left ? RLCF : RRCF, xs, src(left ? 3 : 0), 0, comment);
+    for (int j = 0; j < 4; ++j) {
+        const int i = left ? j : 3 - j;
+        genFileOp(left ? RLCF : RRCF, xs, src(i), 0);
+        genFileOp1(MOVWF, d, o + i);
+    }
+    for (int p = 1; p < r; ++p) {
+        genFileOp(left ? RLCF : RRCF, d, o + (left ? 3 : 0), 0);
+        for (int j = 0; j < 4; ++j) genFileOp(left ? RLCF : RRCF, d, o + (left ? j : 3 - j), 1);
+    }
+}
 
 void genInc32bit(const genargs_t* a) { _step32(a, true); }
 void genDec32bit(const genargs_t* a) { _step32(a, false); }

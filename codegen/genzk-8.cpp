@@ -549,6 +549,9 @@ void genMul8bit(const genargs_t* a) {
     genFileOp1(MULWF, _x(a), _xo(a));
 }
 
+// WREG times a constant; the low byte of the product is PRODL.
+void genMul8bitConstant(const genargs_t* a) { genLiteralOp(MULLW, _const8(a), "8-bit multiply by a constant"); }
+
 void genDiv8bitByThree(const genargs_t* a) {
     TAV_ASSERT(a->node->opcode == I_DIV8U);
     genLiteralOp(MULLW, 85);
@@ -589,9 +592,7 @@ bool genIsSignedShift(const pcode_t* node) {
     return t == CHAR_TYPE || t == INT_TYPE || t == SHORT_TYPE || t == LONG_TYPE;
 }
 
-void genShiftRight8bitConstant(const genargs_t* a) {
-    uint32_t n = _const8(a);
-    const bool arithmetic = genIsSignedShift(a->node);
+static void _shift_right_wreg(uint32_t n, bool arithmetic) {
     // A signed value shifted by its width or more is all sign bits: the
     // shift by 7 then the sign fill give 0 or -1.
     if (arithmetic && n > 7) n = 7;
@@ -620,8 +621,7 @@ void genShiftRight8bitConstant(const genargs_t* a) {
     }
 }
 
-void genShiftLeft8bitConstant(const genargs_t* a) {
-    const uint32_t n = _const8(a);
+static void _shift_left_wreg(uint32_t n) {
     char comment[48];
     snprintf(comment, sizeof comment, "shift left 8-bit register by %u", n);
     switch (n) {
@@ -644,6 +644,70 @@ void genShiftLeft8bitConstant(const genargs_t* a) {
     default: genLiteralOp(MOVLW, 0, comment); return;
     }
     genLiteralOp(ANDLW, (0xFF << n) & 0xFF);
+}
+
+// WREG shifted by a constant count, in WREG.
+void genShiftWREG8(bool left, bool arithmetic, uint32_t n) {
+    if (left)
+        _shift_left_wreg(n);
+    else
+        _shift_right_wreg(n, arithmetic);
+}
+
+void genShiftRight8bitConstant(const genargs_t* a) { _shift_right_wreg(_const8(a), genIsSignedShift(a->node)); }
+void genShiftLeft8bitConstant(const genargs_t* a) { _shift_left_wreg(_const8(a)); }
+
+// x = x >> n or x << n on the pattern's static variable of 1 or 2 bytes:
+// one or two passes through the carry in place (left from the low byte up,
+// right from the high byte down); a longer shift of a byte goes through
+// WREG.
+void genShiftInPlace(const genargs_t* a) {
+    const pcode_t* x = a->pat[1];
+    const pcode_t* shift = a->pat[2];
+    TAV_ASSERT(x->opcode == I_VARIABLE);
+    symbol_t* xs = x->value.symbol;
+    const int32_t xo = x->value.offset;
+    const int size = a->node->opcode == I_MOV16 ? 2 : 1;
+    const bool left = shift->opcode == I_SHL8 || shift->opcode == I_SHL16;
+    const bool arithmetic = !left && genIsSignedShift(shift);
+    const uint32_t n = _const8(a);
+    if (n == 0) return;
+    if (n <= 2) {
+        for (uint32_t i = 0; i < n; ++i) {
+            const char* comment = i == 0 ? "shift in place" : nullptr;
+            if (arithmetic)
+                genFileOp(RLCF, xs, xo + size - 1, 0, comment);
+            else
+                genBitOp(BCF, ALUSTAsym, 0, 0, comment);
+            for (int b = 0; b < size; ++b) genFileOp(left ? RLCF : RRCF, xs, xo + (left ? b : size - 1 - b), 1);
+        }
+        return;
+    }
+    TAV_ASSERT(size == 1);
+    genMovfp(xs, xo, WREGsym);
+    genShiftWREG8(left, arithmetic, n);
+    genFileOp1(MOVWF, xs, xo);
+}
+
+// (x << n) | (x >> (8 - n)) of the pattern's variable, into WREG.
+void genRotate8bitConstant(const genargs_t* a) {
+    const pcode_t* x = nullptr;
+    uint32_t n = 0;
+    for (int i = 0; i < a->npat; ++i) {
+        const pcode_t* p = a->pat[i];
+        if (p->opcode == I_VARIABLE) x = p;
+        if (p->opcode == I_SHL8) n = static_cast<uint32_t>(genConstantValue(p->right)) & 7;
+    }
+    TAV_ASSERT(x != nullptr);
+    genMovfp(x->value.symbol, x->value.offset, WREGsym, "rotate 8-bit by a constant");
+    if (n == 4) {
+        genFileOp(SWAPF, WREGsym, 0, 1);
+        return;
+    }
+    if (n < 4)
+        _rotate_wreg(RLNCF, static_cast<int>(n), nullptr);
+    else
+        _rotate_wreg(RRNCF, static_cast<int>(8 - n), nullptr);
 }
 
 // Value x, count in WREG; a zero count skips the loop.  An arithmetic shift

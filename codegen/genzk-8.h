@@ -100,5 +100,7 @@ void genCallMathRoutine(const char* routine, const char* comment);
 bool genIsSignedOpcode(int opcode);
 // A right shift of a signed value (char, int, short, long): arithmetic.
 bool genIsSignedShift(const pcode_t* node);
+// WREG shifted by a constant count n, in WREG.
+void genShiftWREG8(bool left, bool arithmetic, uint32_t n);
 // A post-increment or post-decrement node.
 bool genIsPostOpcode(int opcode);

@@ -24,6 +24,7 @@
 #include "driver/cerror.h"
 #include "frontend/conexpr.h"
 #include "frontend/ilayer.h"
+#include "instruction-set/proctbl.h"
 #include "frontend/size.h"
 #include "frontend/types.h"
 #include "object/objlayer.h"
@@ -1084,6 +1085,59 @@ int same_var_bit(const genmatch_t* m, int cost, int byte) {
     return cost;
 }
 
+// x = x op y (which = 1) or x = y op x (which = 2) on static variables in
+// RAM, done byte by byte into x.  A y that shares x's symbol at another
+// offset could be overwritten before it is read: refused.  With a constant
+// or a WREG operand instead of y, only x is looked at.
+int in_place(const genmatch_t* m, int cost, int which) {
+    const pcode_t* x = _var(m, 0);
+    if (!_static_ram(x) || !_same_variable(x, _var(m, which))) return GEN_NOFIT;
+    const pcode_t* y = _var(m, 3 - which);
+    if (!y) return cost;
+    if (!_static_ram(y)) return GEN_NOFIT;
+    if (y->value.symbol == x->value.symbol && y->value.offset != x->value.offset) return GEN_NOFIT;
+    return cost;
+}
+
+// x = x shifted by a constant count of 1 to `most` bits, in place.
+int in_place_bits(const genmatch_t* m, int cost, int most) {
+    const uint32_t n = _constant_bits(_konst(m));
+    if (n < 1 || n > static_cast<uint32_t>(most)) return GEN_NOFIT;
+    return in_place(m, cost * static_cast<int>(n), 1);
+}
+
+// The model multiplies in hardware (MULWF, MULLW).
+int multiplier(const genmatch_t*, int cost, int) {
+    return getProcModel(intGetProcessor())->multiplier ? cost : GEN_NOFIT;
+}
+
+// (x << n) | (x >> (width - n)) of one static variable, either order, the
+// right shift a logical one: a rotation.  The pattern: the OR, then each
+// shift with its variable and constant.
+int rotate(const genmatch_t* m, int cost, int width) {
+    if (m->npat != 7) return GEN_NOFIT;
+    const pcode_t* s1 = m->pat[1];
+    const pcode_t* s2 = m->pat[4];
+    const pcode_t* shr = s1->opcode == I_SHR8 || s1->opcode == I_SHR16 || s1->opcode == I_SHR32 ? s1 : s2;
+    if (genIsSignedShift(shr)) return GEN_NOFIT;
+    if (!_same_variable(m->pat[2], m->pat[5]) || !_static_ram(m->pat[2])) return GEN_NOFIT;
+    const uint32_t n1 = _constant_bits(m->pat[3]), n2 = _constant_bits(m->pat[6]);
+    if (n1 == 0 || n2 == 0 || n1 + n2 != static_cast<uint32_t>(width)) return GEN_NOFIT;
+    return cost;
+}
+
+// A 32-bit shift by a constant, straight-line: the words it takes (whole
+// bytes move, then a pass of 1 + the live bytes for each remaining bit).
+// Up to 4 passes it is kept under the count loop's cost (16) even where it
+// takes more words: the loop runs many times longer.
+int shift32_constant(const genmatch_t* m, int, int) {
+    const uint32_t n = _constant_bits(_konst(m));
+    if (n >= 31) return 7;
+    const uint32_t q = n / 8, r = n % 8;
+    const int words = static_cast<int>(8 + r * (5 - q));
+    return r <= 4 && words > 15 ? 15 : words;
+}
+
 int near_call(const genmatch_t* m, int, int) { return _call_cost(m, NEAR_RANGE, 0); }
 int far_call(const genmatch_t* m, int, int) { return _call_cost(m, FAR_RANGE, 0); }
 int near_call_size(const genmatch_t* m, int size, int) { return _call_cost(m, NEAR_RANGE, size); }
@@ -1175,14 +1229,24 @@ int fits24(const genmatch_t* m, int cost, int) {
     return (_constant_bits(_konst(m)) & 0xFF000000u) == 0 ? cost : GEN_NOFIT;
 }
 
-// 16-bit shifts by a constant n.
+// 16-bit shifts by a constant n.  Straight-line code for every count: a
+// pass a bit up to 6 (kept under the count loop's cost, which is as long
+// for 4 to 6 bits but runs far longer), 7 as a bit the other way, and from
+// 8 on a byte move with a shift in WREG.
+static int _shift16_straight(uint32_t n) {
+    if (n < 7) return 12;
+    if (n == 7) return 7;
+    if (n < 16) return 9;
+    return 2;
+}
+
 int ShiftLeft16bitConstantCost(const genmatch_t* m, int, int) {
     const uint32_t n = _constant_bits(_konst(m));
     if (n == 0) return 3;
     if (n == 1) return 4;
     if (n == 2 || n == 3) return static_cast<int>(3 * n + 3);
     if (n == 8) return 6;
-    return 13;
+    return _shift16_straight(n);
 }
 
 int genShiftRight16bitConstantCost(const genmatch_t* m, int, int) {
@@ -1191,7 +1255,7 @@ int genShiftRight16bitConstantCost(const genmatch_t* m, int, int) {
     if (n == 1) return 3;
     if (n == 2 || n == 3) return static_cast<int>(3 * n + 3);
     if (n == 8) return 5;
-    return 13;
+    return _shift16_straight(n);
 }
 
 void genzk_reset() {

@@ -604,14 +604,17 @@ TEST_F(SelectorDeath, UncoverableTreeAndUnknownOpcodeStop) {
 TEST(Grammar, EveryRuleNumberHasItsRule) {
     // Copies of earlier rules that could never be chosen left the grammar
     // (the generator now refuses them).
-    const int removed[] = {405, 407, 409, 411, 413, 415, 464, 465};
+    const int removed[] = {405, 407, 409, 411, 413, 415};
     int count = 0;
     for (int n = 1; n <= 1094; ++n)
         if (genRuleText(n)) ++count;
     for (int n : removed) EXPECT_EQ(genRuleText(n), nullptr) << n;
-    EXPECT_EQ(count, 1094 - 8);
+    EXPECT_EQ(count, 1094 - 6);
     EXPECT_EQ(genRuleText(1095), nullptr);
     EXPECT_STREQ(genRuleText(69), "wreg: I_ADD8U(loc8,I_CONSTANT8)");
+    // 464 and 465 store a long through a far pointer, as their emitters do.
+    EXPECT_STREQ(genRuleText(464), "stmt: I_LD32_RAM16(loc16,loc32)");
+    EXPECT_STREQ(genRuleText(465), "stmt: I_LD32_RAM16(wreg16,I_CONSTANT32)");
 }
 
 TEST(Helpers, PowersOfTwoAndTheirLogarithm) {
