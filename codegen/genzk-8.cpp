@@ -440,14 +440,26 @@ void genOr8bitWREG(const genargs_t* a) { _file_wreg(a, IORWF); }
 void genXor8bitWREG(const genargs_t* a) { _file_wreg(a, XORWF); }
 void genOp8bitWREGVariable(const genargs_t* a) {
     inst_type_t opcode = ADDWF;
+    bool negate = false;
     switch (a->node->opcode) {
     case I_AND8: opcode = ANDWF; break;
     case I_OR8: opcode = IORWF; break;
     case I_XOR8: opcode = XORWF; break;
+    case I_SUB8S:
+    case I_SUB8U:
+        // W - v is -(v - W): SUBWF gives v - W, NEGW turns it round.
+        opcode = SUBWF;
+        negate = true;
+        break;
     default: TAV_ASSERT(a->node->opcode == I_ADD8S || a->node->opcode == I_ADD8U);
     }
     const pcode_t* v = a->kids[1];
     genFileOp(opcode, genKidSym(v), genKidOffset(v), 0);
+    if (negate) {
+        instruction_t* r = add_instruction(NEGW, nullptr);
+        set_variable_operand(r, 0, WREGsym, 0, RELOCT_F);
+        set_literal_operand(r, 1, 1);
+    }
 }
 
 void genAdd8bitWREGConstant(const genargs_t* a) { genLiteralOp(ADDLW, _const8(a)); }

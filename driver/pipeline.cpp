@@ -170,6 +170,9 @@ void pipeline_function(symbol_t* fsym, list_t* forest, list_t* symlist, int varo
         genTidyJumps(fsym);
         genOptimizeAssembly(fsym);
         gzkOptimize(genGetInstructionList());
+        // Once bank selections are gone, a skip may stand over a jump past
+        // one instruction: the clean-up runs again to take such shapes.
+        genTidyJumps(fsym);
     }
     if (emit_optimized_assembly_flag) s_dump_assembly(genGetInstructionList());
     send_function_to_object_layer(fsym, symlist, genGetInstructionList());

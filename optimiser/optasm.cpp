@@ -1,5 +1,6 @@
 #include "optimiser/optasm.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -293,7 +294,9 @@ void _collect(code_t& c, list_t* ilist) {
             label = 0;
         } else if (r->type == LABEL) {
             label = 1;
-            if (r->data.label) c.labels.set(r->data.label, static_cast<int>(r->offset));
+            // The next instruction's offset: labels the function-level optimiser
+            // made carry none of their own.
+            if (r->data.label) c.labels.set(r->data.label, static_cast<int>(c.ins.size()));
         }
     }
     c.label_before.push_back(label);
@@ -983,6 +986,107 @@ std::vector<int> _final_targets(const code_t& c) {
     return final;
 }
 
+// How the function uses each variable byte, for the count-loop rewrite: a
+// variable qualifies when nothing but CLRF, the one INCF of its loop and
+// reads touch it.
+enum : char { kOnlyReads = 0, kCleared = 1, kOther = 2 };
+
+bool _reads_only(const instruction_t* r, const operand_t& o) {
+    const auto& in = r->data.ins;
+    if (&o != &in.operand[0]) return false;
+    switch (in.opcode) {
+    case BANKSEL:
+    case MOVFP:
+    case BTFSC:
+    case BTFSS:
+    case CPFSEQ:
+    case CPFSGT:
+    case CPFSLT:
+    case TSTFSZ: return true;
+    default: return _is_fd(in.opcode) && _bit(in.operand[1]) == 0;
+    }
+}
+
+// A loop counted by a byte from 0 up to a power of two, "INCF i / MOVLW 2^b-1
+// / CPFSGT i / GOTO top", tests bit b instead: "INCF i / BTFSS i,b / GOTO
+// top", a word and a cycle less each pass.  The two tests agree on every
+// value from 0 to 2^b, and i holds no other value when only CLRF and this
+// INCF write it: no other write names i, and the function makes no call and
+// no write through INDF, either of which could reach it unseen.
+template <class Plain>
+void _count_to_power_of_two(code_t& c, std::vector<char>& gone, const std::vector<char>& targeted, Plain plain) {
+    const int n = _count(c);
+    std::unordered_map<const symbol_t*, char> use;
+    std::vector<int> loops;  // the INCF of each candidate
+    auto var_of = [&](const operand_t& o) -> const symbol_t* {
+        if (o.type != VARIABLE_OPERAND || !o.data.variable.symbol) return nullptr;
+        const symbol_t* s = o.data.variable.symbol;
+        if (s == c.fsym || c.labels.find(s) || is_symbol_function(s)) return nullptr;
+        return s;
+    };
+    for (int i = 0; i < n; ++i) {
+        const instruction_t* r = c.ins[static_cast<size_t>(i)];
+        const auto& in = r->data.ins;
+        if (in.opcode == CALL || in.opcode == LCALL || (c.props[static_cast<size_t>(i)] & kComputedJump)) return;
+        bool p = false;
+        const operand_t* w = optWrittenOperand(r, &p);
+        if (w) {
+            const int a = optRegisterAddress(w, p);
+            if (a == kINDF0 || a == kINDF1) return;
+        }
+        for (const operand_t& o : in.operand) {
+            const symbol_t* s = var_of(o);
+            if (!s) continue;
+            char& u = use[s];
+            if (o.data.variable.offset != 0 || optRegisterAddress(&o, false) >= 0 ||
+                (s->qualifier & VOLATILE_SQUAL)) {
+                u = kOther;
+            } else if (&o == w) {
+                if (in.opcode == CLRF)
+                    u = std::max(u, static_cast<char>(kCleared));
+                else if (in.opcode != INCF)
+                    u = kOther;
+            } else if (!_reads_only(r, o)) {
+                u = kOther;
+            }
+        }
+        if (in.opcode == INCF && w == &in.operand[0] && i + 3 < n) loops.push_back(i);
+    }
+    std::unordered_map<const symbol_t*, int> incs;  // INCF writes of each variable
+    for (int i = 0; i < n; ++i) {
+        const auto& in = c.ins[static_cast<size_t>(i)]->data.ins;
+        if (in.opcode != INCF) continue;
+        if (const symbol_t* s = var_of(in.operand[0]); s && optWrittenOperand(c.ins[static_cast<size_t>(i)], nullptr))
+            ++incs[s];
+    }
+    for (int i : loops) {
+        const auto& inc = c.ins[static_cast<size_t>(i)]->data.ins;
+        const symbol_t* s = var_of(inc.operand[0]);
+        if (!s || use[s] != kCleared || incs[s] != 1) continue;
+        instruction_t* movlw = c.ins[static_cast<size_t>(i) + 1];
+        instruction_t* cmp = c.ins[static_cast<size_t>(i) + 2];
+        const int g = i + 3;
+        if (!plain(i) || !plain(i + 1) || !plain(i + 2) || !plain(g) || targeted[static_cast<size_t>(i) + 1] ||
+            targeted[static_cast<size_t>(i) + 2] || targeted[static_cast<size_t>(g)])
+            continue;
+        const auto& ml = movlw->data.ins;
+        if (ml.opcode != MOVLW || ml.operand[0].type != LITERAL_OPERAND) continue;
+        const int32_t k = ml.operand[0].data.literal;
+        if (k < 0 || k >= 255 || ((k + 1) & k) != 0) continue;
+        auto& cin = cmp->data.ins;
+        if (cin.opcode != CPFSGT || var_of(cin.operand[0]) != s) continue;
+        if (c.ins[static_cast<size_t>(g)]->data.ins.opcode != GOTO || get_branch_offset(c, g) >= 0) continue;
+        int b = 0;
+        while ((1 << b) != k + 1) ++b;
+        cin.opcode = BTFSS;
+        _free_operand(cin.operand[1]);
+        cin.operand[1] = operand_t{};
+        cin.operand[1].type = LITERAL_OPERAND;
+        cin.operand[1].data.literal = b;
+        gone[static_cast<size_t>(i) + 1] = 1;
+    }
+}
+
 void tidy_jumps(list_t* ilist) {
     code_t& c = _code(ilist);
     const int n = _count(c);
@@ -1033,7 +1137,9 @@ void tidy_jumps(list_t* ilist) {
     std::vector<int> succ;
     for (int i = 0; i < n; ++i) {
         _successors(c, i, succ);
-        for (int t : succ) mark(t);
+        const bool falls = (c.props[static_cast<size_t>(i)] & kConditional) != 0;
+        for (int t : succ)
+            if (!falls || t != i + 1) mark(t);  // going on to the next is coming from the one before
         for (const operand_t& o : c.ins[static_cast<size_t>(i)]->data.ins.operand) {
             if (o.type != VARIABLE_OPERAND || !o.data.variable.symbol) continue;
             if (o.data.variable.symbol == c.fsym)
@@ -1085,6 +1191,51 @@ void tidy_jumps(list_t* ilist) {
         gone[static_cast<size_t>(i)] = 1;
         next_kept[static_cast<size_t>(i)] = next_kept[static_cast<size_t>(i) + 1];
     }
+
+    // 4. A skip over a jump past one instruction ("BTFSS f,b / GOTO L / I /
+    // L:") skips that instruction itself with the opposite test ("BTFSC f,b
+    // / I"): a word and a cycle less on either path.  Not when a skip stands
+    // before the test (it would then skip the other test), nor when anything
+    // jumps to the GOTO.
+    for (int i = 0, p = -1; i < n; ++i) {
+        prev_kept[static_cast<size_t>(i)] = p;
+        if (!gone[static_cast<size_t>(i)]) p = i;
+    }
+    auto opposite = [](inst_type_t op) {
+        switch (op) {
+        case BTFSC: return BTFSS;
+        case BTFSS: return BTFSC;
+        case DECFSZ: return DCFSNZ;
+        case DCFSNZ: return DECFSZ;
+        case INCFSZ: return INFSNZ;
+        case INFSNZ: return INCFSZ;
+        default: return static_cast<inst_type_t>(0);
+        }
+    };
+    auto plain = [&](int k) {  // kept, free to change, and no transfer of control
+        return k < n && !gone[static_cast<size_t>(k)] && !fixed[static_cast<size_t>(k)] &&
+               !entry[static_cast<size_t>(k)] && !c.ins[static_cast<size_t>(k)]->redundant_flag;
+    };
+    for (int i = 0; i < n; ++i) {
+        if (!plain(i) || !opposite(c.ins[static_cast<size_t>(i)]->data.ins.opcode)) continue;
+        const int p = prev_kept[static_cast<size_t>(i)];
+        if (p >= 0 && _is_skip(c.ins[static_cast<size_t>(p)]->data.ins.opcode)) continue;
+        const int g = next_kept[static_cast<size_t>(i) + 1];
+        if (!plain(g) || targeted[static_cast<size_t>(g)] || c.ins[static_cast<size_t>(g)]->data.ins.opcode != GOTO)
+            continue;
+        const int j = next_kept[static_cast<size_t>(g) + 1];
+        if (!plain(j) || (c.props[static_cast<size_t>(j)] & (kBranch | kReadsPCL)) ||
+            c.ins[static_cast<size_t>(j)]->data.ins.opcode == LCALL)
+            continue;
+        const int d = get_branch_offset(c, g);
+        if (d <= 0 || g + d > n || next_kept[static_cast<size_t>(g + d)] != next_kept[static_cast<size_t>(j) + 1])
+            continue;
+        auto& in = c.ins[static_cast<size_t>(i)]->data.ins;
+        in.opcode = opposite(in.opcode);
+        gone[static_cast<size_t>(g)] = 1;
+    }
+
+    _count_to_power_of_two(c, gone, targeted, plain);
     for (int i = 0; i < n; ++i)
         if (gone[static_cast<size_t>(i)]) _mark(c, c.ins[static_cast<size_t>(i)]);
     update_instruction_list(ilist);

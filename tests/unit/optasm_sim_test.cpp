@@ -412,8 +412,18 @@ TEST_F(OptAsm, TidyJumpsWithoutOptions) {
         {"a skip before a jump keeps what follows the jump",
          kLoads,
          ZK121,
-         "BTFSC x, 0\nGOTO L1\nINCF y, 1\nL1:\nINCF z, 1\nRETURN",
-         {"BTFSC", "GOTO", "INCF", "INCF", "RETURN"}},
+         "BTFSC x, 0\nGOTO L1\nINCF y, 1\nINCF w, 1\nL1:\nINCF z, 1\nRETURN",
+         {"BTFSC", "GOTO", "INCF", "INCF", "INCF", "RETURN"}},
+        {"a skip over a jump past one instruction skips it with the opposite test",
+         kLoads,
+         ZK121,
+         "BTFSC x, 0\nGOTO L1\nINCF y, 1\nL1:\nDECFSZ z, 1\nGOTO L2\nCLRF w, 1\nL2:\nINCF y, 1\nRETURN",
+         {"BTFSS", "INCF", "DCFSNZ", "CLRF", "INCF", "RETURN"}},
+        {"not when a skip stands before the test: it would skip the other test",
+         kLoads,
+         ZK121,
+         "BTFSC q, 1\nBTFSS x, 0\nGOTO L1\nINCF y, 1\nL1:\nINCF z, 1\nRETURN",
+         {"BTFSC", "BTFSS", "GOTO", "INCF", "INCF", "RETURN"}},
         {"a skip before a jump to the next instruction keeps the jump",
          kLoads,
          ZK121,
@@ -444,11 +454,11 @@ TEST_F(OptAsm, TidyJumpsWithoutOptions) {
         EXPECT_EQ(opcodes(), e.after) << e.name;
     }
     // The jump that stays in the chain case goes straight to L2 (INCF z).
-    make("BTFSC x, 0\nGOTO L1\nINCF y, 1\nL1:\nGOTO L2\nNOP\nL2:\nINCF z, 1\nRETURN");
+    make("BTFSC x, 0\nGOTO L1\nINCF y, 1\nINCF w, 1\nL1:\nGOTO L2\nNOP\nL2:\nINCF z, 1\nRETURN");
     genTidyJumps(fsym);
-    ASSERT_EQ(opcodes(), (std::vector<std::string>{"BTFSC", "GOTO", "INCF", "INCF", "RETURN"}));
+    ASSERT_EQ(opcodes(), (std::vector<std::string>{"BTFSC", "GOTO", "INCF", "INCF", "INCF", "RETURN"}));
     EXPECT_EQ(nth(1)->data.ins.operand[0].data.variable.symbol, fsym);
-    EXPECT_EQ(nth(1)->data.ins.operand[0].data.variable.offset, 3);
+    EXPECT_EQ(nth(1)->data.ins.operand[0].data.variable.offset, 4);
 }
 
 // ---------------------------------------------------------------------------

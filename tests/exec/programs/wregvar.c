@@ -1,5 +1,5 @@
 /* A byte computed in WREG (a call's result, an expression) combined with a
-   static variable: +, &, |, ^ over values that wrap past 255 and signed
+   static variable: +, -, &, |, ^ over values that wrap past 255 and signed
    bytes, checked against the same sums taken in int.  A failure returns
    the number of the check. */
 
@@ -34,6 +34,12 @@ int main(void)
             sb = (s8)j;
             s = (s8)(sa - 1) + sb;
             if (s != (s8)((s8)i - 1 + (s8)j)) return 6;
+            r = (u8)(a + 9) - b;
+            if (r != (u8)(i + 9 - j)) return 7;
+            r = twice(a) - b;
+            if (r != (u8)(2 * i - j)) return 8;
+            s = (s8)(sa >> 1) - sb;
+            if (s != (s8)(((s8)i >> 1) - (s8)j)) return 9;
         }
     }
     return 0;
