@@ -1,6 +1,9 @@
 // Sizes in bytes of types, symbols, expressions and structure definitions.
 #include "frontend/size.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "driver/cerror.h"
 #include "frontend/pcode.h"
 #include "frontend/pointers.h"
@@ -77,16 +80,25 @@ unsigned SizeofType(const type_t* type) {
 }
 
 uint64_t SizeofTypeWide(const type_t* type) {
-    const declarator_t* d = get_first_declarator(type->declarator_list);
-    if (!d || d->type != ARRAY_DECLARATOR) return SizeofType(type);
+    // The leading array levels' counts, outermost first; the element is
+    // sized from one copy without them, so that deep arrays cost memory in
+    // proportion to their depth.
+    std::vector<uint32_t> counts;
+    for (const declarator_t* d = get_first_declarator(type->declarator_list); d && d->type == ARRAY_DECLARATOR;
+         d = static_cast<const declarator_t*>(list_next(d)))
+        counts.push_back(d->ecount);
+    if (counts.empty()) return SizeofType(type);
     type_t t;
     copy_type(&t, type);
-    pop_type_declarator(&t);
-    const uint64_t element = SizeofTypeWide(&t);
+    for (size_t k = 0; k < counts.size(); ++k) pop_type_declarator(&t);
+    uint64_t size = SizeofType(&t);
     free_type(&t);
     // Saturated: an array of arrays can outgrow even 64 bits.
-    if (d->ecount && element > UINT64_MAX / d->ecount) return UINT64_MAX;
-    return element * d->ecount;
+    for (size_t k = counts.size(); k-- > 0;) {
+        const uint64_t n = counts[k];
+        size = n && size > UINT64_MAX / n ? UINT64_MAX : size * n;
+    }
+    return size;
 }
 
 unsigned SizeofSymbol(const symbol_t* sym) {
